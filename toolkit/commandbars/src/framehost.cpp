@@ -1,0 +1,56 @@
+// The MDI frame base with command bars.
+
+#include <qx/framehost.h>
+
+IMPLEMENT_DYNAMIC(CQXPMDIFrameWnd, CMDIFrameWnd)
+
+BEGIN_MESSAGE_MAP(CQXPMDIFrameWnd, CMDIFrameWnd)
+    ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+CQXPMDIFrameWnd::CQXPMDIFrameWnd() : m_pCommandBars(NULL) {}
+
+CQXPMDIFrameWnd::~CQXPMDIFrameWnd()
+{
+    if (m_pCommandBars)
+        m_pCommandBars->InternalRelease();
+    m_pCommandBars = NULL;
+}
+
+BOOL CQXPMDIFrameWnd::InitCommandBars(CRuntimeClass* pCommandBarsClass)
+{
+    if (m_pCommandBars)
+        return TRUE;
+    m_pCommandBars = CQXPCommandBars::CreateCommandBars(this, pCommandBarsClass);
+    return m_pCommandBars != NULL;
+}
+
+BOOL CQXPMDIFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
+{
+    // The tab workspace commands are the MDI client's first.
+    if (nID >= 9155 && nID <= 9158 && m_hWndMDIClient) {
+        CWnd* pClient = CWnd::FromHandlePermanent(m_hWndMDIClient);
+        if (pClient && pClient->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+            return TRUE;
+    }
+    return CMDIFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
+BOOL CQXPMDIFrameWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+    if (m_pCommandBars && m_pCommandBars->OnFrameWndMsg(message, wParam, lParam, pResult))
+        return TRUE;
+    return CMDIFrameWnd::OnWndMsg(message, wParam, lParam, pResult);
+}
+
+void CQXPMDIFrameWnd::OnDestroy()
+{
+    // The bars go with the frame; the manager is released first so that it
+    // takes its windows down while the frame still exists.
+    if (m_pCommandBars) {
+        CQXPCommandBars* pCommandBars = m_pCommandBars;
+        m_pCommandBars = NULL;
+        pCommandBars->InternalRelease();
+    }
+    CMDIFrameWnd::OnDestroy();
+}
