@@ -1,0 +1,920 @@
+// Text boxes and combo boxes on a toolbar of a test frame: what the frame
+// hears while the user types, presses Enter or Esc, spins and picks items
+// from the drop-down list, with real windows, messages and key presses.
+#include <qx/commandbars.h>
+#include <qx/controlcombo.h>
+#include <qx/controledit.h>
+#include <qx/mousemanager.h>
+#include <qx/propexchange.h>
+
+#include <gtest/gtest.h>
+
+#include "PaintTestSupport.h"
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+const int ID_FIND_EDIT = 40101;
+const int ID_FIND_COMBO = 40102;
+const int ID_LIST_COMBO = 40103;
+
+bool PumpUntil(const std::function<bool()>& pred, DWORD dwTimeoutMs = 3000)
+{
+    DWORD dwStart = GetTickCount();
+    while (!pred()) {
+        if (GetTickCount() - dwStart > dwTimeoutMs)
+            return false;
+        MSG msg;
+        if (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        } else {
+            MsgWaitForMultipleObjects(0, NULL, FALSE, 10, QS_ALLINPUT);
+        }
+    }
+    return true;
+}
+
+void PumpPending()
+{
+    MSG msg;
+    while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+}
+
+// Real key presses through the system's input queue.
+void PressKey(WORD vk)
+{
+    INPUT in[2] = {};
+    in[0].type = in[1].type = INPUT_KEYBOARD;
+    in[0].ki.wVk = in[1].ki.wVk = vk;
+    in[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    ::SendInput(2, in, sizeof(INPUT));
+    // Let the press travel through the hooks and the window.
+    DWORD dwStart = GetTickCount();
+    while (GetTickCount() - dwStart < 120) {
+        MSG msg;
+        if (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        } else {
+            MsgWaitForMultipleObjects(0, NULL, FALSE, 10, QS_ALLINPUT);
+        }
+    }
+}
+
+void TypeText(const char* psz)
+{
+    for (; *psz; ++psz)
+        PressKey((WORD)(*psz >= 'a' && *psz <= 'z' ? *psz - 'a' + 'A' : *psz));
+}
+
+struct Notice {
+    int nId;
+    UINT nCode;
+};
+
+class CTestFrame : public CWnd {
+public:
+    std::vector<Notice> notices;
+    std::vector<UINT> commands;
+    std::vector<CString> textAtCommand;  // the control's text as the handler reads it
+    std::vector<int> selAtCommand;
+    int nPopupOpening = 0;
+    LRESULT lSpinAnswer = 0;
+    CQXPCommandBars* pCommandBars = NULL;
+
+    BOOL CreateFrame()
+    {
+        LPCSTR lpszClass = AfxRegisterWndClass(CS_DBLCLKS, LoadCursor(NULL, IDC_ARROW));
+        return CreateEx(0, lpszClass, "Edit and combo test", WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN, 20,
+                        20, 640, 400, NULL, NULL);
+    }
+    void PostNcDestroy() override {}
+    int Count(int nId, UINT nCode) const
+    {
+        return (int)std::count_if(notices.begin(), notices.end(),
+                                  [&](const Notice& n) { return n.nId == nId && n.nCode == nCode; });
+    }
+    // The codes one control sent, in order.
+    std::vector<UINT> Codes(int nId) const
+    {
+        std::vector<UINT> codes;
+        for (const Notice& n : notices)
+            if (n.nId == nId)
+                codes.push_back(n.nCode);
+        return codes;
+    }
+
+protected:
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override
+    {
+        UINT nId = LOWORD(wParam);
+        if (lParam == 0 && (nId == (UINT)ID_FIND_EDIT || nId == (UINT)ID_FIND_COMBO || nId == (UINT)ID_LIST_COMBO)) {
+            commands.push_back(nId);
+            CQXPControl* pControl = pCommandBars ? pCommandBars->FindControl(0, (int)nId, FALSE, FALSE) : NULL;
+            if (CQXPControlEdit* pEdit = dynamic_cast<CQXPControlEdit*>(pControl)) {
+                textAtCommand.push_back(pEdit->GetEditTextWithoutHint());
+                selAtCommand.push_back(-1);
+            } else if (CQXPControlComboBox* pCombo = dynamic_cast<CQXPControlComboBox*>(pControl)) {
+                textAtCommand.push_back(pCombo->GetEditTextWithoutHint());
+                selAtCommand.push_back(pCombo->GetCurSel());
+            }
+            return TRUE;
+        }
+        return CWnd::OnCommand(wParam, lParam);
+    }
+    afx_msg void OnSize(UINT nType, int cx, int cy)
+    {
+        CWnd::OnSize(nType, cx, cy);
+        if (pCommandBars)
+            pCommandBars->RecalcFrameLayout();
+    }
+    afx_msg LRESULT OnControlNotify(WPARAM wParam, LPARAM lParam)
+    {
+        NMQXPCONTROL* pNM = (NMQXPCONTROL*)lParam;
+        notices.push_back(Notice{(int)wParam, pNM ? pNM->hdr.code : 0u});
+        if (pNM && (pNM->hdr.code == QXP_CN_SPINUP || pNM->hdr.code == QXP_CN_SPINDOWN))
+            return lSpinAnswer;
+        return 0;
+    }
+    afx_msg LRESULT OnPopupOpening(WPARAM, LPARAM)
+    {
+        nPopupOpening++;
+        return 0;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CTestFrame, CWnd)
+    ON_WM_SIZE()
+    ON_MESSAGE(WM_COMMANDBARS_CONTROLNOTIFY, OnControlNotify)
+    ON_MESSAGE(WM_QXP_INITCOMMANDSPOPUP, OnPopupOpening)
+END_MESSAGE_MAP()
+
+class EditComboTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(frame.CreateFrame());
+        pBars = CQXPCommandBars::CreateCommandBars(&frame);
+        ASSERT_NE(nullptr, pBars);
+        frame.pCommandBars = pBars;
+        pToolBar = pBars->Add("Find", qxpBarTop);
+        ASSERT_NE(nullptr, pToolBar);
+
+        pEdit = new CQXPControlEdit;
+        pEdit->SetWidth(120);
+        pToolBar->GetControls()->AddControl(pEdit, ID_FIND_EDIT);
+        pCombo = new CQXPControlComboBox;
+        pCombo->SetWidth(140);
+        pToolBar->GetControls()->AddControl(pCombo, ID_FIND_COMBO);
+        pListCombo = new CQXPControlComboBox;
+        pListCombo->SetDropDown(FALSE);
+        pListCombo->SetWidth(120);
+        pToolBar->GetControls()->AddControl(pListCombo, ID_LIST_COMBO);
+        Relayout();
+
+        ::SetForegroundWindow(frame.GetSafeHwnd());
+        ::SetActiveWindow(frame.GetSafeHwnd());
+        ::SetFocus(frame.GetSafeHwnd());
+        PumpPending();
+    }
+    void TearDown() override
+    {
+        frame.pCommandBars = NULL;
+        if (pBars)
+            pBars->InternalRelease();
+        if (::IsWindow(frame.GetSafeHwnd()))
+            frame.DestroyWindow();
+        PumpPending();
+    }
+    void Relayout()
+    {
+        pBars->RecalcFrameLayout();
+        PumpPending();
+    }
+    // A mouse press and release on a point of the toolbar.
+    void ClickBar(CPoint pt)
+    {
+        CPoint ptScreen = pt;
+        ::ClientToScreen(pToolBar->GetSafeHwnd(), &ptScreen);
+        ::SetCursorPos(ptScreen.x, ptScreen.y);
+        HWND hWnd = pToolBar->GetSafeHwnd();
+        ::PostMessageA(hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+        ::PostMessageA(hWnd, WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
+    }
+    // The drop-down button of a combo control.
+    CPoint DropButton(CQXPControlComboBox* pControl)
+    {
+        CRect rc = pControl->GetRect();
+        return CPoint(rc.right - 5, rc.CenterPoint().y);
+    }
+    void FocusEdit(HWND hWndEdit)
+    {
+        ::SetFocus(hWndEdit);
+        PumpPending();
+    }
+    void AddItems(CQXPControlComboBox* pControl, std::initializer_list<const char*> items)
+    {
+        for (const char* p : items)
+            pControl->AddString(p);
+    }
+
+    CTestFrame frame;
+    CQXPCommandBars* pBars = NULL;
+    CQXPToolBar* pToolBar = NULL;
+    CQXPControlEdit* pEdit = NULL;
+    CQXPControlComboBox* pCombo = NULL;
+    CQXPControlComboBox* pListCombo = NULL;
+};
+
+// ---------------------------------------------------------------------------
+// The text box
+
+TEST_F(EditComboTest, EditWindowIsMadeOnTheBarInsideTheControl)
+{
+    CQXPEdit* pWnd = pEdit->GetEditCtrl();
+    ASSERT_NE(nullptr, pWnd);
+    ASSERT_TRUE(::IsWindow(pWnd->GetSafeHwnd()));
+    EXPECT_EQ(pToolBar->GetSafeHwnd(), ::GetParent(pWnd->GetSafeHwnd()));
+    EXPECT_TRUE(::IsWindowVisible(pWnd->GetSafeHwnd()));
+    EXPECT_TRUE(pWnd->IsKindOf(RUNTIME_CLASS(CQXPEdit)));
+    CRect rcWnd;
+    ::GetWindowRect(pWnd->GetSafeHwnd(), &rcWnd);
+    ::MapWindowPoints(NULL, pToolBar->GetSafeHwnd(), (LPPOINT)&rcWnd, 2);
+    CRect rcControl = pEdit->GetRect();
+    EXPECT_EQ(rcControl.left + 4, rcWnd.left);
+    EXPECT_EQ(rcControl.top + 3, rcWnd.top);
+    EXPECT_EQ(rcControl.right - 3, rcWnd.right);
+    EXPECT_EQ(rcControl.bottom - 3, rcWnd.bottom);
+    // Tooltips of the bar work over the box.
+    EXPECT_EQ(1, ::SendMessageA(pWnd->GetSafeHwnd(), WM_TOOLTIP_FORWARDTOPARENT, 0, 0));
+
+    // Hidden with the control, destroyed when it leaves its bar (the text
+    // stays with the control).
+    pEdit->SetEditText("kept");
+    pEdit->SetHideFlags(qxpHideGeneric);
+    EXPECT_FALSE(::IsWindowVisible(pWnd->GetSafeHwnd()));
+    pEdit->SetHideFlags(0);
+    EXPECT_TRUE(::IsWindowVisible(pWnd->GetSafeHwnd()));
+    HWND hWnd = pWnd->GetSafeHwnd();
+    pEdit->InternalAddRef();
+    pToolBar->GetControls()->Remove(pEdit);
+    EXPECT_FALSE(::IsWindow(hWnd));
+    EXPECT_STREQ("kept", pEdit->GetEditText().GetString());
+    pEdit->InternalRelease();
+    pEdit = NULL;
+}
+
+TEST_F(EditComboTest, TypingNotifiesTheFrameAndEnterExecutesWithTheText)
+{
+    HWND hWndEdit = pEdit->GetEditCtrl()->GetSafeHwnd();
+    // A click on the control puts the focus into its box.
+    ClickBar(pEdit->GetRect().CenterPoint());
+    ASSERT_TRUE(PumpUntil([&] { return ::GetFocus() == hWndEdit; }));
+    EXPECT_TRUE(pEdit->IsFocused());
+    EXPECT_TRUE(pToolBar->IsTrackingMode());
+    EXPECT_EQ(1, frame.Count(ID_FIND_EDIT, EN_SETFOCUS));
+    EXPECT_EQ(1, QxpGetFocusedEditCount());
+
+    TypeText("12");
+    ASSERT_TRUE(PumpUntil([&] { return pEdit->GetEditText() == "12"; }));
+    EXPECT_EQ(2, frame.Count(ID_FIND_EDIT, EN_CHANGE)) << "one change per key";
+    // Letters are typed, not taken as the bar's mnemonics.
+    TypeText("x");
+    ASSERT_TRUE(PumpUntil([&] { return pEdit->GetEditText() == "12x"; }));
+    PressKey(VK_BACK);
+    ASSERT_TRUE(PumpUntil([&] { return pEdit->GetEditText() == "12"; }));
+
+    PressKey(VK_RETURN);
+    ASSERT_TRUE(PumpUntil([&] { return !frame.commands.empty(); }));
+    ASSERT_EQ(1u, frame.commands.size());
+    EXPECT_EQ((UINT)ID_FIND_EDIT, frame.commands[0]);
+    EXPECT_STREQ("12", frame.textAtCommand[0].GetString()) << "the handler reads the typed text";
+    EXPECT_EQ(1, frame.Count(ID_FIND_EDIT, QXP_CN_EXECUTE));
+    // The box let the focus go back and the bar stopped taking keys.
+    EXPECT_FALSE(pEdit->IsFocused());
+    EXPECT_NE(hWndEdit, ::GetFocus());
+    EXPECT_EQ(1, frame.Count(ID_FIND_EDIT, EN_KILLFOCUS));
+    EXPECT_FALSE(pToolBar->IsTrackingMode());
+    EXPECT_EQ(0, CKeyboardHook::Instance()->GetCount());
+    EXPECT_EQ(0, QxpGetFocusedEditCount());
+    EXPECT_STREQ("12", pEdit->GetEditText().GetString());
+}
+
+TEST_F(EditComboTest, EscRestoresTheTextOfTheFocusAndTheHintComesBack)
+{
+    pEdit->SetEditHint("Find text");
+    Relayout();
+    HWND hWndEdit = pEdit->GetEditCtrl()->GetSafeHwnd();
+    EXPECT_STREQ("Find text", pEdit->GetEditText().GetString()) << "the empty box shows its hint";
+    EXPECT_STREQ("", pEdit->GetEditTextWithoutHint().GetString());
+    EXPECT_TRUE(pEdit->IsHintShown());
+
+    FocusEdit(hWndEdit);
+    ASSERT_TRUE(pEdit->IsFocused());
+    EXPECT_STREQ("", pEdit->GetEditText().GetString()) << "focus clears the hint";
+    TypeText("ab");
+    ASSERT_TRUE(PumpUntil([&] { return pEdit->GetEditText() == "ab"; }));
+    PressKey(VK_ESCAPE);
+    ASSERT_TRUE(PumpUntil([&] { return !pEdit->IsFocused(); }));
+    EXPECT_TRUE(pEdit->IsHintShown()) << "the text at focus was empty";
+    EXPECT_STREQ("", pEdit->GetEditTextWithoutHint().GetString());
+    EXPECT_TRUE(frame.commands.empty()) << "Esc executes nothing";
+    EXPECT_FALSE(pToolBar->IsTrackingMode());
+
+    // With text at focus, Esc brings that text back.
+    pEdit->SetEditText("keep");
+    FocusEdit(hWndEdit);
+    TypeText("zz");
+    PressKey(VK_ESCAPE);
+    ASSERT_TRUE(PumpUntil([&] { return !pEdit->IsFocused(); }));
+    EXPECT_STREQ("keep", pEdit->GetEditText().GetString());
+
+    // Losing the focus executes nothing and keeps the typed text.
+    FocusEdit(hWndEdit);
+    TypeText("q");
+    ::SetFocus(frame.GetSafeHwnd());
+    PumpPending();
+    EXPECT_FALSE(pEdit->IsFocused());
+    EXPECT_TRUE(frame.commands.empty());
+    EXPECT_EQ(0, CKeyboardHook::Instance()->GetCount());
+}
+
+TEST_F(EditComboTest, RightClickMenuCutsCopiesAndPastes)
+{
+    pEdit->SetEditText("hello");
+    HWND hWndEdit = pEdit->GetEditCtrl()->GetSafeHwnd();
+    FocusEdit(hWndEdit);
+    ASSERT_TRUE(pEdit->IsFocused());
+    // Down and Enter in the menu: its first item, Cut.
+    frame.PostMessage(WM_KEYDOWN, VK_DOWN, 0);
+    frame.PostMessage(WM_KEYDOWN, VK_RETURN, 0);
+    frame.PostMessage(WM_KEYDOWN, VK_ESCAPE, 0);  // ends a menu that did not close
+    ::SendMessageA(hWndEdit, WM_RBUTTONUP, 0, MAKELPARAM(5, 5));
+    PumpPending();
+    EXPECT_STREQ("", pEdit->GetEditText().GetString()) << "the whole text was selected and cut";
+    EXPECT_TRUE(pEdit->IsFocused()) << "the menu does not end the editing";
+    EXPECT_EQ(1, QxpGetFocusedEditCount());
+    EXPECT_TRUE(pEdit->GetEditCtrl()->IsEditCommandEnabled(57637)) << "the cut text is on the clipboard";
+    EXPECT_FALSE(pEdit->GetEditCtrl()->IsEditCommandEnabled(57634)) << "nothing left to copy";
+
+    // Up from nothing and Enter: the last item, Paste.
+    frame.PostMessage(WM_KEYDOWN, VK_UP, 0);
+    frame.PostMessage(WM_KEYDOWN, VK_RETURN, 0);
+    frame.PostMessage(WM_KEYDOWN, VK_ESCAPE, 0);  // ends a menu that did not close
+    ::SendMessageA(hWndEdit, WM_RBUTTONUP, 0, MAKELPARAM(5, 5));
+    PumpPending();
+    EXPECT_STREQ("hello", pEdit->GetEditText().GetString());
+    EXPECT_TRUE(frame.commands.empty()) << "the menu's commands stay in the box";
+}
+
+TEST_F(EditComboTest, TheBoxTakesTheFramesEditCommands)
+{
+    CQXPEdit* pWnd = pEdit->GetEditCtrl();
+    pEdit->SetEditText("hello world");
+    auto run = [&](UINT nID) { return pWnd->OnCmdMsg(nID, CN_COMMAND, NULL, NULL); };
+    auto sel = [&]() {
+        DWORD s = 0, e = 0;
+        pWnd->SendMessage(EM_GETSEL, (WPARAM)&s, (LPARAM)&e);
+        return std::make_pair((int)s, (int)e);
+    };
+    pWnd->SendMessage(EM_SETSEL, 0, 0);
+    EXPECT_FALSE(pWnd->IsEditCommandEnabled(57634)) << "copy needs a selection";
+    EXPECT_TRUE(run(57642));  // select all
+    EXPECT_EQ(std::make_pair(0, 11), sel());
+    EXPECT_TRUE(pWnd->IsEditCommandEnabled(57634));
+    pWnd->SendMessage(EM_SETSEL, 0, 6);
+    EXPECT_TRUE(run(57632));  // delete
+    EXPECT_STREQ("world", pEdit->GetEditText().GetString());
+    EXPECT_TRUE(pWnd->IsEditCommandEnabled(57643));
+    EXPECT_TRUE(run(57643));  // undo
+    EXPECT_STREQ("hello world", pEdit->GetEditText().GetString());
+    // A read-only box offers copy only.
+    pEdit->SetReadOnly(TRUE);
+    pWnd->SendMessage(EM_SETSEL, 0, 5);
+    EXPECT_TRUE(pWnd->IsEditCommandEnabled(57634));
+    EXPECT_FALSE(pWnd->IsEditCommandEnabled(57635));
+    EXPECT_FALSE(pWnd->IsEditCommandEnabled(57632));
+    EXPECT_FALSE(pWnd->IsEditCommandEnabled(57637));
+    EXPECT_FALSE(run(40000)) << "other commands go on to the frame";
+}
+
+TEST_F(EditComboTest, SettingTheSameTextTwiceChangesTheWindowOnce)
+{
+    FocusEdit(pEdit->GetEditCtrl()->GetSafeHwnd());
+    frame.notices.clear();
+    pEdit->SetEditText("alpha");
+    PumpPending();
+    EXPECT_EQ(1, frame.Count(ID_FIND_EDIT, EN_CHANGE));
+    pEdit->SetEditText("alpha");
+    PumpPending();
+    EXPECT_EQ(1, frame.Count(ID_FIND_EDIT, EN_CHANGE));
+}
+
+TEST_F(EditComboTest, TextQueriesReturnExactlyTheTextsLength)
+{
+    struct Case {
+        const char* text;
+    } cases[] = {{""}, {"a"}, {"find me"}, {"a rather longer text with spaces at the end   "}};
+    for (const Case& c : cases) {
+        pEdit->SetEditText(c.text);
+        // Read back from the window, not the cache.
+        pEdit->m_bTextDirty = TRUE;
+        CString str = pEdit->GetEditText();
+        EXPECT_EQ((int)strlen(c.text), str.GetLength()) << c.text;
+        EXPECT_EQ((size_t)str.GetLength(), strlen(str.GetString())) << "no characters past the text";
+        EXPECT_STREQ(c.text, str.GetString());
+    }
+}
+
+TEST_F(EditComboTest, SpinButtonsStepToTheNextMultipleOfTheCount)
+{
+    struct Case {
+        const char* start;
+        int count;
+        int direction;
+        const char* result;
+    } cases[] = {
+        {"12", 5, +1, "20"}, {"12", 5, -1, "5"}, {"abc", 1, +1, "1"}, {"0", 1, -1, "-1"},
+        {"-3", 5, +1, "5"},  {"7", 20, +1, "40"},
+    };
+    for (const Case& c : cases) {
+        pEdit->SetEditText(c.start);
+        frame.notices.clear();
+        pEdit->Spin(c.count, c.direction);
+        EXPECT_STREQ(c.result, pEdit->GetEditText().GetString()) << c.start << " by " << c.count;
+        std::vector<UINT> codes = frame.Codes(ID_FIND_EDIT);
+        ASSERT_EQ(2u, codes.size());
+        EXPECT_EQ((UINT)(c.direction > 0 ? QXP_CN_SPINUP : QXP_CN_SPINDOWN), codes[0]);
+        EXPECT_EQ((UINT)QXP_CN_EXECUTE, codes[1]);
+    }
+    // The owner may take the spin over.
+    frame.lSpinAnswer = 1;
+    pEdit->SetEditText("3");
+    pEdit->Spin(1, +1);
+    EXPECT_STREQ("3", pEdit->GetEditText().GetString());
+}
+
+TEST_F(EditComboTest, SpinButtonsAnswerTheMouseAndTheArrowKeys)
+{
+    pEdit->ShowSpinButtons(TRUE);
+    Relayout();
+    ASSERT_TRUE(pEdit->HasSpinButtons());
+    CRect rcWnd;
+    ::GetWindowRect(pEdit->GetEditCtrl()->GetSafeHwnd(), &rcWnd);
+    ::MapWindowPoints(NULL, pToolBar->GetSafeHwnd(), (LPPOINT)&rcWnd, 2);
+    EXPECT_EQ(pEdit->GetRect().right - 20, rcWnd.right) << "the box leaves room for the buttons";
+
+    pEdit->SetEditText("10");
+    CRect rcSpin = pEdit->GetSpinRect();
+    ClickBar(CPoint(rcSpin.CenterPoint().x, rcSpin.top + 2));
+    ASSERT_TRUE(PumpUntil([&] { return pEdit->GetEditText() == "11"; }));
+    ClickBar(CPoint(rcSpin.CenterPoint().x, rcSpin.bottom - 2));
+    ASSERT_TRUE(PumpUntil([&] { return pEdit->GetEditText() == "10"; }));
+    PumpPending();
+    EXPECT_EQ(0, pEdit->GetSpinPressed());
+    EXPECT_EQ(nullptr, ::GetCapture());
+
+    FocusEdit(pEdit->GetEditCtrl()->GetSafeHwnd());
+    PressKey(VK_UP);
+    PressKey(VK_UP);
+    ASSERT_TRUE(PumpUntil([&] { return pEdit->GetEditText() == "12"; }));
+    PressKey(VK_DOWN);
+    ASSERT_TRUE(PumpUntil([&] { return pEdit->GetEditText() == "11"; }));
+    EXPECT_TRUE(pEdit->IsFocused()) << "the arrows spin, they do not leave the box";
+}
+
+// ---------------------------------------------------------------------------
+// The combo box
+
+TEST_F(EditComboTest, DropDownListOpensAsAPopupSizedByItsRows)
+{
+    CQXPControlComboBoxList* pList = pListCombo->GetComboList();
+    ASSERT_NE(nullptr, pList);
+    struct Case {
+        int items;
+        int rowsShown;
+    } cases[] = {{0, 1}, {3, 3}, {15, 12}};
+    for (const Case& c : cases) {
+        pListCombo->ResetContent();
+        for (int i = 0; i < c.items; i++) {
+            CString s;
+            s.Format("item %d", i);
+            pListCombo->AddString(s);
+        }
+        frame.notices.clear();
+        int nOpening = frame.nPopupOpening;
+        ClickBar(DropButton(pListCombo));
+        ASSERT_TRUE(PumpUntil([&] { return pListCombo->IsDroppedDown() != FALSE; })) << c.items;
+        HWND hWndList = pList->GetSafeHwnd();
+        EXPECT_TRUE(::IsWindowVisible(hWndList));
+        EXPECT_EQ(nOpening + 1, frame.nPopupOpening) << "the site hears the popup open";
+        char szClass[32] = "";
+        ::GetClassNameA(hWndList, szClass, sizeof(szClass));
+        EXPECT_STREQ("ListBox", szClass);
+        CRect rcList;
+        ::GetWindowRect(hWndList, &rcList);
+        EXPECT_EQ(pList->GetItemHeight() * c.rowsShown + 4, rcList.Height()) << c.items;
+        EXPECT_EQ(pListCombo->GetRect().Width(), rcList.Width());
+        CRect rcControl = pListCombo->GetRect();
+        ::MapWindowPoints(pToolBar->GetSafeHwnd(), NULL, (LPPOINT)&rcControl, 2);
+        EXPECT_EQ(rcControl.bottom, rcList.top) << "placed under the control";
+        EXPECT_EQ(1, frame.Count(ID_LIST_COMBO, CBN_DROPDOWN));
+
+        // A second click on the button closes it.
+        ClickBar(DropButton(pListCombo));
+        ASSERT_TRUE(PumpUntil([&] { return !pListCombo->IsDroppedDown(); }));
+        EXPECT_FALSE(::IsWindowVisible(hWndList));
+        EXPECT_EQ(1, frame.Count(ID_LIST_COMBO, CBN_SELENDCANCEL));
+        EXPECT_EQ(1, frame.Count(ID_LIST_COMBO, CBN_CLOSEUP));
+        EXPECT_TRUE(frame.commands.empty());
+    }
+    EXPECT_EQ(0, ToolkitMouseManager::GetInstance()->GetTrackedCount());
+}
+
+TEST_F(EditComboTest, PickingAnItemChangesTheSelectionAndExecutes)
+{
+    AddItems(pListCombo, {"ANSI", "UTF-8", "UTF-16", "Latin-1"});
+    ClickBar(DropButton(pListCombo));
+    ASSERT_TRUE(PumpUntil([&] { return pListCombo->IsDroppedDown() != FALSE; }));
+    HWND hWndList = pListCombo->GetComboList()->GetSafeHwnd();
+    frame.notices.clear();
+
+    // The item under the mouse is selected; the release picks it.
+    RECT rcItem;
+    ::SendMessageA(hWndList, LB_GETITEMRECT, 2, (LPARAM)&rcItem);
+    CPoint pt((rcItem.left + rcItem.right) / 2, (rcItem.top + rcItem.bottom) / 2);
+    ::SendMessageA(hWndList, WM_MOUSEMOVE, 0, MAKELPARAM(pt.x, pt.y));
+    EXPECT_EQ(2, (int)::SendMessageA(hWndList, LB_GETCURSEL, 0, 0));
+    ::PostMessageA(hWndList, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+    ::PostMessageA(hWndList, WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
+    ASSERT_TRUE(PumpUntil([&] { return !frame.commands.empty(); }));
+    PumpPending();
+
+    ASSERT_EQ(1u, frame.commands.size());
+    EXPECT_EQ((UINT)ID_LIST_COMBO, frame.commands[0]);
+    EXPECT_EQ(2, frame.selAtCommand[0]) << "the handler sees the picked index";
+    EXPECT_STREQ("UTF-16", frame.textAtCommand[0].GetString());
+    EXPECT_EQ(2, pListCombo->GetCurSel());
+    EXPECT_FALSE(pListCombo->IsDroppedDown());
+    EXPECT_FALSE(::IsWindowVisible(hWndList));
+    std::vector<UINT> codes = frame.Codes(ID_LIST_COMBO);
+    std::vector<UINT> expected = {CBN_SELCHANGE, CBN_SELENDOK, QXP_CN_EXECUTE, CBN_CLOSEUP};
+    std::vector<UINT> seen;
+    for (UINT n : codes)
+        if (std::find(expected.begin(), expected.end(), n) != expected.end())
+            seen.push_back(n);
+    // The close-up may come before or after the command reaches the frame;
+    // the selection is always announced and accepted first.
+    ASSERT_GE(seen.size(), 3u);
+    EXPECT_EQ((UINT)CBN_SELCHANGE, seen[0]);
+    EXPECT_EQ((UINT)CBN_SELENDOK, seen[1]);
+    EXPECT_EQ(1, frame.Count(ID_LIST_COMBO, CBN_CLOSEUP));
+    EXPECT_EQ(0, frame.Count(ID_LIST_COMBO, CBN_SELENDCANCEL));
+    EXPECT_EQ(0, ToolkitMouseManager::GetInstance()->GetTrackedCount());
+    EXPECT_EQ(0, CKeyboardHook::Instance()->GetCount());
+}
+
+TEST_F(EditComboTest, SetCurSelWritesTheItemIntoTheFieldOnce)
+{
+    AddItems(pCombo, {"one", "two", "three"});
+    frame.notices.clear();
+    pCombo->SetCurSel(1);
+    EXPECT_STREQ("two", pCombo->GetEditText().GetString());
+    EXPECT_STREQ("two", pCombo->GetEditCtrl()->GetEditWindowText().GetString());
+    EXPECT_EQ(1, frame.Count(ID_FIND_COMBO, CBN_SELCHANGE));
+    EXPECT_EQ(0, frame.Count(ID_FIND_COMBO, CBN_EDITCHANGE)) << "the control's own write is no typing";
+    pCombo->SetCurSel(1);
+    EXPECT_EQ(1, frame.Count(ID_FIND_COMBO, CBN_SELCHANGE)) << "unchanged selection, no notification";
+    // Indexes outside the list select nothing and write an empty field.
+    pCombo->SetCurSel(7);
+    EXPECT_EQ(-1, pCombo->GetCurSel());
+    EXPECT_STREQ("", pCombo->GetEditText().GetString());
+}
+
+TEST_F(EditComboTest, AnEmptyComboNeverAsksForItemMinusOne)
+{
+    EXPECT_EQ(0, pCombo->GetCount());
+    EXPECT_EQ(-1, pCombo->GetCurSel());
+    EXPECT_STREQ("", pCombo->GetListSelectedText().GetString());
+    EXPECT_STREQ("", pCombo->GetLBText(-1).GetString());
+    EXPECT_STREQ("", pCombo->GetLBText(0).GetString());
+    EXPECT_EQ(-1, pCombo->FindString(-1, "a"));
+    pCombo->SetCurSel(-1);
+    pCombo->SetCurSel(0);
+    EXPECT_EQ(-1, pCombo->GetCurSel());
+
+    // Keys and typing in an empty combo change nothing and crash nothing.
+    FocusEdit(pCombo->GetEditCtrl()->GetSafeHwnd());
+    ASSERT_TRUE(pCombo->IsFocused());
+    PressKey(VK_DOWN);
+    PressKey(VK_UP);
+    TypeText("zz");
+    ASSERT_TRUE(PumpUntil([&] { return pCombo->GetEditText() == "zz"; }));
+    EXPECT_EQ(-1, pCombo->GetCurSel());
+}
+
+TEST_F(EditComboTest, AutoCompletionFillsAndSelectsTheTailWithoutReenteringItself)
+{
+    pCombo->SetAutoComplete(TRUE);
+    AddItems(pCombo, {"abc", "abd", "xyz"});
+    HWND hWndEdit = pCombo->GetEditCtrl()->GetSafeHwnd();
+    FocusEdit(hWndEdit);
+    ASSERT_TRUE(pCombo->IsFocused());
+    frame.notices.clear();
+    auto sel = [&]() {
+        DWORD s = 0, e = 0;
+        ::SendMessageA(hWndEdit, EM_GETSEL, (WPARAM)&s, (LPARAM)&e);
+        return std::make_pair((int)s, (int)e);
+    };
+
+    PressKey('A');
+    ASSERT_TRUE(PumpUntil([&] { return pCombo->GetEditText() == "abc"; }));
+    EXPECT_EQ(std::make_pair(1, 3), sel()) << "the completed tail is selected";
+    PressKey('B');
+    ASSERT_TRUE(PumpUntil([&] { return pCombo->GetEditText() == "abc" && sel().first == 2; }));
+    EXPECT_EQ(std::make_pair(2, 3), sel());
+    EXPECT_EQ(0, pCombo->GetComboList()->GetCurSel()) << "the list follows the text";
+    // One change notification per key: the completion's own edit change
+    // does not run the completion (or the notification) again.
+    EXPECT_EQ(2, frame.Count(ID_FIND_COMBO, CBN_EDITCHANGE));
+
+    // Backspace removes the completed tail and does not complete again.
+    PressKey(VK_BACK);
+    ASSERT_TRUE(PumpUntil([&] { return pCombo->GetEditText() == "ab"; }));
+    PumpPending();
+    EXPECT_STREQ("ab", pCombo->GetEditText().GetString());
+    EXPECT_EQ(-1, pCombo->GetComboList()->GetCurSel()) << "no exact match";
+    EXPECT_EQ(3, frame.Count(ID_FIND_COMBO, CBN_EDITCHANGE));
+
+    // A prefix without an item stays as typed.
+    PressKey('Q');
+    ASSERT_TRUE(PumpUntil([&] { return pCombo->GetEditText() == "abq"; }));
+    EXPECT_EQ(std::make_pair(3, 3), sel());
+
+    // Enter runs the command with the text.
+    PressKey(VK_RETURN);
+    ASSERT_TRUE(PumpUntil([&] { return !frame.commands.empty(); }));
+    EXPECT_STREQ("abq", frame.textAtCommand[0].GetString());
+    EXPECT_EQ(0, CKeyboardHook::Instance()->GetCount());
+}
+
+TEST_F(EditComboTest, ArrowKeysWalkTheListAndEscBringsBackTheStart)
+{
+    AddItems(pCombo, {"red", "green", "blue"});
+    pCombo->SetCurSel(0);
+    HWND hWndEdit = pCombo->GetEditCtrl()->GetSafeHwnd();
+    FocusEdit(hWndEdit);
+    ASSERT_TRUE(pCombo->IsFocused());
+    EXPECT_EQ(1, frame.Count(ID_FIND_COMBO, CBN_SETFOCUS));
+
+    // F4 opens the list; Down moves its selection into the field.
+    PressKey(VK_F4);
+    ASSERT_TRUE(PumpUntil([&] { return pCombo->IsDroppedDown() != FALSE; }));
+    EXPECT_EQ(hWndEdit, ::GetFocus()) << "the field keeps the focus while the list is open";
+    PressKey(VK_DOWN);
+    ASSERT_TRUE(PumpUntil([&] { return pCombo->GetCurSel() == 1; }));
+    EXPECT_STREQ("green", pCombo->GetEditText().GetString());
+    PressKey(VK_DOWN);
+    ASSERT_TRUE(PumpUntil([&] { return pCombo->GetCurSel() == 2; }));
+
+    // With the list closed the wheel steps the selection too.
+    ::SendMessageA(hWndEdit, WM_MOUSEWHEEL, MAKEWPARAM(0, (WORD)(short)-120), 0);
+    EXPECT_EQ(2, pCombo->GetCurSel()) << "the list is open: the wheel is the list's own";
+    PressKey(VK_F4);
+    ASSERT_TRUE(PumpUntil([&] { return !pCombo->IsDroppedDown(); }));
+    ::SendMessageA(hWndEdit, WM_MOUSEWHEEL, MAKEWPARAM(0, (WORD)(short)120), 0);
+    EXPECT_EQ(1, pCombo->GetCurSel());
+    EXPECT_STREQ("green", pCombo->GetEditText().GetString());
+    ::SendMessageA(hWndEdit, WM_MOUSEWHEEL, MAKEWPARAM(0, (WORD)(short)-120), 0);
+    EXPECT_EQ(2, pCombo->GetCurSel());
+
+    // Esc closes the list and brings back the selection and the text the
+    // field had when it got the focus.
+    PressKey(VK_ESCAPE);
+    ASSERT_TRUE(PumpUntil([&] { return !pCombo->IsFocused(); }));
+    EXPECT_FALSE(pCombo->IsDroppedDown());
+    EXPECT_EQ(0, pCombo->GetCurSel());
+    EXPECT_STREQ("red", pCombo->GetEditText().GetString());
+    EXPECT_TRUE(frame.commands.empty());
+    EXPECT_GE(frame.Count(ID_FIND_COMBO, CBN_SELENDCANCEL), 1);
+    EXPECT_EQ(1, frame.Count(ID_FIND_COMBO, CBN_KILLFOCUS));
+    EXPECT_EQ(0, CKeyboardHook::Instance()->GetCount());
+    EXPECT_EQ(0, ToolkitMouseManager::GetInstance()->GetTrackedCount());
+
+    // Enter in the open list commits the selected item.
+    FocusEdit(hWndEdit);
+    PressKey(VK_F4);
+    ASSERT_TRUE(PumpUntil([&] { return pCombo->IsDroppedDown() != FALSE; }));
+    PressKey(VK_DOWN);
+    PressKey(VK_RETURN);
+    ASSERT_TRUE(PumpUntil([&] { return !frame.commands.empty(); }));
+    EXPECT_EQ(1, frame.selAtCommand[0]);
+    EXPECT_STREQ("green", frame.textAtCommand[0].GetString());
+    EXPECT_EQ(1, frame.Count(ID_FIND_COMBO, CBN_SELENDOK));
+    PumpPending();
+    EXPECT_FALSE(pCombo->IsDroppedDown());
+}
+
+TEST_F(EditComboTest, DropDownListStyleTakesLettersAndArrowsAndEscUndoes)
+{
+    AddItems(pListCombo, {"ANSI", "UTF-8", "UTF-16", "Latin-1"});
+    pListCombo->SetCurSel(0);
+    frame.notices.clear();
+    ASSERT_EQ(nullptr, pListCombo->GetEditCtrl());
+    // From the keyboard the control takes the focus without an edit window.
+    pListCombo->OnClick(TRUE);
+    ASSERT_TRUE(pListCombo->IsFocused());
+    EXPECT_TRUE(pToolBar->IsTrackingMode());
+    EXPECT_EQ(1, frame.Count(ID_LIST_COMBO, CBN_SETFOCUS));
+
+    // Letters jump to items, arrows step, each announced.
+    EXPECT_EQ(1, pListCombo->ProcessKey('L'));
+    EXPECT_EQ(3, pListCombo->GetCurSel());
+    EXPECT_STREQ("Latin-1", pListCombo->GetEditText().GetString());
+    EXPECT_EQ(1, pListCombo->ProcessKey(VK_UP));
+    EXPECT_EQ(2, pListCombo->GetCurSel());
+    EXPECT_EQ(2, frame.Count(ID_LIST_COMBO, CBN_SELCHANGE));
+    EXPECT_TRUE(frame.commands.empty()) << "stepping does not execute";
+
+    // Esc goes back to the selection the control had when it got the focus.
+    EXPECT_EQ(0, pListCombo->ProcessKey(VK_ESCAPE)) << "the toolbar gets Esc too";
+    EXPECT_FALSE(pListCombo->IsFocused());
+    EXPECT_EQ(0, pListCombo->GetCurSel());
+    EXPECT_STREQ("ANSI", pListCombo->GetEditText().GetString());
+
+    // Enter commits what was chosen.
+    pListCombo->OnClick(TRUE);
+    pListCombo->ProcessKey(VK_DOWN);
+    EXPECT_EQ(1, pListCombo->ProcessKey(VK_RETURN));
+    PumpPending();
+    ASSERT_EQ(1u, frame.commands.size());
+    EXPECT_EQ(1, frame.selAtCommand[0]);
+    EXPECT_EQ(1, frame.Count(ID_LIST_COMBO, CBN_SELENDOK));
+    EXPECT_EQ(0, CKeyboardHook::Instance()->GetCount());
+}
+
+TEST_F(EditComboTest, RemovingAFocusedComboWithItsListOpenLetsEverythingGo)
+{
+    AddItems(pCombo, {"one", "two"});
+    FocusEdit(pCombo->GetEditCtrl()->GetSafeHwnd());
+    PressKey(VK_F4);
+    ASSERT_TRUE(PumpUntil([&] { return pCombo->IsDroppedDown() != FALSE; }));
+    HWND hWndList = pCombo->GetComboList()->GetSafeHwnd();
+    pToolBar->GetControls()->Remove(pCombo);
+    pCombo = NULL;
+    PumpPending();
+    EXPECT_FALSE(::IsWindow(hWndList) && ::IsWindowVisible(hWndList));
+    EXPECT_EQ(0, CKeyboardHook::Instance()->GetCount());
+    EXPECT_EQ(0, ToolkitMouseManager::GetInstance()->GetTrackedCount());
+    EXPECT_EQ(0, QxpGetFocusedEditCount());
+    EXPECT_FALSE(pToolBar->IsTrackingMode());
+    // The bar still works: typing into the text box.
+    FocusEdit(pEdit->GetEditCtrl()->GetSafeHwnd());
+    TypeText("ok");
+    ASSERT_TRUE(PumpUntil([&] { return pEdit->GetEditText() == "ok"; }));
+}
+
+TEST_F(EditComboTest, CopyTakesOverTheItemsAndOptions)
+{
+    AddItems(pCombo, {"one", "two"});
+    pCombo->SetAutoComplete(TRUE);
+    pCombo->SetEditHint("Search");
+    pCombo->SetDropDownItemCount(5);
+    CQXPControlComboBox* pCopy = dynamic_cast<CQXPControlComboBox*>(pCombo->Clone());
+    ASSERT_NE(nullptr, pCopy);
+    EXPECT_EQ(2, pCopy->GetCount());
+    EXPECT_STREQ("two", pCopy->GetLBText(1).GetString());
+    EXPECT_TRUE(pCopy->GetAutoComplete());
+    EXPECT_STREQ("Search", pCopy->GetEditHint().GetString());
+    EXPECT_EQ(5, pCopy->GetDropDownItemCount());
+    EXPECT_NE(pCombo->GetComboList(), pCopy->GetComboList()) << "each control owns its list";
+    pCopy->InternalRelease();
+}
+
+TEST_F(EditComboTest, ToolbarPictureShowsTheBoxesAndTheOpenList)
+{
+    AddItems(pListCombo, {"ANSI", "UTF-8", "UTF-16"});
+    pListCombo->SetCurSel(1);
+    AddItems(pCombo, {"alpha", "beta"});
+    pEdit->SetEditHint("Find");
+    pEdit->ShowSpinButtons(TRUE);
+    pCombo->SetEditText("typed");
+    Relayout();
+    ClickBar(DropButton(pListCombo));
+    ASSERT_TRUE(PumpUntil([&] { return pListCombo->IsDroppedDown() != FALSE; }));
+    ::RedrawWindow(pToolBar->GetSafeHwnd(), NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    HWND hWndList = pListCombo->GetComboList()->GetSafeHwnd();
+    ::RedrawWindow(hWndList, NULL, NULL, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
+    PumpPending();
+
+    // The frame's client area from the screen: the bar, its boxes and the
+    // list that hangs below it.
+    CRect rcClient;
+    frame.GetClientRect(&rcClient);
+    painttest::MemoryDC shot(rcClient.Width(), 160);
+    HDC hdcScreen = ::GetDC(NULL);
+    CPoint ptOrigin(0, 0);
+    frame.ClientToScreen(&ptOrigin);
+    ::BitBlt(shot.dc()->GetSafeHdc(), 0, 0, rcClient.Width(), 160, hdcScreen, ptOrigin.x, ptOrigin.y, SRCCOPY);
+    ::ReleaseDC(NULL, hdcScreen);
+    EXPECT_TRUE(shot.SaveBmp(painttest::ArtifactPath("editcombo-toolbar.bmp")));
+
+    // The list's two-pixel edge is drawn in the bars' colours.
+    CRect rcList;
+    ::GetWindowRect(hWndList, &rcList);
+    rcList.OffsetRect(-ptOrigin.x, -ptOrigin.y);
+    CQXPThemePainter* pPaintManager = pToolBar->GetPaintManager();
+    EXPECT_EQ(pPaintManager->GetColor(43), shot.Pixel(rcList.left, rcList.top + 5));
+    EXPECT_EQ(pPaintManager->GetColor(5), shot.Pixel(rcList.left + 1, rcList.top + 5));
+}
+
+// ---------------------------------------------------------------------------
+// Saved layouts
+
+// Stores with one exchange and loads with another over the same bytes.
+template <class T> void RoundTrip(T* pFrom, T* pTo)
+{
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        CQXPPropExchangeArchive px(ar);
+        px.SchemaProp();
+        pFrom->DoPropExchange(&px);
+    }
+    file.SeekToBegin();
+    CArchive ar(&file, CArchive::load);
+    CQXPPropExchangeArchive px(ar);
+    px.SchemaProp();
+    pTo->DoPropExchange(&px);
+}
+
+TEST_F(EditComboTest, EditAndComboOptionsSurviveASavedLayout)
+{
+    pEdit->ShowLabel(TRUE);
+    pEdit->SetReadOnly(TRUE);
+    pEdit->SetEditHint("Line");
+    pEdit->SetEditStyle(ES_NUMBER);
+    pEdit->ShowSpinButtons(TRUE);
+    CQXPControlEdit* pEditCopy = new CQXPControlEdit;
+    RoundTrip<CQXPControl>(pEdit, pEditCopy);
+    EXPECT_TRUE(pEditCopy->IsLabelShown());
+    EXPECT_TRUE(pEditCopy->GetReadOnly());
+    EXPECT_STREQ("Line", pEditCopy->GetEditHint().GetString());
+    EXPECT_EQ((DWORD)ES_NUMBER, pEditCopy->GetEditStyle());
+    EXPECT_TRUE(pEditCopy->IsSpinButtonsShown());
+    EXPECT_EQ(120, pEditCopy->GetWidth());
+    EXPECT_EQ(ID_FIND_EDIT, pEditCopy->GetID());
+    pEditCopy->InternalRelease();
+
+    pCombo->SetAutoComplete(TRUE);
+    pCombo->SetEditHint("Search");
+    pCombo->SetDropDownItemCount(7);
+    pCombo->SetComboStyle(1);
+    CQXPControlComboBox* pComboCopy = new CQXPControlComboBox;
+    RoundTrip<CQXPControl>(pCombo, pComboCopy);
+    EXPECT_TRUE(pComboCopy->GetDropDown());
+    EXPECT_TRUE(pComboCopy->GetAutoComplete());
+    EXPECT_STREQ("Search", pComboCopy->GetEditHint().GetString());
+    EXPECT_EQ(7, pComboCopy->GetDropDownItemCount());
+    EXPECT_EQ(1, pComboCopy->GetComboStyle());
+    pComboCopy->InternalRelease();
+
+    pListCombo->SetDropDownItemCount(4);
+    CQXPControlComboBox* pListCopy = new CQXPControlComboBox;
+    RoundTrip<CQXPControl>(pListCombo, pListCopy);
+    EXPECT_FALSE(pListCopy->GetDropDown());
+    EXPECT_EQ(nullptr, pListCopy->GetEditCtrl()) << "drop-down-list style has no edit window";
+    pListCopy->InternalRelease();
+}
+
+TEST_F(EditComboTest, ListItemsSurviveASavedLayout)
+{
+    AddItems(pCombo, {"first", "second", "third"});
+    CQXPControlComboBoxList* pCopy = new CQXPControlComboBoxList;
+    RoundTrip<CQXPCommandBar>(pCombo->GetComboList(), pCopy);
+    ASSERT_EQ(3, pCopy->GetCount());
+    CString str;
+    pCopy->GetText(2, str);
+    EXPECT_STREQ("third", str.GetString());
+    pCopy->InternalRelease();
+
+    // A list whose window does not exist stores no items.
+    CQXPControlComboBoxList* pNoWindow = new CQXPControlComboBoxList;
+    CQXPControlComboBoxList* pLoaded = new CQXPControlComboBoxList;
+    pLoaded->AddString("stale");
+    RoundTrip<CQXPCommandBar>(pNoWindow, pLoaded);
+    EXPECT_EQ(0, pLoaded->GetCount());
+    pNoWindow->InternalRelease();
+    pLoaded->InternalRelease();
+}
+
+}  // namespace
