@@ -16,12 +16,12 @@
 
 // One way of finding a routine.
 struct FunctionPattern {
-    std::string strPrefix;      // text that introduces a header (may be empty)
-    std::string strParameters;  // what follows the name (may be empty)
-    std::string strName;        // the routine name
-    std::string strBlockOpen;   // token that starts the body; empty: the header alone is the entry
-    std::string strBlockClose;  // token that ends the body; empty: no end is searched
-    std::string strRejectList;  // "|"-separated tokens that, between header and block open, make it no definition
+    std::string strPrefix;     // text that introduces a header (may be empty)
+    std::string strParameters; // what follows the name (may be empty)
+    std::string strName;       // the routine name
+    std::string strBlockOpen;  // token that starts the body; empty: the header alone is the entry
+    std::string strBlockClose; // token that ends the body; empty: no end is searched
+    std::string strRejectList; // "|"-separated tokens that, between header and block open, make it no definition
 };
 
 // A comment (or string) delimiter pair: an empty closing pattern means the
@@ -30,11 +30,11 @@ typedef std::pair<std::string, std::string> CommentPairText;
 
 // Everything the scan needs to know of one language.
 struct FunctionLanguage {
-    int nCaseFlag = 0;                  // SCFIND_MATCHCASE for case-sensitive languages, else 0
-    std::string strNestingOpeners;      // "|"-separated; each one in a body asks for one more block close
-    std::string strNestedDeclarations;  // "|"-separated; nested routine declarations before a block open
-    std::vector<CommentPairText> commentPairs;  // in search order
-    std::vector<FunctionPattern> patterns;      // in search order
+    int nCaseFlag = 0;                         // SCFIND_MATCHCASE for case-sensitive languages, else 0
+    std::string strNestingOpeners;             // "|"-separated; each one in a body asks for one more block close
+    std::string strNestedDeclarations;         // "|"-separated; nested routine declarations before a block open
+    std::vector<CommentPairText> commentPairs; // in search order
+    std::vector<FunctionPattern> patterns;     // in search order
 };
 
 // Fills lang with the row of nLanguageId; false (and lang left empty) when
