@@ -13,6 +13,9 @@ namespace {
 
 constexpr size_t kSearchChunk = 1 << 20;
 constexpr DWORD kWriteChunk = 16u << 20;
+// Bytes of the original are copied to a saved file through a buffer of this
+// size, read from the file rather than through its view.
+constexpr DWORD kCopyChunk = 1u << 20;
 
 uint8_t Fold(uint8_t c) { return c >= 'A' && c <= 'Z' ? static_cast<uint8_t>(c + 32) : c; }
 uint8_t Unfold(uint8_t c) { return c >= 'a' && c <= 'z' ? static_cast<uint8_t>(c - 32) : c; }
@@ -316,10 +319,15 @@ bool Document::Save(const std::string& path, DWORD* error)
         return false;
     }
     bool ok = true;
-    table_.ForEachRun(0, table_.Length(), [&](const uint8_t* bytes, size_t n, bool) {
-        if (ok)
-            ok = WriteAll(h, bytes, n, error);
-    });
+    std::unique_ptr<uint8_t[]> buffer;
+    for (const Piece& p : table_.PieceList()) {
+        if (p.source != 0 || !file_)
+            ok = WriteAll(h, table_.Bytes(p), static_cast<size_t>(p.length), error);
+        else
+            ok = CopyOriginal(h, p.offset, p.length, buffer, error);
+        if (!ok)
+            break;
+    }
     if (ok && !FlushFileBuffers(h)) {
         *error = GetLastError();
         ok = false;
@@ -346,6 +354,28 @@ bool Document::Save(const std::string& path, DWORD* error)
                                                     FILE_ATTRIBUTE_ARCHIVE));
     savedAt_ = done_;
     sealed_ = true;
+    return true;
+}
+
+bool Document::CopyOriginal(HANDLE h, uint64_t offset, uint64_t n, std::unique_ptr<uint8_t[]>& buffer,
+                            DWORD* error) const
+{
+    // Read from the file, not from its view: the kernel copies the cached
+    // pages without mapping each of them into this process first, and a file
+    // that cannot be read any more gives an error instead of a fault.
+    if (!buffer)
+        buffer.reset(new (std::nothrow) uint8_t[kCopyChunk]);
+    if (!buffer) {
+        *error = ERROR_NOT_ENOUGH_MEMORY;
+        return false;
+    }
+    while (n > 0) {
+        const DWORD part = n > kCopyChunk ? kCopyChunk : static_cast<DWORD>(n);
+        if (!file_->ReadAt(offset, buffer.get(), part, error) || !WriteAll(h, buffer.get(), part, error))
+            return false;
+        offset += part;
+        n -= part;
+    }
     return true;
 }
 

@@ -71,6 +71,10 @@ private:
     };
 
     bool SaveOverMappedFile(const std::string& target, const std::string& temp, DWORD* error);
+    // Writes n bytes of the original from `offset` on to h (the buffer is
+    // made on first use and kept for the rest of the save).
+    bool CopyOriginal(HANDLE h, uint64_t offset, uint64_t n, std::unique_ptr<uint8_t[]>& buffer,
+                      DWORD* error) const;
 
     std::unique_ptr<MappedFile> file_;
     PieceTable table_;

@@ -80,6 +80,23 @@ MappedFile::~MappedFile()
         DeleteFileA(deletePath_.c_str());
 }
 
+bool MappedFile::ReadAt(uint64_t at, void* out, DWORD n, DWORD* error) const
+{
+    OVERLAPPED where = {};
+    where.Offset = static_cast<DWORD>(at);
+    where.OffsetHigh = static_cast<DWORD>(at >> 32);
+    DWORD got = 0;
+    if (!ReadFile(file_, out, n, &got, &where)) {
+        *error = GetLastError();
+        return false;
+    }
+    if (got != n) {
+        *error = ERROR_HANDLE_EOF; // the file became shorter than its view
+        return false;
+    }
+    return true;
+}
+
 bool MappedFile::IsSameFile(const std::string& path) const
 {
     HANDLE h = CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES,

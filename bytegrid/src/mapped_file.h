@@ -24,6 +24,11 @@ public:
     // The path the file was opened under (it may have been renamed since).
     const std::string& Path() const { return path_; }
 
+    // Reads n bytes at `at` from the file itself, not through the view. A
+    // read that fails (a share gone away, say) is an error here where the
+    // view would raise an in-page fault.
+    bool ReadAt(uint64_t at, void* out, DWORD n, DWORD* error) const;
+
     // True when the path names this very file (same volume and file id).
     bool IsSameFile(const std::string& path) const;
 

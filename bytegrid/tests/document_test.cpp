@@ -408,6 +408,37 @@ TEST(Document, SaveAsLeavesTheLoadedFileAlone)
     EXPECT_EQ(bgtest::ReadBytes(other), Bytes("Original!"));
 }
 
+TEST(Document, SavesCopyLongStretchesOfTheOriginalExactly)
+{
+    // Stretches of the original longer than the copy buffer, starting and
+    // ending at odd offsets, between added bytes.
+    std::string original(2621447, '\0');
+    uint32_t x = 77;
+    for (char& c : original) {
+        x = x * 1664525u + 1013904223u;
+        c = static_cast<char>(x >> 24);
+    }
+    Loaded l(original);
+    std::string expected = original;
+    struct {
+        uint64_t pos, oldLen;
+        const char* bytes;
+    } ops[] = {{1048573, 3, "abc"}, {2097100, 100, ""}, {0, 0, "head"}, {UINT64_MAX, 0, "tail"}};
+    for (const auto& op : ops) {
+        const uint64_t pos = std::min<uint64_t>(op.pos, expected.size()); // the maximum: the end
+        ASSERT_TRUE(Put(l.doc, pos, op.oldLen, op.bytes));
+        expected.replace(static_cast<size_t>(pos), static_cast<size_t>(op.oldLen), op.bytes);
+    }
+    ASSERT_EQ(Text(l.doc), expected);
+    DWORD error = 0;
+    const std::string other = l.folder.Path("copy.bin");
+    ASSERT_TRUE(l.doc.Save(other, &error)) << error;
+    EXPECT_TRUE(bgtest::ReadBytes(other) == Bytes(expected));
+    ASSERT_TRUE(l.doc.Save(l.path, &error)) << error;
+    EXPECT_TRUE(bgtest::ReadBytes(l.path) == Bytes(expected));
+    EXPECT_EQ(Text(l.doc), expected);
+}
+
 TEST(Document, FailedSavesLeaveTheTargetAsItWas)
 {
     Loaded l("document bytes");
