@@ -1,6 +1,7 @@
 #include "document.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <functional>
 #include <new>
@@ -16,6 +17,10 @@ constexpr DWORD kWriteChunk = 16u << 20;
 // Bytes of the original are copied to a saved file through a buffer of this
 // size, read from the file rather than through its view.
 constexpr DWORD kCopyChunk = 1u << 20;
+// A save of this many bytes or more hands them to the disk as it goes, every
+// kFlushStep bytes (see SaveOutput).
+constexpr uint64_t kFlushStep = 16u << 20;
+constexpr uint64_t kEarlyFlushFrom = 2 * kFlushStep;
 
 uint8_t Fold(uint8_t c) { return c >= 'A' && c <= 'Z' ? static_cast<uint8_t>(c + 32) : c; }
 uint8_t Unfold(uint8_t c) { return c >= 'a' && c <= 'z' ? static_cast<uint8_t>(c - 32) : c; }
@@ -102,6 +107,126 @@ bool WriteAll(HANDLE h, const uint8_t* data, size_t n, DWORD* error)
 }
 
 } // namespace
+
+// The temporary file a save writes. A large one goes to the disk while it is
+// being written: a second thread flushes what is written so far, through a
+// handle of its own (a flush through the writing handle would hold up the
+// writes that follow it), so that the flush at the end, which makes the file
+// safe before it takes the target's place, waits only for the last stretch
+// instead of the whole file.
+class SaveOutput {
+public:
+    SaveOutput() = default;
+    SaveOutput(const SaveOutput&) = delete;
+    SaveOutput& operator=(const SaveOutput&) = delete;
+    ~SaveOutput() { Discard(); }
+
+    // Creates the file for `total` bytes.
+    bool Create(const char* path, uint64_t total, DWORD* error)
+    {
+        const bool early = total >= kEarlyFlushFrom;
+        // The flushing handle writes too, so the writing one shares writing.
+        file_ = CreateFileA(path, GENERIC_WRITE, early ? FILE_SHARE_READ | FILE_SHARE_WRITE : 0, nullptr,
+                            CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file_ == INVALID_HANDLE_VALUE) {
+            *error = GetLastError();
+            return false;
+        }
+        if (early)
+            StartFlushing(path);
+        return true;
+    }
+
+    bool Write(const uint8_t* data, size_t n, DWORD* error)
+    {
+        if (!WriteAll(file_, data, n, error))
+            return false;
+        unflushed_ += n;
+        if (thread_ != nullptr && unflushed_ >= kFlushStep) {
+            unflushed_ = 0;
+            SetEvent(wake_);
+        }
+        return true;
+    }
+
+    // Flushes the whole file to the disk and closes it.
+    bool Close(DWORD* error)
+    {
+        StopFlushing();
+        bool ok = FlushFileBuffers(file_) != 0;
+        if (!ok)
+            *error = GetLastError();
+        if (!CloseHandle(file_) && ok) {
+            *error = GetLastError();
+            ok = false;
+        }
+        file_ = INVALID_HANDLE_VALUE;
+        return ok;
+    }
+
+    // Closes the file without flushing it (a failed save deletes it).
+    void Discard()
+    {
+        StopFlushing();
+        if (file_ != INVALID_HANDLE_VALUE)
+            CloseHandle(file_);
+        file_ = INVALID_HANDLE_VALUE;
+    }
+
+private:
+    void StartFlushing(const char* path)
+    {
+        // Without the thread the file is flushed at the end alone.
+        flusher_ = CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (flusher_ == INVALID_HANDLE_VALUE)
+            return;
+        wake_ = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+        if (wake_ != nullptr)
+            thread_ = CreateThread(nullptr, 64 * 1024, &SaveOutput::Flusher, this, STACK_SIZE_PARAM_IS_A_RESERVATION,
+                                   nullptr);
+        if (thread_ == nullptr)
+            StopFlushing();
+    }
+
+    static DWORD WINAPI Flusher(LPVOID param)
+    {
+        SaveOutput* self = static_cast<SaveOutput*>(param);
+        for (;;) {
+            WaitForSingleObject(self->wake_, INFINITE);
+            if (self->stop_.load())
+                return 0;
+            // A failure here shows again in the flush at the end.
+            FlushFileBuffers(self->flusher_);
+        }
+    }
+
+    void StopFlushing()
+    {
+        if (thread_ != nullptr) {
+            stop_.store(true);
+            SetEvent(wake_);
+            WaitForSingleObject(thread_, INFINITE);
+            CloseHandle(thread_);
+            thread_ = nullptr;
+        }
+        if (wake_ != nullptr) {
+            CloseHandle(wake_);
+            wake_ = nullptr;
+        }
+        if (flusher_ != INVALID_HANDLE_VALUE) {
+            CloseHandle(flusher_);
+            flusher_ = INVALID_HANDLE_VALUE;
+        }
+    }
+
+    HANDLE file_ = INVALID_HANDLE_VALUE;
+    HANDLE flusher_ = INVALID_HANDLE_VALUE;
+    HANDLE wake_ = nullptr;
+    HANDLE thread_ = nullptr;
+    std::atomic<bool> stop_{false};
+    uint64_t unflushed_ = 0; // written since the thread was last woken
+};
 
 Document::Document() { New(); }
 
@@ -312,9 +437,8 @@ bool Document::Save(const std::string& path, DWORD* error)
         *error = GetLastError();
         return false;
     }
-    HANDLE h = CreateFileA(temp, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) {
-        *error = GetLastError();
+    SaveOutput out;
+    if (!out.Create(temp, table_.Length(), error)) {
         DeleteFileA(temp);
         return false;
     }
@@ -322,21 +446,16 @@ bool Document::Save(const std::string& path, DWORD* error)
     std::unique_ptr<uint8_t[]> buffer;
     for (const Piece& p : table_.PieceList()) {
         if (p.source != 0 || !file_)
-            ok = WriteAll(h, table_.Bytes(p), static_cast<size_t>(p.length), error);
+            ok = out.Write(table_.Bytes(p), static_cast<size_t>(p.length), error);
         else
-            ok = CopyOriginal(h, p.offset, p.length, buffer, error);
+            ok = CopyOriginal(out, p.offset, p.length, buffer, error);
         if (!ok)
             break;
     }
-    if (ok && !FlushFileBuffers(h)) {
-        *error = GetLastError();
+    if (ok && !out.Close(error))
         ok = false;
-    }
-    if (!CloseHandle(h) && ok) {
-        *error = GetLastError();
-        ok = false;
-    }
     if (!ok) {
+        out.Discard();
         DeleteFileA(temp);
         return false;
     }
@@ -357,7 +476,7 @@ bool Document::Save(const std::string& path, DWORD* error)
     return true;
 }
 
-bool Document::CopyOriginal(HANDLE h, uint64_t offset, uint64_t n, std::unique_ptr<uint8_t[]>& buffer,
+bool Document::CopyOriginal(SaveOutput& out, uint64_t offset, uint64_t n, std::unique_ptr<uint8_t[]>& buffer,
                             DWORD* error) const
 {
     // Read from the file, not from its view: the kernel copies the cached
@@ -371,7 +490,7 @@ bool Document::CopyOriginal(HANDLE h, uint64_t offset, uint64_t n, std::unique_p
     }
     while (n > 0) {
         const DWORD part = n > kCopyChunk ? kCopyChunk : static_cast<DWORD>(n);
-        if (!file_->ReadAt(offset, buffer.get(), part, error) || !WriteAll(h, buffer.get(), part, error))
+        if (!file_->ReadAt(offset, buffer.get(), part, error) || !out.Write(buffer.get(), part, error))
             return false;
         offset += part;
         n -= part;

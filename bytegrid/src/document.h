@@ -13,6 +13,8 @@
 
 namespace bytegrid {
 
+class SaveOutput;
+
 // Where the caret was: restored by undo and redo.
 struct CaretState {
     uint64_t caret = 0;
@@ -71,9 +73,9 @@ private:
     };
 
     bool SaveOverMappedFile(const std::string& target, const std::string& temp, DWORD* error);
-    // Writes n bytes of the original from `offset` on to h (the buffer is
+    // Writes n bytes of the original from `offset` on to out (the buffer is
     // made on first use and kept for the rest of the save).
-    bool CopyOriginal(HANDLE h, uint64_t offset, uint64_t n, std::unique_ptr<uint8_t[]>& buffer,
+    bool CopyOriginal(SaveOutput& out, uint64_t offset, uint64_t n, std::unique_ptr<uint8_t[]>& buffer,
                       DWORD* error) const;
 
     std::unique_ptr<MappedFile> file_;

@@ -408,22 +408,38 @@ TEST(Document, SaveAsLeavesTheLoadedFileAlone)
     EXPECT_EQ(bgtest::ReadBytes(other), Bytes("Original!"));
 }
 
-TEST(Document, SavesCopyLongStretchesOfTheOriginalExactly)
+struct LongSaveCase {
+    const char* name;
+    size_t size;     // of the original
+    size_t inserted; // bytes of one added stretch
+};
+
+// Stretches of the original longer than the copy buffer, starting and ending
+// at odd offsets, between added bytes; the larger saves also go to the disk
+// while they are written, with a long added stretch among them.
+const LongSaveCase kLongSaves[] = {
+    {"PastTheCopyBuffer", 2621447, 10},
+    {"FlushedWhileWritten", (40u << 20) + 7, (17u << 20) + 3},
+};
+
+class LongSaves : public ::testing::TestWithParam<LongSaveCase> {};
+
+TEST_P(LongSaves, CopyTheOriginalExactly)
 {
-    // Stretches of the original longer than the copy buffer, starting and
-    // ending at odd offsets, between added bytes.
-    std::string original(2621447, '\0');
+    const LongSaveCase& c = GetParam();
+    std::string original(c.size, '\0');
     uint32_t x = 77;
-    for (char& c : original) {
+    for (char& ch : original) {
         x = x * 1664525u + 1013904223u;
-        c = static_cast<char>(x >> 24);
+        ch = static_cast<char>(x >> 24);
     }
     Loaded l(original);
     std::string expected = original;
+    const std::string inserted(c.inserted, 'i');
     struct {
         uint64_t pos, oldLen;
         const char* bytes;
-    } ops[] = {{1048573, 3, "abc"}, {2097100, 100, ""}, {0, 0, "head"}, {UINT64_MAX, 0, "tail"}};
+    } ops[] = {{1048573, 3, "abc"}, {2097100, 100, ""}, {0, 0, "head"}, {UINT64_MAX, 0, "tail"}, {1500001, 0, inserted.c_str()}};
     for (const auto& op : ops) {
         const uint64_t pos = std::min<uint64_t>(op.pos, expected.size()); // the maximum: the end
         ASSERT_TRUE(Put(l.doc, pos, op.oldLen, op.bytes));
@@ -437,7 +453,13 @@ TEST(Document, SavesCopyLongStretchesOfTheOriginalExactly)
     ASSERT_TRUE(l.doc.Save(l.path, &error)) << error;
     EXPECT_TRUE(bgtest::ReadBytes(l.path) == Bytes(expected));
     EXPECT_EQ(Text(l.doc), expected);
+    // Nothing of the saves stays open or behind: the copy can go at once.
+    EXPECT_TRUE(DeleteFileA(other.c_str())) << GetLastError();
+    EXPECT_EQ(l.folder.Files(), std::vector<std::string>{"doc.bin"});
 }
+
+INSTANTIATE_TEST_SUITE_P(Document, LongSaves, ::testing::ValuesIn(kLongSaves),
+                         [](const ::testing::TestParamInfo<LongSaveCase>& info) { return info.param.name; });
 
 TEST(Document, FailedSavesLeaveTheTargetAsItWas)
 {
