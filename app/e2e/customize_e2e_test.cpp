@@ -113,6 +113,25 @@ protected:
         Press(sheet, IDCANCEL);
         return qmtest::WaitUntil([&] { return !IsWindow(sheet); }, 15000);
     }
+    // Starts the editor and opens the Customize sheet, which shows its Tools
+    // page first; false when the sheet, the page or the tool list is missing.
+    bool OpenToolsPage(HWND& sheet, HWND& page, HWND& list)
+    {
+        if (!Start() || !(sheet = OpenSheet(kCmdCustomize)))
+            return false;
+        page = Page(sheet);
+        list = GetDlgItem(page, IDC_TOOLS_LIST);
+        return list != nullptr;
+    }
+    // The stored tool list (value "Tools"), as bytes.
+    static std::string StoredTools()
+    {
+        DWORD type = 0;
+        std::vector<BYTE> data;
+        qmtest::ReadRegistryValue(HKEY_CURRENT_USER, e2e::SettingsKey("TOOLS_CUSTOMIZATION").c_str(), "Tools", type,
+                                  data);
+        return std::string(data.begin(), data.end());
+    }
     static int FindListText(HWND list, const char* text)
     {
         return static_cast<int>(
@@ -318,12 +337,8 @@ TEST_F(CustomizeTest, LargeIconsAreStoredInBothSettings)
 
 TEST_F(CustomizeTest, AToolAddedOnTheToolsPageIsStored)
 {
-    ASSERT_TRUE(Start());
-    HWND sheet = OpenSheet(kCmdCustomize);
-    ASSERT_TRUE(sheet);
-    HWND page = Page(sheet);
-    HWND list = GetDlgItem(page, IDC_TOOLS_LIST);
-    ASSERT_TRUE(list);
+    HWND sheet = nullptr, page = nullptr, list = nullptr;
+    ASSERT_TRUE(OpenToolsPage(sheet, page, list));
     // The strip's New button: an in-place edit for the new entry's text.
     HWND strip = GetDlgItem(page, QX_IDC_EDIT_LIST_STRIP);
     ASSERT_TRUE(strip);
@@ -347,19 +362,56 @@ TEST_F(CustomizeTest, AToolAddedOnTheToolsPageIsStored)
     ASSERT_TRUE(CloseSheet(sheet));
     ASSERT_TRUE(Close());
 
-    DWORD type = 0;
-    std::vector<BYTE> data;
-    ASSERT_TRUE(qmtest::ReadRegistryValue(HKEY_CURRENT_USER, e2e::SettingsKey("TOOLS_CUSTOMIZATION").c_str(), "Tools",
-                                          type, data));
     // Three tools now: the two of a first start and the new one, whose four
     // strings come last.
-    std::string bytes(data.begin(), data.end());
+    std::string bytes = StoredTools();
     ASSERT_GE(bytes.size(), 2u);
     EXPECT_EQ(static_cast<unsigned char>(bytes[0]), 3);
     const std::string tail = std::string("\x07Notepad", 8) + std::string("\x00", 1) + "\x0bnotepad.exe" +
                              std::string("\x00", 1);
     ASSERT_GE(bytes.size(), tail.size());
     EXPECT_EQ(bytes.substr(bytes.size() - tail.size()), tail) << e2e::Hex(bytes, 200);
+}
+
+// A double click on an entry edits its name in place; the new name is the
+// tool's menu text from then on.
+TEST_F(CustomizeTest, AToolRenamedOnTheToolsPageKeepsItsNewName)
+{
+    HWND sheet = nullptr, page = nullptr, list = nullptr;
+    ASSERT_TRUE(OpenToolsPage(sheet, page, list));
+    const int nExplorer = FindListText(list, "Explorer");
+    ASSERT_GE(nExplorer, 0) << "the second tool of a first start";
+    RECT rc = {};
+    ASSERT_NE(SendMessageA(list, LB_GETITEMRECT, nExplorer, reinterpret_cast<LPARAM>(&rc)), LB_ERR);
+    qmtest::ClickInWindow(list, POINT{rc.left + 8, (rc.top + rc.bottom) / 2});
+    ASSERT_TRUE(qmtest::WaitUntil([&] { return SendMessageA(list, LB_GETCURSEL, 0, 0) == nExplorer; }, 5000));
+    qmtest::ClickInWindow(list, POINT{rc.left + 8, (rc.top + rc.bottom) / 2}, true);
+    HWND itemEdit = nullptr;
+    ASSERT_TRUE(qmtest::WaitUntil(
+        [&] {
+            for (HWND h : qmtest::DescendantsOfClass(page, "Edit", true))
+                if (GetDlgCtrlID(h) == 101)
+                    itemEdit = h;
+            return itemEdit != nullptr;
+        },
+        5000))
+        << "no in-place edit";
+    SendMessageA(itemEdit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("Files"));
+    PostMessageA(itemEdit, WM_KEYDOWN, VK_RETURN, 0);
+    ASSERT_TRUE(qmtest::WaitUntil([&] { return FindListText(list, "Files") == nExplorer; }, 5000));
+    // The entry keeps its tool: the command shown is still the Explorer's.
+    EXPECT_TRUE(qmtest::WaitUntil([&] { return SendMessageA(list, LB_GETCURSEL, 0, 0) == nExplorer; }, 5000));
+    EXPECT_EQ(qmtest::WindowTextOf(GetDlgItem(page, IDC_TOOLS_COMMAND)), "explorer.exe");
+    ASSERT_TRUE(CloseSheet(sheet));
+    ASSERT_TRUE(Close());
+
+    std::string bytes = StoredTools();
+    ASSERT_GE(bytes.size(), 1u);
+    EXPECT_EQ(static_cast<unsigned char>(bytes[0]), 2) << "still two tools";
+    // Each string is stored after its length.
+    const std::string renamed = std::string(1, '\x05') + "Files", old = std::string(1, '\x08') + "Explorer";
+    EXPECT_NE(bytes.find(renamed), std::string::npos) << e2e::Hex(bytes, 200);
+    EXPECT_EQ(bytes.find(old), std::string::npos) << e2e::Hex(bytes, 200);
 }
 
 // The browse button beside an edit of the page: level with it, after it.

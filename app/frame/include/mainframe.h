@@ -176,6 +176,9 @@ public:
     }
 
     volatile LONG m_bToolRunning;
+    // The editing window a tool started in "Editor Window" mode writes into
+    // (Stop User Tool stops that run too).
+    HWND m_hToolEditor = NULL;
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCTA lpCreateStruct);

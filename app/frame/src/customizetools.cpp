@@ -133,8 +133,13 @@ BOOL CCustomizePageTools::OnCommand(WPARAM wParam, LPARAM lParam)
             LoadSelection();
             break;
         case QXN_ELB_LABEL_CHANGED:
-            if (CToolRecord* pRecord = GetSelectedRecord())
-                m_list.GetText(nItem, pRecord->strMenuText);
+            // The renamed entry (the list selects it again only after this
+            // notice); it kept its record as item data.
+            nItem = m_list.m_nIndex;
+            if (nItem >= 0 && nItem < m_list.GetCount()) {
+                if (CToolRecord* pRecord = (CToolRecord*)m_list.GetItemDataPtr(nItem))
+                    m_list.GetText(nItem, pRecord->strMenuText);
+            }
             break;
         case QXN_ELB_NEW_ITEM:
             // The entry the in-place edit added (not yet selected).

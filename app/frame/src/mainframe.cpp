@@ -26,6 +26,7 @@
 #include "tidysheet.h"
 #include "customizetools.h"
 
+#include <qx/fonts.h>
 #include <qx/panelayout.h>
 #include <qx/tabbedcontainer.h>
 #include <qx/paintmanager.h>
@@ -741,6 +742,8 @@ BOOL CMainFrame::RunTool(const CToolRecord& tool)
         if (!folder.IsEmpty())
             ::SetCurrentDirectoryA(folder);
         ::InterlockedExchange(&m_bToolRunning, 1);
+        m_hToolEditor = pEditor->GetSafeHwnd();
+        pEditor->SetToolRunningFlag(&m_bToolRunning);
         BOOL bStarted = pEditor->RunCommand(cmdLine);
         if (!bStarted)
             ::InterlockedExchange(&m_bToolRunning, 0);
@@ -1433,6 +1436,12 @@ void CMainFrame::OnStopUserTool()
         dynamic_cast<CProcessOutputView*>(PaneWindow(PANE_TOOL_WINDOW));
     if (pOutput != NULL)
         pOutput->Close();
+    // A tool writing into a document is stopped as well.
+    if (m_hToolEditor != NULL && ::IsWindow(m_hToolEditor)) {
+        if (CMFCScintilla* pEditor = dynamic_cast<CMFCScintilla*>(CWnd::FromHandlePermanent(m_hToolEditor)))
+            pEditor->Close();
+    }
+    m_hToolEditor = NULL;
     ::InterlockedExchange(&m_bToolRunning, 0);
 }
 
@@ -1920,11 +1929,15 @@ CAboutDlg::~CAboutDlg()
 BOOL CAboutDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    NONCLIENTMETRICSA ncm;
-    memset(&ncm, 0, sizeof(ncm));
-    ncm.cbSize = sizeof(ncm);
-    ::SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof(ncm), &ncm, 0);
-    LOGFONTA lf = ncm.lfMessageFont;
+    // The credit line: seven points in the face of the toolkit's bold UI
+    // font.
+    LOGFONTA lfUI;
+    memset(&lfUI, 0, sizeof(lfUI));
+    ::GetObjectA(GetGlobalUIFonts()->m_fontBold, sizeof(lfUI), &lfUI);
+    LOGFONTA lf;
+    memset(&lf, 0, sizeof(lf));
+    lf.lfCharSet = lfUI.lfCharSet;
+    lstrcpynA(lf.lfFaceName, lfUI.lfFaceName, LF_FACESIZE);
     HDC hdc = ::GetDC(m_hWnd);
     lf.lfHeight = -::MulDiv(7, ::GetDeviceCaps(hdc, LOGPIXELSY), 72);
     ::ReleaseDC(m_hWnd, hdc);

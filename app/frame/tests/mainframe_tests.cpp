@@ -493,6 +493,12 @@ TEST_F(MainFrameTest, AToolWritesIntoANewDocument)
     }
     EXPECT_EQ(text.rfind("hi", 0), 0u) << text;
     EXPECT_NE(Lower(text).find(programFolder), std::string::npos) << "the tool ran in the program's folder: " << text;
+    // Its end frees the Tools menu for the next tool.
+    for (int i = 0; i < 200 && frame->m_bToolRunning != 0; ++i) {
+        Pump(1);
+        Sleep(50);
+    }
+    EXPECT_EQ(0, frame->m_bToolRunning) << "the tools stay locked after the tool ended";
 }
 
 // A list the user emptied stays empty at the next start; a missing one
@@ -1043,6 +1049,35 @@ TEST_F(MainFrameTest, CapturedCommandPromptEndsWithoutStop)
     }
     EXPECT_TRUE(ended) << "the tool is still running after 20 s";
     EXPECT_EQ(0, Probe(frame, ID_TOOLS_STOP_USER_TOOL).enabled);
+}
+
+// Stop User Tool stops a tool that writes into a document, not only one
+// that writes into the Tool Window.
+TEST_F(MainFrameTest, StopUserToolStopsAToolWritingIntoADocument)
+{
+    Create();
+    char szModule[MAX_PATH] = "";
+    GetModuleFileNameA(NULL, szModule, MAX_PATH);
+    std::string helper = szModule;
+    helper = helper.substr(0, helper.find_last_of('\\') + 1) + "qmsci_redirhelper.exe";
+    ASSERT_NE(GetFileAttributesA(helper.c_str()), INVALID_FILE_ATTRIBUTES) << helper;
+    CToolRecord tool;
+    tool.strCommand = helper.c_str();
+    tool.strArguments = "sleep 60000";
+    tool.nOutputMode = 1;
+    ASSERT_TRUE(frame->RunTool(tool));
+    CDoodleDoc* pDoc = NULL;
+    CMultiDocTemplate* pTemplate = App().GetTextTemplate();
+    for (POSITION pos = pTemplate->GetFirstDocPosition(); pos != NULL;)
+        pDoc = dynamic_cast<CDoodleDoc*>(pTemplate->GetNextDoc(pos));
+    ASSERT_NE(nullptr, pDoc);
+    CMFCScintilla* pEditor = pDoc->GetEditor();
+    ASSERT_NE(nullptr, pEditor);
+    EXPECT_TRUE(pEditor->IsRunning());
+    EXPECT_EQ(1, Probe(frame, ID_TOOLS_STOP_USER_TOOL).enabled);
+    Command(ID_TOOLS_STOP_USER_TOOL);
+    EXPECT_FALSE(pEditor->IsRunning()) << "the tool runs on after Stop User Tool";
+    EXPECT_EQ(0, frame->m_bToolRunning);
 }
 
 // --- the workspace of the Project Explorer ---------------------------------------------

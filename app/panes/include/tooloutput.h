@@ -3,6 +3,8 @@
 // gives it the context menu and the edit commands.
 #pragma once
 
+#include <string>
+
 #include <fx/fx.h>
 #include <fx/ui.h>
 
@@ -19,11 +21,6 @@ public:
     // Empties the window, then starts the command line (see
     // CProcessRedirector::Open). The caller sets the current folder.
     BOOL RunCommand(LPCSTR lpszCmdLine);
-
-    // The main frame's tool-running flag: set by the frame when it starts a
-    // tool, cleared here (with InterlockedExchange, from the reader thread)
-    // when the run is over. NULL: nothing to clear.
-    void SetToolRunningFlag(volatile LONG* pFlag) { m_pToolRunning = pFlag; }
 
     // Appends text at the end of the window and scrolls it into view (the
     // calling thread may be any thread).
@@ -43,14 +40,16 @@ protected:
 
     void OnOutput(LPCSTR lpszOutput) override;
     void OnError(LPCSTR lpszError) override;
-    void OnChildEnded() override;
 
     DECLARE_MESSAGE_MAP()
 
 private:
-    volatile LONG* m_pToolRunning;
     // Set while the object is going: the window no longer takes output.
     volatile LONG m_bClosing;
     // Last character appended (window thread only).
     char m_chLast;
+    // The start of a letter of several bytes that the last piece ended in:
+    // it is shown with the rest of it, which the next piece brings (window
+    // thread only).
+    std::string m_strHeld;
 };

@@ -1,8 +1,6 @@
 // tooloutput.cpp - the tool-output window.
 #include "tooloutput.h"
 
-#include <string>
-
 #include <qx/fonts.h>
 
 IMPLEMENT_DYNAMIC(CProcessOutputView, CQXEdit)
@@ -12,13 +10,14 @@ BEGIN_MESSAGE_MAP(CProcessOutputView, CQXEdit)
     ON_MESSAGE(CProcessOutputView::WM_QM_APPENDOUTPUT, OnAppendOutput)
 END_MESSAGE_MAP()
 
-CProcessOutputView::CProcessOutputView() : m_pToolRunning(NULL), m_bClosing(0), m_chLast('\0') {}
+CProcessOutputView::CProcessOutputView() : m_bClosing(0), m_chLast('\0') {}
 
 CProcessOutputView::~CProcessOutputView()
 {
     // Stop the reader while the window and this object still exist; from
     // here on its output and end are no longer shown.
     ::InterlockedExchange(&m_bClosing, 1);
+    DropToolRunningFlag();
     Close();
     if (m_hWnd != NULL)
         DestroyWindow();
@@ -48,6 +47,7 @@ BOOL CProcessOutputView::RunCommand(LPCSTR lpszCmdLine)
     if (m_hWnd != NULL)
         ::SetWindowTextA(m_hWnd, "");
     m_chLast = '\0';
+    m_strHeld.clear();
     return Open(lpszCmdLine);
 }
 
@@ -67,25 +67,62 @@ void CProcessOutputView::ReplaceText(LPCSTR lpszText)
         return;
     ::SetWindowTextA(m_hWnd, "");
     m_chLast = '\0';
+    m_strHeld.clear();
     AppendText(lpszText);
 }
+
+namespace {
+
+// How many bytes at the end of the text start a UTF-8 letter that the text
+// does not finish (0 when it ends whole).
+size_t UnfinishedLetter(const std::string& text)
+{
+    size_t nCont = 0;
+    for (size_t i = text.size(); i > 0 && nCont < 4; --i) {
+        unsigned char ch = (unsigned char)text[i - 1];
+        if ((ch & 0xC0) == 0x80) {
+            nCont++;
+            continue;
+        }
+        // The letter's length by its lead byte (1: not a lead byte).
+        size_t nNeed = 1;
+        if (ch >= 0xC2 && ch <= 0xDF)
+            nNeed = 2;
+        else if (ch >= 0xE0 && ch <= 0xEF)
+            nNeed = 3;
+        else if (ch >= 0xF0 && ch <= 0xF4)
+            nNeed = 4;
+        return nNeed > nCont + 1 ? nCont + 1 : 0;
+    }
+    return 0;
+}
+
+} // namespace
 
 LRESULT CProcessOutputView::OnAppendOutput(WPARAM, LPARAM lParam)
 {
     LPCSTR lpszText = (LPCSTR)lParam;
     if (lpszText == NULL || *lpszText == '\0')
         return 0;
+    // The window speaks UTF-8 and takes each piece on its own: a letter the
+    // piece ends inside waits for the rest of it.
+    std::string piece = m_strHeld + lpszText;
+    size_t nHeld = UnfinishedLetter(piece);
+    m_strHeld = piece.substr(piece.size() - nHeld);
+    piece.resize(piece.size() - nHeld);
+    if (piece.empty())
+        return 0;
     // An edit control shows only CR LF as a line break: programs that write
     // bare LF get it widened. A CR that ended the previous piece pairs with
     // an LF that starts this one.
     std::string text;
-    for (const char* p = lpszText; *p; ++p) {
-        char chBefore = p == lpszText ? m_chLast : p[-1];
-        if (*p == '\n' && chBefore != '\r')
+    for (size_t i = 0; i < piece.size(); ++i) {
+        char chBefore = i == 0 ? m_chLast : piece[i - 1];
+        if (piece[i] == '\n' && chBefore != '\r')
             text += '\r';
-        text += *p;
+        text += piece[i];
     }
-    m_chLast = lpszText[::lstrlenA(lpszText) - 1];
+    m_chLast = piece.back();
     int nLength = ::GetWindowTextLengthA(m_hWnd);
     ::SendMessageA(m_hWnd, EM_SETSEL, (WPARAM)nLength, (LPARAM)nLength);
     ::SendMessageA(m_hWnd, EM_SCROLLCARET, 0, 0);
@@ -106,11 +143,4 @@ void CProcessOutputView::OnError(LPCSTR lpszError)
         return;
     OnOutput("\r\nError message: ");
     OnOutput(lpszError);
-}
-
-void CProcessOutputView::OnChildEnded()
-{
-    // While the window goes, its owner (and the flag) may be gone already.
-    if (m_pToolRunning != NULL && !m_bClosing)
-        ::InterlockedExchange(const_cast<LONG*>(m_pToolRunning), 0);
 }

@@ -42,6 +42,11 @@ public:
     // TRUE from a successful Open until the run is over.
     BOOL IsRunning() const;
 
+    // The main frame's tool-running flag: the frame sets it when it starts a
+    // tool here, and it is cleared (with InterlockedExchange, on the reader
+    // thread) when the run is over. NULL: nothing to clear.
+    void SetToolRunningFlag(volatile LONG* pFlag) { ::InterlockedExchangePointer((PVOID*)&m_pToolRunning, (PVOID)pFlag); }
+
     // The reader's poll interval (100 ms from construction).
     DWORD GetWaitTime() const { return m_dwWaitTime; }
     void SetWaitTime(DWORD dwMilliseconds) { m_dwWaitTime = dwMilliseconds ? dwMilliseconds : 1; }
@@ -61,8 +66,11 @@ protected:
     virtual void OnOutput(LPCSTR lpszOutput);
     // A message of the redirector itself.
     virtual void OnError(LPCSTR lpszError);
-    // The run is over.
+    // The run is over: clears the tool-running flag.
     virtual void OnChildEnded();
+    // From the destructor of a derived class, before it stops the run: its
+    // end then clears no flag (the flag's owner may be gone already).
+    void DropToolRunningFlag() { SetToolRunningFlag(NULL); }
 
     // Reads what waits in the output pipe, in pieces of READ_CHUNK bytes:
     // 1 when the pipe is empty, 0 when the child closed its end, -1 after a
@@ -87,5 +95,6 @@ private:
     HANDLE m_hProcess;  // the child
     DWORD m_dwStopTimeout;
     volatile LONG m_bRunning;
+    volatile LONG* volatile m_pToolRunning = NULL;
     mutable CCriticalSection m_lock;
 };

@@ -29,7 +29,11 @@ CProcessRedirector::~CProcessRedirector()
 
 void CProcessRedirector::OnOutput(LPCSTR) {}
 void CProcessRedirector::OnError(LPCSTR) {}
-void CProcessRedirector::OnChildEnded() {}
+void CProcessRedirector::OnChildEnded()
+{
+    if (volatile LONG* pFlag = m_pToolRunning)
+        ::InterlockedExchange(const_cast<LONG*>(pFlag), 0);
+}
 
 BOOL CProcessRedirector::IsRunning() const
 {

@@ -68,6 +68,7 @@ CMFCScintilla::~CMFCScintilla()
     // A tool still writing into this window stops first (its output would
     // reach a window that is going away).
     ::InterlockedExchange(&m_bClosing, 1);
+    DropToolRunningFlag();
     CProcessRedirector::Close();
     m_ruler.Detach();
 }

@@ -344,6 +344,20 @@ TEST_F(OutputViewTest, BareLineFeedsBecomeLineBreaks)
     EXPECT_EQ(Text(), "a\r\nb\r\n");
 }
 
+// A letter of several bytes that the pieces cut in two is shown whole.
+TEST_F(OutputViewTest, LettersCutBetweenPiecesStayWhole)
+{
+    ASSERT_TRUE(Run("utf8"));
+    ASSERT_TRUE(scitest::PumpUntil([&] { return running == 0; }, 15000));
+    scitest::PumpFor(50);
+    EXPECT_EQ(Text(), std::string(254, 'a') + "\xC3\x84\xC3\x96\xE2\x82\xAC\xE6\x97\xA5-END");
+    // Each piece handed to the window on its own, cut inside a letter.
+    view.ReplaceText("x\xE2\x82");
+    view.AppendText("\xAC\xE6");
+    view.AppendText("\x97\xA5y");
+    EXPECT_EQ(Text(), "x\xE2\x82\xAC\xE6\x97\xA5y");
+}
+
 TEST_F(OutputViewTest, StoppingAToolWhilePrintingDoesNotFreezeTheWindow)
 {
     ASSERT_TRUE(Run("flood"));

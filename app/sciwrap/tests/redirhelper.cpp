@@ -7,6 +7,8 @@
 //   stdin       reads standard input to its end, then prints "eof"
 //   sleep N     waits N ms, then prints "awake" (a tool that runs on)
 //   rawlf       "a" LF "b" LF in binary mode (no CR)
+//   utf8        254 "a", then UTF-8 letters (the first one across the
+//               redirector's 255-byte pieces) and "-END", in binary mode
 #include <windows.h>
 
 #include <fcntl.h>
@@ -45,6 +47,11 @@ int main(int argc, char** argv)
     } else if (strcmp(mode, "rawlf") == 0) {
         _setmode(_fileno(stdout), _O_BINARY);
         fputs("a\nb\n", stdout);
+    } else if (strcmp(mode, "utf8") == 0) {
+        _setmode(_fileno(stdout), _O_BINARY);
+        for (int i = 0; i < 254; ++i)
+            fputc('a', stdout);
+        fputs("\xC3\x84\xC3\x96\xE2\x82\xAC\xE6\x97\xA5-END", stdout);
     } else if (strcmp(mode, "stdin") == 0) {
         char buf[256];
         while (fgets(buf, sizeof(buf), stdin) != NULL) {
