@@ -3,7 +3,11 @@
 
 #include "apphelpers.h"
 
+#include <ctype.h>
 #include <string.h>
+
+#include <set>
+#include <string>
 
 #include <tidy.h>
 #include <tidybuffio.h>
@@ -53,6 +57,39 @@ CString ValueText(TidyDoc doc, TidyOption opt)
     }
     }
     return text;
+}
+
+// The names of the options an option file sets itself (lower case): a line
+// that starts with a name (not a comment, not the continuation of a value).
+std::set<CString> NamesSetInFile(LPCSTR lpszFile)
+{
+    std::set<CString> names;
+    HANDLE hFile = ::CreateFileA(lpszFile, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, OPEN_EXISTING,
+                                 FILE_ATTRIBUTE_NORMAL, NULL);
+    if (hFile == INVALID_HANDLE_VALUE)
+        return names;
+    std::string text;
+    char buffer[4096];
+    DWORD dwRead = 0;
+    // An option file is small; a huge one is read as far as 1 MB.
+    while (text.size() < (1u << 20) && ::ReadFile(hFile, buffer, sizeof(buffer), &dwRead, NULL) && dwRead > 0)
+        text.append(buffer, dwRead);
+    ::CloseHandle(hFile);
+    for (size_t pos = 0; pos < text.size();) {
+        size_t end = text.find_first_of("\r\n", pos);
+        if (end == std::string::npos)
+            end = text.size();
+        size_t n = pos;
+        while (n < end && (isalnum((unsigned char)text[n]) || text[n] == '-'))
+            n++;
+        if (n > pos && isalpha((unsigned char)text[pos])) {
+            CString name(text.c_str() + pos, (int)(n - pos));
+            name.MakeLower();
+            names.insert(name);
+        }
+        pos = end + 1;
+    }
+    return names;
 }
 
 } // namespace
@@ -131,8 +168,18 @@ std::vector<CTidyOptionInfo> ReadTidyOptions(LPCSTR lpszFile)
     TidyBuffer errors = {};
     tidyBufInit(&errors);
     tidySetErrorBuffer(tidy.doc, &errors);
-    if (lpszFile != NULL && FileExists(lpszFile))
+    // Loading a file, Tidy also works out some options from others (no
+    // indent gives an indent of 0 spaces, XHTML output gives XML output).
+    // Those are not the file's: an option the file does not set shows its
+    // default, so that writing the page back writes only what was set.
+    TidyDocument defaults;
+    std::set<CString> setInFile;
+    bool bLoaded = false;
+    if (lpszFile != NULL && FileExists(lpszFile)) {
         tidyLoadConfig(tidy.doc, lpszFile);
+        setInFile = NamesSetInFile(lpszFile);
+        bLoaded = true;
+    }
     TidyOption modeOpt = tidyGetOptionByName(tidy.doc, kDoctypeMode);
     for (TidyIterator it = tidyGetOptionList(tidy.doc); it != NULL;) {
         TidyOption opt = tidyGetNextOption(tidy.doc, &it);
@@ -154,19 +201,24 @@ std::vector<CTidyOptionInfo> ReadTidyOptions(LPCSTR lpszFile)
                 info.picks.push_back(psz);
         }
         // "doctype" shows the mode ("auto", "strict" ...) unless the mode
-        // is "user", where its own text is the doctype.
-        if (info.name == kDoctype && modeOpt != NULL) {
+        // is "user", where its own text is the doctype: shown in quotes, as
+        // the file has it and as Tidy takes it back. (Tidy names the mode
+        // for the doctype's current pick, so the text is asked for itself.)
+        const bool bDoctype = info.name == kDoctype && modeOpt != NULL;
+        TidyDoc source = bDoctype || !bLoaded || setInFile.count(info.name) != 0 ? tidy.doc : defaults.doc;
+        if (bDoctype) {
             CString mode = ValueText(tidy.doc, modeOpt);
-            info.value = mode == "user" ? ValueText(tidy.doc, opt) : mode;
+            ctmbstr pszOwn = mode == "user" ? tidyOptGetValue(tidy.doc, id) : NULL;
+            info.value = pszOwn != NULL && *pszOwn != '\0' ? "\"" + CString(pszOwn) + "\"" : mode;
             if (info.picks.empty())
                 for (TidyIterator pick = tidyOptGetPickList(modeOpt); pick != NULL;)
                     if (ctmbstr psz = tidyOptGetNextPick(modeOpt, &pick))
                         info.picks.push_back(psz);
         } else {
-            info.value = ValueText(tidy.doc, opt);
+            info.value = ValueText(source, opt);
         }
-        info.nValue = IntValue(tidy.doc, id);
-        info.bValue = tidyOptGetBool(tidy.doc, id) ? TRUE : FALSE;
+        info.nValue = IntValue(source, id);
+        info.bValue = tidyOptGetBool(source, id) ? TRUE : FALSE;
         ctmbstr pszDoc = tidyOptGetDoc(tidy.doc, opt);
         info.doc = TidyDocToPlainText(pszDoc);
         options.push_back(info);
@@ -199,6 +251,16 @@ BOOL WriteTidyOptions(LPCSTR lpszFile, const std::vector<std::pair<CString, CStr
                             v.first.GetString());
             bOk = FALSE;
             break;
+        }
+    }
+    // The mode "user" without a doctype of its own would have Tidy write a
+    // doctype it does not have (it fails on that); the doctype is asked for.
+    if (bOk && modeOpt != NULL && ValueText(tidy.doc, modeOpt) == "user") {
+        ctmbstr pszOwn = tidyOptGetValue(tidy.doc, TidyDoctype);
+        if (pszOwn == NULL || *pszOwn == '\0') {
+            strError = "The doctype \"user\" needs the doctype itself, in double quotes (for example "
+                       "\"-//W3C//DTD XHTML 1.1//EN\").";
+            bOk = FALSE;
         }
     }
     tidyBufFree(&errors);

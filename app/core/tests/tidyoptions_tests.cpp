@@ -26,6 +26,15 @@ const CTidyOptionInfo* Find(const std::vector<CTidyOptionInfo>& options, const c
     return nullptr;
 }
 
+// Every value a page shows, as the page hands them back to be written.
+std::vector<std::pair<CString, CString>> PageValues(const std::vector<CTidyOptionInfo>& options)
+{
+    std::vector<std::pair<CString, CString>> values;
+    for (const CTidyOptionInfo& o : options)
+        values.emplace_back(o.name, o.value);
+    return values;
+}
+
 TEST(TidyOptions, TwelveCategoriesMapToFivePages)
 {
     const struct {
@@ -131,6 +140,59 @@ TEST(TidyOptions, FilesAreWrittenWholeOrNotAtAll)
     EXPECT_FALSE(coretest::FileExists(file + ".new"));
 }
 
+// A doctype of the user's own is shown in quotes and written back as it
+// was; the mode "user" with no doctype is refused before anything is written.
+TEST(TidyOptions, ADoctypeOfTheUsersOwnRoundTrips)
+{
+    qmtest::TempDir temp;
+    std::string file = temp.Path("own.tidy");
+    WriteBytes(file, "doctype: \"-//W3C//DTD XHTML 1.1//EN\"\nwrap: 12\n");
+    std::vector<CTidyOptionInfo> options = ReadTidyOptions(file.c_str());
+    const CTidyOptionInfo* pDoctype = Find(options, "doctype");
+    ASSERT_TRUE(pDoctype);
+    EXPECT_EQ(std::string(pDoctype->value), "\"-//W3C//DTD XHTML 1.1//EN\"");
+    CString error;
+    ASSERT_TRUE(WriteTidyOptions(file.c_str(), PageValues(options), error)) << (LPCSTR)error;
+    EXPECT_EQ(std::string(Find(ReadTidyOptions(file.c_str()), "doctype")->value), "\"-//W3C//DTD XHTML 1.1//EN\"")
+        << ReadBytes(file);
+
+    const std::string before = ReadBytes(file);
+    for (const char* bare : {"user", "\"\""}) {
+        SCOPED_TRACE(bare);
+        EXPECT_FALSE(WriteTidyOptions(file.c_str(), {{"wrap", "40"}, {"doctype", bare}}, error));
+        EXPECT_NE(std::string(error).find("doctype"), std::string::npos) << (LPCSTR)error;
+        EXPECT_EQ(ReadBytes(file), before);
+        EXPECT_FALSE(coretest::FileExists(file + ".new"));
+    }
+}
+
+// What Tidy works out from other options while loading a file (no indent:
+// 0 spaces; XHTML output: XML output) is not written back as the file's own:
+// turning indent on later indents again.
+TEST(TidyOptions, ValuesTidyDerivesAreNotWrittenBack)
+{
+    qmtest::TempDir temp;
+    std::string file = temp.Path("derived.tidy");
+    WriteBytes(file, "indent: no\noutput-xhtml: yes\n");
+    std::vector<CTidyOptionInfo> options = ReadTidyOptions(file.c_str());
+    ASSERT_TRUE(Find(options, "indent-spaces") && Find(options, "output-xml"));
+    const std::vector<CTidyOptionInfo> defaults = ReadTidyOptions(NULL);
+    EXPECT_EQ(std::string(Find(options, "indent-spaces")->value), std::string(Find(defaults, "indent-spaces")->value));
+    EXPECT_EQ(std::string(Find(options, "output-xml")->value), std::string(Find(defaults, "output-xml")->value));
+    // The page writes everything back, with indent now on.
+    std::vector<std::pair<CString, CString>> values = PageValues(options);
+    for (auto& v : values)
+        if (v.first == "indent")
+            v.second = "yes";
+    CString error;
+    ASSERT_TRUE(WriteTidyOptions(file.c_str(), values, error)) << (LPCSTR)error;
+    std::string text = ReadBytes(file);
+    EXPECT_EQ(text.find("indent-spaces"), std::string::npos) << text;
+    EXPECT_EQ(text.find("output-xml"), std::string::npos) << text;
+    EXPECT_NE(text.find("output-xhtml: yes"), std::string::npos) << text;
+    EXPECT_NE(std::string(Find(ReadTidyOptions(file.c_str()), "indent-spaces")->value), "0") << text;
+}
+
 } // namespace
 
 namespace {
@@ -146,12 +208,9 @@ TEST(TidyOptions, ShippedFilesRoundTrip)
         std::replace(shipped.begin(), shipped.end(), '/', '\\');
         std::vector<CTidyOptionInfo> options = ReadTidyOptions(shipped.c_str());
         ASSERT_FALSE(options.empty());
-        std::vector<std::pair<CString, CString>> values;
-        for (const CTidyOptionInfo& o : options)
-            values.emplace_back(o.name, o.value);
         std::string copy = temp.Path(name);
         CString error;
-        ASSERT_TRUE(WriteTidyOptions(copy.c_str(), values, error)) << (LPCSTR)error;
+        ASSERT_TRUE(WriteTidyOptions(copy.c_str(), PageValues(options), error)) << (LPCSTR)error;
         std::vector<CTidyOptionInfo> again = ReadTidyOptions(copy.c_str());
         ASSERT_EQ(again.size(), options.size());
         for (size_t i = 0; i < options.size(); ++i)
