@@ -264,6 +264,10 @@ public:
     bool AppendText(const char* pText, int nLength) override;
     // Ends the load: a lead byte still waiting goes to the sink by itself.
     bool Finish();
+    // False once a piece held bytes that are no character of the code page
+    // (an invalid double-byte pair, say): written back in that code page,
+    // the text would not give the same bytes again.
+    bool IsExact() const { return m_bExact; }
 
 private:
     bool Pass(const char* pText, int nLength);
@@ -274,6 +278,8 @@ private:
     std::string m_held;  // a lead byte cut off the end of the last piece
     std::wstring m_wide; // conversion buffers, reused
     std::string m_utf8;
+    std::string m_back;
+    bool m_bExact = true;
 };
 
 // Converts text between the legacy ANSI code page (bFromAnsi / bToAnsi) and

@@ -699,6 +699,15 @@ bool CAnsiDecodingSink::Pass(const char* pText, int nLength)
         return true;
     if (!Recode(pText, nLength, m_nCodePage, CP_UTF8, m_wide, m_utf8, NULL))
         return false;
+    if (m_bExact) {
+        // The characters read, written back in the code page, must give the
+        // same bytes.
+        int nBack = ::WideCharToMultiByte(m_nCodePage, 0, m_wide.data(), (int)m_wide.size(), NULL, 0, NULL, NULL);
+        m_back.resize(nBack > 0 ? (size_t)nBack : 0);
+        if (nBack > 0)
+            ::WideCharToMultiByte(m_nCodePage, 0, m_wide.data(), (int)m_wide.size(), &m_back[0], nBack, NULL, NULL);
+        m_bExact = m_back.size() == (size_t)nLength && memcmp(m_back.data(), pText, (size_t)nLength) == 0;
+    }
     return m_target.AppendText(m_utf8.data(), (int)m_utf8.size());
 }
 

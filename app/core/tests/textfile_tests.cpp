@@ -707,6 +707,34 @@ TEST(AnsiText, DecodingSinkPassesAsciiPiecesAndCompletesHeldLeadBytes)
     EXPECT_EQ(latin.GetText(), std::string(100000, 'a') + "\xC3\xA9");
 }
 
+// Bytes that are no character of the code page (an invalid double-byte
+// pair) do not come back when the text is written in it again: the sink says
+// so. Every byte of code page 1252 and valid double-byte text do come back.
+TEST(AnsiText, DecodingSinkTellsWhenTheBytesWouldNotComeBack)
+{
+    ASSERT_TRUE(IsValidCodePage(932));
+    std::string all1252;
+    for (int b = 0x20; b < 0x100; ++b)
+        all1252 += (char)b;
+    const struct {
+        UINT cp;
+        std::string bytes;
+        bool exact;
+    } cases[] = {
+        {932, "\x93\xFA\x96\x7B x", true},                 // valid text
+        {932, "abc \x81\x20 def", false},                  // a lead byte before a space
+        {932, std::string(5000, 'a') + "\x82\x20", false}, // after a long piece of ASCII
+        {1252, all1252, true},
+    };
+    for (const auto& c : cases) {
+        CMemoryText target;
+        CAnsiDecodingSink sink(target, c.cp);
+        ASSERT_TRUE(sink.AppendText(c.bytes.data(), (int)c.bytes.size()));
+        ASSERT_TRUE(sink.Finish());
+        EXPECT_EQ(sink.IsExact(), c.exact) << "code page " << c.cp << ": " << c.bytes.substr(0, 16);
+    }
+}
+
 // A stamp taken at load or save tells whether another program changed the
 // file since: a new size, a new write time; the same file again does not.
 TEST(FileStamp, ChangesOfSizeOrTimeAreSeen)

@@ -547,6 +547,9 @@ CMFCScintilla::BraceInfo CMFCScintilla::LocateBraces(BOOL bAllowAfter)
         const Sci_Position nLast = GetLastChild(LineFromPosition(info.brace), -1);
         info.match = GetLineEndPosition(nLast);
     } else {
+        // The component pairs only braces of one style: a brace typed a
+        // moment ago is coloured first.
+        StyledAt(info.brace);
         info.match = BraceMatch(info.brace);
     }
     return info;

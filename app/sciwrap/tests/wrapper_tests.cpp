@@ -685,6 +685,19 @@ INSTANTIATE_TEST_SUITE_P(
                       IndentCase{"closing_brace_aligns", "    if (x) {\n        y;\n        ", SC_EOL_LF, '}', FALSE,
                                  "    if (x) {\n        y;\n    }"}));
 
+// In a coloured language the brace just typed is not coloured yet when the
+// editor indents it; its opening brace is.
+TEST_F(EditorTest, AClosingBraceTypedInColouredCodeAligns)
+{
+    SetText("int f()\n{\n    if (x) {\n        y;\n        ");
+    editor.ApplyLexerSettings(CppConfig(), CLexerApplyOptions());
+    editor.Call(SCI_COLOURISE, 0, -1);
+    editor.GotoPos(editor.GetLength());
+    editor.AddText("}");
+    editor.AutoIndent('}', FALSE);
+    EXPECT_EQ(Text(), "int f()\n{\n    if (x) {\n        y;\n    }");
+}
+
 // --- bookmarks -----------------------------------------------------------------------
 
 TEST_F(EditorTest, BookmarksToggleAndCycle)

@@ -162,6 +162,9 @@ protected:
     int m_nMarkLength;
     intptr_t m_pComponentDoc; // the component document of the first view
     BOOL m_bReadOnly;
+    // The ANSI file held bytes that are no characters of the system's code
+    // page: saving it as ANSI changes them (asked first).
+    BOOL m_bAnsiInexact = FALSE;
     FileStamp m_diskStamp; // the file as this document last read or wrote it
 };
 

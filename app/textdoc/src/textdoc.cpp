@@ -35,6 +35,10 @@ const char kChangedOnDiskFormat[] =
 const char kLossyMessage[] =
     "Some characters of the text cannot be written in the chosen encoding and will be replaced by \"?\".\n"
     "Save anyway?";
+const char kInexactAnsiMessage[] =
+    "The file held bytes that are not characters of the system's code page. Saved in that code page, they will "
+    "be written differently.\n"
+    "Save anyway?";
 
 CString LoadStringOr(UINT nID, LPCSTR lpszDefault)
 {
@@ -446,6 +450,7 @@ BOOL CDoodleDoc::LoadFile(LPCSTR lpszPathName, BOOL bForceReadOnly)
         ReadAllText(m_file, m_nEncoding, m_nMarkLength, bAnsi ? (ITextSink&)ansiSink : sink, progress);
     if (bAnsi && (result == TEXTIO_OK || result == TEXTIO_LOSSY) && !ansiSink.Finish())
         result = TEXTIO_SINK_FAILED;
+    m_bAnsiInexact = bAnsi && !ansiSink.IsExact();
     m_file.Close();
     if (pMain != NULL)
         pMain->SetProgress(FALSE, 0, 0);
@@ -549,6 +554,8 @@ BOOL CDoodleDoc::TextForAnsiFile(CMemoryText& converted, BOOL* pbLossy)
         return FALSE;
     }
     if (bLossy && AfxMessageBox(kLossyMessage, MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
+        return FALSE;
+    if (!bLossy && m_bAnsiInexact && AfxMessageBox(kInexactAnsiMessage, MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
         return FALSE;
     converted.SetText(out);
     if (pbLossy != NULL)
@@ -673,6 +680,7 @@ BOOL CDoodleDoc::DoSave(LPCSTR lpszPathName, BOOL /*bReplace*/)
         m_bReadOnly = FALSE;
     }
     m_diskStamp = FileStamp::Of(strPath);
+    m_bAnsiInexact = FALSE; // the file holds the text as it is now
     pEditor->SetSavePoint();
     IEditorFrame* pFrame = GetEditorFrame();
     CEditorSettings* pEdit = pFrame != NULL ? pFrame->GetEditorSettings() : NULL;

@@ -463,10 +463,11 @@ void CDoodleView::SetLineNumbers(BOOL bOn)
 void CDoodleView::SetCodeFolding(BOOL bOn)
 {
     if (!bOn) {
-        for (Sci_Position nLine : m_foldedLines) {
-            if (!m_editor.GetFoldExpanded(nLine))
-                m_editor.ToggleFold(nLine);
-        }
+        // Every folded block opens again, found where it is now: lines
+        // added or removed above it since it was folded have moved it.
+        for (Sci_Position nLine = m_editor.Call(SCI_CONTRACTEDFOLDNEXT, 0); nLine >= 0;
+             nLine = m_editor.Call(SCI_CONTRACTEDFOLDNEXT, (uptr_t)(nLine + 1)))
+            m_editor.ToggleFold(nLine);
         m_foldedLines.clear();
     }
     m_bFolding = bOn;

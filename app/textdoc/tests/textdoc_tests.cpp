@@ -1093,11 +1093,17 @@ TEST_F(TextDocTest, FoldMarginClicksAndTurningFoldingOff)
     EXPECT_FALSE(ed.GetLineVisible(2));
     click(5); // open again
     EXPECT_EQ(pView->GetFoldedLines().size(), 1u);
+    // A line added above the folded block moves it down by one.
+    ed.Call(SCI_INSERTTEXT, 0, (sptr_t) "// top\r\n");
+    ed.Call(SCI_COLOURISE, 0, -1);
+    ASSERT_FALSE(ed.GetFoldExpanded(2));
+    ASSERT_FALSE(ed.GetLineVisible(3));
 
     FrameOf(pDoc)->SetCodeFolding(FALSE);
     EXPECT_TRUE(pView->GetFoldedLines().empty());
-    EXPECT_TRUE(ed.GetFoldExpanded(1));
-    EXPECT_TRUE(ed.GetLineVisible(2));
+    EXPECT_TRUE(ed.GetFoldExpanded(2));
+    for (Sci_Position nLine = 0; nLine < ed.GetLineCount(); ++nLine)
+        EXPECT_TRUE(ed.GetLineVisible(nLine)) << "line " << nLine << " stays hidden";
 }
 
 // The close question names an untitled document without its modified mark;
