@@ -160,6 +160,54 @@ TEST_F(SearchTest, FindReplaceGoToAndTheFindBox)
     EXPECT_TRUE(Close());
 }
 
+// F3 and Shift+F3 typed in a document search for the selection, or for the
+// toolbar box's text when nothing is selected, ignoring case; forward wraps
+// around, backward stops at the top.
+TEST_F(SearchTest, F3AndShiftF3SearchForTheSelectionOrTheFindBoxText)
+{
+    const std::string text = "beta one\r\nBeta two\r\nbeta three\r\n";
+    std::string path = WriteFile("keys.txt", text);
+    ASSERT_TRUE(Start("\"" + path + "\""));
+    RemoteScintilla ed = EditorHolding(text);
+    ASSERT_TRUE(ed);
+    ASSERT_TRUE(FocusEditor(ed));
+    ed.Send(kSciSetSel, 0, 4);
+    const struct {
+        LRESULT start, end;
+    } steps[] = {
+        {10, 14}, // the next one, whatever its case
+        {20, 24}, // searching for "Beta" now
+        {0, 4},   // round from the top
+    };
+    for (const auto& step : steps) {
+        qmtest::SendChord({VK_F3});
+        EXPECT_TRUE(WaitSel(ed, step.start, step.end)) << Sel(ed).first << "," << Sel(ed).second;
+    }
+    // Backward stops at the top: a miss says so and leaves the selection.
+    qmtest::SendChord({VK_SHIFT, VK_F3});
+    EXPECT_NE(TakeMessage().find("The search text was not found"), std::string::npos);
+    EXPECT_EQ(Sel(ed), std::make_pair((LRESULT)0, (LRESULT)4));
+    // (The click that focuses the editor moves the caret: the selection
+    // is made after it.)
+    ASSERT_TRUE(FocusEditor(ed));
+    ed.Send(kSciSetSel, 20, 24);
+    qmtest::SendChord({VK_SHIFT, VK_F3});
+    EXPECT_TRUE(WaitSel(ed, 10, 14)) << Sel(ed).first << "," << Sel(ed).second;
+
+    // Nothing selected: the toolbar box's text is searched for and goes
+    // into its history.
+    HWND box = FindBox();
+    ASSERT_TRUE(box) << "no find box on the toolbar";
+    SetText(box, "THREE");
+    ASSERT_TRUE(FocusEditor(ed));
+    ed.Send(kSciGotoPos, 2);
+    qmtest::SendChord({VK_F3});
+    EXPECT_TRUE(WaitSel(ed, 25, 30)) << Sel(ed).first << "," << Sel(ed).second;
+    EXPECT_TRUE(qmtest::WaitUntil([&] { return ReadSettingString("SearchHistory", "0") == "THREE"; }, 5000))
+        << ReadSettingString("SearchHistory", "0");
+    EXPECT_TRUE(Close());
+}
+
 // The editor reports the caret to its view after a move, as work queued
 // behind the move, and when it paints; a message sent by the test would
 // overtake that report. Each move is painted before the next one, so that

@@ -232,7 +232,7 @@ BOOL CHexGoto::OnInitDialog()
 {
     CDialog::OnInitDialog();
     m_bHex = AfxGetApp()->GetProfileInt(kGotoSection, "Hex", 0) != 0;
-    CheckRadioButton(IDC_HEX_GOTO_HEX, IDC_HEX_GOTO_DECIMAL, m_bHex ? IDC_HEX_GOTO_HEX : IDC_HEX_GOTO_DECIMAL);
+    CheckRadioButton(IDC_HEX_GOTO_DECIMAL, IDC_HEX_GOTO_HEX, m_bHex ? IDC_HEX_GOTO_HEX : IDC_HEX_GOTO_DECIMAL);
     SendDlgItemMessage(IDC_HEX_GOTO_OFFSET, EM_LIMITTEXT, 0, 0);
     ShowInBase();
     return TRUE;

@@ -64,9 +64,10 @@ BOOL CHexDocument::OnOpenDocument(LPCSTR lpszPathName)
 {
     if (!CDocument::OnOpenDocument(lpszPathName) || !LoadFile(lpszPathName))
         return FALSE;
-    // The workspace records whether the file head looks binary.
+    // The workspace records whether the file head looks binary (a head that
+    // cannot be read counts as binary).
     FileHeadDetector detector;
-    int nBinary = detector.ReadFile(lpszPathName) ? detector.IsBinary() : 0;
+    int nBinary = detector.ReadFile(lpszPathName) ? detector.IsBinary() : 1;
     if (IEditorFrame* pFrame = GetEditorFrame())
         pFrame->AddWorkspaceFile(lpszPathName, nBinary ? 1 : 0, 4);
     return TRUE;
@@ -123,6 +124,8 @@ BOOL CHexDocument::DoSave(LPCSTR lpszPathName, BOOL bReplace)
     if (bReplace || bChosen)
         SetPathName(strPath);
     SetModifiedFlag(FALSE);
+    if (IEditorFrame* pFrame = GetEditorFrame())
+        pFrame->AddWorkspaceFile(strPath, 0, 4);
     return TRUE;
 }
 
@@ -393,7 +396,7 @@ BOOL HexFindInActiveDocument(CFrameWnd* pMainFrame, LPCSTR lpszText, BOOL bSearc
         pChild = pMainFrame->GetActiveFrame();
     CView* pView = pChild != NULL ? pChild->GetActiveView() : NULL;
     if (pView == NULL || pView->GetDocument() == NULL) {
-        AfxMessageBox("Error: No Active Document to Search", MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox("Error: No Active Document to Search", MB_OK | MB_ICONINFORMATION);
         return TRUE;
     }
     CHexEditView* pHex = DYNAMIC_DOWNCAST(CHexEditView, pView);

@@ -42,6 +42,11 @@ public:
     void SetCurrentChildFrame(CFrameWnd* pFrame) override { m_pCurrentFrame = pFrame; }
     void AddChildFrame(CFrameWnd* pFrame) override { m_childFrames.push_back(pFrame); }
     void RemoveChildFrame(CFrameWnd* pFrame) override;
+    void AddWorkspaceFile(LPCSTR lpszPath, int nType, int nEncoding) override
+    {
+        m_workspaceFiles.push_back(std::string(lpszPath) + "|" + std::to_string(nType) + "|" +
+                                   std::to_string(nEncoding));
+    }
 
     CViewSettings m_settings = {};
     CEditorSettings m_editorSettings;
@@ -52,6 +57,7 @@ public:
     CFrameWnd* m_pCurrentFrame = nullptr;
     std::vector<CFrameWnd*> m_childFrames;
     int m_nFindCalls = 0;
+    std::vector<std::string> m_workspaceFiles; // "path|type|encoding" of every AddWorkspaceFile
 };
 
 // A shown test main frame with the compare, hex and preview templates.

@@ -101,6 +101,9 @@ TEST_F(HexDocTest, SaveAsWritesTheNewFileAndTakesItsName)
     expected[0] = '\xFF';
     EXPECT_EQ(expected, coretest::ReadBytes(copy));
     EXPECT_EQ(MakeBinary(), coretest::ReadBytes(path));
+    // The workspace took the opened file (its head is binary) and the copy.
+    const std::vector<std::string> want = {path + "|1|4", copy + "|0|4"};
+    EXPECT_EQ(want, m_pMain->m_workspaceFiles);
 }
 
 TEST_F(HexDocTest, AFailedSaveIsReportedAndKeepsTheDocumentModified)
@@ -296,12 +299,23 @@ TEST_F(HexDocTest, GotoMovesTheCaretAndRefusesOffsetsPastTheEnd)
     AfxGetApp()->WriteProfileInt("HexGoto", "Hex", 0);
 
     std::string lengthDecimal, lengthHex, offsetHex;
+    // Which of the two buttons each opening showed checked ("decimal", "hex").
+    auto checked = [](HWND h) {
+        std::string s;
+        if (::IsDlgButtonChecked(h, IDC_HEX_GOTO_DECIMAL) == BST_CHECKED)
+            s += "decimal";
+        if (::IsDlgButtonChecked(h, IDC_HEX_GOTO_HEX) == BST_CHECKED)
+            s += "hex";
+        return s;
+    };
+    std::string checkedFirst, checkedAgain;
     int nStep = 0;
     dlgtest::ModalScript script({
         [&] {
             HWND h = dlgtest::FindDialog("Hex Goto");
             if (h == NULL)
                 return false;
+            checkedFirst = checked(h);
             lengthDecimal = dlgtest::WindowText(::GetDlgItem(h, IDC_HEX_GOTO_LENGTH));
             // The length itself is refused.
             ::SetDlgItemTextA(h, IDC_HEX_GOTO_OFFSET, "512");
@@ -339,6 +353,21 @@ TEST_F(HexDocTest, GotoMovesTheCaretAndRefusesOffsetsPastTheEnd)
     EXPECT_EQ("Selected offset larger than file length.", boxes.Texts()[0]);
     EXPECT_EQ(0x1C8u, pView->GetGrid().GetPosition());
     EXPECT_EQ(1, AfxGetApp()->GetProfileInt("HexGoto", "Hex", 0));
+    // The next opening starts in hex, with its button checked.
+    dlgtest::ModalScript again({
+        [&] {
+            HWND h = dlgtest::FindDialog("Hex Goto");
+            if (h == NULL)
+                return false;
+            checkedAgain = checked(h);
+            dlgtest::Click(h, IDCANCEL);
+            return true;
+        },
+    });
+    m_pMain->SendMessage(WM_COMMAND, ID_SEARCH_GOTO);
+    EXPECT_TRUE(again.Finished());
+    EXPECT_EQ("decimal", checkedFirst);
+    EXPECT_EQ("hex", checkedAgain);
 }
 
 TEST_F(HexDocTest, GotoRefusesBadDigitsAndKeepsTheLastValidOffset)
@@ -447,6 +476,7 @@ TEST_F(HexDocTest, TheHexFindDialogSearchesTheActiveViewAndIsOpenedOnce)
     EXPECT_TRUE(HexFindInActiveDocument(m_pMain, "00", FALSE, FALSE, FALSE));
     ASSERT_EQ(2u, boxes.Texts().size());
     EXPECT_EQ("Error: No Active Document to Search", boxes.Texts()[1]);
+    EXPECT_EQ((UINT)MB_ICONINFORMATION, boxes.Types()[1] & MB_ICONMASK);
 }
 
 // In the editor the command bars translate the keys and the frame's own

@@ -1,6 +1,8 @@
 // listexplorer.cpp - the List Explorer's tables and window.
 #include "listexplorer.h"
 
+#include <qx/fonts.h>
+
 #include "editorframe.h"
 #include "panewnd.h"
 #include "scintillawrap.h"
@@ -471,7 +473,7 @@ int CSolutionBarList::OnCreate(LPCREATESTRUCTA lpCreateStruct)
     if (!m_list.Create(0x50200081, CRect(0, 24, 100, 100), this, IDC_ENTRY_LIST) ||
         !m_category.Create(0x52200043, CRect(0, 0, 100, 300), this, IDC_CATEGORY))
         return -1;
-    HFONT hFont = (HFONT)::GetStockObject(DEFAULT_GUI_FONT);
+    HFONT hFont = GetGlobalUIFonts()->GetNormalFont();
     m_list.SendMessage(WM_SETFONT, (WPARAM)hFont, FALSE);
     m_category.SendMessage(WM_SETFONT, (WPARAM)hFont, FALSE);
     for (int i = 0; i < LIST_CATEGORY_COUNT; ++i) {

@@ -127,9 +127,10 @@ void CSolutionBarProjTree::CloseWorkspace()
 
 BOOL CSolutionBarProjTree::ReplaceWorkspace()
 {
-    // An unnamed workspace gathered by opening documents (at start-up the
-    // restored ones) goes without a question, as when the editor closes;
-    // Close Workspace still offers to save it.
+    // A loaded workspace replaces an unnamed one gathered by opening
+    // documents (at start-up the restored ones) without a question, as when
+    // the editor closes; New Workspace and Close Workspace still offer to
+    // save it.
     if (m_bOpen && !m_strPath.IsEmpty() && !SaveIfModified())
         return FALSE;
     CloseWorkspace();
@@ -138,7 +139,7 @@ BOOL CSolutionBarProjTree::ReplaceWorkspace()
 
 BOOL CSolutionBarProjTree::NewWorkspace(LPCSTR lpszPath)
 {
-    if (!ReplaceWorkspace())
+    if (m_bOpen && !SaveIfModified())
         return FALSE;
     CloseWorkspace();
     m_strPath = lpszPath != NULL ? lpszPath : "";

@@ -290,16 +290,20 @@ BOOL CSolutionBarTemplateTree::EditTemplate(LPCSTR lpszName, LPCSTR lpszText)
     HTREEITEM hItem = GetSelectedItem();
     if (!IsFileItem(hItem))
         return FALSE;
+    // A new name that is refused leaves the file under its old name; the
+    // edited text is written into it all the same, so it is not lost.
+    BOOL bRenamed = TRUE;
     if (strcmp(GetNode(hItem)->label, lpszName) != 0) {
         if (!IsValidTemplateName(lpszName)) {
             ReportBadName(lpszName);
-            return FALSE;
+            bRenamed = FALSE;
+        } else if (!Rename(hItem, lpszName)) {
+            bRenamed = FALSE;
         }
-        if (!Rename(hItem, lpszName))
-            return FALSE;
     }
     size_t nLength = lpszText != NULL ? strlen(lpszText) : 0;
-    return WriteFileSafely(GetNode(hItem)->pathname, lpszText != NULL ? lpszText : "", nLength);
+    BOOL bWritten = WriteFileSafely(GetNode(hItem)->pathname, lpszText != NULL ? lpszText : "", nLength);
+    return bRenamed && bWritten;
 }
 
 void CSolutionBarTemplateTree::UpdatePathsBelow(HTREEITEM hItem)

@@ -330,22 +330,23 @@ TEST_F(ProjTreeTest, ClosingAsksOnlyWhenModifiedAndTheEditorDropsAnUnnamedWorksp
     Tree().AddFile("C:\\x.txt", NULL, 0, 0);
     EXPECT_TRUE(Tree().SaveOnExit()) << "an unnamed workspace is dropped";
     EXPECT_TRUE(boxes.Texts().empty());
-    // So it is when another workspace replaces it.
+    // A new workspace offers to save it first.
     EXPECT_TRUE(Tree().NewWorkspace(""));
-    EXPECT_TRUE(boxes.Texts().empty());
+    ASSERT_EQ(boxes.Texts().size(), 1u);
+    EXPECT_EQ(boxes.Texts()[0], "Save workspace before closing?");
     EXPECT_EQ(Shape(), "Project");
     Tree().AddFile("C:\\x.txt", NULL, 0, 0);
     EXPECT_TRUE(Tree().SaveIfModified());
-    ASSERT_EQ(boxes.Texts().size(), 1u);
-    EXPECT_EQ(boxes.Texts()[0], "Save workspace before closing?");
-    EXPECT_EQ(boxes.Types()[0] & MB_TYPEMASK, (UINT)MB_YESNO);
+    ASSERT_EQ(boxes.Texts().size(), 2u);
+    EXPECT_EQ(boxes.Texts()[1], "Save workspace before closing?");
+    EXPECT_EQ(boxes.Types()[1] & MB_TYPEMASK, (UINT)MB_YESNO);
 
     std::string path = File("named.dpf");
     ASSERT_TRUE(Tree().NewWorkspace(path.c_str()));
     Tree().AddFile("C:\\y.txt", NULL, 0, 0);
     boxes.Answer(IDYES);
     EXPECT_TRUE(Tree().SaveOnExit());
-    EXPECT_EQ(boxes.Texts().size(), 2u);
+    EXPECT_EQ(boxes.Texts().size(), 3u);
     EXPECT_NE(ReadBytes(path).find("y.txt"), std::string::npos);
 }
 

@@ -249,10 +249,16 @@ TEST_F(TemplateTreeTest, OperationsOnDiskAndInTheTree)
                  EXPECT_EQ(t.Tree().CreateTemplate(name, "bad"), nullptr) << name;
              for (const char* name : {"..", "..\\out", "c:d"})
                  EXPECT_FALSE(t.Tree().Rename(t.Item("Folder/inner.txt"), name)) << name;
-             t.Select("Folder/inner.txt");
-             EXPECT_FALSE(t.Tree().EditTemplate("../inner.txt", "moved"));
          },
-         kStartDisk, kStartTree, 12},
+         kStartDisk, kStartTree, 11},
+        {"an edit whose new name is refused keeps its text under the old name",
+         [](TemplateTreeTest& t, qmtest::MessageBoxRecorder&) {
+             t.Select("Folder/inner.txt");
+             EXPECT_FALSE(t.Tree().EditTemplate("../inner.txt", "moved")) << "a bad name";
+             t.Select("a.txt");
+             EXPECT_FALSE(t.Tree().EditTemplate("Folder", "kept")) << "a name already taken";
+         },
+         "Empty(),Folder(inner.txt=moved),a.txt=kept", kStartTree, 1},
         {"create a folder",
          [](TemplateTreeTest& t, qmtest::MessageBoxRecorder&) {
              t.Select("Folder");

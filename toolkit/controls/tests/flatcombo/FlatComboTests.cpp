@@ -5,6 +5,7 @@
 #include "PaintTestSupport.h"
 
 #include <qx/flatcombo.h>
+#include <qmtest/mouse.h>
 
 #include <memory>
 
@@ -47,6 +48,9 @@ struct FlatComboTest : ::testing::Test {
 
     void SetUp() override
     {
+        // The hover state follows the pointer: none of the boxes starts
+        // under it, wherever the tests before left it.
+        qmtest::ParkPointer();
         LPCSTR cls = AfxRegisterWndClass(0, NULL, (HBRUSH)(COLOR_BTNFACE + 1));
         ASSERT_TRUE(parent.CreateEx(0, cls, "Flat combo", WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN, 40, 40,
                                     420, 220, NULL, NULL));
