@@ -27,30 +27,153 @@ constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kFirstFileColour = RGB(248, 133, 118);
 constexpr COLORREF kSecondFileColour = RGB(247, 243, 121);
 constexpr std::uint64_t kIndexBlock = 0x8000;
+constexpr std::uint64_t kColumnBlock = 0x8000; // a row is walked to a column in pieces of this
 
-// The rows are UTF-8 text (see compare_engine.h), while GDI's A functions
-// take bytes in the character set of the selected font: a row is drawn and
-// measured in UTF-16. A piece cut inside a character shows U+FFFD there.
-std::wstring Utf16Of(const char* p, int n)
+// The rows are UTF-8 text (see compare_engine.h) and the view counts them in
+// columns: a whole character is one column, and so is each byte that starts
+// none (a stray or cut-short sequence), so any bytes walk the same way.
+
+// The continuation bytes a lead byte asks for, with the range the first of
+// them must lie in (which keeps out overlong forms, surrogates and values past
+// U+10FFFF); 0 for ASCII and for a byte that starts no character.
+int Continuations(unsigned char b, unsigned char& lo, unsigned char& hi)
 {
-    std::wstring w(n > 0 ? static_cast<std::size_t>(n) : 0, L'\0');
-    if (n > 0)
-        w.resize(static_cast<std::size_t>(MultiByteToWideChar(CP_UTF8, 0, p, n, &w[0], n)));
-    return w;
+    lo = 0x80;
+    hi = 0xBF;
+    if (b >= 0xC2 && b <= 0xDF)
+        return 1;
+    if (b == 0xE0)
+        lo = 0xA0;
+    else if (b == 0xED)
+        hi = 0x9F;
+    if (b >= 0xE0 && b <= 0xEF)
+        return 2;
+    if (b == 0xF0)
+        lo = 0x90;
+    else if (b == 0xF4)
+        hi = 0x8F;
+    if (b >= 0xF0 && b <= 0xF4)
+        return 3;
+    return 0;
 }
 
-void DrawRowText(HDC dc, int x, int y, const RECT& rect, const char* p, int n)
+// The bytes of the column at p, which lies before end.
+int ColumnBytes(const unsigned char* p, const unsigned char* end)
 {
-    const std::wstring w = Utf16Of(p, n);
-    ExtTextOutW(dc, x, y, ETO_OPAQUE, &rect, w.data(), static_cast<UINT>(w.size()), nullptr);
+    unsigned char lo, hi;
+    const int more = Continuations(*p, lo, hi);
+    if (end - p <= more)
+        return 1;
+    for (int k = 1; k <= more; ++k, lo = 0x80, hi = 0xBF) {
+        if (p[k] < lo || p[k] > hi)
+            return 1;
+    }
+    return more + 1;
 }
 
-SIZE RowTextExtent(HDC dc, const char* p, int n)
+// Counts the columns of rows whose bytes come in pieces of any size.
+class ColumnCounter {
+public:
+    void add(const char* text, std::size_t n);
+    // The columns of the row just added, text bytes long; starts the next row.
+    std::uint64_t take(std::uint64_t text)
+    {
+        const std::uint64_t joined = joined_;
+        joined_ = 0;
+        need_ = 0;
+        return text - std::min(joined, text);
+    }
+
+private:
+    std::uint64_t joined_ = 0; // continuation bytes of the row's whole characters
+    int need_ = 0;             // continuation bytes still to come
+    int pending_ = 0;          // continuation bytes of the character so far
+    unsigned char lo_ = 0x80, hi_ = 0xBF;
+};
+
+void ColumnCounter::add(const char* text, std::size_t n)
 {
-    const std::wstring w = Utf16Of(p, n);
-    SIZE size = {};
-    GetTextExtentPoint32W(dc, w.data(), static_cast<int>(w.size()), &size);
-    return size;
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
+    const unsigned char* end = p + n;
+    while (p < end) {
+        if (need_ == 0) {
+            // Runs of ASCII, eight bytes at a time.
+            for (std::uint64_t w; end - p >= 8; p += 8) {
+                std::memcpy(&w, p, 8);
+                if (w & 0x8080808080808080ull)
+                    break;
+            }
+            while (p < end && *p < 0x80)
+                ++p;
+            if (p == end)
+                break;
+            need_ = Continuations(*p++, lo_, hi_);
+            pending_ = 0;
+        } else if (*p >= lo_ && *p <= hi_) {
+            ++p;
+            ++pending_;
+            lo_ = 0x80;
+            hi_ = 0xBF;
+            if (--need_ == 0)
+                joined_ += static_cast<std::uint64_t>(pending_);
+        } else {
+            need_ = 0; // the bytes so far are a column each; this one starts afresh
+        }
+    }
+}
+
+// One row's visible columns in UTF-16 for GDI. Every column gets a cell of
+// its own, so column k starts at k cells whatever the widths of the glyphs.
+struct RowCells {
+    std::wstring text;
+    std::vector<INT> dx;    // advance of each UTF-16 unit
+    std::vector<int> start; // text index of each column, then the end
+
+    // Takes the first columns of the n bytes at p, padded with blanks.
+    void fill(const char* p, std::size_t n, int columns, int cellWidth);
+    void draw(HDC dc, int x, int y, const RECT& rect, int from, int to) const
+    {
+        ExtTextOutW(dc, x, y, ETO_OPAQUE, &rect, text.data() + start[from],
+                    static_cast<UINT>(start[to] - start[from]), dx.data() + start[from]);
+    }
+};
+
+void RowCells::fill(const char* p, std::size_t n, int columns, int cellWidth)
+{
+    text.clear();
+    dx.clear();
+    start.clear();
+    const unsigned char* b = reinterpret_cast<const unsigned char*>(p);
+    const unsigned char* end = b + n;
+    for (int col = 0; col < columns; ++col) {
+        start.push_back(static_cast<int>(text.size()));
+        std::uint32_t c = ' ';
+        if (b < end) {
+            const int len = ColumnBytes(b, end);
+            c = *b;
+            if (len > 1) {
+                c &= 0x3Fu >> (len - 1);
+                for (int k = 1; k < len; ++k)
+                    c = (c << 6) | (b[k] & 0x3Fu);
+            } else if (c >= 0x80) {
+                c = 0xFFFD;
+            } else if (c == '\0' || c == '\t' || c == '\r' || c == '\n') {
+                c = ' ';
+            }
+            b += len;
+        }
+        if (c >= 0x10000) {
+            c -= 0x10000;
+            text += static_cast<wchar_t>(0xD800 + (c >> 10));
+            text += static_cast<wchar_t>(0xDC00 + (c & 0x3FF));
+            dx.push_back(cellWidth);
+            dx.push_back(0);
+        } else {
+            text += static_cast<wchar_t>(c);
+            dx.push_back(cellWidth);
+        }
+    }
+    start.push_back(static_cast<int>(text.size()));
 }
 
 // Row kinds, from the marker at the start of a row.
@@ -66,6 +189,7 @@ enum Kind : signed char {
 struct LineRecord {
     std::uint64_t offset;     // first byte of the row in the file
     std::uint64_t textLength; // bytes before the row's line end
+    std::uint64_t columns;    // columns of those bytes
     signed char kind;
 };
 
@@ -94,7 +218,8 @@ private:
     void buildIndex();
 
     long long lineCount() const { return static_cast<long long>(lines_.size()); }
-    long long textLength(long long line) const { return static_cast<long long>(lines_[line].textLength); }
+    long long columns(long long line) const { return static_cast<long long>(lines_[line].columns); }
+    std::uint64_t columnOffset(long long line, long long col);
     int pageLines() const { return std::max(1, clientHeight_ / lineHeight_); }
     int pageColumns() const { return std::max(1, clientWidth_ / charWidth_); }
     long long maxFirstLine() const { return std::max(0LL, lineCount() - pageLines()); }
@@ -137,7 +262,7 @@ private:
 
     CMappedFile file_;
     std::vector<LineRecord> lines_;
-    std::uint64_t longestLine_ = 0;
+    std::uint64_t longestLine_ = 0; // in columns
 
     int clientWidth_ = 0;
     int clientHeight_ = 0;
@@ -245,6 +370,7 @@ void CCompareWinCtrl::buildIndex()
     if (size == 0)
         return;
     std::vector<char> block(kIndexBlock);
+    ColumnCounter counter;
     std::uint64_t start = 0;
     char previous = 0; // the byte before the block, for a CR split from its LF
     for (std::uint64_t at = 0; at < size;) {
@@ -252,21 +378,59 @@ void CCompareWinCtrl::buildIndex()
         if (!file_.read(block.data(), at, n))
             throw std::runtime_error("result file unreadable");
         const char* b = block.data();
+        const char* counted = b;
         for (const char* nl = static_cast<const char*>(std::memchr(b, '\n', n)); nl;
              nl = static_cast<const char*>(std::memchr(nl + 1, '\n', n - (nl + 1 - b)))) {
             const std::uint64_t pos = at + static_cast<std::uint64_t>(nl - b);
             const char before = nl > b ? nl[-1] : previous;
             const std::uint64_t text = pos - start - (before == '\r' && pos > start ? 1 : 0);
-            lines_.push_back({start, text, kUndecided});
-            longestLine_ = std::max(longestLine_, text);
+            counter.add(counted, static_cast<std::size_t>(nl - counted));
+            counted = nl + 1;
+            const std::uint64_t columns = counter.take(text);
+            lines_.push_back({start, text, columns, kUndecided});
+            longestLine_ = std::max(longestLine_, columns);
             start = pos + 1;
         }
+        counter.add(counted, static_cast<std::size_t>(b + n - counted));
         previous = b[n - 1];
         at += n;
     }
     std::uint64_t text = size - start - (previous == '\r' && size > start ? 1 : 0);
-    lines_.push_back({start, text, kUndecided});
-    longestLine_ = std::max(longestLine_, text);
+    const std::uint64_t columns = counter.take(text);
+    lines_.push_back({start, text, columns, kUndecided});
+    longestLine_ = std::max(longestLine_, columns);
+}
+
+// The byte of the row where the column starts; the row's length for a column
+// past its end. Walks the row from its start, a block at a time.
+std::uint64_t CCompareWinCtrl::columnOffset(long long line, long long col)
+{
+    const LineRecord& rec = lines_[static_cast<std::size_t>(line)];
+    if (col <= 0)
+        return 0;
+    if (static_cast<std::uint64_t>(col) >= rec.columns)
+        return rec.textLength;
+    if (rec.columns == rec.textLength)
+        return static_cast<std::uint64_t>(col); // a byte a column
+    unsigned char block[kColumnBlock + 3];
+    std::uint64_t at = 0;
+    long long c = 0;
+    while (at < rec.textLength) {
+        // A column that starts inside the block ends in it or in the three
+        // bytes after it.
+        const std::uint64_t n = std::min<std::uint64_t>(kColumnBlock + 3, rec.textLength - at);
+        if (!file_.read(block, rec.offset + at, n))
+            return std::min<std::uint64_t>(static_cast<std::uint64_t>(col), rec.textLength);
+        const unsigned char* end = block + n;
+        const unsigned char* p = block;
+        for (const unsigned char* stop = block + std::min<std::uint64_t>(n, kColumnBlock); p < stop; ++c) {
+            if (c == col)
+                return at + static_cast<std::uint64_t>(p - block);
+            p += ColumnBytes(p, end);
+        }
+        at += static_cast<std::uint64_t>(p - block);
+    }
+    return rec.textLength;
 }
 
 signed char CCompareWinCtrl::kindOf(std::size_t line)
@@ -308,6 +472,7 @@ bool CCompareWinCtrl::updateScrollBars()
     SetScrollInfo(hwnd_, SB_VERT, &si, TRUE);
 
     // Columns: one more than the longest row, so the caret fits behind it.
+    // A column is a character, however many bytes it takes.
     horzPage_ = pageColumns();
     horzMax_ = static_cast<long long>(std::min<std::uint64_t>(longestLine_, INT_MAX - 1));
     firstColumn_ = std::min(firstColumn_, maxFirstColumn());
@@ -430,7 +595,9 @@ void CCompareWinCtrl::paint(HDC dc, const RECT& update)
     const int oldMode = SetBkMode(dc, OPAQUE);
     const int width = std::max<int>(clientWidth_, update.right);
     const int buffer = std::max(bufferWidth_, 1);
-    std::string row(static_cast<std::size_t>(buffer), ' ');
+    // A column takes four bytes at most.
+    std::string bytes(static_cast<std::size_t>(buffer) * 4, ' ');
+    RowCells row;
 
     TextPos selStart, selEnd;
     bool selecting = hasSelection();
@@ -450,21 +617,17 @@ void CCompareWinCtrl::paint(HDC dc, const RECT& update)
             ExtTextOutA(dc, 0, y, ETO_OPAQUE, &rowRect, "", 0, nullptr);
             continue;
         }
-        std::fill(row.begin(), row.end(), ' ');
         const LineRecord& rec = lines_[static_cast<std::size_t>(line)];
-        const long long text = textLength(line);
+        const long long text = columns(line);
+        std::uint64_t got = 0;
         if (text > firstColumn_) {
-            long long n = std::min<long long>(text - firstColumn_, buffer);
-            if (file_.read(&row[0], rec.offset + firstColumn_, static_cast<std::uint64_t>(n))) {
-                for (long long k = 0; k < n; ++k) {
-                    char& c = row[static_cast<std::size_t>(k)];
-                    if (c == '\0' || c == '\t' || c == '\r' || c == '\n')
-                        c = ' ';
-                }
-            } else {
-                std::fill(row.begin(), row.end(), ' ');
-            }
+            // From the first visible column's first byte: no letter is cut.
+            const std::uint64_t from = columnOffset(line, firstColumn_);
+            const std::uint64_t n = std::min<std::uint64_t>(rec.textLength - from, bytes.size());
+            if (file_.read(&bytes[0], rec.offset + from, n))
+                got = n;
         }
+        row.fill(bytes.data(), static_cast<std::size_t>(got), buffer, charWidth_);
         COLORREF back = kWhite;
         switch (kindOf(static_cast<std::size_t>(line))) {
         case kFirstOnly:
@@ -475,7 +638,7 @@ void CCompareWinCtrl::paint(HDC dc, const RECT& update)
         }
         SetTextColor(dc, RGB(0, 0, 0));
         SetBkColor(dc, back);
-        DrawRowText(dc, 0, y, rowRect, row.data(), buffer);
+        row.draw(dc, 0, y, rowRect, 0, buffer);
 
         if (!selecting || line < selStart.line || line > selEnd.line)
             continue;
@@ -486,14 +649,13 @@ void CCompareWinCtrl::paint(HDC dc, const RECT& update)
         SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
         SetBkColor(dc, GetSysColor(COLOR_HIGHLIGHT));
         if (vb > va) {
-            const SIZE s1 = RowTextExtent(dc, row.data(), static_cast<int>(va - firstColumn_));
-            const SIZE s2 = RowTextExtent(dc, row.data(), static_cast<int>(vb - firstColumn_));
-            RECT sel = {s1.cx, y, s2.cx, y + lineHeight_};
-            DrawRowText(dc, s1.cx, y, sel, row.data() + (va - firstColumn_), static_cast<int>(vb - va));
+            const int from = static_cast<int>(va - firstColumn_), to = static_cast<int>(vb - firstColumn_);
+            RECT sel = {from * charWidth_, y, to * charWidth_, y + lineHeight_};
+            row.draw(dc, sel.left, y, sel, from, to);
         } else if (a == b && line < selEnd.line && firstColumn_ == 0) {
             // A selected row with nothing selected on it: its line end is.
-            const SIZE s1 = RowTextExtent(dc, row.data(), static_cast<int>(std::min<long long>(a, buffer)));
-            RECT sel = {s1.cx, y, s1.cx + std::max(1, charWidth_ / 2), y + lineHeight_};
+            const int x = static_cast<int>(std::min<long long>(a, buffer)) * charWidth_;
+            RECT sel = {x, y, x + std::max(1, charWidth_ / 2), y + lineHeight_};
             ExtTextOutA(dc, 0, y, ETO_OPAQUE, &sel, "", 0, nullptr);
         }
     }
@@ -526,16 +688,16 @@ void CCompareWinCtrl::clearSelection()
     extending_ = false;
 }
 
-// Copies the bytes from the earlier selection point up to the later one; the
-// line ends between the rows come along as they stand in the file.
+// Copies the bytes from the earlier selection point up to the later one, so
+// whole letters; the line ends between the rows come along as they stand in
+// the file.
 void CCompareWinCtrl::copy()
 {
     if (selectionEmpty() || lines_.empty())
         return;
     TextPos a = std::min(anchor_, end_), b = std::max(anchor_, end_);
     auto offsetOf = [&](const TextPos& p) {
-        const LineRecord& rec = lines_[static_cast<std::size_t>(p.line)];
-        return rec.offset + static_cast<std::uint64_t>(std::min<long long>(p.col, textLength(p.line)));
+        return lines_[static_cast<std::size_t>(p.line)].offset + columnOffset(p.line, p.col);
     };
     const std::uint64_t from = offsetOf(a), to = offsetOf(b);
     if (to <= from || to > file_.size())
@@ -561,7 +723,7 @@ void CCompareWinCtrl::selectAll()
     if (lines_.empty())
         return;
     anchor_ = TextPos{0, 0};
-    end_ = TextPos{textLength(lineCount() - 1), lineCount() - 1};
+    end_ = TextPos{columns(lineCount() - 1), lineCount() - 1};
     extending_ = false;
     InvalidateRect(hwnd_, nullptr, FALSE);
 }
@@ -600,12 +762,12 @@ bool CCompareWinCtrl::moveCaret(WPARAM key)
     case VK_PRIOR:
         c.line = std::max(0LL, c.line - pageLines());
         scrollLinesTo(firstLine_ - pageLines());
-        c.col = std::min(c.col, textLength(c.line));
+        c.col = std::min(c.col, columns(c.line));
         break;
     case VK_NEXT:
         c.line = std::min(last, c.line + pageLines());
         scrollLinesTo(firstLine_ + pageLines());
-        c.col = std::min(c.col, textLength(c.line));
+        c.col = std::min(c.col, columns(c.line));
         break;
     case VK_HOME:
         if (ctrl_) {
@@ -621,18 +783,18 @@ bool CCompareWinCtrl::moveCaret(WPARAM key)
             scrollLinesTo(maxFirstLine());
             c.line = last;
         }
-        c.col = textLength(c.line);
+        c.col = columns(c.line);
         break;
     case VK_LEFT:
         if (c.col > 0) {
             --c.col;
         } else if (c.line > 0) {
             --c.line;
-            c.col = textLength(c.line);
+            c.col = columns(c.line);
         }
         break;
     case VK_RIGHT:
-        if (c.col < textLength(c.line)) {
+        if (c.col < columns(c.line)) {
             ++c.col;
         } else if (c.line < last) {
             ++c.line;
@@ -642,13 +804,13 @@ bool CCompareWinCtrl::moveCaret(WPARAM key)
     case VK_UP:
         if (c.line > 0) {
             --c.line;
-            c.col = std::min(c.col, textLength(c.line));
+            c.col = std::min(c.col, columns(c.line));
         }
         break;
     case VK_DOWN:
         if (c.line < last) {
             ++c.line;
-            c.col = std::min(c.col, textLength(c.line));
+            c.col = std::min(c.col, columns(c.line));
         }
         break;
     default:
@@ -678,7 +840,7 @@ void CCompareWinCtrl::onKeyDown(WPARAM key)
     if (lines_.empty())
         return;
     caret_.line = std::max(0LL, std::min(caret_.line, lineCount() - 1));
-    caret_.col = std::max(0LL, std::min(caret_.col, textLength(caret_.line)));
+    caret_.col = std::max(0LL, std::min(caret_.col, columns(caret_.line)));
     if (!shift_ && hasSelection())
         clearSelection();
     if (shift_ && !extending_) {
@@ -715,7 +877,7 @@ TextPos CCompareWinCtrl::hitTest(int x, int y) const
     long long row = y >= 0 ? y / lineHeight_ : -1 - (-y - 1) / lineHeight_;
     p.line = std::max(0LL, std::min(firstLine_ + row, lineCount() - 1));
     long long col = (x >= 0 ? x / charWidth_ : 0) + firstColumn_;
-    p.col = std::max(0LL, std::min(col, textLength(p.line)));
+    p.col = std::max(0LL, std::min(col, columns(p.line)));
     return p;
 }
 
@@ -783,7 +945,7 @@ void CCompareWinCtrl::onTimer()
     scrollLinesTo(firstLine_ + autoScroll_);
     TextPos old = end_;
     end_.line = std::max(0LL, std::min(end_.line + autoScroll_, lineCount() - 1));
-    end_.col = std::min(end_.col, textLength(end_.line));
+    end_.col = std::min(end_.col, columns(end_.line));
     caret_ = end_;
     invalidateLines(old.line, end_.line);
     placeCaret();

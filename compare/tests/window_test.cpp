@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -587,6 +588,389 @@ TEST_F(CompareWindow, RowsKeepTheirColourWhenScrolledFarRight)
         EXPECT_EQ(pic.at(x, lineHeight_ - 1), kWhite) << x;
         EXPECT_EQ(pic.at(x, 2 * lineHeight_ - 1), kFirstFile) << x;
         EXPECT_EQ(pic.at(x, 3 * lineHeight_ - 1), kFirstFile) << x;
+    }
+}
+
+// Rows are counted in letters, however many UTF-8 bytes a letter takes: the
+// caret, clicks, selections, copies and scrolling all go one column a letter.
+
+const char kEAcute[] = "\xC3\xA9";        // e acute
+const char kIUmlaut[] = "\xC3\xAF";       // i diaeresis
+const char kNichi[] = "\xE6\x97\xA5";     // CJK "sun"
+const char kHon[] = "\xE6\x9C\xAC";       // CJK "book"
+const char kGo[] = "\xE8\xAA\x9E";        // CJK "word"
+const char kNo[] = "\xE3\x81\xAE";        // hiragana "no"
+const char kSmile[] = "\xF0\x9F\x98\x80"; // U+1F600: one letter, one column
+
+std::string Times(const std::string& letter, int n)
+{
+    std::string s;
+    for (int i = 0; i < n; ++i)
+        s += letter;
+    return s;
+}
+
+// The letters first .. first + count - 1 (as many as there are) joined.
+std::string Letters(const std::vector<std::string>& letters, int first, int count)
+{
+    std::string s;
+    for (int i = first; i < first + count && i < static_cast<int>(letters.size()); ++i)
+        s += letters[static_cast<std::size_t>(i)];
+    return s;
+}
+
+TEST_F(CompareWindow, ClickAfterLettersOfSeveralBytesLandsOnTheirColumn)
+{
+    const std::string cafe = std::string("caf") + kEAcute + " au lait";
+    const std::string cjk = std::string(kNichi) + kHon + kGo + kNo + "abc";
+    const std::string mixed = std::string("a") + kEAcute + kNichi + kSmile + "b" + kHon;
+    struct Case {
+        std::string line;
+        int col;                   // the clicked cell, marker included
+        int caret;                 // the caret's column after the click
+        std::string before, after; // the row's text before and after the caret
+    } cases[] = {
+        {cafe, 8, 8, std::string("caf") + kEAcute, " au lait"},
+        {cafe, 7, 7, "caf", std::string(kEAcute) + " au lait"},
+        {cafe, 10, 10, std::string("caf") + kEAcute + " a", "u lait"},
+        {Times(kEAcute, 3), 6, 6, Times(kEAcute, 2), kEAcute},
+        {Times(kEAcute, 110), 50, 50, Times(kEAcute, 46), Times(kEAcute, 64)},
+        {cjk, 7, 7, std::string(kNichi) + kHon + kGo, std::string(kNo) + "abc"},
+        {cjk, 9, 9, std::string(kNichi) + kHon + kGo + kNo + "a", "bc"},
+        {Times(kNichi, 40), 30, 30, Times(kNichi, 26), Times(kNichi, 14)},
+        {mixed, 6, 6, std::string("a") + kEAcute, std::string(kNichi) + kSmile + "b" + kHon},
+        {mixed, 8, 8, std::string("a") + kEAcute + kNichi + kSmile, std::string("b") + kHon},
+        {mixed, 10, 10, mixed, ""},
+        {std::string(kNichi) + kHon, 30, 6, std::string(kNichi) + kHon, ""}, // past the end: the line end
+    };
+    for (const Case& c : cases) {
+        const std::string where = c.line + " @" + std::to_string(c.col);
+        compareTexts(c.line + "\n", c.line + "\n");
+        drag(c.col, 0, c.col, 0);
+        ASSERT_EQ(GetFocus(), view_);
+        POINT p;
+        ASSERT_TRUE(GetCaretPos(&p));
+        EXPECT_EQ(p.x, (c.caret - GetScrollPos(view_, SB_HORZ)) * charWidth_) << where;
+        EXPECT_EQ(p.y, 0) << where;
+        // Shift+End from the click selects exactly the rest of the row.
+        SendMessageA(view_, WM_KEYDOWN, VK_SHIFT, 1);
+        key(VK_END);
+        SendMessageA(view_, WM_KEYUP, VK_SHIFT, 0xC0000001);
+        EXPECT_EQ(copied(), c.after.empty() ? "<untouched>" : c.after) << where;
+        // And a drag from the marker's end to the click the text before it.
+        SendMessageA(view_, WM_HSCROLL, SB_LEFT, 0);
+        drag(4, 0, c.col, 0);
+        EXPECT_EQ(copied(), c.before) << where;
+    }
+}
+
+TEST_F(CompareWindow, DraggingOverLettersOfSeveralBytesCopiesWholeLetters)
+{
+    const std::string cafe = std::string("caf") + kEAcute + " au lait";
+    const std::string naive = std::string("na") + kIUmlaut + "ve caf" + kEAcute;
+    const std::string cjk = std::string(kNichi) + kHon + kGo + kNo + kNichi + kHon + kGo;
+    const std::string emoji = std::string("a") + kSmile + "b" + kSmile + kSmile + "c";
+    struct Case {
+        std::string first; // both files' text
+        int col1, row1, col2, row2;
+        std::string expected;
+        int caret = -1; // the caret's column when not col2
+    } cases[] = {
+        {cafe + "\n", 9, 0, 11, 0, "au"},
+        {cafe + "\n", 11, 0, 9, 0, "au"},
+        {cafe + "\n", 6, 0, 8, 0, std::string("f") + kEAcute},
+        {cafe + "\n", 7, 0, 8, 0, kEAcute},
+        {cafe + "\n", 8, 0, 16, 0, " au lait"},
+        {naive + "\n", 6, 0, 9, 0, std::string(kIUmlaut) + "ve"},
+        {naive + "\n", 12, 0, 40, 0, std::string("f") + kEAcute, 14},
+        {cjk + "\n", 7, 0, 10, 0, std::string(kNo) + kNichi + kHon},
+        {cjk + "\n", 10, 0, 7, 0, std::string(kNo) + kNichi + kHon},
+        {cjk + "\n", 4, 0, 5, 0, kNichi},
+        {cjk + "\n", 10, 0, 11, 0, kGo},
+        {emoji + "\n", 5, 0, 6, 0, kSmile},
+        {emoji + "\n", 6, 0, 9, 0, std::string("b") + kSmile + kSmile},
+        {Times(kEAcute, 3) + "\n" + cjk + "\n", 5, 0, 6, 1,
+         Times(kEAcute, 2) + "\n    " + kNichi + kHon},
+        {Times(kEAcute, 3) + "\n" + cjk + "\n", 6, 1, 5, 0,
+         Times(kEAcute, 2) + "\n    " + kNichi + kHon},
+        {Times(kEAcute, 110) + "\n", 50, 0, 58, 0, Times(kEAcute, 8)},
+    };
+    for (const Case& c : cases) {
+        const std::string where = c.first + " " + std::to_string(c.col1) + "," + std::to_string(c.row1) + " -> " +
+                                  std::to_string(c.col2) + "," + std::to_string(c.row2);
+        compareTexts(c.first, c.first);
+        drag(c.col1, c.row1, c.col2, c.row2);
+        EXPECT_EQ(canCopy(), 1) << where;
+        EXPECT_EQ(copied(), c.expected) << where;
+        // The caret stands where the drag ended.
+        POINT p;
+        ASSERT_TRUE(GetCaretPos(&p));
+        EXPECT_EQ(p.x, (c.caret >= 0 ? c.caret : c.col2) * charWidth_) << where;
+        EXPECT_EQ(p.y, c.row2 * lineHeight_) << where;
+    }
+}
+
+// The highlight ends where the caret stands, on the letters that are copied.
+TEST_F(CompareWindow, HighlightAndCaretMatchTheCopiedLetters)
+{
+    struct Case {
+        std::string line;
+        int col1, col2;
+    } cases[] = {
+        {std::string("caf") + kEAcute + " au lait", 9, 11},
+        {std::string(kNichi) + kHon + kGo + kNo + kNichi + kHon + kGo, 6, 9},
+        {Times(kEAcute, 40), 20, 30},
+    };
+    const COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
+    for (const Case& c : cases) {
+        compareTexts(c.line + "\n", c.line + "\n");
+        drag(c.col1, 0, c.col2, 0);
+        POINT p;
+        ASSERT_TRUE(GetCaretPos(&p));
+        EXPECT_EQ(p.x, c.col2 * charWidth_) << c.line;
+        UpdateWindow(view_);
+        Picture pic = Capture(view_);
+        pic.saveBmp(ArtifactPath("pairview_utf8_selected.bmp"));
+        const int y = lineHeight_ - 1; // the bottom pixel row holds only the background
+        for (int x = 0; x < 60 * charWidth_ && x < pic.width; ++x) {
+            const bool inside = x >= c.col1 * charWidth_ && x < c.col2 * charWidth_;
+            EXPECT_EQ(pic.at(x, y), inside ? highlight : kWhite) << c.line << " x=" << x;
+        }
+    }
+}
+
+// Scrolled right a column at a time, a row starts with the whole letter of
+// that column: it looks as the same letters do scrolled to their own start,
+// and a click on the first cell is on that letter.
+TEST_F(CompareWindow, ScrollingRightByAColumnStartsAtAWholeLetter)
+{
+    const std::vector<std::vector<std::string>> patterns = {
+        {kEAcute},
+        {kNichi, kHon, kGo, kNo},
+        {"a", kEAcute, kNichi, kSmile, "b", kIUmlaut, kGo},
+    };
+    for (const std::vector<std::string>& pattern : patterns) {
+        std::vector<std::string> letters = {" ", " ", " ", " "}; // the marker
+        for (int i = 0; i < 150; ++i)
+            letters.push_back(pattern[static_cast<std::size_t>(i) % pattern.size()]);
+        const std::string line = Letters(letters, 4, 150);
+        for (int k = 1; k <= 9; ++k) {
+            const std::string where = line.substr(0, 12) + " scrolled " + std::to_string(k);
+            compareTexts(line + "\n", line + "\n");
+            for (int i = 0; i < k; ++i)
+                SendMessageA(view_, WM_HSCROLL, SB_LINERIGHT, 0);
+            ASSERT_EQ(GetScrollPos(view_, SB_HORZ), k) << where;
+            UpdateWindow(view_);
+            Picture scrolled = Capture(view_);
+            drag(0, 0, 3, 0);
+            EXPECT_EQ(copied(), Letters(letters, k, 3)) << where;
+            drag(2, 0, 2, 0);
+            POINT p;
+            ASSERT_TRUE(GetCaretPos(&p));
+            EXPECT_EQ(p.x, 2 * charWidth_) << where;
+
+            // The same letters from column k on, scrolled past their marker.
+            const std::string rest = Letters(letters, k, 1000);
+            compareTexts(rest + "\n", rest + "\n");
+            for (int i = 0; i < 4; ++i)
+                SendMessageA(view_, WM_HSCROLL, SB_LINERIGHT, 0);
+            ASSERT_EQ(GetScrollPos(view_, SB_HORZ), 4) << where;
+            UpdateWindow(view_);
+            Picture reference = Capture(view_);
+            int differing = 0;
+            for (int y = 0; y < lineHeight_; ++y)
+                for (int x = 0; x < scrolled.width; ++x)
+                    differing += scrolled.at(x, y) != reference.at(x, y);
+            EXPECT_EQ(differing, 0) << where;
+            if (differing)
+                scrolled.saveBmp(ArtifactPath("pairview_utf8_scrolled.bmp"));
+        }
+    }
+}
+
+TEST_F(CompareWindow, HorizontalRangeCountsLettersNotBytes)
+{
+    struct Case {
+        std::string text;
+        int firstRow; // columns of the first row, marker included
+        int longest;  // and of the longest
+    } cases[] = {
+        {Times(kEAcute, 110) + "\n", 114, 114},
+        {Times(kEAcute, 1) + "\n", 5, 5},
+        {Times(kNichi, 300) + "\n", 304, 304},
+        {Times(kSmile, 90) + "\n", 94, 94},
+        {Times(kEAcute, 50) + "\n" + std::string(80, 'x') + "\n", 54, 84},
+        {Times(kNichi, 70) + "\n" + std::string(80, 'x') + "\n", 74, 84},
+        {Times(kEAcute, 200) + "\n" + std::string(150, 'x') + "\n", 204, 204},
+    };
+    RECT rc;
+    GetClientRect(view_, &rc);
+    const int page = rc.right / charWidth_;
+    for (const Case& c : cases) {
+        compareTexts(c.text, c.text);
+        SCROLLINFO si = {};
+        si.cbSize = sizeof si;
+        si.fMask = SIF_RANGE | SIF_PAGE;
+        ASSERT_TRUE(GetScrollInfo(view_, SB_HORZ, &si));
+        EXPECT_EQ(si.nMax, c.longest) << c.text;
+        EXPECT_EQ(si.nPage, static_cast<UINT>(std::min(page, c.longest + 1))) << c.text; // never more than the range
+        // Scrolled right to the end, the caret fits behind the longest row.
+        SendMessageA(view_, WM_HSCROLL, SB_RIGHT, 0);
+        EXPECT_EQ(GetScrollPos(view_, SB_HORZ), std::max(0, c.longest - page + 1)) << c.text;
+        // End on the first row takes the caret behind its last letter.
+        SendMessageA(view_, WM_HSCROLL, SB_LEFT, 0);
+        drag(0, 0, 0, 0);
+        key(VK_END);
+        const int first = std::max(0, c.firstRow - page + 1);
+        EXPECT_EQ(GetScrollPos(view_, SB_HORZ), first) << c.text;
+        POINT p;
+        ASSERT_TRUE(GetCaretPos(&p));
+        EXPECT_EQ(p.x, (c.firstRow - first) * charWidth_) << c.text;
+    }
+}
+
+// A row of accented letters wider than the window fills it to the right edge.
+TEST_F(CompareWindow, LongRowOfAccentedLettersIsDrawnAcrossTheWindow)
+{
+    for (const char* letter : {kEAcute, kIUmlaut}) {
+        compareTexts(Times(letter, 110) + "\n", Times(letter, 110) + "\n");
+        UpdateWindow(view_);
+        Picture pic = Capture(view_);
+        pic.saveBmp(ArtifactPath("pairview_utf8_long_row.bmp"));
+        for (int col = 4; (col + 1) * charWidth_ <= pic.width; ++col) {
+            int ink = 0;
+            for (int y = 0; y < lineHeight_; ++y)
+                for (int x = col * charWidth_; x < (col + 1) * charWidth_; ++x)
+                    ink += pic.at(x, y) != kWhite;
+            EXPECT_GT(ink, 0) << letter << " column " << col;
+        }
+    }
+}
+
+// Bytes that start no letter (stray continuation bytes, cut-short or overlong
+// sequences, encoded surrogates) are a column each, everywhere.
+TEST_F(CompareWindow, BytesThatStartNoLetterAreAColumnEach)
+{
+    // A UTF-8 file with its mark keeps its bytes as they are.
+    const std::string rows[] = {
+        "a\x80"
+        "b\xC3",                                                         // stray byte; a lead byte cut off by the line end
+        "\xE6\x97x\xED\xA0\x80\xC0\xAFz",                                // cut-short CJK, a surrogate, an overlong '/'
+        std::string(kEAcute) + "\xFF\xBF" + kNichi + "\xF4\x90\x80\x80", // past U+10FFFF
+        "\xF0\x9F\x98",                                                  // the file ends inside a letter
+    };
+    const int columns[] = {4 + 4, 4 + 9, 4 + 8, 4 + 3};
+    const std::string text = "\xEF\xBB\xBF" + rows[0] + "\n" + rows[1] + "\n" + rows[2] + "\n" + rows[3];
+    const std::string result = compareTexts(text, text);
+    ASSERT_EQ(ReadBytes(result), "    " + rows[0] + "\n    " + rows[1] + "\n    " + rows[2] + "\n    " + rows[3]);
+
+    SCROLLINFO si = {};
+    si.cbSize = sizeof si;
+    si.fMask = SIF_RANGE;
+    ASSERT_TRUE(GetScrollInfo(view_, SB_HORZ, &si));
+    EXPECT_EQ(si.nMax, 4 + 9);
+    for (int r = 0; r < 4; ++r) {
+        drag(0, r, 0, r);
+        key(VK_END);
+        POINT p;
+        ASSERT_TRUE(GetCaretPos(&p));
+        EXPECT_EQ(p.x, columns[r] * charWidth_) << "row " << r;
+    }
+    struct Case {
+        int col1, row1, col2, row2;
+        std::string expected;
+    } cases[] = {
+        {5, 0, 6, 0, "\x80"},
+        {6, 0, 8, 0, "b\xC3"},
+        {4, 1, 6, 1, "\xE6\x97"},
+        {5, 1, 7, 1, "\x97x"},
+        {7, 1, 10, 1, "\xED\xA0\x80"},
+        {8, 1, 11, 1, "\xA0\x80\xC0"},
+        {10, 1, 13, 1, "\xC0\xAFz"},
+        {4, 2, 8, 2, std::string(kEAcute) + "\xFF\xBF" + kNichi},
+        {7, 2, 9, 2, std::string(kNichi) + "\xF4"},
+        {9, 2, 11, 2, "\x90\x80"},
+        {5, 3, 7, 3, "\x9F\x98"},
+        {6, 0, 5, 1, "b\xC3\n    \xE6"},
+    };
+    for (const Case& c : cases) {
+        drag(c.col1, c.row1, c.col2, c.row2);
+        EXPECT_EQ(copied(), c.expected) << c.col1 << "," << c.row1 << " -> " << c.col2 << "," << c.row2;
+    }
+    // Scrolled across all of them a column at a time, every column shows.
+    SetWindowPos(view_, nullptr, 0, 0, 10 * charWidth_ + GetSystemMetrics(SM_CXVSCROLL), kClientHeight,
+                 SWP_NOZORDER | SWP_NOMOVE);
+    for (int k = 1; k <= 13; ++k) {
+        SendMessageA(view_, WM_HSCROLL, SB_LINERIGHT, 0);
+        UpdateWindow(view_);
+        const int first = GetScrollPos(view_, SB_HORZ);
+        drag(0, 1, 2, 1);
+        std::string expected;
+        const char* row1[] = {" ", " ", " ", " ", "\xE6", "\x97", "x", "\xED", "\xA0", "\x80", "\xC0", "\xAF", "z"};
+        for (int col = first; col < first + 2 && col < 13; ++col)
+            expected += row1[col];
+        EXPECT_EQ(copied(), expected.empty() ? "<untouched>" : expected) << "scrolled " << first;
+    }
+}
+
+// Rows far longer than the blocks the view reads at a time, with letters cut
+// by the block edges: counted, scrolled and copied the same.
+TEST_F(CompareWindow, LongRowsOfLettersAreCountedAcrossReadBlocks)
+{
+    struct Case {
+        std::string head;   // before the letters
+        const char* letter; // repeated
+        int count;
+    } cases[] = {
+        {"", kNichi, 30000},
+        {"a", kNichi, 30000},
+        {"ab", kNichi, 30000},
+        {"", kEAcute, 40000},
+        {"a", kEAcute, 40000},
+        {"a", kSmile, 25000},
+    };
+    RECT rc;
+    GetClientRect(view_, &rc);
+    const int page = rc.right / charWidth_;
+    for (const Case& c : cases) {
+        const std::string line = c.head + Times(c.letter, c.count);
+        const std::string where = c.head + " + " + std::to_string(c.count) + " x " + c.letter;
+        compareTexts("x\n" + line + "\ny\n" + line, "x\n" + line + "\ny\n" + line);
+        const int longest = 4 + static_cast<int>(c.head.size()) + c.count;
+        SCROLLINFO si = {};
+        si.cbSize = sizeof si;
+        si.fMask = SIF_RANGE;
+        ASSERT_TRUE(GetScrollInfo(view_, SB_HORZ, &si));
+        EXPECT_EQ(si.nMax, longest) << where;
+
+        // Scrolled to the right end, the rows show their last letters.
+        SendMessageA(view_, WM_HSCROLL, SB_RIGHT, 0);
+        const int first = GetScrollPos(view_, SB_HORZ);
+        EXPECT_EQ(first, longest - page + 1) << where;
+        drag(0, 1, 3, 1);
+        EXPECT_EQ(copied(), Times(c.letter, 3)) << where;
+        drag(page - 4, 3, page, 3);
+        EXPECT_EQ(copied(), Times(c.letter, 3)) << where; // the last column is behind the row
+        // The whole of both rows, line end between them included.
+        SendMessageA(view_, WM_HSCROLL, SB_LEFT, 0);
+        drag(0, 1, 0, 1);
+        SendMessageA(view_, WM_KEYDOWN, VK_SHIFT, 1);
+        key(VK_DOWN);
+        key(VK_DOWN);
+        key(VK_END);
+        SendMessageA(view_, WM_KEYUP, VK_SHIFT, 0xC0000001);
+        EXPECT_TRUE(copied() == "    " + line + "\n    y\n    " + line) << where;
+        // Column by column across the first block edges.
+        for (int col : {8191, 8192, 8193, 10921, 10922, 10923, 16383, 16384, 16385, 21844, 21845}) {
+            // The thumb dropped a column before it, then one column right.
+            SetScrollPos(view_, SB_HORZ, col - 1, FALSE);
+            SendMessageA(view_, WM_HSCROLL, SB_THUMBPOSITION, 0);
+            SendMessageA(view_, WM_HSCROLL, SB_LINERIGHT, 0);
+            ASSERT_EQ(GetScrollPos(view_, SB_HORZ), col) << where;
+            drag(0, 1, 2, 1);
+            const int at = col - 4 - static_cast<int>(c.head.size()); // letter index of the first cell
+            EXPECT_EQ(copied(), Times(c.letter, 2)) << where << " at " << at;
+        }
     }
 }
 
