@@ -21,6 +21,7 @@ public:
     void SetFileName(LPCSTR lpszName) { m_strFileName = lpszName; }
     CString GetFilePath() const;
     BOOL OnInitDialog() override;
+    BOOL OnSetActive() override;
     BOOL OnApply() override;
     CQXPPropertyGrid& GetGrid() { return m_grid; }
 

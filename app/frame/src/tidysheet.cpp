@@ -74,6 +74,14 @@ BOOL CPageTidy::OnInitDialog()
     return TRUE;
 }
 
+BOOL CPageTidy::OnSetActive()
+{
+    // The sheet may not know the page yet while it is being made, so the
+    // mark is set again once it is shown: Apply is offered from the start.
+    SetModified(TRUE);
+    return CPropertyPage::OnSetActive();
+}
+
 LRESULT CPageTidy::OnGridNotify(WPARAM wParam, LPARAM)
 {
     if (wParam == GRIDN_VALUE_CHANGED)

@@ -566,13 +566,18 @@ TEST_F(OptionsTest, TidyPagesWriteOnlyTheFilesOfPagesShown)
     std::string xmlBefore = qmtest::ReadWholeFile(TidyFile("xml_pretty_print.tidy"));
     std::vector<std::string> tabs;
     std::vector<GridRow> rows;
+    bool bApplyOffered = false;
     ASSERT_TRUE(RunSheet(ID_TOOLS_TIDY_PROPERTIES, "Tidy Properties",
                          {[&](HWND hSheet) {
                               tabs = TabTexts(hSheet);
                               rows = GridRows(CurrentPage(hSheet));
+                              // A shown page always writes its file: Apply is
+                              // offered before anything is edited.
+                              bApplyOffered = ::IsWindowEnabled(::GetDlgItem(hSheet, 0x3021 /* Apply */)) != FALSE;
                               return true;
                           },
                           Ok}));
+    EXPECT_TRUE(bApplyOffered);
     // "&&" is how the tab strip shows "HTML Clean & Repair".
     EXPECT_EQ(tabs, (std::vector<std::string>{"HTML Clean && Repair", "XHTML Clean && Repair", "XML Pretty Print"}));
     std::string html = qmtest::ReadWholeFile(TidyFile("html_clean.tidy"));
