@@ -3,6 +3,8 @@
 
 #include "apphelpers.h"
 
+#include <fx/file.h>
+
 #include <ctype.h>
 #include <string.h>
 
@@ -61,20 +63,12 @@ CString ValueText(TidyDoc doc, TidyOption opt)
 
 // The names of the options an option file sets itself (lower case): a line
 // that starts with a name (not a comment, not the continuation of a value).
-std::set<CString> NamesSetInFile(LPCSTR lpszFile)
+// False when the file cannot be read.
+bool NamesSetInFile(LPCSTR lpszFile, std::set<CString>& names)
 {
-    std::set<CString> names;
-    HANDLE hFile = ::CreateFileA(lpszFile, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, OPEN_EXISTING,
-                                 FILE_ATTRIBUTE_NORMAL, NULL);
-    if (hFile == INVALID_HANDLE_VALUE)
-        return names;
     std::string text;
-    char buffer[4096];
-    DWORD dwRead = 0;
-    // An option file is small; a huge one is read as far as 1 MB.
-    while (text.size() < (1u << 20) && ::ReadFile(hFile, buffer, sizeof(buffer), &dwRead, NULL) && dwRead > 0)
-        text.append(buffer, dwRead);
-    ::CloseHandle(hFile);
+    if (!fx::ReadWholeFile(lpszFile, text))
+        return false;
     for (size_t pos = 0; pos < text.size();) {
         size_t end = text.find_first_of("\r\n", pos);
         if (end == std::string::npos)
@@ -89,7 +83,7 @@ std::set<CString> NamesSetInFile(LPCSTR lpszFile)
         }
         pos = end + 1;
     }
-    return names;
+    return true;
 }
 
 } // namespace
@@ -172,13 +166,13 @@ std::vector<CTidyOptionInfo> ReadTidyOptions(LPCSTR lpszFile)
     // indent gives an indent of 0 spaces, XHTML output gives XML output).
     // Those are not the file's: an option the file does not set shows its
     // default, so that writing the page back writes only what was set.
+    // (A file whose names cannot be read shows every value as loaded.)
     TidyDocument defaults;
     std::set<CString> setInFile;
-    bool bLoaded = false;
+    bool bNamesKnown = false;
     if (lpszFile != NULL && FileExists(lpszFile)) {
         tidyLoadConfig(tidy.doc, lpszFile);
-        setInFile = NamesSetInFile(lpszFile);
-        bLoaded = true;
+        bNamesKnown = NamesSetInFile(lpszFile, setInFile);
     }
     TidyOption modeOpt = tidyGetOptionByName(tidy.doc, kDoctypeMode);
     for (TidyIterator it = tidyGetOptionList(tidy.doc); it != NULL;) {
@@ -205,7 +199,7 @@ std::vector<CTidyOptionInfo> ReadTidyOptions(LPCSTR lpszFile)
         // the file has it and as Tidy takes it back. (Tidy names the mode
         // for the doctype's current pick, so the text is asked for itself.)
         const bool bDoctype = info.name == kDoctype && modeOpt != NULL;
-        TidyDoc source = bDoctype || !bLoaded || setInFile.count(info.name) != 0 ? tidy.doc : defaults.doc;
+        TidyDoc source = bDoctype || !bNamesKnown || setInFile.count(info.name) != 0 ? tidy.doc : defaults.doc;
         if (bDoctype) {
             CString mode = ValueText(tidy.doc, modeOpt);
             ctmbstr pszOwn = mode == "user" ? tidyOptGetValue(tidy.doc, id) : NULL;
