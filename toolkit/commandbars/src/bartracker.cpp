@@ -189,7 +189,9 @@ int CBarResizeTracker::HitTestDockBar(CPoint pt) const
 
 void CBarResizeTracker::TrackResize(int nMode, int x, int y)
 {
-    if (!m_pBar || !IsSizingMode(nMode) || !m_pBar->IsFloating() || !::IsWindow(m_pBar->GetSafeHwnd()))
+    // Docked bars are sized here only when they stretch by their frame.
+    if (!m_pBar || !IsSizingMode(nMode) || !(m_pBar->IsFloating() || m_pBar->IsStretchByFrame()) ||
+        !::IsWindow(m_pBar->GetSafeHwnd()))
         return;
     HWND hWnd = m_pBar->GetSafeHwnd();
     m_nMode = nMode;
@@ -197,7 +199,7 @@ void CBarResizeTracker::TrackResize(int nMode, int x, int y)
     m_bStarted = TRUE; // a border follows the mouse at once
     ::GetWindowRect(hWnd, &m_rcTrack);
     m_rcDockTest = m_rcTrack;
-    m_bStartFloating = TRUE;
+    m_bStartFloating = m_pBar->IsFloating();
     m_rcStartWindow = m_rcTrack;
     m_nStartMRUWidth = m_pBar->m_nMRUWidth;
     m_nStartDock = -1;
@@ -393,6 +395,10 @@ void CBarResizeTracker::OnMove(CPoint pt)
 
 void CBarResizeTracker::OnResize(CPoint pt)
 {
+    if (m_pBar->IsStretchByFrame()) {
+        OnStretch(pt);
+        return;
+    }
     if (!m_pBar->IsFloating())
         return;
     HWND hWnd = m_pBar->GetSafeHwnd();
@@ -435,11 +441,44 @@ void CBarResizeTracker::OnResize(CPoint pt)
     m_pBar->Redraw();
 }
 
+void CBarResizeTracker::OnStretch(CPoint pt)
+{
+    // The named edges follow the mouse exactly; the bar decides which
+    // rectangles it takes (a dialog bar refuses small ones, so the window
+    // stops there while the edge may go on and come back).
+    CSize delta = pt - m_ptLast;
+    if (MovesLeft(m_nMode))
+        m_rcTrack.left += delta.cx;
+    if (MovesRight(m_nMode))
+        m_rcTrack.right += delta.cx;
+    if (MovesTop(m_nMode))
+        m_rcTrack.top += delta.cy;
+    if (MovesBottom(m_nMode))
+        m_rcTrack.bottom += delta.cy;
+    if (m_rcTrack.Width() <= 0 || m_rcTrack.Height() <= 0)
+        return;
+    CRect rc;
+    ::GetWindowRect(m_pBar->GetSafeHwnd(), &rc);
+    if (m_rcTrack.Size() == rc.Size())
+        return;
+    CRect rcMeet, rcWork = QxpWorkAreaFor(m_rcTrack);
+    if (!rcMeet.IntersectRect(&m_rcTrack, &rcWork))
+        return;
+    m_pBar->MoveAndSize(m_rcTrack, m_nMode);
+    m_pBar->Redraw();
+}
+
 void CBarResizeTracker::RestoreStart()
 {
     HWND hWnd = m_pBar->GetSafeHwnd();
     if (!::IsWindow(hWnd))
         return;
+    if (IsSizingMode(m_nMode) && m_pBar->IsStretchByFrame()) {
+        // The bar takes its first rectangle back (its client sizes with it).
+        m_pBar->MoveAndSize(m_rcStartWindow, m_nMode);
+        m_pBar->Redraw();
+        return;
+    }
     CQXPCommandBars* pBars = GetCommandBars();
     if (m_nStartDock >= 0) {
         CQXPDockBar* pDock = pBars->GetDockBar(m_nStartDock);

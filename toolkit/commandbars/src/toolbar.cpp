@@ -783,6 +783,17 @@ int CQXPToolBar::HitTestFloatingEdge(CPoint point) const
     return FloatingEdgeHitTest(rc, point);
 }
 
+void CQXPToolBar::MoveAndSize(const CRect& rcWindow, int nBorder)
+{
+    (void)nBorder;
+    if (!m_hWnd)
+        return;
+    CRect rc = rcWindow;
+    if (CWnd* pParent = (GetStyle() & WS_CHILD) ? GetParent() : NULL)
+        pParent->ScreenToClient(&rc);
+    ::SetWindowPos(m_hWnd, NULL, rc.left, rc.top, rc.Width(), rc.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void CQXPToolBar::TrackMove(CPoint ptStart)
 {
     if (!m_hWnd || !m_pCommandBars || !m_pTracker)
@@ -1069,8 +1080,10 @@ LRESULT CQXPToolBar::OnNcHitTest(CPoint point)
 
 void CQXPToolBar::OnNcLButtonDown(UINT nHitTest, CPoint point)
 {
+    // The edges of a floating bar, and of a docked one sized by its frame,
+    // follow the mouse in the tracker's loop.
     BOOL bEdge = nHitTest >= HTLEFT && nHitTest <= HTBOTTOMRIGHT;
-    if (!bEdge || !IsFloating() || !m_pCommandBars || !m_pTracker) {
+    if (!bEdge || !(IsFloating() || IsStretchByFrame()) || !m_pCommandBars || !m_pTracker) {
         CQXPCommandBar::OnNcLButtonDown(nHitTest, point);
         return;
     }
@@ -1080,7 +1093,8 @@ void CQXPToolBar::OnNcLButtonDown(UINT nHitTest, CPoint point)
     HWND hTop = pSite ? ::GetAncestor(pSite->GetSafeHwnd(), GA_ROOT) : NULL;
     if (hTop && !IsFrameActive())
         ::SetActiveWindow(hTop);
-    ::SetWindowPos(m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
+    if (IsFloating())
+        ::SetWindowPos(m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
     m_pCommandBars->ClosePopups();
     m_pTracker->TrackResize((int)nHitTest, point.x, point.y);
 }

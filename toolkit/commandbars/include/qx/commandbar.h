@@ -150,8 +150,8 @@ public:
     virtual BOOL IsPopupBar() const;
     virtual BOOL IsRibbonBar() const { return FALSE; }
     // A dialog bar (a bar hosting one window; its saved layout keeps its
-    // client sizes).
-    virtual BOOL IsDialogBar() const { return FALSE; }
+    // client sizes, and the paint manager draws its grip as a dialog bar's).
+    BOOL IsDialogBar() const override { return FALSE; }
     // The ribbon's tabs under the wheel: the next (bForward) or previous
     // tab. FALSE when nothing changed (every other bar).
     virtual BOOL ScrollTabs(BOOL bForward)
