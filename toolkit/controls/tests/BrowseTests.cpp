@@ -225,6 +225,8 @@ TEST(FolderBrowse, TheCallbackPreselectsTheFolderOrTheCurrentDirectory)
 // The folder the picker must show before OK is pressed.
 std::string g_expectedFolder;
 DWORD g_dwPickerStart = 0;
+// A screenshot of the picker showing that folder, when named.
+std::string g_pickerShot;
 
 // Presses OK in the thread's folder picker once it shows the expected folder
 // in its status line (the picker selects the initial folder some time after
@@ -263,6 +265,8 @@ void CALLBACK PressOk(HWND, UINT, UINT_PTR idEvent, DWORD)
     ::EnumChildWindows(hDialog, Finder::ShowsFolder, (LPARAM)&bShows);
     if (bShows || ::GetTickCount() - g_dwPickerStart > 10000) {
         ::KillTimer(NULL, idEvent);
+        if (bShows && !g_pickerShot.empty())
+            qmtest::SaveWindowShot(hDialog, QM_BIN_DIR, g_pickerShot);
         ::PostMessageA(hDialog, WM_COMMAND, IDOK, 0);
     }
 }
@@ -276,6 +280,7 @@ TEST(FolderBrowse, TheRealPickerOpensAtTheInitialFolder)
     const std::string cjk = CjkPath(temp.Path(), 100);
     ASSERT_TRUE(MakeFolders(cjk));
     for (const std::string& folder : {temp.Path(), cjk}) {
+        g_pickerShot = folder == cjk ? "folder-picker-cjk.png" : "";
         // Wine's picker now and then drops a selection made while it is still
         // filling its tree; a second opening shows whether our preselection
         // works, without letting that race fail the test.
@@ -298,6 +303,7 @@ TEST(FolderBrowse, TheRealPickerOpensAtTheInitialFolder)
         EXPECT_EQ(IDOK, nResult) << folder;
         EXPECT_STRCASEEQ(folder.c_str(), strPicked) << folder;
     }
+    g_pickerShot.clear();
     ::OleUninitialize();
 }
 
