@@ -30,6 +30,18 @@ inline void ReleasePopupBar(CQXPPopupBar*& pPopup)
     pPopup = NULL;
 }
 
+// Gives a popup control (a gallery, say) a new, empty drop-down popup bar
+// of the manager; the control holds the bar's one reference.
+inline CQXPPopupBar* GiveDropDown(CQXPControlPopup* pControl, CQXPCommandBars* pBars)
+{
+    CQXPPopupBar* pDropDown = CQXPPopupBar::CreateForOwner(pBars);
+    if (pDropDown) {
+        pControl->SetCommandBar(pDropDown);
+        pDropDown->InternalRelease();
+    }
+    return pDropDown;
+}
+
 // Drops the test's reference to the manager, destroys the frame's window
 // and handles what that left in the queue.
 inline void ReleaseBarsAndFrame(CQXPCommandBars*& pBars, CWnd& frame)
