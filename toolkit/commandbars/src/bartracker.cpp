@@ -215,10 +215,10 @@ void CBarResizeTracker::TrackResize(int nMode, int x, int y)
     m_pBar->InternalRelease();
 }
 
-void CBarResizeTracker::TrackMove(int x, int y)
+BOOL CBarResizeTracker::TrackMove(int x, int y)
 {
     if (!m_pBar || !::IsWindow(m_pBar->GetSafeHwnd()))
-        return;
+        return FALSE;
     HWND hWnd = m_pBar->GetSafeHwnd();
     CPoint pt(x, y);
     m_nMode = QXP_TRACK_MOVE;
@@ -272,6 +272,7 @@ void CBarResizeTracker::TrackMove(int x, int y)
     }
     m_nMode = 0;
     m_pBar->InternalRelease();
+    return m_bStarted;
 }
 
 // A bar just put into a dock bar: its frame changes from the floating one,
@@ -455,14 +456,17 @@ void CBarResizeTracker::OnStretch(CPoint pt)
         m_rcTrack.top += delta.cy;
     if (MovesBottom(m_nMode))
         m_rcTrack.bottom += delta.cy;
-    if (m_rcTrack.Width() <= 0 || m_rcTrack.Height() <= 0)
-        return;
     CRect rc;
     ::GetWindowRect(m_pBar->GetSafeHwnd(), &rc);
     if (m_rcTrack.Size() == rc.Size())
         return;
-    CRect rcMeet, rcWork = QxpWorkAreaFor(m_rcTrack);
-    if (!rcMeet.IntersectRect(&m_rcTrack, &rcWork))
+    // An edge dragged past the opposite one still names a place (the bar
+    // may stop at its smallest size); the work area is met by its span.
+    CRect rcSpan = m_rcTrack;
+    rcSpan.NormalizeRect();
+    rcSpan.InflateRect(0, 0, 1, 1);
+    CRect rcMeet, rcWork = QxpWorkAreaFor(rcSpan);
+    if (!rcMeet.IntersectRect(&rcSpan, &rcWork))
         return;
     m_pBar->MoveAndSize(m_rcTrack, m_nMode);
     m_pBar->Redraw();

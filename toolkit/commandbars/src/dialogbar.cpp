@@ -279,17 +279,35 @@ void CQXPDialogBar::OnLButtonDown(UINT nFlags, CPoint point)
     CQXPControl* pControl = m_pControls->HitTest(point);
     const DWORD dwDockAndFloat =
         qxpFlagAlignTop | qxpFlagAlignBottom | qxpFlagAlignLeft | qxpFlagAlignRight | qxpFlagFloating;
-    if (pControl != NULL && pControl->GetID() == QXP_ID_DIALOGBAR_CAPTION && m_pCommandBars != NULL &&
-        !IsCustomizeMode() && (m_dwFlags & dwDockAndFloat) && HitTestBar(ptScreen) == 1) {
+    if (pControl != NULL && pControl->GetID() == QXP_ID_DIALOGBAR_CAPTION && !pControl->GetPopuped() &&
+        m_pCommandBars != NULL && !IsCustomizeMode() && (m_dwFlags & dwDockAndFloat) && HitTestBar(ptScreen) == 1) {
         // The caption strip is the bar's handle: a press that moves drags
-        // the bar; a click is the caption control's.
-        if (::DragDetect(m_hWnd, ptScreen)) {
-            m_pCommandBars->ClosePopups();
-            TrackMove(point);
+        // the bar; a click (released before the mouse moved) is the caption
+        // control's.
+        if (TrackMove(point))
             return;
-        }
     }
     CQXPToolBar::OnLButtonDown(nFlags, point);
+}
+
+void CQXPDialogBar::MoveAndSize(const CRect& rcWindow, int nBorder)
+{
+    // The dragged edge stops where the window would become smaller than the
+    // sizing accepts; the opposite edge stays.
+    CRect rc = rcWindow;
+    if (rc.Width() < m_szMin.cx) {
+        if (nBorder == HTLEFT || nBorder == HTTOPLEFT || nBorder == HTBOTTOMLEFT)
+            rc.left = rc.right - m_szMin.cx;
+        else
+            rc.right = rc.left + m_szMin.cx;
+    }
+    if (rc.Height() < m_szMin.cy) {
+        if (nBorder == HTTOP || nBorder == HTTOPLEFT || nBorder == HTTOPRIGHT)
+            rc.top = rc.bottom - m_szMin.cy;
+        else
+            rc.bottom = rc.top + m_szMin.cy;
+    }
+    OnSizing(rc, nBorder);
 }
 
 void CQXPDialogBar::PlaceCaptionControls(const QXPDialogBarLayout& layout)

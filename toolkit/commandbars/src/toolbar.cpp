@@ -794,16 +794,17 @@ void CQXPToolBar::MoveAndSize(const CRect& rcWindow, int nBorder)
     ::SetWindowPos(m_hWnd, NULL, rc.left, rc.top, rc.Width(), rc.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void CQXPToolBar::TrackMove(CPoint ptStart)
+BOOL CQXPToolBar::TrackMove(CPoint ptStart)
 {
     if (!m_hWnd || !m_pCommandBars || !m_pTracker)
-        return;
+        return FALSE;
     CPoint pt = ptStart;
     ::ClientToScreen(m_hWnd, &pt);
-    if (int nEdge = HitTestFloatingEdge(ptStart))
+    if (int nEdge = HitTestFloatingEdge(ptStart)) {
         m_pTracker->TrackResize(nEdge, pt.x, pt.y);
-    else
-        m_pTracker->TrackMove(pt.x, pt.y);
+        return TRUE;
+    }
+    return m_pTracker->TrackMove(pt.x, pt.y);
 }
 
 namespace {

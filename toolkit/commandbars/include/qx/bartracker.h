@@ -56,8 +56,10 @@ public:
     // Moves the bar with the mouse pressed at a screen point: over a dock bar
     // it may use it docks there, elsewhere it floats when it may (kept on
     // screen). Esc ends the drag where the bar is; a right click or
-    // WM_CANCELMODE puts the bar back where the drag started.
-    void TrackMove(int x, int y);
+    // WM_CANCELMODE puts the bar back where the drag started. FALSE when the
+    // button went up before the mouse left the drag threshold (a click:
+    // nothing moved).
+    BOOL TrackMove(int x, int y);
     // A floating bar docks back at its last docked place; a docked bar that
     // may float (and whose command bars allow it) floats at its last
     // floating position. FALSE when nothing could be done.

@@ -127,9 +127,10 @@ public:
     // client size (the width for a left or right edge, else the height)
     // and its dock is laid out again.
     BOOL OnSizing(CRect rcProposed, int nHitCode);
-    // Edge drags of the tracker (floating and docked) come to OnSizing.
+    // Edge drags of the tracker (floating and docked) come to OnSizing, the
+    // dragged edge held where the window keeps 50 x 50.
     BOOL IsStretchByFrame() const override { return m_bResizable; }
-    void MoveAndSize(const CRect& rcWindow, int nBorder) override { OnSizing(rcWindow, nBorder); }
+    void MoveAndSize(const CRect& rcWindow, int nBorder) override;
     // 1 for a screen point on the caption strip (the top of the window, the
     // caption's height high: the bar is dragged from there), -2 anywhere
     // else.

@@ -182,7 +182,8 @@ public:
     // Moves the bar with the mouse, pressed at a point of the bar (client
     // coordinates), until the button is released (the tracker's move loop);
     // pressed on the border of a floating bar, the drag resizes it instead.
-    void TrackMove(CPoint ptStart);
+    // FALSE when the button went up before the mouse moved (a click).
+    BOOL TrackMove(CPoint ptStart);
     // The border of a floating bar under a point: HTLEFT, HTRIGHT, HTTOP,
     // HTBOTTOM, or a corner code where two borders meet; 0 elsewhere.
     int HitTestFloatingEdge(CPoint point) const;

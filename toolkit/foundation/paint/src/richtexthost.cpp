@@ -103,13 +103,17 @@ LRESULT RichTextHost::Send(UINT message, WPARAM wParam, LPARAM lParam)
     return lResult;
 }
 
-void RichTextHost::SetDefaultCharFormat(const CHARFORMATW* pFormat)
+BOOL RichTextHost::SetDefaultCharFormat(const CHARFORMATW* pFormat)
 {
     if (!pFormat)
-        return;
-    m_cf = *pFormat;
-    m_cf.cbSize = sizeof(m_cf);
+        return FALSE;
+    CHARFORMATW cf = *pFormat;
+    cf.cbSize = sizeof(cf);
+    if (memcmp(&cf, &m_cf, sizeof(cf)) == 0)
+        return FALSE; // the engine has it already
+    m_cf = cf;
     Send(EM_SETCHARFORMAT, SCF_DEFAULT, (LPARAM)&m_cf);
+    return TRUE;
 }
 
 int RichTextHost::SetText(LPCSTR lpszText)
@@ -311,20 +315,33 @@ CHARFORMATW CQXPToolTipRichText::GetTipCharFormat() const
     return cf;
 }
 
-int CQXPToolTipRichText::PrepareText(const CString& strText)
+int CQXPToolTipRichText::PrepareText(const CString& strText, HDC hdcLayout)
 {
     // The default format first: the text streamed in takes it wherever it
     // sets none of its own.
     CHARFORMATW cf = GetTipCharFormat();
-    m_host.SetDefaultCharFormat(&cf);
-    return m_host.SetText(strText);
+    BOOL bChanged = m_host.SetDefaultCharFormat(&cf);
+    int nRead = m_host.SetText(strText);
+    // The engine lays its text out again for a new default format only once
+    // it is measured (drawn at the same bounds as before it would show the
+    // old layout, or nothing): a draw that follows no measuring measures
+    // first, off the screen.
+    if (bChanged && hdcLayout && nRead > 0) {
+        HDC hdcMemory = ::CreateCompatibleDC(hdcLayout);
+        if (hdcMemory) {
+            int nMax = m_nMaxTipWidth == -1 ? ::GetSystemMetrics(SM_CXSCREEN) : m_nMaxTipWidth;
+            m_host.GetIdealSize(hdcMemory, nMax > 1 ? nMax : 1);
+            ::DeleteDC(hdcMemory);
+        }
+    }
+    return nRead;
 }
 
 CSize CQXPToolTipRichText::CalcSize(CDC* pDC, const CString& strText)
 {
     if (!m_host.IsAvailable())
         return CQXPToolTipContextToolTip::CalcSize(pDC, strText);
-    if (strText.IsEmpty() || PrepareText(strText) == 0)
+    if (strText.IsEmpty() || PrepareText(strText, NULL) == 0)
         return CSize(0, 0);
     int nMax = m_nMaxTipWidth == -1 ? ::GetSystemMetrics(SM_CXSCREEN) : m_nMaxTipWidth;
     int cx = nMax - m_rcMargin.left - m_rcMargin.right - 6;
@@ -339,6 +356,6 @@ void CQXPToolTipRichText::DrawContent(CDC* pDC, CRect rc, const CString& strText
         return;
     }
     rc.DeflateRect(m_rcMargin.left + 3, m_rcMargin.top + 3, m_rcMargin.right + 3, m_rcMargin.bottom + 3);
-    PrepareText(strText);
+    PrepareText(strText, pDC->GetSafeHdc());
     m_host.Draw(pDC->GetSafeHdc(), rc);
 }

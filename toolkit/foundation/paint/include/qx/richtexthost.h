@@ -32,8 +32,9 @@ public:
     // FALSE when the engine could not be loaded or made no object.
     BOOL IsAvailable() const { return m_pServices != NULL; }
 
-    // Copies the format as the engine's default (ignored for null).
-    void SetDefaultCharFormat(const CHARFORMATW* pFormat);
+    // Copies the format as the engine's default (ignored for null); TRUE
+    // when it differs from the one the engine has.
+    BOOL SetDefaultCharFormat(const CHARFORMATW* pFormat);
     const CHARFORMATW& GetDefaultCharFormat() const { return m_cf; }
     // Streams the text in as RTF, else as plain text; the characters read
     // (0 for null or empty text, which empties the engine).
@@ -124,6 +125,6 @@ public:
 
 protected:
     // Sets the default format, then streams the text in; the characters
-    // read.
-    int PrepareText(const CString& strText);
+    // read. With hdcLayout (a draw follows) a new format is laid out first.
+    int PrepareText(const CString& strText, HDC hdcLayout);
 };
