@@ -110,12 +110,7 @@ protected:
         // Inline on a toolbar: the standard scroll bar.
         pToolBar = pBars->Add("Styles", qxpBarTop);
         ASSERT_NE(nullptr, pToolBar);
-        pInline = new CQXPControlGallery;
-        pToolBar->GetControls()->AddControl(pInline, kGalleryId);
-        pInline->SetAction(pAction);
-        pInline->m_bShowLabels = FALSE;
-        pInline->SetWidth(4 * 40 + ::GetSystemMetrics(SM_CXVSCROLL));
-        pInline->SetHeight(56);
+        pInline = AddPlainGallery(pToolBar, 4, 56);
         pBars->RecalcFrameLayout();
 
         // On a popup with a drop-down: the three-button column.
@@ -137,6 +132,18 @@ protected:
         qmtest::ReleasePopupBar(pPopup);
         qmtest::ReleaseBarsAndFrame(pBars, frame);
         SetGlobalPaintManager(qxpThemeWindows2000);
+    }
+    // A gallery without labels on a bar, on the test's action: nAcross
+    // items wide beside the standard scroll bar, cy high.
+    CQXPControlGallery* AddPlainGallery(CQXPCommandBar* pBar, int nAcross, int cy)
+    {
+        auto* pPlain = new CQXPControlGallery;
+        pBar->GetControls()->AddControl(pPlain, kGalleryId);
+        pPlain->SetAction(pAction);
+        pPlain->m_bShowLabels = FALSE;
+        pPlain->SetWidth(nAcross * 40 + ::GetSystemMetrics(SM_CXVSCROLL));
+        pPlain->SetHeight(cy);
+        return pPlain;
     }
     // The operations one gallery asks for when drawn into a memory DC.
     std::vector<std::string> OpsOf(CQXPControlGallery* p)
@@ -244,12 +251,7 @@ TEST_F(GalleryPaintTest, AGalleryDrawsWithItsOwnBarsPaintManager)
     pColumn->SetAction(pAction);
     pColumn->SetWidth(3 * 40 + 16);
     pColumn->SetHeight(84);
-    auto* pPlain = new CQXPControlGallery;
-    pOwnBar->GetControls()->AddControl(pPlain, kGalleryId);
-    pPlain->SetAction(pAction);
-    pPlain->m_bShowLabels = FALSE;
-    pPlain->SetWidth(3 * 40 + ::GetSystemMetrics(SM_CXVSCROLL));
-    pPlain->SetHeight(84);
+    CQXPControlGallery* pPlain = AddPlainGallery(pOwnBar, 3, 84);
     pBars->RecalcFrameLayout();
     qmtest::PumpMessages();
     ASSERT_FALSE(pColumn->GetRect().IsRectEmpty());

@@ -146,6 +146,18 @@ struct ToolTipTest : ::testing::Test {
         ctx.Tip()->SendMessage(WM_TIMER, 1, 0);
     }
     bool Shown() const { return ctx.Tip() && ctx.Tip()->IsWindowVisible(); }
+    // A new tip window of a style showing the first tool (the pointer comes
+    // after a pause, so the tip waits its delay first).
+    void ShowInStyle(int nStyle)
+    {
+        ctx.DestroyToolTip();
+        ctx.SetStyle(nStyle);
+        Move(300, 100);
+        g_now += 1000;
+        Move(10, 10);
+        g_now += 500;
+        FireTimer();
+    }
     INT_PTR ShownId() const { return ctx.Tip() ? (INT_PTR)ctx.Tip()->m_toolShown.nID : -1; }
 };
 
@@ -441,13 +453,7 @@ TEST_F(ToolTipTest, StyleFiveTakesTheOffice2007GradientAndBorder)
     EXPECT_TRUE(qmtest::SaveScreenPng(rcTip, path));
     printf("screenshot: %s\n", path.c_str());
     // Style 2 keeps the info colours.
-    ctx.DestroyToolTip();
-    ctx.SetStyle(2);
-    Move(300, 100);
-    g_now += 1000;
-    Move(10, 10);
-    g_now += 500;
-    FireTimer();
+    ShowInStyle(2);
     ASSERT_TRUE(Shown());
     ctx.Tip()->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
     CClientDC dc2(ctx.Tip());
@@ -984,13 +990,7 @@ TEST_F(ToolTipTest, StyleFourTakesItsGradientAndBorderFromTheColourTheme)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.nTheme);
         pColors->SetCurrentTheme(c.nTheme);
-        ctx.DestroyToolTip();
-        ctx.SetStyle(4);
-        Move(300, 100);
-        g_now += 1000;
-        Move(10, 10);
-        g_now += 500;
-        FireTimer();
+        ShowInStyle(4);
         ASSERT_TRUE(Shown());
         CQXPToolTipContextToolTip* pTip = ctx.Tip();
         CRect rc;
