@@ -14,6 +14,13 @@
 // hand-over (a newer one replaces it) and the event stays set, so the worker
 // scans it as soon as the running scan ends.
 //
+// The list box update. The worker, holding the lock, sends the list box
+// one message that carries the whole update (the names, the items they
+// replace); the list box makes it on its own thread, item by item. (Sent
+// item by item from the worker, each list-box message would cross threads:
+// under Wine that takes a quarter of a millisecond, ten seconds for a first
+// list of 40,000 routines, while a double click waits for the lock.)
+//
 // The lock guards the hand-over, the listed entries (what the list box
 // shows, item for item) and the list box update. The interface thread,
 // while it waits for the lock, answers the messages the worker sends it;
@@ -61,6 +68,7 @@ public:
         TIMER_REFRESH = 59600,
         TIMER_TRACK = 59601, // caret tracking once the worker lets the lock go
         WM_QM_FUNCTIONS_LISTED = WM_APP + 0x116, // posted by the worker after an update
+        WM_QM_UPDATE_LIST = WM_APP + 0x117,      // sent by the worker: lParam the update to make
     };
     static const char* const kNotSupported; // "Language not supported"
     // How long the window's destruction waits for a running scan to stop.
@@ -118,11 +126,13 @@ protected:
     afx_msg void OnTimer(UINT_PTR nIDEvent);
     afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
     afx_msg LRESULT OnFunctionsListed(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnUpdateList(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
 private:
     struct State;
     struct Snapshot;
+    struct ListUpdate;
 
     // The source editor (the one the caret was last tracked in) and the
     // attached editor, while their windows live, else NULL.

@@ -174,6 +174,16 @@ struct CFunctionList::Snapshot {
     unsigned nGeneration = 0; // of the document and language it was taken for
 };
 
+// The update the worker sends the list box (WM_QM_UPDATE_LIST).
+struct CFunctionList::ListUpdate {
+    size_t nNames;
+    std::function<const char*(size_t)> name;
+    bool bNotSupported;
+    const Items& old;
+    const volatile LONG* pRun;
+    bool bHolds; // set by the list box
+};
+
 // Lives as long as the window or the worker, whichever is longer.
 struct CFunctionList::State {
     CCriticalSection lock;
@@ -252,6 +262,7 @@ BEGIN_MESSAGE_MAP(CFunctionList, CListBox)
     ON_WM_TIMER()
     ON_WM_LBUTTONDBLCLK()
     ON_MESSAGE(CFunctionList::WM_QM_FUNCTIONS_LISTED, OnFunctionsListed)
+    ON_MESSAGE(CFunctionList::WM_QM_UPDATE_LIST, OnUpdateList)
 END_MESSAGE_MAP()
 
 CFunctionList::CFunctionList()
@@ -536,7 +547,9 @@ void CFunctionList::UpdateList(State& state, CFunctionEntries& entries, bool bNo
                 return pReader->NextName();
             };
             const Items old = state.bListedKnown ? state.ListedItems() : ListBoxItems(state.hList);
-            bHolds = UpdateList(state.hList, entries.size(), name, bNotSupported, old, &state.bRun);
+            ListUpdate update = {entries.size(), name, bNotSupported, old, &state.bRun, false};
+            ::SendMessageA(state.hList, WM_QM_UPDATE_LIST, 0, (LPARAM)&update);
+            bHolds = update.bHolds;
         }
         state.listed = std::move(entries);
         state.bListedNotSupported = bNotSupported;
@@ -549,6 +562,13 @@ void CFunctionList::UpdateList(State& state, CFunctionEntries& entries, bool bNo
 
 // ===========================================================================
 // Reading the list on the interface thread
+
+LRESULT CFunctionList::OnUpdateList(WPARAM, LPARAM lParam)
+{
+    ListUpdate& update = *reinterpret_cast<ListUpdate*>(lParam);
+    update.bHolds = UpdateList(m_hWnd, update.nNames, update.name, update.bNotSupported, update.old, update.pRun);
+    return 0;
+}
 
 LRESULT CFunctionList::OnFunctionsListed(WPARAM, LPARAM)
 {
