@@ -412,28 +412,8 @@ TEST_F(FunctionListTest, AOneLineFileOfMegabytesKeepsTheFrameAnswering)
     RemoteScintilla ed = EditorOfLength(line.size());
     ASSERT_TRUE(ed) << "the document did not show";
     ASSERT_TRUE(qmtest::WaitUntil([&] { return List() != nullptr; }, 10000)) << "no function list window";
-    // The frame answers within a second, again and again, while something
-    // is under way (for two minutes at most).
-    auto answersWhile = [&](const std::function<bool()>& busy, const char* what) {
-        const ULONGLONG end = GetTickCount64() + 120000;
-        for (int nAnswers = 0;; nAnswers++) {
-            DWORD_PTR result = 0;
-            if (!SendMessageTimeoutA(Main(), WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 1000, &result)) {
-                ADD_FAILURE() << "the frame did not answer within a second " << what << ", after " << nAnswers
-                              << " answers";
-                return false;
-            }
-            if (!busy())
-                return true;
-            if (GetTickCount64() > end) {
-                ADD_FAILURE() << "still not done after two minutes: " << what;
-                return false;
-            }
-            Sleep(50);
-        }
-    };
     const Names routines = {"first", "second"};
-    ASSERT_TRUE(answersWhile([&] { return Items() != routines; }, "while the list was made"));
+    ASSERT_TRUE(AnswersWhile([&] { return Items() != routines; }, "while the list was made"));
 
     // Typing at the start starts a new scan; the keys and the End key are
     // taken while it runs.
@@ -441,18 +421,18 @@ TEST_F(FunctionListTest, AOneLineFileOfMegabytesKeepsTheFrameAnswering)
     ed.Send(kSciGotoPos, 0);
     qmtest::TypeText(L"int typed(int t) { } ");
     const LRESULT nTyped = (LRESULT)line.size() + 21;
-    ASSERT_TRUE(answersWhile([&] { return ed.Length() != nTyped; }, "while keys were typed"));
+    ASSERT_TRUE(AnswersWhile([&] { return ed.Length() != nTyped; }, "while keys were typed"));
     qmtest::SendChord({VK_END});
-    ASSERT_TRUE(answersWhile([&] { return ed.Send(kSciGetCurrentPos) != nTyped; }, "while the caret moved to the end"));
-    ASSERT_TRUE(answersWhile([&] { return Items() != Names{"typed", "first", "second"}; }, "while the list was made again"))
+    ASSERT_TRUE(AnswersWhile([&] { return ed.Send(kSciGetCurrentPos) != nTyped; }, "while the caret moved to the end"));
+    ASSERT_TRUE(AnswersWhile([&] { return Items() != Names{"typed", "first", "second"}; }, "while the list was made again"))
         << Show(Items());
 
     // A change, and the document closed (its change discarded) while the
     // scan of the change runs; then the program.
     qmtest::TypeText(L" ");
-    ASSERT_TRUE(answersWhile([&] { return ed.Length() != nTyped + 1; }, "while a key was typed"));
+    ASSERT_TRUE(AnswersWhile([&] { return ed.Length() != nTyped + 1; }, "while a key was typed"));
     PostCommand(kCmdFileClose);
-    ASSERT_TRUE(answersWhile(
+    ASSERT_TRUE(AnswersWhile(
         [&] {
             if (HWND box = m_prog.FindOtherWindow("#32770"))
                 PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDNO, BN_CLICKED), 0);

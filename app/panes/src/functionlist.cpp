@@ -473,6 +473,15 @@ bool CFunctionList::CreateHiddenEditor(CMFCScintilla& editor, const Snapshot& sn
 {
     if (!editor.CreateWorkerWindow("FunctionListEditor"))
         return false;
+    // A document without styles (the scan reads none), with room for the
+    // whole text at once: it does not grow (and copy itself) while the text
+    // goes in.
+    sptr_t pDocument = editor.Call(SCI_CREATEDOCUMENT, (uptr_t)snapshot.nLength + 1, SC_DOCUMENTOPTION_STYLES_NONE);
+    if (pDocument != 0) {
+        editor.Call(SCI_SETDOCPOINTER, 0, pDocument);
+        editor.Call(SCI_RELEASEDOCUMENT, 0, pDocument);
+        editor.Call(SCI_SETUNDOCOLLECTION, 0);
+    }
     editor.Call(SCI_SETCODEPAGE, (uptr_t)snapshot.nCodePage);
     editor.Call(SCI_ADDTEXT, (uptr_t)snapshot.nLength, (sptr_t)snapshot.pText.get());
     return editor.GetLength() == snapshot.nLength;
