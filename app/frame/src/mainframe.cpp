@@ -656,6 +656,17 @@ void CMainFrame::SetCurrentChildFrame(CFrameWnd* pFrame)
     CQuillmateApp* pApp = GetQuillmateApp();
     if (pApp != NULL)
         pApp->SetFocusFrame(pFrame);
+    // The function list follows the document with the focus: one without
+    // routines (hex, compare, preview) empties it, a text document it does
+    // not list yet is scanned.
+    CFunctionList* pList = pFrame != NULL ? GetFunctionList() : NULL;
+    if (pList != NULL) {
+        CDoodleView* pView = dynamic_cast<CDoodleView*>(pFrame->GetActiveView());
+        if (pView == NULL)
+            pList->AttachView(NULL, -1);
+        else if (pList->GetAttachedWindow() != pView->GetEditor().GetSafeHwnd())
+            RefreshFunctionList();
+    }
 }
 
 void CMainFrame::AddChildFrame(CFrameWnd* pFrame)
@@ -666,6 +677,11 @@ void CMainFrame::AddChildFrame(CFrameWnd* pFrame)
 
 void CMainFrame::RemoveChildFrame(CFrameWnd* pFrame)
 {
+    // The function list lists nothing of a document that is gone.
+    CFunctionList* pList = GetFunctionList();
+    HWND hListed = pList != NULL ? pList->GetAttachedWindow() : NULL;
+    if (hListed != NULL && pFrame != NULL && (!::IsWindow(hListed) || ::IsChild(pFrame->GetSafeHwnd(), hListed)))
+        pList->AttachView(NULL, -1);
     for (auto it = m_childFrames.begin(); it != m_childFrames.end(); ++it) {
         if (*it == pFrame) {
             m_childFrames.erase(it);
