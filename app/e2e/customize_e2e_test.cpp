@@ -102,6 +102,17 @@ protected:
         return bar && qmtest::WaitUntil([&] { return SamePicture(ShotOf(bar), expected); }, 30000);
     }
     static HWND Page(HWND sheet) { return reinterpret_cast<HWND>(SendMessageA(sheet, PSM_GETCURRENTPAGEHWND, 0, 0)); }
+    // The sheet opened on its Keyboard page with a command of a category
+    // chosen: the page, or null when the sheet, the category or the
+    // command is missing.
+    HWND KeyboardPageOn(const char* category, const char* command, HWND& sheet)
+    {
+        sheet = OpenSheet(kCmdKeyboard);
+        HWND page = sheet ? Page(sheet) : nullptr;
+        if (!page || !ChooseComboText(page, QX_CID_KEYBOARD_CATEGORY, category))
+            return nullptr;
+        return ChooseListText(page, QX_CID_KEYBOARD_COMMANDS, command) ? page : nullptr;
+    }
     static int PageIndex(HWND sheet)
     {
         return static_cast<int>(SendMessageA(sheet, PSM_HWNDTOINDEX, reinterpret_cast<WPARAM>(Page(sheet)), 0));
@@ -253,11 +264,9 @@ TEST_F(CustomizeTest, ANewToolbarSurvivesARestartAndDeleteAsks)
 TEST_F(CustomizeTest, AShortcutIsStoredByteForByteAndWorksAfterARestart)
 {
     ASSERT_TRUE(Start());
-    HWND sheet = OpenSheet(kCmdKeyboard);
-    ASSERT_TRUE(sheet);
-    HWND page = Page(sheet);
-    ASSERT_TRUE(ChooseComboText(page, QX_CID_KEYBOARD_CATEGORY, "Tools"));
-    ASSERT_TRUE(ChooseListText(page, QX_CID_KEYBOARD_COMMANDS, "Customize..."));
+    HWND sheet = nullptr;
+    HWND page = KeyboardPageOn("Tools", "Customize...", sheet);
+    ASSERT_TRUE(page);
     HWND edit = GetDlgItem(page, QX_CID_KEYBOARD_SHORTCUT);
 
     // A shortcut of another command asks first; No keeps the table.
@@ -698,11 +707,9 @@ TEST_F(CustomizeTest, AKeyGivenToBlockSelectModeWorksInADocumentAndAfterARestart
     RemoteScintilla ed = startOnFile();
     E2E_REQUIRE_EDITOR(ed);
     ASSERT_EQ(0, rectangle(ed));
-    HWND sheet = OpenSheet(kCmdKeyboard);
-    ASSERT_TRUE(sheet);
-    HWND page = Page(sheet);
-    ASSERT_TRUE(ChooseComboText(page, QX_CID_KEYBOARD_CATEGORY, "View"));
-    ASSERT_TRUE(ChooseListText(page, QX_CID_KEYBOARD_COMMANDS, "Block Select Mode"));
+    HWND sheet = nullptr;
+    HWND page = KeyboardPageOn("View", "Block Select Mode", sheet);
+    ASSERT_TRUE(page);
     HWND edit = GetDlgItem(page, QX_CID_KEYBOARD_SHORTCUT);
     qmtest::ClickInWindow(edit, POINT{5, 5});
     qmtest::SendChord({VK_CONTROL, VK_SHIFT, VK_F12});
