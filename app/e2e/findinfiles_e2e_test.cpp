@@ -148,11 +148,9 @@ TEST_F(FindInFilesTest, OptionsMasksAndRowsInThePane)
     // The user tabs through the boxes: each one that loses the focus adds its text to its list.
     HWND textEdit = FindWindowExA(GetDlgItem(dlg, kText), nullptr, "Edit", nullptr);
     PostMessageA(dlg, WM_NEXTDLGCTL, (WPARAM)GetDlgItem(dlg, kText), TRUE);
-    Sleep(200);
+    qmtest::WaitUntil([&] { return qmtest::FocusOnThreadOf(dlg) == textEdit; }, 5000);
     qmtest::SendChord({VK_TAB});
-    Sleep(100);
     qmtest::SendChord({VK_TAB});
-    Sleep(100);
     qmtest::SendChord({VK_TAB});
     EXPECT_TRUE(qmtest::WaitUntil([&] { return ReadSettingString("SearchHistory", "0") == "alpha"; }, 5000))
         << ReadSettingString("SearchHistory", "0") << (textEdit ? "" : " (no edit in the box)");
@@ -327,6 +325,8 @@ TEST_F(FindInFilesTest, TheLargeFileQuestionIsTheDialogsAndStopEndsTheSearch)
     RECT rcDlg;
     GetWindowRect(dlg, &rcDlg);
     qmtest::ClickAt(POINT{rcDlg.left + 12, rcDlg.bottom - 12});
+    // Nothing to wait for: the click is handled in its turn, and a dialog
+    // that came forward would do so within this time.
     Sleep(300);
     EXPECT_TRUE(IsWindowVisible(question));
     bool bInFront = false;
@@ -339,7 +339,7 @@ TEST_F(FindInFilesTest, TheLargeFileQuestionIsTheDialogsAndStopEndsTheSearch)
     PostMessageA(dlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, 0), 0);
     PostMessageA(dlg, WM_CLOSE, 0, 0);
     PostMessageA(dlg, WM_SYSCOMMAND, SC_CLOSE, 0);
-    Sleep(700);
+    ASSERT_TRUE(qmtest::Answered(dlg));
     EXPECT_TRUE(IsWindow(dlg) && IsWindow(question)) << "the dialog or its question closed under the search";
     EXPECT_TRUE(IsWindow(Main()));
 
