@@ -355,7 +355,11 @@ TEST_F(BackupTest, SettingsDefaultsAndTheProgramFolder)
     EXPECT_EQ(loaded.enabled, 1);
     EXPECT_EQ(loaded.versions, 1);
     EXPECT_EQ(loaded.deleteOnExit, 0);
-    EXPECT_EQ(loaded.folder, "backup");
+    // No program path recorded yet: beside the running program.
+    char szProgram[MAX_PATH] = "";
+    ::GetModuleFileNameA(NULL, szProgram, MAX_PATH);
+    std::string program = szProgram;
+    EXPECT_EQ(std::string(loaded.folder), program.substr(0, program.rfind('\\') + 1) + "backup");
 
     AfxGetApp()->WriteProfileString("", "QuillmatePath", "C:\\Program Files\\Quillmate\\Qmate.exe");
     loaded.Load();

@@ -88,8 +88,12 @@ TEST_F(SettingsTest, AFreshProfileGivesTheDefaults)
     EXPECT_EQ(view.pszFontFace, face) << "the frame's buffer is kept";
     EXPECT_EQ("", std::string(editor.strDictionaryPath));
     EXPECT_EQ("", std::string(editor.strDictionary));
-    // Without a recorded program path the backups go to "backup".
-    EXPECT_EQ("backup", std::string(editor.strBackupFolder));
+    // Without a recorded program path the backups go to "backup" beside the
+    // running program.
+    char szProgram[MAX_PATH] = "";
+    ::GetModuleFileNameA(NULL, szProgram, MAX_PATH);
+    std::string program = szProgram;
+    EXPECT_EQ(program.substr(0, program.rfind('\\') + 1) + "backup", std::string(editor.strBackupFolder));
 }
 
 TEST_F(SettingsTest, TheBackupFolderDefaultsToBackupBesideTheProgram)
