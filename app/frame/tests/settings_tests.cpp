@@ -89,11 +89,12 @@ TEST_F(SettingsTest, AFreshProfileGivesTheDefaults)
     EXPECT_EQ("", std::string(editor.strDictionaryPath));
     EXPECT_EQ("", std::string(editor.strDictionary));
     // Without a recorded program path the backups go to "backup" beside the
-    // running program.
-    char szProgram[MAX_PATH] = "";
-    ::GetModuleFileNameA(NULL, szProgram, MAX_PATH);
-    std::string program = szProgram;
-    EXPECT_EQ(program.substr(0, program.rfind('\\') + 1) + "backup", std::string(editor.strBackupFolder));
+    // running program (never into the folder it was started from).
+    char program[MAX_PATH] = "";
+    ASSERT_GT(GetModuleFileNameA(NULL, program, MAX_PATH), 0u);
+    std::string besideProgram = program;
+    besideProgram = besideProgram.substr(0, besideProgram.find_last_of('\\') + 1) + "backup";
+    EXPECT_EQ(besideProgram, std::string(editor.strBackupFolder));
 }
 
 TEST_F(SettingsTest, TheBackupFolderDefaultsToBackupBesideTheProgram)
