@@ -2,10 +2,14 @@
 #include "tidyoptions.h"
 
 #include "apphelpers.h"
+#include "textfile.h"
 
+#include <fx/except.h>
 #include <fx/file.h>
 
 #include <ctype.h>
+#include <limits.h>
+#include <stdio.h>
 #include <string.h>
 
 #include <set>
@@ -86,7 +90,100 @@ bool NamesSetInFile(LPCSTR lpszFile, std::set<CString>& names)
     return true;
 }
 
+// Whether text is UTF-8 throughout (Tidy's writer fails on anything else).
+bool IsUtf8Text(const CString& text)
+{
+    return text.IsEmpty() ||
+           ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.GetString(), text.GetLength(), NULL, 0) > 0;
+}
+
+bool IsAscii(const CString& text)
+{
+    for (int i = 0; i < text.GetLength(); ++i)
+        if ((unsigned char)text[i] >= 0x80)
+            return false;
+    return true;
+}
+
+// The ranges of the number options; any other number option of a later Tidy
+// gets the last row's.
+const struct {
+    const char* name;
+    long nMin, nMax;
+} kNumberBounds[] = {
+    {"indent-spaces", 0, 100},
+    {"tab-size", 0, 100},
+    {"wrap", 0, 100000}, // 0: no wrapping
+    {"show-errors", 0, 100000},
+    {NULL, 0, 1000000},
+};
+
+const char* const kTagLists[] = {"new-blocklevel-tags", "new-inline-tags", "new-empty-tags", "new-pre-tags"};
+
+// Tidy reads a value handed to it as ASCII, and its writer spells every
+// byte of a value as a letter of its own: a value with letters beyond ASCII
+// goes through it as a stand-in of plain letters, and the written text gets
+// the value back in place of the stand-in.
+struct CStandIn {
+    std::string token;
+    std::string value;
+};
+
+std::string StandInToken(size_t nIndex)
+{
+    char sz[48];
+    snprintf(sz, sizeof(sz), "qmate-value-%zu-d41d8cd9", nIndex);
+    return sz;
+}
+
+// The stand-ins put back; false when one is not in the text exactly once.
+bool PutValuesBack(std::string& text, const std::vector<CStandIn>& standIns)
+{
+    for (const CStandIn& s : standIns) {
+        const size_t pos = text.find(s.token);
+        if (pos == std::string::npos || text.find(s.token, pos + 1) != std::string::npos)
+            return false;
+        text.replace(pos, s.token.size(), s.value);
+    }
+    return true;
+}
+
 } // namespace
+
+BOOL CheckTidyOptionBounds(TidyDoc doc, CString& strError)
+{
+    strError.Empty();
+    for (TidyIterator it = tidyGetOptionList(doc); it != NULL;) {
+        TidyOption opt = tidyGetNextOption(doc, &it);
+        if (opt == NULL || tidyOptGetType(opt) != TidyInteger || tidyOptGetPickList(opt) != NULL)
+            continue;
+        const char* pszName = tidyOptGetName(opt);
+        size_t i = 0;
+        while (kNumberBounds[i].name != NULL && strcmp(kNumberBounds[i].name, pszName) != 0)
+            ++i;
+        const unsigned long nValue = tidyOptGetInt(doc, tidyOptGetId(opt));
+        const long n = nValue == kTidyNoLimit ? 0 : (long)nValue;
+        if (nValue > (unsigned long)LONG_MAX || n < kNumberBounds[i].nMin || n > kNumberBounds[i].nMax) {
+            strError.Format("The option \"%s\" is %lu; it must be from %ld to %ld.", pszName, nValue,
+                            kNumberBounds[i].nMin, kNumberBounds[i].nMax);
+            return FALSE;
+        }
+    }
+    size_t nTags = 0;
+    for (const char* pszList : kTagLists) {
+        TidyOption opt = tidyGetOptionByName(doc, pszList);
+        if (opt == NULL)
+            continue;
+        for (TidyIterator it = tidyOptGetDeclTagList(doc); it != NULL;)
+            if (tidyOptGetNextDeclTag(doc, tidyOptGetId(opt), &it) != NULL)
+                ++nTags;
+    }
+    if (nTags > TIDY_DECLARED_TAGS_MAX) {
+        strError.Format("The options declare %zu new tags; at most %d are allowed.", nTags, TIDY_DECLARED_TAGS_MAX);
+        return FALSE;
+    }
+    return TRUE;
+}
 
 CString TidyDocToPlainText(LPCSTR lpszDoc)
 {
@@ -230,8 +327,15 @@ BOOL WriteTidyOptions(LPCSTR lpszFile, const std::vector<std::pair<CString, CStr
     tidySetErrorBuffer(tidy.doc, &errors);
     BOOL bOk = TRUE;
     TidyOption modeOpt = tidyGetOptionByName(tidy.doc, kDoctypeMode);
+    std::vector<CStandIn> standIns;
     for (const auto& v : values) {
         TidyOption opt = tidyGetOptionByName(tidy.doc, v.first);
+        if (!IsUtf8Text(v.second)) {
+            strError.Format("The value of the option \"%s\" is not valid text: its bytes are not UTF-8.",
+                            v.first.GetString());
+            bOk = FALSE;
+            break;
+        }
         // A value equal to the library's default needs no setting (and the
         // file keeps only values that differ from the defaults).
         if (opt != NULL) {
@@ -240,7 +344,21 @@ BOOL WriteTidyOptions(LPCSTR lpszFile, const std::vector<std::pair<CString, CStr
             if (current == v.second)
                 continue;
         }
-        if (opt == NULL || !tidyOptParseValue(tidy.doc, v.first, v.second)) {
+        CString value = v.second;
+        // Only text options (a doctype of the user's own included) take
+        // letters beyond ASCII as they are; Tidy judges any other value.
+        const bool bText = opt != NULL && (v.first == kDoctype || (tidyOptGetType(opt) == TidyString &&
+                                                                   tidyOptGetPickList(opt) == NULL));
+        if (bText && !IsAscii(value)) {
+            CStandIn standIn = {StandInToken(standIns.size()), std::string(value.GetString(), value.GetLength())};
+            const bool bQuoted = v.first == kDoctype && value.GetLength() >= 2 && value[0] == '"' &&
+                                 value[value.GetLength() - 1] == '"';
+            if (bQuoted) // the quotes tell Tidy it is a doctype of the user's own
+                standIn.value = standIn.value.substr(1, standIn.value.size() - 2);
+            value = bQuoted ? CString(("\"" + standIn.token + "\"").c_str()) : CString(standIn.token.c_str());
+            standIns.push_back(standIn);
+        }
+        if (opt == NULL || !tidyOptParseValue(tidy.doc, v.first, value)) {
             strError.Format("The value \"%s\" of the option \"%s\" is not valid.", v.second.GetString(),
                             v.first.GetString());
             bOk = FALSE;
@@ -257,22 +375,32 @@ BOOL WriteTidyOptions(LPCSTR lpszFile, const std::vector<std::pair<CString, CStr
             bOk = FALSE;
         }
     }
+    if (bOk)
+        bOk = CheckTidyOptionBounds(tidy.doc, strError);
     tidyBufFree(&errors);
     if (!bOk)
         return FALSE;
-    // Written beside the file first, then moved over it: a failed write
-    // leaves the file as it was.
-    CString temp;
-    temp.Format("%s.new", lpszFile);
-    ::DeleteFileA(temp);
-    if (tidyOptSaveFile(tidy.doc, temp) < 0 || !FileExists(temp)) {
-        ::DeleteFileA(temp);
+    // Tidy's own file writer does not tell of a failed write: it writes
+    // into memory, and the safe writer puts that on the disk (every write
+    // checked, the file replaced only when complete, a read-only one never).
+    if (IsFileReadOnly(lpszFile)) {
+        strError.Format("The options could not be written: \"%s\" is read-only.", lpszFile);
+        return FALSE;
+    }
+    TidyBuffer written = {};
+    tidyBufInit(&written);
+    TidyOutputSink sink;
+    tidyInitOutputBuffer(&sink, &written);
+    const int rc = tidyOptSaveSink(tidy.doc, &sink);
+    std::string text = written.bp != NULL ? std::string((const char*)written.bp, written.size) : std::string();
+    tidyBufFree(&written);
+    if (rc < 0 || !PutValuesBack(text, standIns)) {
         strError.Format("The options could not be written to \"%s\".", lpszFile);
         return FALSE;
     }
-    if (!::MoveFileExA(temp, lpszFile, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        ::DeleteFileA(temp);
-        strError.Format("The options could not be written to \"%s\".", lpszFile);
+    if (!WriteFileSafely(lpszFile, text.data(), text.size())) {
+        strError.Format("The options could not be written to \"%s\": %s", lpszFile,
+                        fx::SystemErrorText(::GetLastError()).GetString());
         return FALSE;
     }
     return TRUE;

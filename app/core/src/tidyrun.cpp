@@ -1,5 +1,6 @@
 // tidyrun.cpp - HTML Tidy runs and the XML check over plain text.
 #include "tidyrun.h"
+#include "tidyoptions.h"
 #include "xmlparse.h"
 
 #include "apphelpers.h"
@@ -77,8 +78,20 @@ CTidyResult RunTidyCommand(int nCommand, const std::string& text, LPCSTR lpszOpt
     tidyBufInit(&output);
     // The error buffer first, so that a damaged option file is reported too.
     int rc = tidySetErrorBuffer(doc, &errors);
-    if (rc >= 0 && lpszOptionFile != NULL && *lpszOptionFile && FileExists(lpszOptionFile))
+    if (rc >= 0 && lpszOptionFile != NULL && *lpszOptionFile && FileExists(lpszOptionFile)) {
         tidyLoadConfig(doc, lpszOptionFile);
+        // An option file that asks for more than a run can give is refused
+        // before the run starts.
+        CString bounds;
+        if (!CheckTidyOptionBounds(doc, bounds)) {
+            result.report = std::string("The options in \"") + lpszOptionFile + "\" were refused: " +
+                            bounds.GetString() + "\nThe document was left as it was.\n";
+            tidyBufFree(&output);
+            tidyBufFree(&errors);
+            tidyRelease(doc);
+            return result;
+        }
+    }
     if (rc >= 0) {
         // What the option files cannot change: the component's text is
         // UTF-8 without a mark, and its line ends stay as they are.

@@ -1,6 +1,7 @@
 // Control wrappers.
 #include "fx/ctrls.h"
 #include <mutex>
+#include <vector>
 
 namespace fx {
 
@@ -104,14 +105,26 @@ BOOL CListBox::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nI
     return CWnd::Create("LISTBOX", NULL, dwStyle, rect, pParentWnd, nID);
 }
 
+CString fx::ListEntryText(HWND hWnd, int nIndex, ListKind kind)
+{
+    const UINT nGetLen = kind == COMBO_BOX ? CB_GETLBTEXTLEN : LB_GETTEXTLEN;
+    const UINT nGet = kind == COMBO_BOX ? CB_GETLBTEXT : LB_GETTEXT;
+    if (hWnd == NULL || nIndex < 0)
+        return CString();
+    // LB_ERR and CB_ERR are both -1.
+    const LRESULT nLen = ::SendMessageW(hWnd, nGetLen, (WPARAM)nIndex, 0);
+    if (nLen <= 0)
+        return CString();
+    std::vector<wchar_t> text((size_t)nLen + 1, L'\0');
+    const LRESULT nGot = ::SendMessageW(hWnd, nGet, (WPARAM)nIndex, (LPARAM)text.data());
+    if (nGot <= 0)
+        return CString();
+    return fx::WideToUtf8(text.data(), (int)(nGot < nLen ? nGot : nLen));
+}
+
 void CListBox::GetText(int nIndex, CString& rString) const
 {
-    rString.Empty();
-    int nLen = GetTextLen(nIndex);
-    if (nLen == LB_ERR || nLen <= 0)
-        return;
-    int nGot = (int)SendMessage(LB_GETTEXT, (WPARAM)nIndex, (LPARAM)rString.GetBuffer(nLen + 1));
-    rString.ReleaseBuffer(nGot == LB_ERR ? 0 : nGot);
+    rString = fx::ListEntryText(m_hWnd, nIndex, fx::LIST_BOX);
 }
 
 void CListBox::DrawItem(LPDRAWITEMSTRUCT) {}
@@ -158,12 +171,7 @@ BOOL CComboBox::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT n
 
 void CComboBox::GetLBText(int nIndex, CString& rString) const
 {
-    rString.Empty();
-    int nLen = GetLBTextLen(nIndex);
-    if (nLen == CB_ERR || nLen <= 0)
-        return;
-    int nGot = (int)SendMessage(CB_GETLBTEXT, (WPARAM)nIndex, (LPARAM)rString.GetBuffer(nLen + 1));
-    rString.ReleaseBuffer(nGot == CB_ERR ? 0 : nGot);
+    rString = fx::ListEntryText(m_hWnd, nIndex, fx::COMBO_BOX);
 }
 
 void CComboBox::DrawItem(LPDRAWITEMSTRUCT) {}
