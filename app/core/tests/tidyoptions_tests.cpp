@@ -289,15 +289,17 @@ TEST(TidyOptions, FilesThatCannotBeReplacedAreReportedAndKept)
         const bool bExists = c.readOnly || c.locked;
         if (bExists)
             WriteBytes(c.path, "wrap: 12\n");
-        if (c.readOnly)
+        if (c.readOnly) {
             ASSERT_TRUE(::SetFileAttributesA(c.path.c_str(), FILE_ATTRIBUTE_READONLY));
+        }
         HANDLE hLock = c.locked ? ::CreateFileA(c.path.c_str(), GENERIC_READ, 0, NULL, OPEN_EXISTING, 0, NULL)
                                 : INVALID_HANDLE_VALUE;
         CString error;
         EXPECT_FALSE(WriteTidyOptions(c.path.c_str(), {{"wrap", "40"}}, error));
         EXPECT_NE(std::string(error).find(c.path), std::string::npos) << (LPCSTR)error;
-        if (c.readOnly)
+        if (c.readOnly) {
             EXPECT_NE(std::string(error).find("read-only"), std::string::npos) << (LPCSTR)error;
+        }
         if (hLock != INVALID_HANDLE_VALUE)
             ::CloseHandle(hLock);
         if (bExists) {
@@ -357,8 +359,9 @@ TEST(TidyOptions, RunsAndPagesKeepTheBounds)
         CString error;
         EXPECT_EQ(WriteTidyOptions(other.c_str(), {{c.option, c.value.c_str()}}, error), c.accepted ? TRUE : FALSE)
             << (LPCSTR)error;
-        if (!c.accepted)
+        if (!c.accepted) {
             EXPECT_FALSE(error.IsEmpty());
+        }
     }
 }
 

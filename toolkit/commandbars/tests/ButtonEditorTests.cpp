@@ -498,8 +498,9 @@ TEST(ButtonEditorPictures, EachFormatIsCheckedBeforeTheLoaderSeesIt)
             ext = "jpg";
         const std::string path = dir.WriteFile("picture." + ext, c.bytes);
         EXPECT_EQ(QxpLoadPictureFile(path.c_str(), 16, 16, picture), c.whole ? TRUE : FALSE) << path;
-        if (!c.whole)
+        if (!c.whole) {
             EXPECT_EQ(before, picture);
+        }
     }
     // What the good ones show.
     QXPEditorPicture picture;
