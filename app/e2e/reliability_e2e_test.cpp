@@ -68,7 +68,29 @@ protected:
                 return h;
         return nullptr;
     }
-    static std::string Entry(HWND h, int i, bool bCombo) { return qmtest::RemoteListEntry(h, i, bCombo); }
+    // Entry i of a combo box of the program, read through its edit: the
+    // entry is selected (a list text does not cross processes whole when
+    // the window's procedure takes ANSI messages).
+    static std::string ComboEntry(HWND combo, int i)
+    {
+        DWORD_PTR result = 0;
+        if (!SendMessageTimeoutA(combo, CB_SETCURSEL, (WPARAM)i, 0, SMTO_ABORTIFHUNG, 5000, &result))
+            return std::string();
+        return qmtest::WindowTextOf(combo);
+    }
+    // The list's entry that starts with a text, and its length; -1 without.
+    static LRESULT EntryLength(HWND list, const std::string& start, LRESULT* pIndex = nullptr)
+    {
+        DWORD_PTR index = (DWORD_PTR)-1, length = (DWORD_PTR)-1;
+        if (!SendMessageTimeoutA(list, LB_FINDSTRING, (WPARAM)-1, (LPARAM)start.c_str(), SMTO_ABORTIFHUNG, 5000,
+                                 &index) ||
+            (LRESULT)index < 0 ||
+            !SendMessageTimeoutA(list, LB_GETTEXTLEN, index, 0, SMTO_ABORTIFHUNG, 5000, &length))
+            return -1;
+        if (pIndex)
+            *pIndex = (LRESULT)index;
+        return (LRESULT)length;
+    }
     // Puts text in place of the selection of an editing window of the
     // program (the text goes through a block of its memory).
     static bool ReplaceSel(const RemoteScintilla& ed, const std::string& text)
@@ -129,7 +151,7 @@ TEST_F(LongInputTest, LongSearchTextsThroughTheFindBoxTheDialogAndTheHistory)
         SendMessageA(GetDlgItem(find, 1018), WM_SETTEXT, 0, (LPARAM)probe.c_str());
         PostMessageA(GetDlgItem(find, 5080), BM_CLICK, 0, 0);
         EXPECT_TRUE(WaitSel(ed, at, at + (LRESULT)n)) << Sel(ed).first << "," << Sel(ed).second;
-        EXPECT_EQ(Entry(GetDlgItem(find, 1018), 0, true), probe) << "the dialog's newest entry";
+        EXPECT_EQ(ComboEntry(GetDlgItem(find, 1018), 0), probe) << "the dialog's newest entry";
         PostMessageA(GetDlgItem(find, IDCANCEL), BM_CLICK, 0, 0);
         ASSERT_TRUE(qmtest::WaitUntil([&] { return !IsWindow(find); }, 10000));
         ASSERT_TRUE(Answers());
@@ -144,7 +166,7 @@ TEST_F(LongInputTest, LongSearchTextsThroughTheFindBoxTheDialogAndTheHistory)
     std::vector<std::string> entries;
     const int count = (int)SendMessageA(box, CB_GETCOUNT, 0, 0);
     for (int i = 0; i < count; ++i)
-        entries.push_back(Entry(box, i, true));
+        entries.push_back(ComboEntry(box, i));
     for (size_t n : kLengths)
         EXPECT_NE(std::find(entries.begin(), entries.end(), Probe(n)), entries.end()) << n;
     CloseCleanly();
@@ -165,8 +187,8 @@ TEST_F(LongInputTest, ALongStoredHistoryEntryLoadsAndClosesCleanly)
     HWND box = FindBox();
     ASSERT_TRUE(box);
     ASSERT_EQ(SendMessageA(box, CB_GETCOUNT, 0, 0), 2);
-    EXPECT_EQ(Entry(box, 0, true), longEntry);
-    EXPECT_EQ(Entry(box, 1, true), "short");
+    EXPECT_EQ(ComboEntry(box, 0), longEntry);
+    EXPECT_EQ(ComboEntry(box, 1), "short");
     CloseCleanly();
     EXPECT_EQ(ReadSettingString("SearchHistory", "0"), longEntry);
     EXPECT_EQ(ReadSettingString("SearchHistory", "1"), "short");
@@ -182,19 +204,12 @@ TEST_F(LongInputTest, ARoutineNameOf700LettersInTheFunctionList)
     ASSERT_TRUE(Start("\"" + path + "\""));
     RemoteScintilla ed = EditorHolding(text);
     E2E_REQUIRE_EDITOR(ed);
-    HWND list = nullptr;
+    // Listed: an entry starts with the name and is at least as long.
     auto listed = [&](const std::string& want) {
         return qmtest::WaitUntil(
             [&] {
-                list = FunctionList();
-                if (!list)
-                    return false;
-                DWORD_PTR count = 0;
-                SendMessageTimeoutA(list, LB_GETCOUNT, 0, 0, SMTO_ABORTIFHUNG, 5000, &count);
-                for (int i = 0; i < (int)count; ++i)
-                    if (Entry(list, i, false).find(want) != std::string::npos)
-                        return true;
-                return false;
+                HWND list = FunctionList();
+                return list && EntryLength(list, want) >= (LRESULT)want.size();
             },
             30000, 100);
     };
@@ -204,7 +219,7 @@ TEST_F(LongInputTest, ARoutineNameOf700LettersInTheFunctionList)
     const std::string more = "int other_" + std::string(700, 'o') + "(void)\r\n{\r\n    return 0;\r\n}\r\n";
     ASSERT_TRUE(ReplaceSel(ed, more));
     PostCommand(kCmdRefreshFunctionList);
-    EXPECT_TRUE(listed("other_")) << "the new routine is not listed";
+    EXPECT_TRUE(listed("other_" + std::string(700, 'o'))) << "the new routine is not listed";
     EXPECT_TRUE(listed(name));
     ASSERT_TRUE(Answers());
     ASSERT_TRUE(CloseDiscarding());

@@ -52,7 +52,8 @@ struct CTidyOptionInfo {
 CString TidyDocToPlainText(LPCSTR lpszDoc);
 
 // The listed options with the values of an option file (a missing or
-// unreadable file gives Tidy's defaults), in Tidy's order.
+// unreadable file gives Tidy's defaults), in Tidy's order. A text value
+// beyond ASCII is taken from the file's bytes as they are.
 std::vector<CTidyOptionInfo> ReadTidyOptions(LPCSTR lpszFile);
 
 // Writes an option file from name = value pairs (values as the pages show
@@ -66,10 +67,12 @@ BOOL WriteTidyOptions(LPCSTR lpszFile, const std::vector<std::pair<CString, CStr
 
 // The bounds of what an option file may ask of a run (an indent of millions
 // of spaces, or tens of thousands of declared tags, would have every run
-// take minutes): each number option within its range, and at most
-// TIDY_DECLARED_TAGS_MAX tags declared in all. Checked on options just
-// loaded; FALSE with the reason in strError for the first one past them.
+// take minutes): at most TIDY_DECLARED_TAGS_MAX tags declared in all, counted
+// in the file before Tidy reads it (Tidy's reading of them is what is slow),
+// and each number option within its range, checked on options just loaded.
+// FALSE with the reason in strError for the first one past them.
 enum { TIDY_DECLARED_TAGS_MAX = 1000 };
+BOOL CheckTidyFileBounds(LPCSTR lpszFile, CString& strError);
 struct _TidyDoc; // tidy.h's handle of a document, as tidy.h declares it
 typedef const struct _TidyDoc* TidyDoc;
 BOOL CheckTidyOptionBounds(TidyDoc doc, CString& strError);

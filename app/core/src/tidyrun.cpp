@@ -79,11 +79,12 @@ CTidyResult RunTidyCommand(int nCommand, const std::string& text, LPCSTR lpszOpt
     // The error buffer first, so that a damaged option file is reported too.
     int rc = tidySetErrorBuffer(doc, &errors);
     if (rc >= 0 && lpszOptionFile != NULL && *lpszOptionFile && FileExists(lpszOptionFile)) {
-        tidyLoadConfig(doc, lpszOptionFile);
         // An option file that asks for more than a run can give is refused
-        // before the run starts.
+        // before the run starts (too many tags before Tidy reads them).
         CString bounds;
-        if (!CheckTidyOptionBounds(doc, bounds)) {
+        const bool bWithin = CheckTidyFileBounds(lpszOptionFile, bounds) &&
+                             (tidyLoadConfig(doc, lpszOptionFile), CheckTidyOptionBounds(doc, bounds));
+        if (!bWithin) {
             result.report = std::string("The options in \"") + lpszOptionFile + "\" were refused: " +
                             bounds.GetString() + "\nThe document was left as it was.\n";
             tidyBufFree(&output);

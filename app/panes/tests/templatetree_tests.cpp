@@ -563,6 +563,7 @@ public:
     size_t Answered() const { return m_nNext; }
 
 private:
+    static constexpr const char* kAnswered = "DialogSequence.answered";
     static BOOL CALLBACK FindDialog(HWND hWnd, LPARAM lParam)
     {
         char cls[16] = "";
@@ -577,12 +578,13 @@ private:
     {
         DialogSequence* self = s_pThis;
         HWND hDlg = NULL;
+        // One step a dialog: a dialog answered already is marked.
         if (self == NULL || self->m_bBusy)
             return;
         ::EnumThreadWindows(::GetCurrentThreadId(), &DialogSequence::FindDialog, (LPARAM)&hDlg);
-        if (hDlg == NULL || hDlg == self->m_hLast)
+        if (hDlg == NULL || ::GetPropA(hDlg, kAnswered) != NULL)
             return;
-        self->m_hLast = hDlg;
+        ::SetPropA(hDlg, kAnswered, (HANDLE)1);
         self->m_bBusy = true;
         const int nButton = self->m_nNext < self->m_steps.size() ? self->m_steps[self->m_nNext](hDlg) : IDCANCEL;
         ++self->m_nNext;
@@ -592,7 +594,6 @@ private:
 
     std::vector<Step> m_steps;
     size_t m_nNext = 0;
-    HWND m_hLast = NULL;
     bool m_bBusy = false;
     UINT_PTR m_nTimer = 0;
     static DialogSequence* s_pThis;
@@ -635,14 +636,14 @@ TEST_F(TemplateTreeTest, AFailedCreateBringsTheDialogBackWithNameAndText)
          1},
         {"a refused name, then Cancel",
          {[&](HWND h) {
-              ::SetWindowTextA(::GetDlgItem(h, IDC_TEMPLATE_NAME), "a.txt");
+              ::SetWindowTextA(::GetDlgItem(h, IDC_TEMPLATE_NAME), "mid:dle");
               return IDOK;
           },
           [&](HWND h) {
               show(h);
               return IDCANCEL;
           }},
-         {"a.txt|" + text},
+         {"mid:dle|" + text},
          "Empty(),Folder(inner.txt=[<%REPLACE%>]),a.txt=alpha <%REPLACE%>!",
          1},
     };
@@ -665,29 +666,18 @@ TEST_F(TemplateTreeTest, AFailedCreateBringsTheDialogBackWithNameAndText)
 
 // Links that loop back (to the template folder, to a folder on the way)
 // show as empty folders: the walk neither follows them nor goes deeper than
-// its bound, and it ends.
+// its bound, and it ends. The folder with the links is made before the test
+// (CMakeLists.txt: the system's own links).
 TEST_F(TemplateTreeTest, LinksThatLoopAreShownButNotFollowed)
 {
-    struct Case {
-        const char* name;
-        std::string link, target;
-    } cases[] = {
-        {"to the template folder", m_folder + "\\loop1", m_folder},
-        {"to the folder holding it", m_folder + "\\Folder\\loop2", m_folder + "\\Folder"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        ASSERT_TRUE(::CreateSymbolicLinkA(c.link.c_str(), c.target.c_str(),
-                                          SYMBOLIC_LINK_FLAG_DIRECTORY | SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE))
-            << "error " << ::GetLastError();
-    }
+    std::string folder = QM_TEMPLATE_LOOPS;
+    std::replace(folder.begin(), folder.end(), '/', '\\');
+    ASSERT_NE(::GetFileAttributesA((folder + "\\loop1").c_str()), INVALID_FILE_ATTRIBUTES) << "no links in " << folder;
     {
         qmtest::WallLimit limit("filling the tree from a folder with two link loops", std::chrono::seconds(60));
-        ASSERT_TRUE(Tree().FillFromFolder(NULL, m_folder.c_str(), TRUE));
+        ASSERT_TRUE(Tree().FillFromFolder(NULL, folder.c_str(), TRUE));
     }
     EXPECT_EQ(TreeShape(), "Empty(),Folder(inner.txt,loop2()),a.txt,loop1()");
-    for (const Case& c : cases)
-        ::RemoveDirectoryA(c.link.c_str());
 }
 
 // Folders nest down to the bound and no further.

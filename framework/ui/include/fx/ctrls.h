@@ -23,9 +23,12 @@ enum ListKind { LIST_BOX, COMBO_BOX };
 // The text of entry nIndex of a list of strings, in UTF-8, whatever its
 // length; empty for an index the list does not hold. Every reader of entry
 // texts comes here: it asks with the wide messages (LB_GETTEXT /
-// CB_GETLBTEXT) into a buffer sized by the matching wide GETTEXTLEN, since
-// the ANSI ones pass the text through a fixed 512-character buffer under
-// the UTF-8 process code page and a longer entry overruns it.
+// CB_GETLBTEXT) into a buffer sized by the matching wide GETTEXTLEN, and for
+// a system list or combo box of this thread asks the system's procedure
+// itself. A message that changes width on its way (the ANSI messages to the
+// system's controls, or the wide ones through a subclass procedure that
+// takes ANSI messages, as the framework's does) passes the text through a
+// fixed 512-character buffer, and a longer entry overruns it.
 CString ListEntryText(HWND hWnd, int nIndex, ListKind kind);
 } // namespace fx
 

@@ -60,10 +60,12 @@ private:
 };
 
 // Entry i of a list box (or, bCombo, of a combo box's list) of another
-// process, as UTF-8, whatever its length. The system carries list texts
-// across processes itself; asked through the wide messages, since Wine hands
-// the ANSI form back in UTF-16 when it crosses processes. Empty when the
-// window does not answer within 5 s.
+// process, as UTF-8. The system carries list texts across processes itself;
+// asked through the wide messages, since Wine hands the ANSI form back in
+// UTF-16 when it crosses processes. Empty when the window does not answer
+// within 5 s. Not for entries past 511 letters of a window whose procedure
+// takes ANSI messages (a framework window): there the system passes the text
+// through a fixed buffer of 512.
 inline std::string RemoteListEntry(HWND list, int i, bool bCombo = false)
 {
     DWORD_PTR len = 0, got = 0;
