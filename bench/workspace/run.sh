@@ -14,8 +14,9 @@ qmate="$BUILD_DIR/bin/Qmate.exe"
 win() { printf 'Z:%s' "$1" | tr / '\\'; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-line=$(cd "$BUILD_DIR/bin" && wine "$bench" "$(win "$qmate")" "$(win "$work/bench.dpf")" 100000 "${QM_BENCH_RUNS:-3}" | tr -d '\r')
+(cd "$BUILD_DIR/bin" && wine "$bench" "$(win "$qmate")" "$(win "$work/bench.dpf")" 100000 "${QM_BENCH_RUNS:-3}") >"$work/out"
 status=$?
+line=$(tr -d '\r' <"$work/out")
 echo "$line"
 secs=$(echo "$line" | awk '$3 == "startup" && $4 ~ /^[0-9.]+$/ { print $4 }')
 if [ -n "$secs" ]; then
