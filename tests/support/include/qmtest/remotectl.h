@@ -65,7 +65,8 @@ private:
 // UTF-16 when it crosses processes. Empty when the window does not answer
 // within 5 s. Not for entries past 511 letters of a window whose procedure
 // takes ANSI messages (a framework window): there the system passes the text
-// through a fixed buffer of 512.
+// through a fixed buffer of 512, for the length too (it reads the text to
+// count it), and overruns it in that program.
 inline std::string RemoteListEntry(HWND list, int i, bool bCombo = false)
 {
     DWORD_PTR len = 0, got = 0;
