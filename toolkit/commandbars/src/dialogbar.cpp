@@ -407,8 +407,9 @@ void CQXPDialogBar::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam)
     }
     if (bActive != m_bActive) {
         m_bActive = bActive;
+        // The grip shows the state: drawn again, not from the bar's copy.
         if (m_hWnd != NULL)
-            Invalidate(FALSE);
+            Redraw();
     }
     CQXPToolBar::OnIdleUpdateCmdUI(wParam, lParam);
 }

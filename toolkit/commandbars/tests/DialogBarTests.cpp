@@ -521,9 +521,10 @@ TEST_F(DialogBarOnFrame, TheOffice2003GripIsHotWhileTheFocusIsInside)
     CQXPControl* pCaption = pBar->GetControls()->FindControl(QXP_ID_DIALOGBAR_CAPTION);
     ASSERT_NE(nullptr, pCaption);
     ASSERT_LT(ptGrip.x, pCaption->GetRect().left);
+    // The bar redraws itself when its state changes at idle time.
     auto probe = [&] {
         ::SendMessageA(pBar->GetSafeHwnd(), WM_IDLEUPDATECMDUI, TRUE, 0);
-        pBar->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
+        pBar->UpdateWindow();
         qmtest::PumpMessages();
         CPoint pt = ptGrip;
         pBar->ClientToScreen(&pt);
