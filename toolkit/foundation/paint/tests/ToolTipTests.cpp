@@ -10,6 +10,7 @@
 #include <qx/themeres.h>
 #include <qx/tooltips.h>
 
+#include <qmtest/pump.h>
 #include <qmtest/screenshot.h>
 
 #include <algorithm>
@@ -206,11 +207,7 @@ TEST_F(ToolTipTest, TheRealTimerShowsThePendingTip)
     ASSERT_NE(nullptr, ctx.Tip());
     EXPECT_FALSE(Shown());
     DWORD dwStart = ::GetTickCount();
-    while (!Shown() && ::GetTickCount() - dwStart < 3000) {
-        PumpMessages();
-        ::Sleep(10);
-    }
-    EXPECT_TRUE(Shown());
+    EXPECT_TRUE(qmtest::PumpUntil([&] { return Shown(); }, 10000));
     EXPECT_GE(::GetTickCount() - dwStart, 400u) << "not before the initial delay";
 }
 
@@ -445,8 +442,7 @@ TEST_F(ToolTipTest, StyleFiveTakesTheOffice2007GradientAndBorder)
     EXPECT_NEAR(GetBValue(clrLight), GetBValue(clrTop), 8);
     EXPECT_NEAR(GetGValue(clrDark), GetGValue(clrBottom), 8);
     PumpMessages();
-    ::Sleep(200);
-    PumpMessages();
+    qmtest::WaitForStillWindow(pTip->GetSafeHwnd());
     CRect rcTip;
     pTip->GetWindowRect(&rcTip);
     std::string path = qmtest::ScreenshotDir(QM_BIN_DIR) + "/tooltip-style5.png";
