@@ -5,6 +5,7 @@
 
 #include <qx/drawing.h>
 #include <qx/toolkitres.h>
+#include <qx/tooltips.h>
 
 #include <algorithm>
 
@@ -362,8 +363,7 @@ void CQXPPropertyGridView::RepositionInplace()
     CRect rc = pItem->GetValueRect();
     if (edit.m_pItem == pItem && edit.m_hWnd && edit.IsWindowVisible())
         edit.MoveWindow(rc);
-    for (HWND hWnd : pItem->GetInplaceControls())
-        ::MoveWindow(hWnd, rc.left, rc.top, rc.Width(), rc.Height(), TRUE);
+    pItem->PlaceInplaceControls();
 }
 
 BOOL CQXPPropertyGridView::HitDivider(CPoint point) const
@@ -680,9 +680,30 @@ void CQXPPropertyGridView::ShowToolTip(CPoint pt)
 
 // --- the window procedure ---------------------------------------------------------
 
+INT_PTR CQXPPropertyGridView::OnToolHitTest(CPoint point, TOOLINFOA* pTI) const
+{
+    if (!m_hWnd)
+        return -1;
+    BOOL bOutside = FALSE;
+    UINT n = ItemFromPoint(point, bOutside);
+    CQXPPropertyGridItem* pItem = bOutside ? NULL : GetItem((int)n);
+    if (!pItem)
+        return -1;
+    // The button that this move makes hot.
+    CQXPPropertyGridButton* pButton =
+        pItem->IsInplaceButtonsVisible() ? pItem->GetInplaceButtons()->HitTest(point) : NULL;
+    if (pButton && !pButton->m_strTooltip.IsEmpty())
+        return FillToolHitInfo(pTI, m_hWnd, pButton->GetRect(), (INT_PTR)pButton->GetID(), pButton->m_strTooltip);
+    if (pItem->GetTooltip().IsEmpty())
+        return -1;
+    return FillToolHitInfo(pTI, m_hWnd, pItem->GetItemRect(), (INT_PTR)pItem->GetID(), pItem->GetTooltip());
+}
+
 LRESULT CQXPPropertyGridView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     CheckToolTip(message);
+    if (m_pGrid && m_pGrid->GetToolTipContext())
+        m_pGrid->GetToolTipContext()->FilterMessage(this, message, wParam, lParam);
     const CPoint pt((short)LOWORD(lParam), (short)HIWORD(lParam));
     switch (message) {
     case WM_ERASEBKGND:
