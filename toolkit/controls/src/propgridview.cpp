@@ -654,14 +654,26 @@ void CQXPPropertyGridView::ShowToolTip(CPoint pt)
             wc.lpszClassName = kTipClass;
             ::RegisterClassA(&wc);
         }
-        m_hWndTip = ::CreateWindowExA(WS_EX_TOOLWINDOW, kTipClass, "", WS_POPUP, 0, 0, 0, 0, m_hWnd, NULL,
+        // Clicks go through the tip to the row under it: a layered window
+        // that is transparent to the mouse where the system has them (a
+        // window answering HTTRANSPARENT passes them on only to windows of
+        // its own top-level window).
+        typedef BOOL(WINAPI * SetLayeredFn)(HWND, COLORREF, BYTE, DWORD);
+        HMODULE hUser = ::GetModuleHandleA("user32.dll");
+        SetLayeredFn pfnSetLayered = hUser ? (SetLayeredFn)(void*)::GetProcAddress(hUser, "SetLayeredWindowAttributes") : NULL;
+        const DWORD dwExStyle = WS_EX_TOOLWINDOW | (pfnSetLayered ? WS_EX_LAYERED | WS_EX_TRANSPARENT : 0);
+        m_hWndTip = ::CreateWindowExA(dwExStyle, kTipClass, "", WS_POPUP, 0, 0, 0, 0, m_hWnd, NULL,
                                       AfxGetInstanceHandle(), NULL);
         if (!m_hWndTip)
             return;
+        if (pfnSetLayered)
+            pfnSetLayered(m_hWndTip, 0, 255, LWA_ALPHA);
         ::SetWindowLongPtrA(m_hWndTip, GWLP_USERDATA, (LONG_PTR)this);
     }
     ::SetWindowLongPtrA(m_hWndTip, 0, (LONG_PTR)pFont->GetSafeHandle());
     m_strTipText = strText;
+    // The tip's window text is the text it shows (screen readers read it).
+    ::SetWindowTextA(m_hWndTip, strText);
     m_rcTip = rc;
     CRect rcScreen(rc);
     ClientToScreen(&rcScreen);

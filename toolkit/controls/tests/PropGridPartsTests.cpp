@@ -51,7 +51,13 @@ TEST_F(GridTipTest, ARowWithATooltipShowsItInsteadOfTheCutTextTip)
     pText->SetTooltip("");
     RestAt(ScreenOf(pNumber->GetItemRect(), 30, 4));
     RestAt(ScreenOf(pText->GetItemRect(), 32, 4));
-    EXPECT_TRUE(qmtest::PumpUntil([&] { return View().GetToolTipWindow() && ::IsWindowVisible(View().GetToolTipWindow()); }));
+    ASSERT_TRUE(qmtest::PumpUntil([&] { return View().GetToolTipWindow() && ::IsWindowVisible(View().GetToolTipWindow()); }));
+    EXPECT_EQ("A name far too long for the name column of this grid", qmtest::WindowTextOf(View().GetToolTipWindow()));
+    // A click on the name under the tip reaches the row.
+    ASSERT_FALSE(pText->IsSelected());
+    Click(ScreenOf(pText->GetItemRect(), 32, 4));
+    EXPECT_TRUE(pText->IsSelected());
+    EXPECT_EQ(View().m_hWnd, ::GetFocus());
 }
 
 TEST_F(GridTipTest, TheSelectedRowsButtonShowsItsOwnTooltip)
