@@ -59,87 +59,6 @@ enum {
 
 const char kShellMenuKey[] = "*\\shellex\\ContextMenuHandlers\\Quillmate";
 
-class OptionsTest : public QmateTest {
-protected:
-    HWND OpenSheet(UINT command, const char* caption)
-    {
-        PostCommand(command);
-        HWND sheet = WaitDialog(caption, 15000);
-        EXPECT_TRUE(sheet) << "the command showed no \"" << caption << "\"";
-        return sheet;
-    }
-
-    static bool PressButton(HWND sheet, int button)
-    {
-        PostMessageA(sheet, PSM_PRESSBUTTON, static_cast<WPARAM>(button), 0);
-        return qmtest::WaitUntil([&] { return !IsWindow(sheet); }, 15000);
-    }
-
-    static POINT CentreOf(HWND hwnd)
-    {
-        RECT rc;
-        GetClientRect(hwnd, &rc);
-        return POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
-    }
-
-    // A colour chosen the long way: a click on the picker, "More Colors..."
-    // (the popup's last cell) with the keys, red, green and blue typed into
-    // the "Colors" dialog's custom page, OK. False (with the reason added)
-    // when a window did not come or go.
-    bool ChooseColourThroughMoreColors(HWND sheet, HWND picker, COLORREF clr)
-    {
-        if (!qmtest::BringToForeground(sheet)) {
-            ADD_FAILURE() << "the sheet did not come to the front";
-            return false;
-        }
-        qmtest::ClickInWindow(picker, CentreOf(picker));
-        HWND popup = nullptr;
-        qmtest::WaitUntil(
-            [&] {
-                for (HWND h : qmtest::TopLevelWindowsOf(m_prog.Pid()))
-                    if (h != sheet && h != Main() && IsWindowVisible(h))
-                        popup = h;
-                return popup != nullptr;
-            },
-            5000);
-        if (!popup) {
-            ADD_FAILURE() << "a click on the picker opened no colour popup";
-            return false;
-        }
-        qmtest::SendChord({VK_UP});
-        qmtest::SendChord({VK_RETURN});
-        HWND colours = WaitDialog("Colors", 10000);
-        if (!colours) {
-            ADD_FAILURE() << "\"More Colors...\" opened no \"Colors\" dialog";
-            return false;
-        }
-        HWND custom = ShowPage(colours, COLORS_PAGE_CUSTOM);
-        const std::pair<int, int> fields[] = {
-            {IDC_COLOR_RED, GetRValue(clr)}, {IDC_COLOR_GREEN, GetGValue(clr)}, {IDC_COLOR_BLUE, GetBValue(clr)}};
-        for (const auto& f : fields) {
-            HWND edit = GetDlgItem(custom, f.first);
-            qmtest::ClickInWindow(edit, CentreOf(edit));
-            if (!qmtest::WaitUntil([&] { return qmtest::FocusedWindowOf(edit) == edit; }, 5000)) {
-                ADD_FAILURE() << "the field " << f.first << " took no focus";
-                return false;
-            }
-            qmtest::SendChord({VK_END});
-            qmtest::SendChord({VK_SHIFT, VK_HOME});
-            qmtest::TypeText(std::to_wstring(f.second));
-            const std::string want = std::to_string(f.second);
-            if (!qmtest::WaitUntil([&] { return qmtest::WindowTextOf(edit) == want; }, 5000)) {
-                ADD_FAILURE() << "the field " << f.first << " shows " << qmtest::WindowTextOf(edit);
-                return false;
-            }
-        }
-        if (!PressButton(colours, PSBTN_OK)) {
-            ADD_FAILURE() << "the \"Colors\" dialog stayed open";
-            return false;
-        }
-        return qmtest::WaitUntil([&] { return !IsWindow(popup) || !IsWindowVisible(popup); }, 5000);
-    }
-};
-
 // The HTML page's property grid in a "Tidy Properties" sheet, driven with
 // the real mouse and keyboard from outside: its list of rows, the in-place
 // edit over the selected row's value, the tip that shows a cut name and the
@@ -274,6 +193,107 @@ struct TidyGrid {
                 return row;
         }
         return -1;
+    }
+};
+
+class OptionsTest : public QmateTest {
+protected:
+    HWND OpenSheet(UINT command, const char* caption)
+    {
+        PostCommand(command);
+        HWND sheet = WaitDialog(caption, 15000);
+        EXPECT_TRUE(sheet) << "the command showed no \"" << caption << "\"";
+        return sheet;
+    }
+
+    static bool PressButton(HWND sheet, int button)
+    {
+        PostMessageA(sheet, PSM_PRESSBUTTON, static_cast<WPARAM>(button), 0);
+        return qmtest::WaitUntil([&] { return !IsWindow(sheet); }, 15000);
+    }
+
+    // The "Tidy Properties" sheet open at its HTML page, the names column at
+    // its narrowest and the row of an option selected; the row, or -1 (the
+    // reason added) when a step failed.
+    int OpenTidyAtRow(TidyGrid& g, const std::string& name)
+    {
+        HWND sheet = OpenSheet(kCmdTidyProperties, "Tidy Properties");
+        if (!sheet)
+            return -1;
+        if (!g.Open(sheet, m_prog.Pid()) || !g.NarrowNames()) {
+            ADD_FAILURE() << "the page holds no property grid to narrow";
+            return -1;
+        }
+        const int row = g.RowNamed(name);
+        if (row <= 0 || !g.Select(row)) {
+            ADD_FAILURE() << "no row named " << name << " could be selected";
+            return -1;
+        }
+        return row;
+    }
+
+    static POINT CentreOf(HWND hwnd)
+    {
+        RECT rc;
+        GetClientRect(hwnd, &rc);
+        return POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
+    }
+
+    // A colour chosen the long way: a click on the picker, "More Colors..."
+    // (the popup's last cell) with the keys, red, green and blue typed into
+    // the "Colors" dialog's custom page, OK. False (with the reason added)
+    // when a window did not come or go.
+    bool ChooseColourThroughMoreColors(HWND sheet, HWND picker, COLORREF clr)
+    {
+        if (!qmtest::BringToForeground(sheet)) {
+            ADD_FAILURE() << "the sheet did not come to the front";
+            return false;
+        }
+        qmtest::ClickInWindow(picker, CentreOf(picker));
+        HWND popup = nullptr;
+        qmtest::WaitUntil(
+            [&] {
+                for (HWND h : qmtest::TopLevelWindowsOf(m_prog.Pid()))
+                    if (h != sheet && h != Main() && IsWindowVisible(h))
+                        popup = h;
+                return popup != nullptr;
+            },
+            5000);
+        if (!popup) {
+            ADD_FAILURE() << "a click on the picker opened no colour popup";
+            return false;
+        }
+        qmtest::SendChord({VK_UP});
+        qmtest::SendChord({VK_RETURN});
+        HWND colours = WaitDialog("Colors", 10000);
+        if (!colours) {
+            ADD_FAILURE() << "\"More Colors...\" opened no \"Colors\" dialog";
+            return false;
+        }
+        HWND custom = ShowPage(colours, COLORS_PAGE_CUSTOM);
+        const std::pair<int, int> fields[] = {
+            {IDC_COLOR_RED, GetRValue(clr)}, {IDC_COLOR_GREEN, GetGValue(clr)}, {IDC_COLOR_BLUE, GetBValue(clr)}};
+        for (const auto& f : fields) {
+            HWND edit = GetDlgItem(custom, f.first);
+            qmtest::ClickInWindow(edit, CentreOf(edit));
+            if (!qmtest::WaitUntil([&] { return qmtest::FocusedWindowOf(edit) == edit; }, 5000)) {
+                ADD_FAILURE() << "the field " << f.first << " took no focus";
+                return false;
+            }
+            qmtest::SendChord({VK_END});
+            qmtest::SendChord({VK_SHIFT, VK_HOME});
+            qmtest::TypeText(std::to_wstring(f.second));
+            const std::string want = std::to_string(f.second);
+            if (!qmtest::WaitUntil([&] { return qmtest::WindowTextOf(edit) == want; }, 5000)) {
+                ADD_FAILURE() << "the field " << f.first << " shows " << qmtest::WindowTextOf(edit);
+                return false;
+            }
+        }
+        if (!PressButton(colours, PSBTN_OK)) {
+            ADD_FAILURE() << "the \"Colors\" dialog stayed open";
+            return false;
+        }
+        return qmtest::WaitUntil([&] { return !IsWindow(popup) || !IsWindowVisible(popup); }, 5000);
     }
 };
 
@@ -530,14 +550,10 @@ TEST_F(OptionsTest, TidyGridDividerFollowsKeysAndPointerAndCutNamesShowTips)
 TEST_F(OptionsTest, TidyGridShiftTabFromOkReturnsToTheValueEdit)
 {
     ASSERT_TRUE(Start());
-    HWND sheet = OpenSheet(kCmdTidyProperties, "Tidy Properties");
-    ASSERT_TRUE(sheet);
     TidyGrid g;
-    ASSERT_TRUE(g.Open(sheet, m_prog.Pid()));
-    ASSERT_TRUE(g.NarrowNames());
-    const int row = g.RowNamed("indent-spaces");
-    ASSERT_GT(row, 0) << "no row is named indent-spaces";
-    ASSERT_TRUE(g.Select(row));
+    const int row = OpenTidyAtRow(g, "indent-spaces");
+    ASSERT_GT(row, 0);
+    HWND sheet = g.sheet;
     ASSERT_TRUE(qmtest::WaitUntil([&] { return g.Edit() != nullptr; }, 5000)) << "no in-place edit";
     const std::string value = qmtest::WindowTextOf(g.Edit());
     HWND ok = GetDlgItem(sheet, IDOK);
@@ -566,14 +582,10 @@ TEST_F(OptionsTest, TidyGridShiftTabFromOkReturnsToTheValueEdit)
 TEST_F(OptionsTest, TidyGridDropDownOpensOnAClickUnderOrAboveItsRow)
 {
     ASSERT_TRUE(Start());
-    HWND sheet = OpenSheet(kCmdTidyProperties, "Tidy Properties");
-    ASSERT_TRUE(sheet);
     TidyGrid g;
-    ASSERT_TRUE(g.Open(sheet, m_prog.Pid()));
-    ASSERT_TRUE(g.NarrowNames());
-    const int row = g.RowNamed("indent");
-    ASSERT_GT(row, 0) << "no row is named indent";
-    ASSERT_TRUE(g.Select(row));
+    const int row = OpenTidyAtRow(g, "indent");
+    ASSERT_GT(row, 0);
+    HWND sheet = g.sheet;
     // The button: the last SM_CXHTHUMB pixels of the row.
     auto button = [&] {
         RECT rc = g.ScreenRow(row);

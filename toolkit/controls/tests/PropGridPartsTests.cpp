@@ -100,7 +100,7 @@ struct GridImageTest : GridPageTest {
     void SetUp() override
     {
         GridPageTest::SetUp();
-        hIcon = MakeSolidIcon(kPicture);
+        hIcon = qmtest::SolidIcon(kPicture);
         ASSERT_TRUE(grid.GetImageManager()->SetIcon(hIcon, kImage));
     }
     void TearDown() override

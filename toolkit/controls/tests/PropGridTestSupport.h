@@ -11,6 +11,7 @@
 
 #include <qx/propertygrid.h>
 
+#include <qmtest/icons.h>
 #include <qmtest/mouse.h>
 #include <qmtest/pump.h>
 #include <qmtest/qmatedriver.h>
@@ -226,33 +227,6 @@ inline void DrawRow(CQXPPropertyGrid& grid, CQXPPropertyGridItem* pItem, HDC hdc
     dis.rcItem = CRect(0, 0, rc.Width(), rc.Height());
     dis.itemData = (ULONG_PTR)pItem;
     grid.GetPaintManager()->DrawItem(&dis);
-}
-
-// A 16 x 16 icon of one colour, every pixel opaque.
-inline HICON MakeSolidIcon(COLORREF clr, int cx = 16)
-{
-    HDC hdcScreen = ::GetDC(NULL);
-    HBITMAP hColor = ::CreateCompatibleBitmap(hdcScreen, cx, cx);
-    HBITMAP hMask = ::CreateBitmap(cx, cx, 1, 1, NULL);
-    HDC hdc = ::CreateCompatibleDC(hdcScreen);
-    HGDIOBJ hOld = ::SelectObject(hdc, hColor);
-    RECT rcAll = {0, 0, cx, cx};
-    HBRUSH hBrush = ::CreateSolidBrush(clr);
-    ::FillRect(hdc, &rcAll, hBrush);
-    ::DeleteObject(hBrush);
-    ::SelectObject(hdc, hMask);
-    ::FillRect(hdc, &rcAll, (HBRUSH)::GetStockObject(BLACK_BRUSH));
-    ::SelectObject(hdc, hOld);
-    ::DeleteDC(hdc);
-    ::ReleaseDC(NULL, hdcScreen);
-    ICONINFO ii = {};
-    ii.fIcon = TRUE;
-    ii.hbmColor = hColor;
-    ii.hbmMask = hMask;
-    HICON hIcon = ::CreateIconIndirect(&ii);
-    ::DeleteObject(hColor);
-    ::DeleteObject(hMask);
-    return hIcon;
 }
 
 // The text a tooltip window shows now.
