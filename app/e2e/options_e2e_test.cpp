@@ -155,7 +155,7 @@ struct TidyGrid {
     }
     HWND Tip() const { return VisibleOfClass("QXPPropertyGridTip"); }
     HWND DropDown() const { return VisibleOfClass("ListBox"); }
-    HWND Focus() const { return qmtest::FocusedWindowOf(sheet); }
+    HWND Focus() const { return qmtest::FocusOnThreadOf(sheet); }
 
     // Selects a row with a click on its name (the focus goes to the list).
     bool Select(int row) const
@@ -276,7 +276,7 @@ protected:
         for (const auto& f : fields) {
             HWND edit = GetDlgItem(custom, f.first);
             qmtest::ClickInWindow(edit, CentreOf(edit));
-            if (!qmtest::WaitUntil([&] { return qmtest::FocusedWindowOf(edit) == edit; }, 5000)) {
+            if (!qmtest::WaitUntil([&] { return qmtest::FocusOnThreadOf(edit) == edit; }, 5000)) {
                 ADD_FAILURE() << "the field " << f.first << " took no focus";
                 return false;
             }

@@ -556,16 +556,6 @@ private:
     HWND m_hwnd;
 };
 
-// The window that has the keyboard focus in the thread of a window (of any
-// process); NULL when that thread has none.
-inline HWND FocusedWindowOf(HWND hwndOfThread)
-{
-    GUITHREADINFO gti = {};
-    gti.cbSize = sizeof(gti);
-    DWORD tid = GetWindowThreadProcessId(hwndOfThread, nullptr);
-    return tid && GetGUIThreadInfo(tid, &gti) ? gti.hwndFocus : nullptr;
-}
-
 // Gives the keyboard focus to an editing window of another program: its main
 // window in front, then a click into the window's text, right of the margins
 // (a click into a margin selects a line). The click is sent, not posted, so
@@ -581,7 +571,7 @@ inline bool FocusEditingWindow(HWND main, const RemoteScintilla& ed)
     LPARAM at = MAKELPARAM(static_cast<int>(x), 5);
     ed.Send(WM_LBUTTONDOWN, MK_LBUTTON, at);
     ed.Send(WM_LBUTTONUP, 0, at);
-    return WaitUntil([&] { return FocusedWindowOf(ed.Handle()) == ed.Handle(); }, 5000);
+    return WaitUntil([&] { return FocusOnThreadOf(ed.Handle()) == ed.Handle(); }, 5000);
 }
 
 // ---------------------------------------------------------------------------
