@@ -193,6 +193,17 @@ BOOL CQXPPropertyGrid::CreateViewWindow(DWORD dwListStyle)
     return TRUE;
 }
 
+// The windows of the in-place controls of the items and all below them.
+static void CollectInplaceControls(PropertyGridItems* pItems, std::vector<HWND>& controls)
+{
+    for (CQXPPropertyGridItem* pItem : pItems->m_arr) {
+        for (CQXPPropertyGridInplaceControl* pControl : pItem->GetInplaceControls())
+            if (pControl->GetSafeHwnd())
+                controls.push_back(pControl->m_hWnd);
+        CollectInplaceControls(pItem->GetChilds(), controls);
+    }
+}
+
 void CQXPPropertyGrid::SetVariableItemsHeight(BOOL bVariable)
 {
     bVariable = bVariable ? TRUE : FALSE;
@@ -203,8 +214,18 @@ void CQXPPropertyGrid::SetVariableItemsHeight(BOOL bVariable)
     if (!pView->m_hWnd)
         return;
     pView->ResetContent();
+    // The in-place controls' windows are children of the list: they wait
+    // on the grid while the list is made again.
+    std::vector<HWND> controls;
+    CollectInplaceControls(pView->GetCategories(), controls);
+    for (HWND h : controls) {
+        ::ShowWindow(h, SW_HIDE);
+        ::SetParent(h, m_hWnd);
+    }
     pView->DestroyWindow();
     CreateViewWindow(0);
+    for (HWND h : controls)
+        ::SetParent(h, pView->m_hWnd);
     pView->SetPropertySort(pView->GetPropertySort(), TRUE);
     CRect rc;
     GetClientRect(&rc);

@@ -829,6 +829,15 @@ LRESULT CQXPPropertyGridView::WindowProc(UINT message, WPARAM wParam, LPARAM lPa
             m_pGrid->Invalidate(FALSE);
         return lResult;
     }
+    case WM_DESTROY:
+        // The tip is owned by this window and goes with it; a list made
+        // again makes its own.
+        if (m_hWndTip) {
+            ::DestroyWindow(m_hWndTip);
+            m_hWndTip = NULL;
+        }
+        m_strTipText.Empty();
+        break;
     case WM_GETOBJECT:
         if ((LONG)(DWORD)lParam == (LONG)OBJID_CLIENT) {
             LRESULT lResult = LresultFromObject(IID_IAccessible, wParam, GetAccessible());

@@ -60,6 +60,22 @@ TEST_F(GridTipTest, ARowWithATooltipShowsItInsteadOfTheCutTextTip)
     EXPECT_EQ(View().m_hWnd, ::GetFocus());
 }
 
+// The list made again with other row heights shows cut names as before.
+TEST_F(GridTipTest, CutNamesShowTheirTipAfterTheListIsMadeAgain)
+{
+    pText->SetCaption("A name far too long for the name column of this grid");
+    auto cutTipShown = [&] {
+        HWND h = View().GetToolTipWindow();
+        return h && ::IsWindowVisible(h) && qmtest::WindowTextOf(h) == pText->GetCaption().GetString();
+    };
+    RestAt(ScreenOf(pText->GetItemRect(), 30, 4));
+    ASSERT_TRUE(qmtest::PumpUntil(cutTipShown));
+    grid.SetVariableItemsHeight(FALSE);
+    RestAt(ScreenOf(pNumber->GetItemRect(), 30, 4));
+    RestAt(ScreenOf(pText->GetItemRect(), 32, 4));
+    EXPECT_TRUE(qmtest::PumpUntil(cutTipShown));
+}
+
 TEST_F(GridTipTest, TheSelectedRowsButtonShowsItsOwnTooltip)
 {
     pChoice->SetTooltip("The document type");
@@ -305,6 +321,14 @@ TEST_F(GridPageTest, AnInplaceControlTakesItsRoomFollowsTheValueAndTheRow)
     EXPECT_FALSE(::IsWindowVisible(hControl));
     ClickCaption(pText);
     EXPECT_TRUE(::IsWindowVisible(hControl));
+
+    // The list made again (fixed row heights): the control lives on in it.
+    grid.SetVariableItemsHeight(FALSE);
+    ASSERT_TRUE(::IsWindow(hControl));
+    EXPECT_EQ(View().m_hWnd, ::GetParent(hControl));
+    pText->Select();
+    EXPECT_TRUE(::IsWindowVisible(hControl));
+    EXPECT_EQ(pText->GetValueRect().right, ChildRect(View(), hControl).left);
 
     // The item removed: the control goes with its window.
     grid.GetCategories()->GetAt(0)->GetChilds()->Clear();
