@@ -10,6 +10,8 @@
 
 #include <prsht.h>
 
+#include <functional>
+
 namespace {
 
 using e2e::QmateTest;
@@ -143,6 +145,18 @@ struct TidyGrid {
                     last = x;
             }
         return last < 0 ? -1 : last + 1;
+    }
+    // Moves the pointer (a button held) to a point until what it should do
+    // shows: a move the program has not seen after a while is sent again,
+    // as a held hand gives the same point again.
+    static bool MoveUntil(POINT pt, const std::function<bool()>& reached)
+    {
+        for (int i = 0; i < 5; ++i) {
+            qmtest::MouseEventAt(pt, MOUSEEVENTF_MOVE);
+            if (qmtest::WaitUntil(reached, 1000))
+                return true;
+        }
+        return false;
     }
     // The narrowest name column: 10% of the list.
     int LeastDivider() const { return (Width() + 5) / 10; }
@@ -519,13 +533,10 @@ TEST_F(OptionsTest, TidyGridDividerFollowsKeysAndPointerAndCutNamesShowTips)
     const int y = (rcRow.top + rcRow.bottom) / 2;
     ASSERT_TRUE(qmtest::WaitUntil([&] { return g.DividerOnScreen(row) == x0 + 63; }, 5000)) << g.DividerOnScreen(row);
     qmtest::MouseEventAt(g.Screen(g.Divider(), y), MOUSEEVENTF_LEFTDOWN);
-    for (int x : {x0 + 40, x0 + 20}) {
-        qmtest::MouseEventAt(g.Screen(x, y), MOUSEEVENTF_MOVE);
-        EXPECT_TRUE(qmtest::WaitUntil([&] { return g.DividerOnScreen(row) == x; }, 5000))
+    for (int x : {x0 + 40, x0 + 20})
+        EXPECT_TRUE(g.MoveUntil(g.Screen(x, y), [&] { return g.DividerOnScreen(row) == x; }))
             << g.DividerOnScreen(row) << " for " << x;
-    }
-    qmtest::MouseEventAt(g.Screen(2, y), MOUSEEVENTF_MOVE);
-    EXPECT_TRUE(qmtest::WaitUntil([&] { return g.DividerOnScreen(row) == x0; }, 5000))
+    EXPECT_TRUE(g.MoveUntil(g.Screen(2, y), [&] { return g.DividerOnScreen(row) == x0; }))
         << g.DividerOnScreen(row) << ", 10% of " << g.Width();
     qmtest::MouseEventAt(g.Screen(2, y), MOUSEEVENTF_LEFTUP);
     ASSERT_TRUE(g.Select(row));
