@@ -702,6 +702,44 @@ TEST_F(TextDocTest, ARefusedSaveShowsOneMessage)
     coretest::ClearProfile();
 }
 
+// A file deleted on disk while its document is open is written again by
+// Save: the user is told that it was gone, not that a backup failed, with
+// backups on and off.
+TEST_F(TextDocTest, SavingOverADeletedFileWritesItAgainAndSaysSo)
+{
+    m_pFrame->m_editor.strBackupFolder = (m_temp.Path("backups")).c_str();
+    m_pFrame->m_editor.nBackupVersions = 3;
+    for (int nBackups : {1, 0}) {
+        SCOPED_TRACE(nBackups ? "backups on" : "backups off");
+        m_pFrame->m_editor.nBackupEnabled = nBackups;
+        std::string path = CopyFixture(m_temp, "utf8-nobom-lf.txt", nBackups ? "gone-1.txt" : "gone-0.txt");
+        const std::string original = ReadBytes(path);
+        CDoodleDoc* pDoc = Open(path);
+        ASSERT_NE(pDoc, nullptr);
+        Type(Editor(pDoc), "again ");
+        ASSERT_TRUE(DeleteFileA(path.c_str()));
+        {
+            qmtest::MessageBoxRecorder boxes;
+            EXPECT_TRUE(pDoc->DoFileSave());
+            ASSERT_EQ(boxes.Texts().size(), 1u);
+            EXPECT_EQ(boxes.Texts()[0], "\"" + std::string(pDoc->GetPathName()) +
+                                            "\" was no longer on the disk: it has been saved again.");
+        }
+        EXPECT_FALSE(pDoc->IsModified());
+        EXPECT_EQ(ReadBytes(path), "again " + original);
+        EXPECT_EQ(pDoc->GetBackupStore().GetCount(), 0);
+        // Saved again, the file is there: the next save copies it as usual.
+        Type(Editor(pDoc), "more ");
+        {
+            qmtest::MessageBoxRecorder boxes;
+            EXPECT_TRUE(pDoc->DoFileSave());
+            EXPECT_TRUE(boxes.Texts().empty()) << boxes.Texts()[0];
+        }
+        EXPECT_EQ(pDoc->GetBackupStore().GetCount(), nBackups);
+    }
+    coretest::ClearProfile();
+}
+
 // Save As between ANSI and a UTF encoding converts the text, so the new
 // file holds the same characters; characters ANSI cannot hold are only
 // replaced after the user agreed.
