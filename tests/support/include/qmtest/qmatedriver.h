@@ -577,14 +577,7 @@ inline bool FocusEditingWindow(HWND main, const RemoteScintilla& ed)
     LPARAM at = MAKELPARAM(static_cast<int>(x), 5);
     ed.Send(WM_LBUTTONDOWN, MK_LBUTTON, at);
     ed.Send(WM_LBUTTONUP, 0, at);
-    return WaitUntil(
-        [&] {
-            GUITHREADINFO gti = {};
-            gti.cbSize = sizeof(gti);
-            DWORD tid = GetWindowThreadProcessId(ed.Handle(), nullptr);
-            return GetGUIThreadInfo(tid, &gti) && gti.hwndFocus == ed.Handle();
-        },
-        5000);
+    return WaitUntil([&] { return FocusOnThreadOf(ed.Handle()) == ed.Handle(); }, 5000);
 }
 
 // ---------------------------------------------------------------------------
