@@ -160,6 +160,22 @@ struct ToolTipTest : ::testing::Test {
         FireTimer();
     }
     INT_PTR ShownId() const { return ctx.Tip() ? (INT_PTR)ctx.Tip()->m_toolShown.nID : -1; }
+    // A rich (style 3) context's window showing the first tool after its
+    // delay; NULL (a failure noted) when it is not a rich window with the
+    // engine or it did not show.
+    CQXPToolTipRichText* ShowRichTip(CQXPToolTipContext& rich)
+    {
+        rich.FilterMessage(&owner, WM_MOUSEMOVE, 0, MAKELPARAM(10, 10));
+        CQXPToolTipRichText* pTip = dynamic_cast<CQXPToolTipRichText*>(rich.GetToolTip());
+        if (pTip == NULL || !pTip->m_host.IsAvailable()) {
+            ADD_FAILURE() << "no rich tip window with the rich-text engine";
+            return NULL;
+        }
+        g_now += 500;
+        pTip->SendMessage(WM_TIMER, 1, 0);
+        EXPECT_TRUE(pTip->IsWindowVisible());
+        return pTip->IsWindowVisible() ? pTip : NULL;
+    }
 };
 
 TEST_F(ToolTipTest, TipsWaitTheInitialDelayThenFollowAtOnceWithinTheReshowWindow)
@@ -661,13 +677,8 @@ TEST_F(ToolTipTest, StyleThreeShowsRtfAsRichText)
     CQXPToolTipContext rich;
     rich.SetStyle(3);
     owner.tools = {{CRect(0, 0, 120, 30), 1, kBoldRtf, NULL}};
-    rich.FilterMessage(&owner, WM_MOUSEMOVE, 0, MAKELPARAM(10, 10));
-    CQXPToolTipRichText* pTip = dynamic_cast<CQXPToolTipRichText*>(rich.GetToolTip());
+    CQXPToolTipRichText* pTip = ShowRichTip(rich);
     ASSERT_NE(nullptr, pTip);
-    ASSERT_TRUE(pTip->m_host.IsAvailable());
-    g_now += 500;
-    pTip->SendMessage(WM_TIMER, 1, 0);
-    ASSERT_TRUE(pTip->IsWindowVisible());
 
     // Bold from the RTF: wider than the same words in plain text, which
     // is as wide as the host measures it.
@@ -718,13 +729,8 @@ TEST_F(ToolTipTest, StyleThreeTakesTheTooltipsTextColourAndFont)
     rich.SetStyle(3);
     rich.SetTipColors((COLORREF)-1, RGB(255, 0, 0));
     owner.tools = {{CRect(0, 0, 120, 30), 1, "Words in the tip", NULL}};
-    rich.FilterMessage(&owner, WM_MOUSEMOVE, 0, MAKELPARAM(10, 10));
-    CQXPToolTipRichText* pTip = dynamic_cast<CQXPToolTipRichText*>(rich.GetToolTip());
+    CQXPToolTipRichText* pTip = ShowRichTip(rich);
     ASSERT_NE(nullptr, pTip);
-    ASSERT_TRUE(pTip->m_host.IsAvailable());
-    g_now += 500;
-    pTip->SendMessage(WM_TIMER, 1, 0);
-    ASSERT_TRUE(pTip->IsWindowVisible());
     EXPECT_EQ(RGB(255, 0, 0), pTip->GetTipCharFormat().crTextColor);
     pTip->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
     PumpMessages();
