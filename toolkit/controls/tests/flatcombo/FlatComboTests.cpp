@@ -24,22 +24,21 @@ bool PumpTranslatedUntil(const std::function<bool()>& pred, HWND hWndStop)
 }
 
 // Presses and releases a key and pumps until the thread has taken the
-// release (the key's toggle bit has flipped and the key is up again), then
-// what the release brought.
+// release, then what the release brought.
 void PressKey(WORD vk, HWND hWndStop)
 {
-    const SHORT nToggleBefore = ::GetKeyState(vk) & 1;
     INPUT in[2] = {};
     in[0].type = in[1].type = INPUT_KEYBOARD;
     in[0].ki.wVk = in[1].ki.wVk = vk;
     in[1].ki.dwFlags = KEYEVENTF_KEYUP;
     ::SendInput(2, in, sizeof(INPUT));
-    EXPECT_TRUE(PumpTranslatedUntil(
-        [&] {
-            SHORT nState = ::GetKeyState(vk);
-            return (nState & 1) != nToggleBefore && !(nState & 0x8000);
-        },
-        hWndStop))
+    bool bReleased = false;
+    EXPECT_TRUE(qmtest::PumpUntilTranslated([&] { return bReleased; },
+                                            [&](MSG* pMsg) {
+                                                if (pMsg->message == WM_KEYUP && pMsg->wParam == vk)
+                                                    bReleased = true;
+                                                return CWnd::WalkPreTranslateTree(hWndStop, pMsg) != FALSE;
+                                            }))
         << "the key reached the thread";
     PumpTranslatedUntil(
         [] { return HIWORD(::GetQueueStatus(QS_POSTMESSAGE | QS_INPUT | QS_SENDMESSAGE)) == 0; }, hWndStop);
