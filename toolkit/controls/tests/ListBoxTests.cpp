@@ -51,7 +51,7 @@ struct ListBoxTest : ::testing::Test {
         list.UpdateWindow();
         // The display shows the window once its surface is flushed.
         PumpMessages();
-        qmtest::WaitForStillWindow(list.GetSafeHwnd());
+        qmtest::PumpUntilStillWindow(list.GetSafeHwnd());
         CRect rc;
         list.GetWindowRect(&rc);
         std::string path = qmtest::ScreenshotDir(QM_BIN_DIR) + "/" + pszName;

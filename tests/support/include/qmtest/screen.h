@@ -70,4 +70,49 @@ inline bool WaitForStillWindow(HWND hWnd, DWORD timeoutMs = 3000, DWORD quietMs 
     return ::GetWindowRect(hWnd, &rc) && WaitForStillScreen(rc, timeoutMs, quietMs);
 }
 
+// The same for a screen area of this thread's windows: the display gets
+// what they drew only while this thread handles its messages, so they are
+// handled between the looks (a bare wait would find the display still and
+// out of date).
+inline bool PumpUntilStillScreen(const RECT& rcScreen, DWORD timeoutMs = 3000, DWORD quietMs = 60)
+{
+    auto pump = [] {
+        MSG msg;
+        while (::PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageA(&msg);
+        }
+    };
+    // Waits quietMs handling messages as they come.
+    auto pumpFor = [&](DWORD ms) {
+        const ULONGLONG end = ::GetTickCount64() + ms;
+        for (ULONGLONG now = ::GetTickCount64(); now < end; now = ::GetTickCount64()) {
+            pump();
+            ::MsgWaitForMultipleObjects(0, NULL, FALSE, (DWORD)(end - now), QS_ALLINPUT);
+        }
+        pump();
+    };
+    std::vector<BYTE> before, now;
+    pumpFor(quietMs);
+    if (!CaptureScreenBits(rcScreen, before))
+        return false;
+    const ULONGLONG end = ::GetTickCount64() + timeoutMs;
+    for (;;) {
+        pumpFor(quietMs);
+        if (!CaptureScreenBits(rcScreen, now))
+            return false;
+        if (now == before)
+            return true;
+        if (::GetTickCount64() >= end)
+            return false;
+        before.swap(now);
+    }
+}
+
+inline bool PumpUntilStillWindow(HWND hWnd, DWORD timeoutMs = 3000, DWORD quietMs = 60)
+{
+    RECT rc;
+    return ::GetWindowRect(hWnd, &rc) && PumpUntilStillScreen(rc, timeoutMs, quietMs);
+}
+
 } // namespace qmtest

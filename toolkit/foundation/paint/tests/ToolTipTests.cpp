@@ -458,7 +458,7 @@ TEST_F(ToolTipTest, StyleFiveTakesTheOffice2007GradientAndBorder)
     EXPECT_NEAR(GetBValue(clrLight), GetBValue(clrTop), 8);
     EXPECT_NEAR(GetGValue(clrDark), GetGValue(clrBottom), 8);
     PumpMessages();
-    qmtest::WaitForStillWindow(pTip->GetSafeHwnd());
+    qmtest::PumpUntilStillWindow(pTip->GetSafeHwnd());
     CRect rcTip;
     pTip->GetWindowRect(&rcTip);
     std::string path = qmtest::ScreenshotDir(QM_BIN_DIR) + "/tooltip-style5.png";
