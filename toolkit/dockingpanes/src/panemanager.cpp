@@ -360,8 +360,10 @@ void CQXPDockingPaneManager::SelectPane(CQXPDockingPane* pPane, BOOL bSetFocus)
             pPanel->ShowPane(pPane, bSetFocus);
             return;
         }
-        // Before the frame has its panels laid out it comes back docked.
-        DockAutoHidden(pContainer);
+        // Before the frame has its panels laid out it comes back docked
+        // where it was.
+        ToggleDockingGroup(pContainer, FALSE);
+        pContainer = pPane->GetContainer();
     }
     if (CQXPDockingPaneTabbedContainer* pTabbed = dynamic_cast<CQXPDockingPaneTabbedContainer*>(pContainer))
         pTabbed->SelectPane(pPane, FALSE, TRUE);
@@ -426,22 +428,31 @@ void CQXPDockingPaneManager::HidePane(CQXPDockingPane* pPane)
     RecalcFrameLayout(NULL, TRUE);
 }
 
-BOOL CQXPDockingPaneManager::DockAutoHidden(CPaneBase* pObject)
+BOOL CQXPDockingPaneManager::DockAutoHidden(CPaneBase* pObject, BOOL bWholeGroup)
 {
     if (!m_pLayout || !pObject)
         return FALSE;
-    // A pane stands for its group.
-    if (pObject->GetType() == paneTypeDockingPane && pObject->GetContainer())
+    // A pane stands for its group, unless it goes alone.
+    CQXPDockingPane* pAlone = NULL;
+    if (pObject->GetType() == paneTypeDockingPane && pObject->GetContainer()) {
+        if (!bWholeGroup && static_cast<CPaneContainerBase*>(pObject->GetContainer())->GetPaneCount() > 1)
+            pAlone = static_cast<CQXPDockingPane*>(pObject);
         pObject = pObject->GetContainer();
+    }
     AutoHidePanel* pPanel = dynamic_cast<AutoHidePanel*>(pObject->GetContainer());
     if (!pPanel)
         return FALSE;
     CQXPDockingPaneTabbedContainer* pTabbed = dynamic_cast<CQXPDockingPaneTabbedContainer*>(pObject);
-    CQXPDockingPane* pPane = pTabbed ? pTabbed->GetSelected() : dynamic_cast<CQXPDockingPane*>(pObject);
+    CQXPDockingPane* pPane = pAlone ? pAlone : pTabbed ? pTabbed->GetSelected() : dynamic_cast<CQXPDockingPane*>(pObject);
     if (NotifyAction(paneActionAttaching, pPane, pObject))
         return FALSE;
     int nSide = pPanel->GetDirection();
-    pPanel->RemovePane(pObject);
+    if (pAlone) {
+        MoveOut(pAlone);
+        pObject = pAlone;
+    } else {
+        pPanel->RemovePane(pObject);
+    }
     DockPane(pObject, nSide, NULL);
     m_pLayout->UpdateHolders();
     NotifyAction(paneActionAttached, pPane);

@@ -90,9 +90,11 @@ public:
     // Auto-hides the pane (with the hide-group flag its whole tabbed
     // container); on a pane already hidden, slides its window back in.
     void HidePane(CQXPDockingPane* pPane);
-    // Docks an auto-hidden group (or a pane's group) again on the side of its
-    // panel, unless the owner refuses; TRUE when it moved.
-    BOOL DockAutoHidden(CPaneBase* pObject);
+    // Docks an auto-hidden group (or a pane's group; without bWholeGroup
+    // the pane alone) again at the outer edge of its panel's side, unless
+    // the owner refuses; TRUE when it moved. What ToggleDockingGroup does
+    // for auto-hidden panes whose docked place is gone.
+    BOOL DockAutoHidden(CPaneBase* pObject, BOOL bWholeGroup = TRUE);
     // A derived manager may follow activation here.
     virtual void SetActivePane(HWND hWnd, CQXPDockingPane* pPane);
     CQXPDockingPane* GetActivePane() const { return m_pActivePane; }
@@ -141,8 +143,12 @@ public:
     // A pane between its floating and docked homes (into the target when
     // given); FALSE when refused.
     BOOL ToggleDocking(CQXPDockingPane* pPane, CPaneBase* pTarget);
-    // Every pane of an object between its homes, groups kept together.
-    void ToggleDockingGroup(CPaneBase* pObject);
+    // Every pane of an object between its homes, groups kept together:
+    // docked panes float, floating and auto-hidden ones go back to the
+    // places they were docked in. The pane that had the focus (else the
+    // group's selected pane) is selected afterwards, with the focus unless
+    // bSetFocus is FALSE.
+    void ToggleDockingGroup(CPaneBase* pObject, BOOL bSetFocus = TRUE);
     // The screen rectangle an object would take docked beside a neighbour
     // (the top container when NULL).
     RECT CalcDockingRect(CPaneBase* pObject, int nDirection, CPaneBase* pNeighbour);
