@@ -1,20 +1,35 @@
 // End to end: the docking panes of the real Qmate.exe on a fresh key and
-// folder, driven with the real mouse. The Function List floats when its
-// caption is double-clicked, comes back floating at the same place after a
-// restart, docks again by a double click on its frame's caption, and docks at
-// the left edge of the layout when its caption is dropped on the left edge
-// guide.
+// folder, driven with the real mouse and keys. The Function List floats when
+// its caption is double-clicked, comes back floating at the same place after
+// a restart, docks again by a double click on its frame's caption, and docks
+// at the left edge of the layout when its caption is dropped on the left
+// edge guide. The explorers hidden with their pin come back exactly where
+// they were docked (by the pin of their slid-out caption, by a double click
+// on it, after a restart). Alt+minus opens a pane's Move popup, Alt+F6 walks
+// through the panes.
 #include "qmate_fixture.h"
 
 #include <qmtest/mouse.h>
+#include <qmtest/screenshot.h>
+
+#include <algorithm>
 
 using namespace e2e;
 
 namespace {
 
 enum : int {
+    kPaneListExplorer = 59510,
+    kPaneFileExplorer = 59585,
+    kPaneProjectExplorer = 59586,
+    kPaneTemplateExplorer = 59588,
+    kPaneToolWindow = 59590,
+    kPaneFindInFiles = 59591,
     kPaneFunctionList = 59599
 };
+
+// The window of a pane: its control id is the pane's id.
+bool IsPaneWindow(HWND h, int id) { return GetDlgCtrlID(h) == id; }
 
 class PanesTest : public QmateTest {
 protected:
@@ -92,6 +107,223 @@ protected:
             },
             10000);
     }
+    // The tabbed container (docked, floating or slid out) that holds a
+    // pane's window; null when none does.
+    HWND ContainerOfPane(int id) const
+    {
+        std::vector<HWND> roots = {Main()};
+        for (HWND f : FloatingFrames())
+            roots.push_back(f);
+        for (HWND root : roots)
+            for (HWND c : qmtest::DescendantsOfClass(root, "QXPDockingPaneTabbedContainer"))
+                for (HWND h : qmtest::DescendantsOfClass(c, ""))
+                    if (IsPaneWindow(h, id) && GetParent(h) == c)
+                        return c;
+        return nullptr;
+    }
+    // The container of the four explorers.
+    HWND Explorers() const { return ContainerOfPane(kPaneFileExplorer); }
+    // The visible containers docked in the main frame (none inside a
+    // slide-out), in the main window's client coordinates, sorted.
+    std::vector<RECT> DockedPlaces() const
+    {
+        std::vector<RECT> places;
+        for (HWND c : qmtest::DescendantsOfClass(Main(), "QXPDockingPaneTabbedContainer", true)) {
+            if (GetParent(c) != Main())
+                continue;
+            RECT rc = RectOf(c);
+            MapWindowPoints(HWND_DESKTOP, Main(), reinterpret_cast<POINT*>(&rc), 2);
+            places.push_back(rc);
+        }
+        std::sort(places.begin(), places.end(), [](const RECT& a, const RECT& b) {
+            return a.left != b.left ? a.left < b.left : a.top < b.top;
+        });
+        return places;
+    }
+    static bool SamePlaces(const std::vector<RECT>& a, const std::vector<RECT>& b)
+    {
+        if (a.size() != b.size())
+            return false;
+        for (size_t i = 0; i < a.size(); ++i)
+            if (!EqualRect(&a[i], &b[i]))
+                return false;
+        return true;
+    }
+    static std::string Describe(const std::vector<RECT>& places)
+    {
+        std::string s;
+        for (const RECT& r : places)
+            s += "(" + std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
+                 std::to_string(r.bottom) + ") ";
+        return s;
+    }
+    // The visible slide-out window and the visible auto-hide strip on the
+    // left side.
+    HWND SlideOut() const { return qmtest::FirstDescendantOfClass(Main(), "QXPDockingPaneAutoHideWnd", true); }
+    HWND LeftStrip() const
+    {
+        RECT client = RectOf(qmtest::FirstDescendantOfClass(Main(), "MDIClient"));
+        for (HWND h : qmtest::DescendantsOfClass(Main(), "QXPDockingPaneAutoHidePanel", true)) {
+            RECT rc = RectOf(h);
+            if (rc.right <= client.left && rc.bottom - rc.top > rc.right - rc.left)
+                return h;
+        }
+        return nullptr;
+    }
+    // The caption buttons of a container as the user finds them: the pointer
+    // run along the caption from its right end lights each button up in
+    // turn; the rectangle of what changes is the button (screen
+    // coordinates), the rightmost first. Up to nCount buttons.
+    std::vector<RECT> CaptionButtons(HWND container, size_t nCount) const
+    {
+        RECT rc = RectOf(container);
+        RECT band = {std::max(rc.left, rc.right - 120), rc.top, rc.right, rc.top + 24};
+        const int y = rc.top + 9;
+        // The pointer away from the caption: nothing lit.
+        const POINT away = {(rc.left + rc.right) / 2, rc.bottom - 10};
+        qmtest::MouseEventAt(away, 0);
+        Sleep(300);
+        qmtest::Picture rest = qmtest::CaptureScreenRect(band);
+        auto atRest = [&] {
+            qmtest::MouseEventAt(away, 0);
+            qmtest::WaitUntil(
+                [&] {
+                    const RECT changed = Changed(rest, qmtest::CaptureScreenRect(band), band);
+                    return IsRectEmpty(&changed) != FALSE;
+                },
+                2000, 20);
+        };
+        std::vector<RECT> buttons;
+        for (int x = band.right - 3; x > band.left + 2 && buttons.size() < nCount; x -= 2) {
+            qmtest::MouseEventAt(POINT{x, y}, 0);
+            RECT lit = {0, 0, 0, 0};
+            qmtest::WaitUntil(
+                [&] {
+                    qmtest::Picture now = qmtest::CaptureScreenRect(band);
+                    lit = Changed(rest, now, band);
+                    return !IsRectEmpty(&lit);
+                },
+                300, 20);
+            POINT pt = {x, y};
+            if (IsRectEmpty(&lit) || !PtInRect(&lit, pt))
+                continue;
+            buttons.push_back(lit);
+            x = lit.left; // the next one lies left of this one
+            atRest();
+        }
+        qmtest::MouseEventAt(POINT{(rc.left + rc.right) / 2, rc.bottom - 10}, 0);
+        return buttons;
+    }
+    // The bounding rectangle (screen) of the pixels that differ.
+    static RECT Changed(const qmtest::Picture& a, const qmtest::Picture& b, const RECT& at)
+    {
+        RECT box = {0, 0, 0, 0};
+        if (a.width != b.width || a.height != b.height)
+            return box;
+        for (int y = 0; y < a.height; ++y)
+            for (int x = 0; x < a.width; ++x) {
+                size_t i = (static_cast<size_t>(y) * a.width + x) * 3;
+                if (memcmp(&a.rgb[i], &b.rgb[i], 3) == 0)
+                    continue;
+                RECT px = {at.left + x, at.top + y, at.left + x + 1, at.top + y + 1};
+                UnionRect(&box, &box, &px);
+            }
+        return box;
+    }
+    static POINT Centre(const RECT& rc) { return POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2}; }
+    // The pin of a container: the caption's second button from the right
+    // (the first is Close).
+    POINT PinOf(HWND container) const
+    {
+        std::vector<RECT> buttons = CaptionButtons(container, 2);
+        EXPECT_EQ(2u, buttons.size()) << "the caption's Close and Auto Hide buttons; found " << Describe(buttons)
+                                      << " in the caption of " << Describe({RectOf(container)});
+        return buttons.size() == 2 ? Centre(buttons[1]) : POINT{-1, -1};
+    }
+    // The explorers hidden: their strip on the left, no docked container.
+    bool ExplorersHidden() const
+    {
+        return qmtest::WaitUntil(
+            [&] {
+                HWND c = Explorers();
+                return LeftStrip() != nullptr && (!c || !IsWindowVisible(c) || GetParent(c) != Main());
+            },
+            10000);
+    }
+    // The explorers' group slid out (by a click on the strip's first tab,
+    // the selected pane's, which shows its caption), the window at its full
+    // width; its container, or null.
+    HWND SlideExplorersOut() const
+    {
+        HWND strip = LeftStrip();
+        if (!strip)
+            return nullptr;
+        RECT rc = RectOf(strip);
+        qmtest::ClickAt(POINT{(rc.left + rc.right) / 2, rc.top + 60});
+        HWND out = nullptr;
+        int width = -1;
+        qmtest::WaitUntil(
+            [&] {
+                out = SlideOut();
+                if (!out)
+                    return false;
+                int w = RectOf(out).right - RectOf(out).left;
+                bool steady = w == width;
+                width = w;
+                return steady && w > 40;
+            },
+            10000, 100);
+        HWND c = Explorers();
+        return out && c && GetParent(c) == out ? c : nullptr;
+    }
+    // The explorers docked again, in the places given.
+    bool DockedIn(const std::vector<RECT>& places) const
+    {
+        return qmtest::WaitUntil(
+            [&] {
+                HWND c = Explorers();
+                return c && GetParent(c) == Main() && IsWindowVisible(c) && !SlideOut() && SamePlaces(DockedPlaces(), places);
+            },
+            10000, 100);
+    }
+    // The pictures on a strip's tabs: runs of rows (or columns) where
+    // coloured pixels stand, one per tab with an icon.
+    static int IconsOn(HWND strip)
+    {
+        qmtest::Picture pic = qmtest::CaptureWindow(strip);
+        const bool down = pic.height > pic.width;
+        const int n = down ? pic.height : pic.width, across = down ? pic.width : pic.height;
+        int runs = 0, gap = 99;
+        for (int i = 0; i < n; ++i) {
+            bool coloured = false;
+            for (int j = 0; j < across && !coloured; ++j) {
+                const int x = down ? j : i, y = down ? i : j;
+                const BYTE* p = &pic.rgb[(static_cast<size_t>(y) * pic.width + x) * 3];
+                coloured = std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]}) > 80;
+            }
+            if (coloured && gap > 3)
+                ++runs;
+            gap = coloured ? 0 : gap + 1;
+        }
+        return runs;
+    }
+    // The window that has the program's keyboard focus.
+    HWND FocusWindow() const
+    {
+        GUITHREADINFO gti = {sizeof(gti)};
+        DWORD tid = GetWindowThreadProcessId(Main(), nullptr);
+        return GetGUIThreadInfo(tid, &gti) ? gti.hwndFocus : nullptr;
+    }
+    // The pane whose window holds the focus (0: none).
+    int FocusedPane() const
+    {
+        for (HWND h = FocusWindow(); h; h = GetParent(h))
+            for (int id : {kPaneListExplorer, kPaneFileExplorer, kPaneProjectExplorer, kPaneTemplateExplorer,
+                           kPaneToolWindow, kPaneFindInFiles, kPaneFunctionList})
+                if (IsPaneWindow(h, id))
+                    return id;
+        return 0;
+    }
     // The docking area: the documents' client and the docked panes together.
     RECT DockingArea() const
     {
@@ -166,6 +398,148 @@ TEST_F(PanesTest, ACaptionDroppedOnTheLeftEdgeGuideDocksThere)
     EXPECT_LE(docked.right, client.left);
     EXPECT_TRUE(FloatingFrames().empty() || !ListFrame());
     ASSERT_TRUE(Close());
+}
+
+// The explorers hidden with their pin, slid out and pinned again: every
+// container is back in its place (before, they came back full height with
+// the bottom group starting to their right). Their strip shows a tab for each
+// of the four explorers at once.
+TEST_F(PanesTest, HiddenExplorersComeBackInTheirPlaceByTheirPin)
+{
+    ASSERT_NE(nullptr, Start());
+    ASSERT_TRUE(DockedAndLaidOut());
+    ASSERT_TRUE(qmtest::BringToForeground(Main()));
+    const std::vector<RECT> before = DockedPlaces();
+    ASSERT_GE(before.size(), 3u) << Describe(before);
+    HWND explorers = Explorers();
+    ASSERT_NE(nullptr, explorers);
+    POINT pin = PinOf(explorers);
+    ASSERT_GE(pin.x, 0);
+    qmtest::ClickAt(pin);
+    ASSERT_TRUE(ExplorersHidden()) << "the pin did not hide the explorers";
+    qmtest::ParkPointer();
+    int icons = 0;
+    EXPECT_TRUE(qmtest::WaitUntil([&] { return (icons = IconsOn(LeftStrip())) == 4; }, 3000, 100))
+        << "the strip shows " << icons << " of the four explorers' tabs";
+    ASSERT_TRUE(qmtest::SaveWindowShot(Main(), QM_BIN_DIR, "panes-explorers-hidden.png"));
+    HWND out = SlideExplorersOut();
+    ASSERT_NE(nullptr, out) << "the explorers did not slide out";
+    ASSERT_TRUE(qmtest::SaveWindowShot(Main(), QM_BIN_DIR, "panes-explorers-slid-out.png"));
+    pin = PinOf(out);
+    ASSERT_GE(pin.x, 0);
+    qmtest::ClickAt(pin);
+    EXPECT_TRUE(DockedIn(before)) << "before: " << Describe(before) << "\nafter:  " << Describe(DockedPlaces());
+    ASSERT_TRUE(Close());
+}
+
+TEST_F(PanesTest, HiddenExplorersComeBackInTheirPlaceByADoubleClickOnTheirCaption)
+{
+    ASSERT_NE(nullptr, Start());
+    ASSERT_TRUE(DockedAndLaidOut());
+    ASSERT_TRUE(qmtest::BringToForeground(Main()));
+    const std::vector<RECT> before = DockedPlaces();
+    POINT pin = PinOf(Explorers());
+    ASSERT_GE(pin.x, 0);
+    qmtest::ClickAt(pin);
+    ASSERT_TRUE(ExplorersHidden()) << "the pin did not hide the explorers";
+    HWND out = SlideExplorersOut();
+    ASSERT_NE(nullptr, out) << "the explorers did not slide out";
+    RECT rc = RectOf(out);
+    qmtest::DoubleClickAt(POINT{rc.left + 30, rc.top + 9});
+    EXPECT_TRUE(DockedIn(before)) << "before: " << Describe(before) << "\nafter:  " << Describe(DockedPlaces());
+    ASSERT_TRUE(Close());
+}
+
+TEST_F(PanesTest, ExplorersLeftHiddenComeBackInTheirPlaceAfterARestart)
+{
+    ASSERT_NE(nullptr, Start());
+    ASSERT_TRUE(DockedAndLaidOut());
+    ASSERT_TRUE(qmtest::BringToForeground(Main()));
+    const std::vector<RECT> before = DockedPlaces();
+    POINT pin = PinOf(Explorers());
+    ASSERT_GE(pin.x, 0);
+    qmtest::ClickAt(pin);
+    ASSERT_TRUE(ExplorersHidden()) << "the pin did not hide the explorers";
+    ASSERT_TRUE(Close());
+
+    ASSERT_NE(nullptr, Start());
+    ASSERT_TRUE(ExplorersHidden()) << "the explorers are not hidden after a restart";
+    ASSERT_TRUE(qmtest::BringToForeground(Main()));
+    HWND out = SlideExplorersOut();
+    ASSERT_NE(nullptr, out) << "the explorers did not slide out";
+    pin = PinOf(out);
+    ASSERT_GE(pin.x, 0);
+    qmtest::ClickAt(pin);
+    EXPECT_TRUE(DockedIn(before)) << "before: " << Describe(before) << "\nafter:  " << Describe(DockedPlaces());
+    ASSERT_TRUE(Close());
+}
+
+// Alt+minus in the Function List opens its Move popup at its caption (one
+// row, not the frame's system menu); M, the arrows and Enter move the pane.
+TEST_F(PanesTest, AltMinusOpensTheMovePopupOfThePane)
+{
+    ASSERT_NE(nullptr, Start());
+    ASSERT_TRUE(DockedAndLaidOut());
+    ASSERT_TRUE(qmtest::BringToForeground(Main()));
+    HWND list = List();
+    RECT rcList = RectOf(list);
+    qmtest::ClickAt(POINT{(rcList.left + rcList.right) / 2, rcList.top + 10});
+    ASSERT_TRUE(qmtest::WaitUntil([&] { return FocusWindow() == list; }, 5000)) << "no focus in the Function List";
+    const RECT container = RectOf(Container());
+    qmtest::SendChord({VK_MENU, VK_OEM_MINUS});
+    HWND popup = nullptr;
+    ASSERT_TRUE(qmtest::WaitUntil([&] { return (popup = m_prog.FindOtherWindow("#32768")) != nullptr; }, 5000))
+        << "no popup opened";
+    // One row (a system menu has six or more).
+    const RECT rcPopup = RectOf(popup);
+    EXPECT_LT(rcPopup.bottom - rcPopup.top, 2 * GetSystemMetrics(SM_CYMENU)) << "the popup has one row";
+    EXPECT_LE(std::abs(rcPopup.left - container.left), 8) << "the popup opens at the caption";
+    EXPECT_LE(std::abs(rcPopup.top - container.top), 8) << "the popup opens at the caption";
+    qmtest::SendChord({'M'});
+    ASSERT_TRUE(qmtest::WaitUntil([&] { return !IsWindowVisible(popup); }, 5000));
+    for (int i = 0; i < 4; ++i) {
+        qmtest::SendChord({VK_LEFT});
+        Sleep(60);
+    }
+    qmtest::SendChord({VK_RETURN});
+    ASSERT_TRUE(qmtest::WaitUntil([&] { return ListFrame() != nullptr; }, 10000)) << "the pane did not move";
+    EXPECT_LT(RectOf(ListFrame()).left, container.left);
+    ASSERT_TRUE(Close());
+}
+
+// Alt+F6 walks from the Function List to the two panes after it, Alt+Shift+F6
+// comes back; from a document Alt+F6 reaches the first pane.
+TEST_F(PanesTest, AltF6WalksThroughThePanes)
+{
+    ASSERT_NE(nullptr, Start());
+    ASSERT_TRUE(DockedAndLaidOut());
+    ASSERT_TRUE(qmtest::BringToForeground(Main()));
+    HWND list = List();
+    RECT rcList = RectOf(list);
+    qmtest::ClickAt(POINT{(rcList.left + rcList.right) / 2, rcList.top + 10});
+    ASSERT_TRUE(qmtest::WaitUntil([&] { return FocusedPane() == kPaneFunctionList; }, 5000));
+    qmtest::SendChord({VK_MENU, VK_F6});
+    EXPECT_TRUE(qmtest::WaitUntil([&] { return FocusedPane() == kPaneToolWindow; }, 5000))
+        << "focus in pane " << FocusedPane();
+    qmtest::SendChord({VK_MENU, VK_F6});
+    EXPECT_TRUE(qmtest::WaitUntil([&] { return FocusedPane() == kPaneFindInFiles; }, 5000))
+        << "focus in pane " << FocusedPane();
+    qmtest::SendChord({VK_MENU, VK_SHIFT, VK_F6});
+    EXPECT_TRUE(qmtest::WaitUntil([&] { return FocusedPane() == kPaneToolWindow; }, 5000))
+        << "focus in pane " << FocusedPane();
+    // No menu opened on the way.
+    EXPECT_EQ(nullptr, m_prog.FindOtherWindow("#32768"));
+
+    // From a document.
+    PostCommand(0xE100); // File > New
+    RemoteScintilla ed = EditorHolding("");
+    E2E_REQUIRE_EDITOR(ed);
+    ASSERT_TRUE(FocusEditor(ed));
+    ASSERT_TRUE(qmtest::WaitUntil([&] { return FocusedPane() == 0; }, 5000));
+    qmtest::SendChord({VK_MENU, VK_F6});
+    EXPECT_TRUE(qmtest::WaitUntil([&] { return FocusedPane() == kPaneProjectExplorer; }, 5000))
+        << "focus in pane " << FocusedPane();
+    ASSERT_TRUE(CloseDiscarding());
 }
 
 } // namespace

@@ -49,6 +49,40 @@ void RegisterDockingClasses()
     }
 }
 
+// The managers of this thread that see its keys before they are
+// dispatched, through one WH_GETMESSAGE hook.
+thread_local std::vector<CQXPDockingPaneManager*> t_keyManagers;
+thread_local HHOOK t_hKeyHook = NULL;
+
+LRESULT CALLBACK PaneKeyHookProc(int nCode, WPARAM wParam, LPARAM lParam)
+{
+    if (nCode == HC_ACTION && wParam == PM_REMOVE && lParam) {
+        MSG* pMsg = reinterpret_cast<MSG*>(lParam);
+        if (pMsg->message == WM_SYSKEYDOWN || pMsg->message == WM_SYSCHAR) {
+            std::vector<CQXPDockingPaneManager*> managers = t_keyManagers;
+            for (CQXPDockingPaneManager* p : managers)
+                if (p->TranslateSiteKey(pMsg))
+                    break;
+        }
+    }
+    return ::CallNextHookEx(t_hKeyHook, nCode, wParam, lParam);
+}
+
+void WatchKeys(CQXPDockingPaneManager* pManager, BOOL bWatch)
+{
+    auto it = std::find(t_keyManagers.begin(), t_keyManagers.end(), pManager);
+    if (bWatch && it == t_keyManagers.end())
+        t_keyManagers.push_back(pManager);
+    else if (!bWatch && it != t_keyManagers.end())
+        t_keyManagers.erase(it);
+    if (!t_keyManagers.empty() && !t_hKeyHook)
+        t_hKeyHook = ::SetWindowsHookExA(WH_GETMESSAGE, PaneKeyHookProc, NULL, ::GetCurrentThreadId());
+    else if (t_keyManagers.empty() && t_hKeyHook) {
+        ::UnhookWindowsHookEx(t_hKeyHook);
+        t_hKeyHook = NULL;
+    }
+}
+
 } // namespace
 
 CQXPDockingPaneManager::CQXPDockingPaneManager()
@@ -74,6 +108,7 @@ CQXPDockingPaneManager::CQXPDockingPaneManager()
 
 CQXPDockingPaneManager::~CQXPDockingPaneManager()
 {
+    WatchKeys(this, FALSE);
     if (m_pActivePane) {
         m_pActivePane->InternalRelease();
         m_pActivePane = NULL;
@@ -160,6 +195,7 @@ BOOL CQXPDockingPaneManager::InstallDockingPanes(HWND hSite, BOOL bClipChildren)
     m_hSite = hSite;
     m_pLayout = CreateLayout();
     m_pLayout->m_bUserLayout = FALSE;
+    WatchKeys(this, TRUE);
     // The Move text as the site's system menu names it.
     m_strMove = "&Move";
     if (HMENU hSys = ::GetSystemMenu(hSite, FALSE)) {
@@ -617,12 +653,71 @@ UINT CQXPDockingPaneManager::ShowMovePopup(CQXPDockingPane* pPane)
     if (!hMenu)
         return 0;
     ::AppendMenuA(hMenu, MF_STRING, SC_MOVE, m_strMove);
+    // The popup opens with its item selected, as a menu opened from the
+    // keyboard does: Enter chooses it.
+    ::PostMessage(m_hSite, WM_KEYDOWN, VK_DOWN, 0);
     UINT nCmd = (UINT)::TrackPopupMenu(hMenu, TPM_RETURNCMD | TPM_LEFTALIGN | TPM_TOPALIGN | TPM_LEFTBUTTON, pt.x,
                                        pt.y, 0, m_hSite, NULL);
     ::DestroyMenu(hMenu);
+    // A popup that closed at once left that key unread.
+    MSG msg;
+    while (::PeekMessage(&msg, m_hSite, WM_KEYDOWN, WM_KEYDOWN, PM_NOREMOVE) && msg.wParam == VK_DOWN &&
+           msg.lParam == 0)
+        ::PeekMessage(&msg, m_hSite, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE);
     if (nCmd == SC_MOVE)
         OnMoveContainer(pContainer);
     return nCmd;
+}
+
+BOOL CQXPDockingPaneManager::IsInFloatingFrame(HWND hWnd) const
+{
+    HWND hRoot = hWnd ? ::GetAncestor(hWnd, GA_ROOT) : NULL;
+    if (!hRoot || !m_pLayout)
+        return FALSE;
+    for (CPaneBase* p : m_pLayout->GetObjects())
+        if (p->GetType() == paneTypeMiniWnd && p->GetPaneHwnd() == hRoot)
+            return TRUE;
+    return FALSE;
+}
+
+BOOL CQXPDockingPaneManager::TranslateSiteKey(MSG* pMsg)
+{
+    if (!m_hWnd || !m_hSite || !pMsg->hwnd || !(pMsg->lParam & (1 << 29)))
+        return FALSE;
+    // Keys of the site's windows and of the floating frames only; none while
+    // a menu is open.
+    const BOOL bFloating = IsInFloatingFrame(pMsg->hwnd);
+    if (!bFloating && pMsg->hwnd != m_hSite && !::IsChild(m_hSite, pMsg->hwnd))
+        return FALSE;
+    GUITHREADINFO gti = {sizeof(gti)};
+    if (::GetGUIThreadInfo(::GetCurrentThreadId(), &gti) &&
+        (gti.flags & (GUI_INMENUMODE | GUI_POPUPMENUMODE | GUI_SYSTEMMENUMODE)))
+        return FALSE;
+    if (pMsg->message == WM_SYSKEYDOWN && pMsg->wParam == VK_F6) {
+        // Alt+F6 and Alt+Shift+F6 cycle the panes. The key itself goes on,
+        // so that the Alt key's release does not open the menu bar.
+        const BOOL bBack = (::GetKeyState(VK_SHIFT) & 0x8000) != 0;
+        ::PostMessage(m_hWnd, WM_SYSCOMMAND, bBack ? SC_PREVWINDOW : SC_NEXTWINDOW, 0);
+        return TRUE;
+    }
+    if (pMsg->message == WM_SYSCHAR && pMsg->wParam == '-') {
+        // Alt+minus from inside a docked container or a floating frame is
+        // the pane's Move popup instead of a system menu.
+        BOOL bInPane = bFloating;
+        for (HWND h = pMsg->hwnd; h && h != m_hSite && !bInPane; h = ::GetParent(h)) {
+            CPaneBase* pContainer = dynamic_cast<CQXPDockingPaneTabbedContainer*>(CWnd::FromHandlePermanent(h));
+            if (pContainer && !pContainer->IsHidden())
+                bInPane = TRUE;
+        }
+        if (!bInPane)
+            return FALSE;
+        pMsg->hwnd = m_hWnd;
+        pMsg->message = WM_SYSCOMMAND;
+        pMsg->wParam = SC_KEYMENU;
+        pMsg->lParam = '-';
+        return TRUE;
+    }
+    return FALSE;
 }
 
 int CQXPDockingPaneManager::GetCurrentTheme() const
@@ -770,6 +865,8 @@ LRESULT CQXPDockingPaneManager::OnGetObject(WPARAM wParam, LPARAM lParam)
 
 void CQXPDockingPaneManager::OnSysCommand(UINT nID, LPARAM lParam)
 {
+    // The active pane is the one the focus is in now.
+    CheckFocus();
     if ((nID & 0xFFF0) == SC_NEXTWINDOW || (nID & 0xFFF0) == SC_PREVWINDOW) {
         if (CyclePanes((nID & 0xFFF0) == SC_NEXTWINDOW))
             return;

@@ -2043,17 +2043,21 @@ void CQXPTabPainter::DrawItemContent(CQXPTabManager* pManager, HDC hDC, CQXPTabM
     rc.bottom -= m_rcButtonMargin.bottom;
     LONG& start = bVertical ? rc.top : rc.left;
     LONG& end = bVertical ? rc.bottom : rc.right;
-    start += m_rcContentInset.left;
-    end -= m_rcContentInset.right;
     CString s = pItem->GetCaption();
     if (m_nLayout == tabLayoutCompressed && !bSel)
         s.Empty(); // compressed tabs show their image only
     const BOOL bImage = m_bShowIcons && pManager->DrawItemImage(hDC, POINT{0, 0}, pItem, FALSE, m_szIcon);
     const int image = bImage ? (bVertical ? m_szIcon.cy : m_szIcon.cx) : 0;
-    // The image takes half the start inset in front of it and gives the
-    // other half as the gap before the caption.
-    if (bImage)
-        start -= m_rcContentInset.left / 2;
+    // An image without a caption is centred in the whole tab (a compressed
+    // tab is measured so); with one, the insets apply, the image takes half
+    // the start inset in front of it and gives the other half as the gap
+    // before the caption.
+    if (!s.IsEmpty() || !bImage) {
+        start += m_rcContentInset.left;
+        end -= m_rcContentInset.right;
+        if (bImage)
+            start -= m_rcContentInset.left / 2;
+    }
     const int gap = bImage && !s.IsEmpty() ? m_rcContentInset.left / 2 : 0;
     FontSelector font(hDC, GetFont(bSel && m_bBoldSelected && pManager->IsActive(), bVertical),
                       GetItemTextColor(pManager, pItem));

@@ -124,6 +124,15 @@ public:
     // Moving a container with the keyboard: a drag that the arrow keys move
     // and Enter ends.
     virtual void OnMoveContainer(CPaneBase* pContainer);
+    // The keys the manager takes from the windows of its site and its
+    // floating frames before they are dispatched (a thread message hook
+    // hands it each one): Alt+F6 and Alt+Shift+F6 post SC_NEXTWINDOW and
+    // SC_PREVWINDOW to the manager's window, Alt+minus inside a docked
+    // container or a floating frame becomes SC_KEYMENU '-' for it. TRUE when
+    // the key was taken.
+    BOOL TranslateSiteKey(MSG* pMsg);
+    // Whether a window lies in one of the layout's floating frames.
+    BOOL IsInFloatingFrame(HWND hWnd) const;
     CString m_strMove; // the Move text of the site's system menu
     void SetTheme(int nTheme);
     int GetCurrentTheme() const;
