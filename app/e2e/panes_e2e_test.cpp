@@ -13,6 +13,7 @@
 #include <qmtest/screenshot.h>
 
 #include <algorithm>
+#include <map>
 
 using namespace e2e;
 
@@ -310,7 +311,8 @@ protected:
     // The window that has the program's keyboard focus.
     HWND FocusWindow() const
     {
-        GUITHREADINFO gti = {sizeof(gti)};
+        GUITHREADINFO gti = {};
+        gti.cbSize = sizeof(gti);
         DWORD tid = GetWindowThreadProcessId(Main(), nullptr);
         return GetGUIThreadInfo(tid, &gti) ? gti.hwndFocus : nullptr;
     }
@@ -540,6 +542,101 @@ TEST_F(PanesTest, AltF6WalksThroughThePanes)
     EXPECT_TRUE(qmtest::WaitUntil([&] { return FocusedPane() == kPaneProjectExplorer; }, 5000))
         << "focus in pane " << FocusedPane();
     ASSERT_TRUE(CloseDiscarding());
+}
+
+// The dark pixels (every channel below 80) of a picture, grouped into
+// connected blots; each blot's box, in picture coordinates.
+std::vector<RECT> InkBlots(const qmtest::Picture& pic, int xEnd)
+{
+    const int w = pic.width, h = pic.height;
+    std::vector<int> seen(static_cast<size_t>(w) * h, 0);
+    auto ink = [&](int x, int y) {
+        const BYTE* p = &pic.rgb[(static_cast<size_t>(y) * w + x) * 3];
+        return p[0] < 80 && p[1] < 80 && p[2] < 80;
+    };
+    std::vector<RECT> blots;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < xEnd && x < w; ++x) {
+            if (seen[static_cast<size_t>(y) * w + x] || !ink(x, y))
+                continue;
+            RECT box = {x, y, x + 1, y + 1};
+            std::vector<POINT> todo = {POINT{x, y}};
+            seen[static_cast<size_t>(y) * w + x] = 1;
+            while (!todo.empty()) {
+                POINT p = todo.back();
+                todo.pop_back();
+                RECT px = {p.x, p.y, p.x + 1, p.y + 1};
+                UnionRect(&box, &box, &px);
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const int nx = p.x + dx, ny = p.y + dy;
+                        if (nx < 0 || ny < 0 || nx >= xEnd || nx >= w || ny >= h)
+                            continue;
+                        int& s = seen[static_cast<size_t>(ny) * w + nx];
+                        if (!s && ink(nx, ny)) {
+                            s = 1;
+                            todo.push_back(POINT{nx, ny});
+                        }
+                    }
+            }
+            blots.push_back(box);
+        }
+    return blots;
+}
+
+// With document tabs, a document named with 81 letters gets a tab at most
+// 220 pixels wide (before, it was as wide as the strip), its caption cut
+// with an ellipsis.
+TEST_F(PanesTest, ALongDocumentNameGivesATabNoWiderThan220Pixels)
+{
+    ASSERT_TRUE(qmtest::WriteRegistryDword(HKEY_CURRENT_USER, SettingsKey("GenSettings"), "MDITabsActive", 1));
+    const std::string name = std::string(77, 'n') + ".txt";
+    ASSERT_EQ(81u, name.size());
+    const std::string path = WriteFile(name, "long name\r\n");
+    ASSERT_TRUE(qmtest::WriteRegistryString(HKEY_CURRENT_USER, QM_REGKEY_FILESTOOPEN, "1", path));
+    ASSERT_NE(nullptr, Start());
+    RemoteScintilla ed = EditorHolding("long name\r\n");
+    E2E_REQUIRE_EDITOR(ed);
+    HWND strip = nullptr;
+    ASSERT_TRUE(qmtest::WaitUntil(
+        [&] { return (strip = qmtest::FirstDescendantOfClass(Main(), "QXPTabWorkspace", true)) != nullptr; }, 10000))
+        << "no document tabs";
+    // The focus in a pane: the tab shows no focus rectangle.
+    ASSERT_TRUE(qmtest::BringToForeground(Main()));
+    HWND list = List();
+    ASSERT_NE(nullptr, list);
+    RECT rcList = RectOf(list);
+    qmtest::ClickAt(POINT{(rcList.left + rcList.right) / 2, rcList.top + 10});
+    ASSERT_TRUE(qmtest::WaitUntil([&] { return FocusWindow() == list; }, 5000));
+    qmtest::ParkPointer();
+    ASSERT_TRUE(qmtest::SaveWindowShot(strip, QM_BIN_DIR, "panes-long-document-tab.png"));
+    qmtest::Picture pic = qmtest::CaptureWindow(strip);
+    // The caption's ink, left of the strip's buttons at its far end.
+    std::vector<RECT> blots = InkBlots(pic, pic.width - 48);
+    ASSERT_GE(blots.size(), 4u) << "no caption on the tab";
+    std::sort(blots.begin(), blots.end(), [](const RECT& a, const RECT& b) { return a.right < b.right; });
+    EXPECT_LE(blots.back().right, 220) << "the caption runs to " << blots.back().right;
+    // The letters stand on one line and end in three dots on it.
+    std::map<int, int> bottoms; // the letters' bottom line: the most common bottom of tall blots
+    for (const RECT& b : blots)
+        if (b.bottom - b.top >= 5 && b.right - b.left <= 12)
+            ++bottoms[b.bottom];
+    ASSERT_FALSE(bottoms.empty()) << "no letters on the tab";
+    int baseline = bottoms.begin()->first, lastLetter = -1;
+    for (const auto& n : bottoms)
+        if (n.second > bottoms[baseline])
+            baseline = n.first;
+    for (const RECT& b : blots)
+        if (b.bottom == baseline && b.bottom - b.top >= 5)
+            lastLetter = std::max<int>(lastLetter, b.right);
+    std::vector<RECT> dots;
+    for (const RECT& b : blots)
+        if (b.left >= lastLetter && b.right - b.left <= 3 && b.bottom - b.top <= 3 && std::abs(b.bottom - baseline) <= 1)
+            dots.push_back(b);
+    std::sort(dots.begin(), dots.end(), [](const RECT& a, const RECT& b) { return a.left < b.left; });
+    ASSERT_GE(dots.size(), 3u) << "no ellipsis after the last letter";
+    EXPECT_LE(dots[2].right - dots[0].left, 12) << "three dots together";
+    ASSERT_TRUE(Close());
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // frame layout pass.
 #include <qx/panemanager.h>
 #include <qx/dragcontext.h>
+#include <qx/images.h>
 #include <qx/autohide.h>
 #include <qx/miniwnd.h>
 #include <qx/panepaint.h>
@@ -101,6 +102,7 @@ CQXPDockingPaneManager::CQXPDockingPaneManager()
     m_pDragContext = new CDockingDragContext(this);
     m_pPaintManager = new CDockingPanePaintManager();
     m_pToolTipContext = new CQXPToolTipContext();
+    m_pImageManager = new CQXPImageManager();
     RegisterDockingClasses();
     // Drop targets and drag sources of the panes need OLE on this thread.
     m_bOleInitialized = SUCCEEDED(::OleInitialize(NULL));
@@ -120,8 +122,7 @@ CQXPDockingPaneManager::~CQXPDockingPaneManager()
     delete m_pPaintManager;
     if (m_pToolTipContext)
         m_pToolTipContext->InternalRelease();
-    for (auto& i : m_icons)
-        ::DestroyIcon(i.second);
+    m_pImageManager->InternalRelease();
     if (m_hWnd && ::IsWindow(m_hWnd))
         DestroyWindow();
     if (m_bOleInitialized)
@@ -689,7 +690,8 @@ BOOL CQXPDockingPaneManager::TranslateSiteKey(MSG* pMsg)
     const BOOL bFloating = IsInFloatingFrame(pMsg->hwnd);
     if (!bFloating && pMsg->hwnd != m_hSite && !::IsChild(m_hSite, pMsg->hwnd))
         return FALSE;
-    GUITHREADINFO gti = {sizeof(gti)};
+    GUITHREADINFO gti = {};
+    gti.cbSize = sizeof(gti);
     if (::GetGUIThreadInfo(::GetCurrentThreadId(), &gti) &&
         (gti.flags & (GUI_INMENUMODE | GUI_POPUPMENUMODE | GUI_SYSTEMMENUMODE)))
         return FALSE;
@@ -727,21 +729,31 @@ int CQXPDockingPaneManager::GetCurrentTheme() const
 
 void CQXPDockingPaneManager::SetIcon(int nID, HICON hIcon)
 {
-    for (auto& i : m_icons)
-        if (i.first == nID) {
-            ::DestroyIcon(i.second);
-            i.second = hIcon;
-            return;
-        }
-    m_icons.push_back(std::make_pair(nID, hIcon));
+    if (!hIcon)
+        return;
+    CQXPIconHandle handle;
+    handle.SetIcon(hIcon);
+    m_pImageManager->SetIcon(handle, (UINT)nID);
 }
 
-HICON CQXPDockingPaneManager::GetIcon(int nID) const
+HICON CQXPDockingPaneManager::GetIcon(int nID, int nWidth) const
 {
-    for (auto& i : m_icons)
-        if (i.first == nID)
-            return i.second;
-    return NULL;
+    CQXPIconImage* pImage = nID > 0 ? m_pImageManager->GetImage((UINT)nID, nWidth) : NULL;
+    return pImage ? pImage->GetNormalIcon().GetIcon() : NULL;
+}
+
+BOOL CQXPDockingPaneManager::DrawPaneIcon(HDC hDC, POINT pt, const CQXPDockingPane* pPane, SIZE szIcon, int nState,
+                                          BOOL bDraw) const
+{
+    if (!pPane)
+        return FALSE;
+    const int nID = pPane->GetIconID() > 0 ? pPane->GetIconID() : pPane->GetID();
+    CQXPIconImage* pImage = nID > 0 ? m_pImageManager->GetImage((UINT)nID, szIcon.cx) : NULL;
+    if (!pImage || pImage->GetNormalIcon().IsEmpty())
+        return FALSE;
+    if (bDraw)
+        pImage->DrawImage(hDC, pt, pImage->GetIcon(nState), szIcon);
+    return TRUE;
 }
 
 BOOL CQXPDockingPaneManager::SetIcons(UINT nIDBitmap, const int* pIDs, int nCount, COLORREF clrMask)

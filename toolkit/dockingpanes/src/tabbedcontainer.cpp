@@ -43,11 +43,19 @@ public:
         CQXPTabManager::OnItemsChanged();
         m_pOwner->OnTabsReordered();
     }
-    // The pane's icon (drawn when the pane-tab painter shows icons).
+    // The pane's icon (drawn when the pane-tab painter shows icons), in the
+    // looks of the manager's image manager.
     DWORD_PTR GetItemImage(const CQXPTabManagerItem* pItem) const override
     {
         CQXPDockingPaneManager* pManager = m_pOwner->GetDockingPaneManager();
         return pManager ? (DWORD_PTR)pManager->GetPaneIcon(reinterpret_cast<CQXPDockingPane*>(pItem->m_dwData)) : 0;
+    }
+    BOOL DrawItemImage(HDC hDC, POINT pt, CQXPTabManagerItem* pItem, BOOL bDraw, SIZE szIcon,
+                       int nState) const override
+    {
+        CQXPDockingPaneManager* pManager = m_pOwner->GetDockingPaneManager();
+        return pManager &&
+               pManager->DrawPaneIcon(hDC, pt, reinterpret_cast<CQXPDockingPane*>(pItem->m_dwData), szIcon, nState, bDraw);
     }
     void OnItemClick(CQXPTabManagerItem* pItem) override
     {

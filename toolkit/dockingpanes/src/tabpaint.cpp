@@ -223,6 +223,40 @@ int CTabAppearancePainter::GetDefaultColorSet() const
     return Appearance(m_nId).defaultColors;
 }
 
+void CTabAppearancePainter::FillNavigateButton(HDC hDC, RECT& rc, int nPart)
+{
+    if (!m_pPaintManager)
+        return;
+    const TabColorSet& c = m_pPaintManager->GetColors();
+    CDC& dc = *CDC::FromHandle(hDC);
+    if (!m_pPaintManager->m_bPlainColors) {
+        if (nPart == 1)
+            ::InflateRect(&rc, 2, 2);
+        else if (nPart == 2 || nPart == 3)
+            dc.FillSolidRect(&rc, c.clrHeader[0]);
+        return;
+    }
+    switch (nPart) {
+    case 0: {
+        const COLORREF clrFace = m_pPaintManager->GetToolkitColor(COLOR_3DFACE);
+        RECT r = rc;
+        dc.Draw3dRect(&r, clrFace, c.clrBorder);
+        ::InflateRect(&r, -1, -1);
+        dc.Draw3dRect(&r, clrFace, c.clrBorder);
+        break;
+    }
+    case 1:
+        rc.top -= 1;
+        break;
+    case 2:
+        dc.FillSolidRect(rc.right - 1, rc.top, 1, rc.bottom - rc.top, c.clrHeader[0]);
+        break;
+    case 3:
+        dc.FillSolidRect(rc.left, rc.bottom - 1, rc.right - rc.left, 1, c.clrHeader[0]);
+        break;
+    }
+}
+
 void CTabAppearancePainter::DrawSingleButton(HDC hDC, CQXPTabManager* pManager, CQXPTabManagerItem* pItem)
 {
     if (m_pPaintManager)
@@ -299,7 +333,9 @@ RECT CQXPTabPainter::GetHeaderMargin() const
 
 void CQXPTabPainter::SetAppearance(int nAppearance)
 {
-    SetAppearanceSet(nAppearance == 2 ? new CTabAppearanceFlatBox() : new CTabAppearancePainter(nAppearance));
+    SetAppearanceSet(nAppearance == 2                           ? new CTabAppearanceFlatBox()
+                     : nAppearance == 3 || nAppearance == 9 ? new CTabAppearanceSlanted(nAppearance)
+                                                            : new CTabAppearancePainter(nAppearance));
 }
 
 void CQXPTabPainter::SetAppearanceSet(CTabAppearancePainter* pAppearance)
@@ -1910,6 +1946,9 @@ void CQXPTabPainter::DrawTabShape(CQXPTabManager* pManager, HDC hDC, CQXPTabMana
         COLORREF clrOutline = bSel ? c.clrShape[tabShapeSelectedOutline] : c.clrShape[tabShapeOutline];
         COLORREF clrInner1 = bSel ? RGB(255, 255, 255) : c.clrShape[tabShapeInner];
         COLORREF clrInner2 = bSel ? RGB(255, 255, 255) : c.clrShape[tabShapeInnerLight];
+        const CTabAppearanceSlanted* pSlanted = dynamic_cast<const CTabAppearanceSlanted*>(m_pAppearance);
+        if (bHot && !bSel && pSlanted && pSlanted->m_bHotFlag)
+            clrOutline = clrInner1 = clrInner2 = c.clrStateFrame[1];
         // The slanted start reaches back into the previous tab.
         std::vector<POINT> poly = {f.P(L, H + 1), f.P(L, 2), f.P(4, 1), f.P(7 - slant, H + 1)};
         FillPolygon(hDC, poly, clrFill);

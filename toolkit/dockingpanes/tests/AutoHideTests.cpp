@@ -757,3 +757,50 @@ TEST(AutoHide, TabsShowTheirCaptionsByTheme)
 }
 
 } // namespace
+
+namespace {
+
+// Bringing a pane to the front: a hidden pane slides out of its strip and
+// the focus stays where it was; a docked pane is only selected in its
+// container (nothing slides, nothing takes the focus).
+TEST(AutoHide, BringingAPaneToTheFrontSlidesAHiddenOneOut)
+{
+    Frame f;
+    CQXPDockingPane* p1 = f.AddPane(1, dockLeftOf);
+    CQXPDockingPane* p2 = f.AddPane(2, dockLeftOf);
+    f.manager.AttachPane(p2, p1);
+    CQXPDockingPane* p3 = f.AddPane(3, dockBottomOf);
+    CQXPDockingPane* p4 = f.AddPane(4, dockBottomOf);
+    f.manager.AttachPane(p4, p3);
+    f.manager.GetLayout()->DropEmptyContainers();
+    f.manager.SelectPane(p1, FALSE);
+    f.manager.SelectPane(p3, FALSE);
+    f.Relayout();
+    f.manager.HidePane(p1);
+    f.Relayout();
+    f.MouseAway();
+    const HWND hFocus = GetFocus();
+    ASSERT_EQ(f.site.m_hWnd, hFocus);
+    f.site.m_actions.clear();
+    f.manager.BringPaneToFront(p2);
+    CQXPDockingPaneAutoHideWnd* w = f.SlideOut(dockLeftOf);
+    ASSERT_NE(nullptr, w) << "the hidden pane slid out";
+    EXPECT_EQ(p2, w->GetShownPane());
+    EXPECT_EQ(hFocus, GetFocus());
+    EXPECT_EQ(std::vector<int>{12}, docktest::WithoutActivation(f.site.m_actions));
+
+    // Docked: the pane's tab comes forward, nothing else.
+    f.SlideFullyOut(w);
+    f.site.m_actions.clear();
+    auto* t = dynamic_cast<CQXPDockingPaneTabbedContainer*>(p3->GetContainer());
+    ASSERT_NE(nullptr, t);
+    ASSERT_EQ(p3, t->GetSelected());
+    f.manager.BringPaneToFront(p4);
+    f.Relayout();
+    EXPECT_EQ(p4, t->GetSelected());
+    EXPECT_EQ(hFocus, GetFocus());
+    EXPECT_EQ(w, f.SlideOut(dockLeftOf)) << "the slid-out pane stays out";
+    EXPECT_EQ(std::vector<int>(), docktest::WithoutActivation(f.site.m_actions));
+}
+
+} // namespace

@@ -1445,3 +1445,39 @@ TEST(FloatingFrame, TheOuterDockingRectangleIsWhereThePaneLands)
         EXPECT_EQ(preview.bottom, docked.bottom);
     }
 }
+
+namespace {
+
+// Bringing a pane of a rolled-up, collapsed floating frame to the front
+// unrolls the frame to its full height at once (reported as an expansion).
+TEST(FloatingFrame, BringingAPaneToTheFrontUnrollsItsFrame)
+{
+    FloatFrame f;
+    f.manager.m_bManualTimers = TRUE;
+    CQXPDockingPane* p1 = f.Add(1, dockLeftOf);
+    CQXPDockingPaneMiniWnd* pFrame = f.Float(p1, kFloatRect);
+    ASSERT_NE(nullptr, pFrame);
+    HWND h = pFrame->GetSafeHwnd();
+    ::SetFocus(f.site.m_hWnd);
+    RECT rc;
+    ::GetWindowRect(h, &rc);
+    const int height = rc.bottom - rc.top;
+    pFrame->SetRollUp(TRUE);
+    ::SetCursorPos(rc.right + 80, rc.bottom + 80);
+    for (int i = 0; i < 6; ++i)
+        pFrame->OnTimer(1);
+    for (int i = 0; i < 9 && pFrame->m_bCollapsing; ++i)
+        pFrame->OnTimer(3);
+    ASSERT_TRUE(pFrame->m_bCollapsed);
+    ::GetWindowRect(h, &rc);
+    ASSERT_LT(rc.bottom - rc.top, height);
+    f.site.m_actions.clear();
+    f.manager.BringPaneToFront(p1);
+    ::GetWindowRect(h, &rc);
+    EXPECT_EQ(height, rc.bottom - rc.top);
+    EXPECT_FALSE(pFrame->m_bCollapsed);
+    EXPECT_TRUE(pFrame->IsRollUp()) << "it rolls up again once the mouse stays away";
+    EXPECT_EQ((std::vector<int>{12, 13}), docktest::WithoutActivation(f.site.m_actions));
+}
+
+} // namespace

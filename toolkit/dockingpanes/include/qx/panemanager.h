@@ -13,6 +13,7 @@ class CImageList;
 class CQXPToolTipContext;
 class CQXPDockingPaneMiniWnd;
 class CDockingDragContext;
+class CQXPImageManager;
 
 #define WM_DOCKINGPANE_NOTIFY 0x2AAD
 
@@ -137,13 +138,21 @@ public:
     void SetTheme(int nTheme);
     int GetCurrentTheme() const;
     BOOL SetIcons(UINT nIDBitmap, const int* pIDs, int nCount, COLORREF clrMask);
+    // Stores an icon under a pane id (or icon id) in the manager's own image
+    // manager, which owns it from then on and makes its disabled look.
     void SetIcon(int nID, HICON hIcon);
-    HICON GetIcon(int nID) const;
+    // The icon stored under an id at a width (the nearest one stored), or
+    // NULL.
+    HICON GetIcon(int nID, int nWidth = 16) const;
     // A pane's icon: by its icon id when it has one, else by its id.
     HICON GetPaneIcon(const CQXPDockingPane* pPane) const
     {
         return pPane ? GetIcon(pPane->GetIconID() > 0 ? pPane->GetIconID() : pPane->GetID()) : NULL;
     }
+    // Draws a pane's icon at pt in the size given, in the look of an image
+    // state (qxImageNormal, qxImageDisabled, qxImageHot, qxImageChecked);
+    // only measures without bDraw. FALSE when the pane has no icon.
+    BOOL DrawPaneIcon(HDC hDC, POINT pt, const CQXPDockingPane* pPane, SIZE szIcon, int nState, BOOL bDraw) const;
     // Floating and drag docking.
     CQXPDockingPaneMiniWnd* FloatPane(CPaneBase* pObject, const RECT& rcScreen);
     // Docks an object that is placed already (taken out of its place first).
@@ -252,7 +261,7 @@ protected:
     DockingLayoutStore* m_pLayout;
     CDockingPanePaintManager* m_pPaintManager;
     CQXPDockingPane* m_pActivePane;
-    std::vector<std::pair<int, HICON>> m_icons;
+    CQXPImageManager* m_pImageManager; // the panes' icons by id
     CQXPToolTipContext* m_pToolTipContext;
     CDockingDragContext* m_pDragContext;
     // The focus window at the last focus check (FocusUnknown(): none seen).
