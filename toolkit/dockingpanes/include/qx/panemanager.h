@@ -26,6 +26,8 @@ class CQXPImageManager;
 #define DOCKINGPANE_CAPTIONMENU 5
 // The right mouse button went down on a tabbed container: lParam is the
 // container as a CPaneBase* (its pane under the mouse is selected first).
+// A code of its own: 2 carries a pane, so an owner never takes a container
+// for a pane.
 #define DOCKINGPANE_CONTAINER_RCLICK 6
 
 // Action codes of the action record.
