@@ -308,6 +308,48 @@ protected:
         }
         return runs;
     }
+    // Started on the default layout, the explorers hidden by a real click
+    // on their pin; the docked places before it in *pBefore.
+    void StartAndHideTheExplorers(std::vector<RECT>* pBefore)
+    {
+        ASSERT_NE(nullptr, Start());
+        ASSERT_TRUE(DockedAndLaidOut());
+        ASSERT_TRUE(qmtest::BringToForeground(Main()));
+        *pBefore = DockedPlaces();
+        ASSERT_GE(pBefore->size(), 3u) << Describe(*pBefore);
+        HWND explorers = Explorers();
+        ASSERT_NE(nullptr, explorers);
+        const POINT pin = PinOf(explorers);
+        ASSERT_GE(pin.x, 0);
+        qmtest::ClickAt(pin);
+        ASSERT_TRUE(ExplorersHidden()) << "the pin did not hide the explorers";
+    }
+    // A real click on the pin of the slid-out explorers: every docked
+    // container is back in its place.
+    void PinBack(HWND out, const std::vector<RECT>& before)
+    {
+        const POINT pin = PinOf(out);
+        ASSERT_GE(pin.x, 0);
+        qmtest::ClickAt(pin);
+        EXPECT_TRUE(DockedIn(before)) << "before: " << Describe(before) << "\nafter:  " << Describe(DockedPlaces());
+    }
+    // The keyboard focus in the Function List by a real click near its top.
+    void ClickIntoTheFunctionList()
+    {
+        ASSERT_TRUE(qmtest::BringToForeground(Main()));
+        HWND list = List();
+        ASSERT_NE(nullptr, list);
+        RECT rcList = RectOf(list);
+        qmtest::ClickAt(POINT{(rcList.left + rcList.right) / 2, rcList.top + 10});
+        ASSERT_TRUE(qmtest::WaitUntil([&] { return FocusWindow() == list; }, 5000)) << "no focus in the Function List";
+    }
+    // Started, the keyboard focus in the Function List.
+    void StartWithTheFocusInTheFunctionList()
+    {
+        ASSERT_NE(nullptr, Start());
+        ASSERT_TRUE(DockedAndLaidOut());
+        ASSERT_NO_FATAL_FAILURE(ClickIntoTheFunctionList());
+    }
     // The window that has the program's keyboard focus.
     HWND FocusWindow() const
     {
@@ -408,17 +450,8 @@ TEST_F(PanesTest, ACaptionDroppedOnTheLeftEdgeGuideDocksThere)
 // of the four explorers at once.
 TEST_F(PanesTest, HiddenExplorersComeBackInTheirPlaceByTheirPin)
 {
-    ASSERT_NE(nullptr, Start());
-    ASSERT_TRUE(DockedAndLaidOut());
-    ASSERT_TRUE(qmtest::BringToForeground(Main()));
-    const std::vector<RECT> before = DockedPlaces();
-    ASSERT_GE(before.size(), 3u) << Describe(before);
-    HWND explorers = Explorers();
-    ASSERT_NE(nullptr, explorers);
-    POINT pin = PinOf(explorers);
-    ASSERT_GE(pin.x, 0);
-    qmtest::ClickAt(pin);
-    ASSERT_TRUE(ExplorersHidden()) << "the pin did not hide the explorers";
+    std::vector<RECT> before;
+    ASSERT_NO_FATAL_FAILURE(StartAndHideTheExplorers(&before));
     qmtest::ParkPointer();
     int icons = 0;
     EXPECT_TRUE(qmtest::WaitUntil([&] { return (icons = IconsOn(LeftStrip())) == 4; }, 3000, 100))
@@ -427,23 +460,14 @@ TEST_F(PanesTest, HiddenExplorersComeBackInTheirPlaceByTheirPin)
     HWND out = SlideExplorersOut();
     ASSERT_NE(nullptr, out) << "the explorers did not slide out";
     ASSERT_TRUE(qmtest::SaveWindowShot(Main(), QM_BIN_DIR, "panes-explorers-slid-out.png"));
-    pin = PinOf(out);
-    ASSERT_GE(pin.x, 0);
-    qmtest::ClickAt(pin);
-    EXPECT_TRUE(DockedIn(before)) << "before: " << Describe(before) << "\nafter:  " << Describe(DockedPlaces());
+    PinBack(out, before);
     ASSERT_TRUE(Close());
 }
 
 TEST_F(PanesTest, HiddenExplorersComeBackInTheirPlaceByADoubleClickOnTheirCaption)
 {
-    ASSERT_NE(nullptr, Start());
-    ASSERT_TRUE(DockedAndLaidOut());
-    ASSERT_TRUE(qmtest::BringToForeground(Main()));
-    const std::vector<RECT> before = DockedPlaces();
-    POINT pin = PinOf(Explorers());
-    ASSERT_GE(pin.x, 0);
-    qmtest::ClickAt(pin);
-    ASSERT_TRUE(ExplorersHidden()) << "the pin did not hide the explorers";
+    std::vector<RECT> before;
+    ASSERT_NO_FATAL_FAILURE(StartAndHideTheExplorers(&before));
     HWND out = SlideExplorersOut();
     ASSERT_NE(nullptr, out) << "the explorers did not slide out";
     RECT rc = RectOf(out);
@@ -454,14 +478,8 @@ TEST_F(PanesTest, HiddenExplorersComeBackInTheirPlaceByADoubleClickOnTheirCaptio
 
 TEST_F(PanesTest, ExplorersLeftHiddenComeBackInTheirPlaceAfterARestart)
 {
-    ASSERT_NE(nullptr, Start());
-    ASSERT_TRUE(DockedAndLaidOut());
-    ASSERT_TRUE(qmtest::BringToForeground(Main()));
-    const std::vector<RECT> before = DockedPlaces();
-    POINT pin = PinOf(Explorers());
-    ASSERT_GE(pin.x, 0);
-    qmtest::ClickAt(pin);
-    ASSERT_TRUE(ExplorersHidden()) << "the pin did not hide the explorers";
+    std::vector<RECT> before;
+    ASSERT_NO_FATAL_FAILURE(StartAndHideTheExplorers(&before));
     ASSERT_TRUE(Close());
 
     ASSERT_NE(nullptr, Start());
@@ -469,10 +487,7 @@ TEST_F(PanesTest, ExplorersLeftHiddenComeBackInTheirPlaceAfterARestart)
     ASSERT_TRUE(qmtest::BringToForeground(Main()));
     HWND out = SlideExplorersOut();
     ASSERT_NE(nullptr, out) << "the explorers did not slide out";
-    pin = PinOf(out);
-    ASSERT_GE(pin.x, 0);
-    qmtest::ClickAt(pin);
-    EXPECT_TRUE(DockedIn(before)) << "before: " << Describe(before) << "\nafter:  " << Describe(DockedPlaces());
+    PinBack(out, before);
     ASSERT_TRUE(Close());
 }
 
@@ -480,13 +495,7 @@ TEST_F(PanesTest, ExplorersLeftHiddenComeBackInTheirPlaceAfterARestart)
 // row, not the frame's system menu); M, the arrows and Enter move the pane.
 TEST_F(PanesTest, AltMinusOpensTheMovePopupOfThePane)
 {
-    ASSERT_NE(nullptr, Start());
-    ASSERT_TRUE(DockedAndLaidOut());
-    ASSERT_TRUE(qmtest::BringToForeground(Main()));
-    HWND list = List();
-    RECT rcList = RectOf(list);
-    qmtest::ClickAt(POINT{(rcList.left + rcList.right) / 2, rcList.top + 10});
-    ASSERT_TRUE(qmtest::WaitUntil([&] { return FocusWindow() == list; }, 5000)) << "no focus in the Function List";
+    ASSERT_NO_FATAL_FAILURE(StartWithTheFocusInTheFunctionList());
     const RECT container = RectOf(Container());
     qmtest::SendChord({VK_MENU, VK_OEM_MINUS});
     HWND popup = nullptr;
@@ -513,13 +522,8 @@ TEST_F(PanesTest, AltMinusOpensTheMovePopupOfThePane)
 // comes back; from a document Alt+F6 reaches the first pane.
 TEST_F(PanesTest, AltF6WalksThroughThePanes)
 {
-    ASSERT_NE(nullptr, Start());
-    ASSERT_TRUE(DockedAndLaidOut());
-    ASSERT_TRUE(qmtest::BringToForeground(Main()));
-    HWND list = List();
-    RECT rcList = RectOf(list);
-    qmtest::ClickAt(POINT{(rcList.left + rcList.right) / 2, rcList.top + 10});
-    ASSERT_TRUE(qmtest::WaitUntil([&] { return FocusedPane() == kPaneFunctionList; }, 5000));
+    ASSERT_NO_FATAL_FAILURE(StartWithTheFocusInTheFunctionList());
+    ASSERT_EQ(kPaneFunctionList, FocusedPane());
     qmtest::SendChord({VK_MENU, VK_F6});
     EXPECT_TRUE(qmtest::WaitUntil([&] { return FocusedPane() == kPaneToolWindow; }, 5000))
         << "focus in pane " << FocusedPane();
@@ -602,12 +606,7 @@ TEST_F(PanesTest, ALongDocumentNameGivesATabNoWiderThan220Pixels)
         [&] { return (strip = qmtest::FirstDescendantOfClass(Main(), "QXPTabWorkspace", true)) != nullptr; }, 10000))
         << "no document tabs";
     // The focus in a pane: the tab shows no focus rectangle.
-    ASSERT_TRUE(qmtest::BringToForeground(Main()));
-    HWND list = List();
-    ASSERT_NE(nullptr, list);
-    RECT rcList = RectOf(list);
-    qmtest::ClickAt(POINT{(rcList.left + rcList.right) / 2, rcList.top + 10});
-    ASSERT_TRUE(qmtest::WaitUntil([&] { return FocusWindow() == list; }, 5000));
+    ASSERT_NO_FATAL_FAILURE(ClickIntoTheFunctionList());
     qmtest::ParkPointer();
     ASSERT_TRUE(qmtest::SaveWindowShot(strip, QM_BIN_DIR, "panes-long-document-tab.png"));
     qmtest::Picture pic = qmtest::CaptureWindow(strip);

@@ -74,6 +74,20 @@ struct FloatFrame : Docking {
         site.Layout();
         PumpFor(30);
     }
+    // The frame in roll-up mode and collapsed by the injected timer ticks
+    // (the focus on the site, the mouse away from the frame).
+    static void RollUpAndCollapse(CQXPDockingPaneMiniWnd* pFrame, HWND hSite)
+    {
+        ::SetFocus(hSite);
+        pFrame->SetRollUp(TRUE);
+        RECT rc;
+        ::GetWindowRect(pFrame->GetSafeHwnd(), &rc);
+        ::SetCursorPos(rc.right + 80, rc.bottom + 80);
+        for (int i = 0; i < 6; ++i)
+            pFrame->OnTimer(1);
+        for (int i = 0; i < 9 && pFrame->m_bCollapsing; ++i)
+            pFrame->OnTimer(3);
+    }
 };
 
 const RECT kFloatRect = {200, 150, 460, 390};
@@ -779,15 +793,7 @@ TEST(FloatingFrame, FramesFollowTheThemedOptionAndTheTheme)
     const int full = height();
 
     // Rolled up and collapsed under theme 0, then theme 7 (a lower caption).
-    ::SetFocus(f.site.m_hWnd);
-    pFrame->SetRollUp(TRUE);
-    RECT rc;
-    ::GetWindowRect(h, &rc);
-    ::SetCursorPos(rc.right + 80, rc.bottom + 80);
-    for (int i = 0; i < 6; ++i)
-        pFrame->OnTimer(1);
-    for (int i = 0; i < 9 && pFrame->m_bCollapsing; ++i)
-        pFrame->OnTimer(3);
+    FloatFrame::RollUpAndCollapse(pFrame, f.site.m_hWnd);
     ASSERT_TRUE(pFrame->m_bCollapsed);
     const int nCaption0 = f.manager.GetPaintManager()->GetCaptionHeight();
     EXPECT_EQ(nCaption0 + 8, height());
@@ -1458,16 +1464,10 @@ TEST(FloatingFrame, BringingAPaneToTheFrontUnrollsItsFrame)
     CQXPDockingPaneMiniWnd* pFrame = f.Float(p1, kFloatRect);
     ASSERT_NE(nullptr, pFrame);
     HWND h = pFrame->GetSafeHwnd();
-    ::SetFocus(f.site.m_hWnd);
     RECT rc;
     ::GetWindowRect(h, &rc);
     const int height = rc.bottom - rc.top;
-    pFrame->SetRollUp(TRUE);
-    ::SetCursorPos(rc.right + 80, rc.bottom + 80);
-    for (int i = 0; i < 6; ++i)
-        pFrame->OnTimer(1);
-    for (int i = 0; i < 9 && pFrame->m_bCollapsing; ++i)
-        pFrame->OnTimer(3);
+    FloatFrame::RollUpAndCollapse(pFrame, f.site.m_hWnd);
     ASSERT_TRUE(pFrame->m_bCollapsed);
     ::GetWindowRect(h, &rc);
     ASSERT_LT(rc.bottom - rc.top, height);
