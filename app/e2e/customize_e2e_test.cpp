@@ -49,11 +49,15 @@ HWND ProgramBar(HWND main, const char* title)
 }
 
 // What the screen shows of a window, with the pointer out of the way (no
-// button lit up under it).
+// button lit up under it) and the program done with what it had to do (the
+// buttons' states taken at its idle time): the window has drawn the same
+// picture for a quarter of a second.
 qmtest::Picture ShotOf(HWND hwnd)
 {
     qmtest::ParkPointer();
+    qmtest::Answered(hwnd);
     RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    qmtest::WaitForStillWindow(hwnd, 5000, 250);
     return qmtest::CaptureWindow(hwnd);
 }
 
@@ -745,7 +749,6 @@ TEST_F(CustomizeTest, AContextMenuEditedOnTheMenusPageIsWhatTheEditorShows)
     ASSERT_TRUE(menu) << "the editor showed no command-bar menu titled Editor";
     const int nProgramHeight = heightOf(menu);
     // Its Undo takes the "x" back.
-    Sleep(300);
     qmtest::SendChord({'U'});
     ASSERT_TRUE(qmtest::WaitUntil([&] { return ed.Text() == "abc"; }, 5000)) << "[" << ed.Text() << "]";
 
@@ -810,7 +813,6 @@ TEST_F(CustomizeTest, AContextMenuEditedOnTheMenusPageIsWhatTheEditorShows)
         menu = openEditorMenu(ed);
         ASSERT_TRUE(menu);
         EXPECT_LT(heightOf(menu), nProgramHeight);
-        Sleep(300);
         qmtest::SendChord({'G'});
         EXPECT_TRUE(qmtest::WaitUntil([&] { return ed.Text() == "abc"; }, 5000)) << "[" << ed.Text() << "]";
     }

@@ -131,11 +131,9 @@ TEST_F(FindInFilesTest, OptionsMasksAndRowsInThePane)
     // The user tabs through the boxes: each one that loses the focus adds its text to its list.
     HWND textEdit = FindWindowExA(GetDlgItem(dlg, kText), nullptr, "Edit", nullptr);
     PostMessageA(dlg, WM_NEXTDLGCTL, (WPARAM)GetDlgItem(dlg, kText), TRUE);
-    Sleep(200);
+    qmtest::WaitUntil([&] { return qmtest::FocusOnThreadOf(dlg) == textEdit; }, 5000);
     qmtest::SendChord({VK_TAB});
-    Sleep(100);
     qmtest::SendChord({VK_TAB});
-    Sleep(100);
     qmtest::SendChord({VK_TAB});
     EXPECT_TRUE(qmtest::WaitUntil([&] { return ReadSettingString("SearchHistory", "0") == "alpha"; }, 5000))
         << ReadSettingString("SearchHistory", "0") << (textEdit ? "" : " (no edit in the box)");
@@ -224,7 +222,7 @@ TEST_F(FindInFilesTest, AnEmptyTextIsRefusedAndTheDialogStaysClosable)
 
     // Help: no help file, so nothing shows and nothing fails.
     Click(dlg, 1015);
-    Sleep(500);
+    ASSERT_TRUE(qmtest::Answered(dlg));
     for (HWND h : qmtest::TopLevelWindowsOf(m_prog.Pid()))
         EXPECT_TRUE(h == Main() || h == dlg || qmtest::WindowClassOf(h) == "tooltips_class32")
             << "a window \"" << qmtest::WindowTextOf(h) << "\" showed";
@@ -307,6 +305,8 @@ TEST_F(FindInFilesTest, StopALargeSearchAndNoClosingMeanwhile)
     PostMessageA(dlg, WM_CLOSE, 0, 0);
     PostMessageA(dlg, WM_SYSCOMMAND, SC_CLOSE, 0);
     qmtest::SendChord({VK_MENU, VK_F4});
+    // Nothing to wait for: the keys are handled in their turn, and a dialog
+    // that took them would close within this time.
     Sleep(700);
     EXPECT_TRUE(IsWindow(dlg) && IsWindowVisible(dlg)) << "the dialog closed under its search";
     EXPECT_TRUE(IsWindow(Main()));

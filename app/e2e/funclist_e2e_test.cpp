@@ -161,16 +161,7 @@ protected:
         ASSERT_TRUE(WaitItems({"Language not supported"})) << Show(Items());
     }
 
-    void Shot(const char* name)
-    {
-        RedrawWindow(Main(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-        Sleep(500);
-        RECT rc;
-        GetWindowRect(Main(), &rc);
-        std::string shot = qmtest::ScreenshotDir(QM_BIN_DIR) + "/" + name;
-        EXPECT_TRUE(qmtest::SaveScreenPng(rc, shot)) << shot;
-        printf("screenshot: %s\n", shot.c_str());
-    }
+    void Shot(const char* name) { EXPECT_TRUE(qmtest::SaveWindowShot(Main(), QM_BIN_DIR, name)) << name; }
 };
 
 TEST_F(FunctionListTest, ThePaneListsFollowsAndJumps)

@@ -111,7 +111,7 @@ TEST_F(QmateTest, HelpCommandsWithoutAHelpFileShowNothingAndFailNothing)
     for (UINT id : {kCmdHelpTopics, kCmdHelpContents, kCmdHelpIndex, kCmdHelpSearch}) {
         SCOPED_TRACE(id);
         PostCommand(id);
-        Sleep(300);
+        ASSERT_TRUE(qmtest::Answered(main));
         HWND other = m_prog.FindOtherWindow();
         EXPECT_EQ(other, nullptr) << "a window appeared: \"" << qmtest::WindowTextOf(other) << "\"";
         if (other)
@@ -120,6 +120,8 @@ TEST_F(QmateTest, HelpCommandsWithoutAHelpFileShowNothingAndFailNothing)
     // F1 as well.
     ASSERT_TRUE(qmtest::BringToForeground(main));
     PressKey(VK_F1);
+    // Nothing to wait for: a key is handled in its turn, and a help window
+    // would show within this time.
     Sleep(300);
     EXPECT_EQ(m_prog.FindOtherWindow(), nullptr);
     EXPECT_TRUE(m_prog.Running());
@@ -148,7 +150,7 @@ TEST_F(QmateTest, BlockSelectModeMakesShiftArrowsSelectARectangle)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         PostCommand(kCmdBlockSelect);
-        Sleep(300);
+        ASSERT_TRUE(qmtest::Answered(Main()));
         ASSERT_TRUE(FocusEditor(ed));
         ed.Send(kSciGotoPos, 0);
         // Each key once the one before has moved the caret.
@@ -217,7 +219,7 @@ TEST_F(QmateTest, PrintPreviewShowsItsCommandBarToolbar)
         EXPECT_TRUE(qmtest::WaitUntil([&] { return !IsWindow(box); }, 5000));
         // The editor is back as it was: no toolbar of a preview is left (the
         // File and Project Explorer panes hold toolbars of their own).
-        Sleep(300);
+        ASSERT_TRUE(qmtest::Answered(main));
         for (HWND h : qmtest::DescendantsOfClass(main, "QXPToolBar", false)) {
             int nPane = GetDlgCtrlID(GetParent(h));
             if (nPane != 59585 && nPane != 59586)

@@ -201,12 +201,12 @@ TEST_F(OptionsTest, TidyGridEditsAreSavedAndKept)
     // Row 2, "indent" (auto, from the shipped file): a click selects it, a
     // click on its value drops its list of choices, and the one above is
     // taken with the keys.
-    Sleep(700);
+    Sleep(GetDoubleClickTime() + 100); // a click of its own, not the second of a double click
     RECT rcList;
     GetClientRect(list, &rcList);
     rc = rowRect(2);
     qmtest::ClickInWindow(list, POINT{rc.left + 60, (rc.top + rc.bottom) / 2});
-    Sleep(700);
+    qmtest::WaitUntil([&] { return SendMessageA(list, LB_GETCURSEL, 0, 0) == 2; }, 5000);
     qmtest::ClickInWindow(list, POINT{rcList.right - 40, (rc.top + rc.bottom) / 2});
     HWND drop = nullptr;
     qmtest::WaitUntil(
@@ -225,16 +225,23 @@ TEST_F(OptionsTest, TidyGridEditsAreSavedAndKept)
     if (drop) {
         qmtest::SendChord({VK_UP});
         qmtest::SendChord({VK_RETURN});
-        Sleep(300);
+        qmtest::WaitUntil([&] { return !IsWindowVisible(drop); }, 5000);
     }
     // Row 1, "break-before-br" (no): a double click on its name takes the
-    // next choice.
-    Sleep(700);
+    // next choice. OK is clicked with the mouse too, so it comes after the
+    // double click in the program's input.
+    Sleep(GetDoubleClickTime() + 100); // a double click of its own, apart from the clicks before
     rc = rowRect(1);
+    RECT rcRow = rc;
+    MapWindowPoints(list, nullptr, reinterpret_cast<POINT*>(&rcRow), 2);
+    const qmtest::Picture rowBefore = qmtest::CaptureScreenRect(rcRow);
     qmtest::ClickInWindow(list, POINT{rc.left + 60, (rc.top + rc.bottom) / 2}, true);
-    Sleep(300);
+    qmtest::WaitForChangedPicture(rcRow, rowBefore);
     EXPECT_TRUE(qmtest::SaveWindowShot(sheet, QM_BIN_DIR, "options-tidy-choice.png"));
-    ASSERT_TRUE(PressButton(sheet, PSBTN_OK));
+    HWND ok = GetDlgItem(sheet, IDOK);
+    ASSERT_TRUE(ok);
+    qmtest::ClickInWindow(ok, CentreOf(ok));
+    ASSERT_TRUE(qmtest::WaitUntil([&] { return !IsWindow(sheet); }, 15000)) << "OK did not close the sheet";
     std::string text = qmtest::ReadWholeFile(file);
     EXPECT_NE(text.find("break-before-br: yes"), std::string::npos) << text;
     EXPECT_EQ(text.find("indent: auto"), std::string::npos) << text;
@@ -276,6 +283,8 @@ TEST_F(OptionsTest, ShellMenuBoxRegistersTheHandler)
     EXPECT_TRUE(qmtest::WaitUntil([] { return qmtest::RegistryKeyExists(HKEY_CLASSES_ROOT, kShellMenuKey); }, 20000))
         << "the handler was not registered";
     ASSERT_TRUE(toggle(2));
+    // Nothing to wait for: a set-up tool started by mistake would change the
+    // key within this time, as the one started above did.
     Sleep(2000);
     EXPECT_TRUE(qmtest::RegistryKeyExists(HKEY_CLASSES_ROOT, kShellMenuKey)) << "two clicks changed the registration";
     ASSERT_TRUE(toggle(1));

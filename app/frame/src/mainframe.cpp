@@ -692,6 +692,12 @@ void CMainFrame::CompareFiles(LPCSTR lpszFirst, LPCSTR lpszSecond)
         pApp->OpenCompare(lpszFirst, lpszSecond);
 }
 
+CString CMainFrame::GetLastOpenFolder()
+{
+    CQuillmateApp* pApp = GetQuillmateApp();
+    return pApp != NULL ? pApp->GetLastFolder() : CString();
+}
+
 CProcessOutputView* CMainFrame::ShowToolWindow()
 {
     if (!m_bToolWindow)

@@ -304,6 +304,45 @@ inline bool BringToForeground(HWND hwnd, DWORD timeoutMs = 3000)
         timeoutMs, 50);
 }
 
+// The window that holds the keyboard focus on the thread of a window of any
+// process, or null.
+inline HWND FocusOnThreadOf(HWND hwnd)
+{
+    GUITHREADINFO gti = {};
+    gti.cbSize = sizeof(gti);
+    DWORD tid = GetWindowThreadProcessId(hwnd, nullptr);
+    return tid && GetGUIThreadInfo(tid, &gti) ? gti.hwndFocus : nullptr;
+}
+
+// Waits until the keyboard focus is on a window or one of its descendants:
+// typing then reaches it (a dialog that has just shown, say).
+inline bool WaitForFocusInside(HWND hwnd, DWORD timeoutMs = 10000)
+{
+    return WaitUntil(
+        [&] {
+            HWND focus = FocusOnThreadOf(hwnd);
+            return focus && (focus == hwnd || IsChild(hwnd, focus));
+        },
+        timeoutMs);
+}
+
+// Two round trips to a window's thread: true once that thread, back at a
+// message loop, has answered twice. Whatever the thread was doing when
+// asked (closing a message box and going on with the command that showed
+// it), and a message posted to it just before (handled after the first
+// answer, as a thread takes sent messages before posted ones), has then run
+// to its next wait for messages: what did not happen by then was not going
+// to happen as a result. Input still queued is not covered: it comes after.
+inline bool Answered(HWND hwnd)
+{
+    for (int i = 0; i < 2; ++i) {
+        DWORD_PTR result = 0;
+        if (!SendMessageTimeoutA(hwnd, WM_NULL, 0, 0, SMTO_NORMAL, kAnswerMs, &result))
+            return false;
+    }
+    return true;
+}
+
 inline INPUT KeyInput(WORD vk, bool up)
 {
     INPUT in = {};
@@ -460,6 +499,7 @@ public:
         kGetEolMode = 2030,
         kGetCodePage = 2137,
         kGetCurrentPos = 2008,
+        kDocumentStart = 2316,
         kDocumentEnd = 2318,
     };
 
@@ -762,6 +802,14 @@ inline Picture CaptureScreenRect(const RECT& r)
     DeleteDC(mem);
     ReleaseDC(nullptr, screen);
     return pic;
+}
+
+// Waits until a screen rectangle shows something other than before: the
+// effect of input the program handles in its turn (a click that repaints a
+// row), where nothing else tells that the input has been handled.
+inline bool WaitForChangedPicture(const RECT& r, const Picture& before, DWORD timeoutMs = 5000)
+{
+    return WaitUntil([&] { return CaptureScreenRect(r).rgb != before.rgb; }, timeoutMs, 50);
 }
 
 inline Picture CaptureWindow(HWND hwnd)

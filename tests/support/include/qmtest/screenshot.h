@@ -40,8 +40,9 @@ inline bool WritePngRgb(FILE* fp, const BYTE* pBits, int cx, int cy)
     return bOk;
 }
 
-// Writes what the display shows in a screen rectangle; false on failure.
-inline bool SaveScreenPng(const RECT& rcScreen, const std::string& strPath)
+// What the display shows in a screen rectangle, as top-down 32-bit BGRA
+// pixels; false on failure.
+inline bool CaptureScreenBits(const RECT& rcScreen, std::vector<BYTE>& bits)
 {
     const int cx = rcScreen.right - rcScreen.left, cy = rcScreen.bottom - rcScreen.top;
     if (cx <= 0 || cy <= 0)
@@ -59,19 +60,59 @@ inline bool SaveScreenPng(const RECT& rcScreen, const std::string& strPath)
     bool bOk = false;
     if (hbm && pBits) {
         HGDIOBJ hOld = ::SelectObject(hdc, hbm);
-        ::BitBlt(hdc, 0, 0, cx, cy, hdcScreen, rcScreen.left, rcScreen.top, SRCCOPY);
+        bOk = ::BitBlt(hdc, 0, 0, cx, cy, hdcScreen, rcScreen.left, rcScreen.top, SRCCOPY) != FALSE;
         ::GdiFlush();
-        FILE* fp = fopen(strPath.c_str(), "wb");
-        if (fp) {
-            bOk = WritePngRgb(fp, (const BYTE*)pBits, cx, cy);
-            fclose(fp);
-        }
+        if (bOk)
+            bits.assign((const BYTE*)pBits, (const BYTE*)pBits + (size_t)cx * cy * 4);
         ::SelectObject(hdc, hOld);
     }
     if (hbm)
         ::DeleteObject(hbm);
     ::DeleteDC(hdc);
     ::ReleaseDC(NULL, hdcScreen);
+    return bOk;
+}
+
+// Waits until a screen rectangle shows the same picture twice in a row,
+// quietMs apart: what a program drew has reached the display. False when it
+// still changed after timeoutMs (a caret or an animation), which callers may
+// take as good enough for a picture.
+inline bool WaitForStillScreen(const RECT& rcScreen, DWORD timeoutMs = 3000, DWORD quietMs = 50)
+{
+    std::vector<BYTE> before, now;
+    if (!CaptureScreenBits(rcScreen, before))
+        return false;
+    const ULONGLONG end = ::GetTickCount64() + timeoutMs;
+    for (;;) {
+        ::Sleep(quietMs);
+        if (!CaptureScreenBits(rcScreen, now))
+            return false;
+        if (now == before)
+            return true;
+        if (::GetTickCount64() >= end)
+            return false;
+        before.swap(now);
+    }
+}
+
+// The same for the screen area of a window.
+inline bool WaitForStillWindow(HWND hWnd, DWORD timeoutMs = 3000, DWORD quietMs = 50)
+{
+    RECT rc;
+    return ::GetWindowRect(hWnd, &rc) && WaitForStillScreen(rc, timeoutMs, quietMs);
+}
+
+// Writes what the display shows in a screen rectangle; false on failure.
+inline bool SaveScreenPng(const RECT& rcScreen, const std::string& strPath)
+{
+    std::vector<BYTE> bits;
+    if (!CaptureScreenBits(rcScreen, bits))
+        return false;
+    FILE* fp = fopen(strPath.c_str(), "wb");
+    if (!fp)
+        return false;
+    bool bOk = WritePngRgb(fp, bits.data(), rcScreen.right - rcScreen.left, rcScreen.bottom - rcScreen.top);
+    fclose(fp);
     return bOk;
 }
 
@@ -90,10 +131,10 @@ inline std::string ScreenshotDir(const char* pszBinDir)
 inline bool SaveWindowShot(HWND hWnd, const char* pszBinDir, const std::string& name)
 {
     ::RedrawWindow(hWnd, NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    ::Sleep(500);
     RECT rc;
     if (!::GetWindowRect(hWnd, &rc))
         return false;
+    WaitForStillScreen(rc);
     std::string path = ScreenshotDir(pszBinDir) + "/" + name;
     bool ok = SaveScreenPng(rc, path);
     printf("screenshot: %s\n", path.c_str());
