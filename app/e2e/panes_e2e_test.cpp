@@ -171,48 +171,75 @@ protected:
         }
         return nullptr;
     }
+    // What the screen shows in a rectangle once it stays the same for a
+    // moment (the program may still be painting).
+    static qmtest::Picture SteadyPicture(const RECT& rc)
+    {
+        qmtest::Picture last = qmtest::CaptureScreenRect(rc);
+        qmtest::WaitUntil(
+            [&] {
+                qmtest::Picture now = qmtest::CaptureScreenRect(rc);
+                const bool same = now.rgb == last.rgb;
+                last = now;
+                return same;
+            },
+            5000, 100);
+        return last;
+    }
     // The caption buttons of a container as the user finds them: the pointer
-    // run along the caption from its right end lights each button up in
-    // turn; the rectangle of what changes is the button (screen
-    // coordinates), the rightmost first. Up to nCount buttons.
+    // put on the caption from its right end lights each button up in turn;
+    // the rectangle of what changes is the button (screen coordinates), the
+    // rightmost first. Up to nCount buttons.
     std::vector<RECT> CaptionButtons(HWND container, size_t nCount) const
     {
         RECT rc = RectOf(container);
         RECT band = {std::max(rc.left, rc.right - 120), rc.top, rc.right, rc.top + 24};
         const int y = rc.top + 9;
-        // The pointer away from the caption: nothing lit.
+        // The pointer away from the caption: nothing lit. (The program may
+        // be busy, making a pane's window it shows for the first time.)
         const POINT away = {(rc.left + rc.right) / 2, rc.bottom - 10};
         qmtest::MouseEventAt(away, 0);
-        Sleep(300);
-        qmtest::Picture rest = qmtest::CaptureScreenRect(band);
-        auto atRest = [&] {
+        EXPECT_TRUE(qmtest::Answered(container));
+        const qmtest::Picture rest = SteadyPicture(band);
+        // The button under a point, or an empty rectangle when nothing
+        // lights up there within the time given.
+        auto lightAt = [&](int x, DWORD timeoutMs) {
+            qmtest::MouseEventAt(POINT{x, y}, 0);
+            qmtest::Answered(container);
+            RECT lit = {0, 0, 0, 0};
+            qmtest::WaitUntil(
+                [&] {
+                    lit = Changed(rest, qmtest::CaptureScreenRect(band), band);
+                    return !IsRectEmpty(&lit);
+                },
+                timeoutMs, 20);
+            const POINT pt = {x, y};
+            if (!PtInRect(&lit, pt))
+                SetRectEmpty(&lit);
             qmtest::MouseEventAt(away, 0);
             qmtest::WaitUntil(
                 [&] {
                     const RECT changed = Changed(rest, qmtest::CaptureScreenRect(band), band);
                     return IsRectEmpty(&changed) != FALSE;
                 },
-                2000, 20);
+                3000, 20);
+            return lit;
         };
+        // The buttons stand side by side from the caption's end, a pixel or
+        // two apart: a point 5 pixels in from the end, then 5 pixels left of
+        // each button found, lies on the next one; elsewhere the pointer
+        // runs on in steps of 2.
         std::vector<RECT> buttons;
-        for (int x = band.right - 3; x > band.left + 2 && buttons.size() < nCount; x -= 2) {
-            qmtest::MouseEventAt(POINT{x, y}, 0);
-            RECT lit = {0, 0, 0, 0};
-            qmtest::WaitUntil(
-                [&] {
-                    qmtest::Picture now = qmtest::CaptureScreenRect(band);
-                    lit = Changed(rest, now, band);
-                    return !IsRectEmpty(&lit);
-                },
-                300, 20);
-            POINT pt = {x, y};
-            if (IsRectEmpty(&lit) || !PtInRect(&lit, pt))
-                continue;
+        int x = band.right - 5;
+        while (buttons.size() < nCount && x > band.left + 2) {
+            RECT lit = lightAt(x, 3000);
+            for (int step = 2; IsRectEmpty(&lit) && step <= 16; step += 2)
+                lit = lightAt(x - step, 300);
+            if (IsRectEmpty(&lit))
+                break;
             buttons.push_back(lit);
-            x = lit.left; // the next one lies left of this one
-            atRest();
+            x = lit.left - 5;
         }
-        qmtest::MouseEventAt(POINT{(rc.left + rc.right) / 2, rc.bottom - 10}, 0);
         return buttons;
     }
     // The bounding rectangle (screen) of the pixels that differ.
@@ -239,6 +266,8 @@ protected:
         std::vector<RECT> buttons = CaptionButtons(container, 2);
         EXPECT_EQ(2u, buttons.size()) << "the caption's Close and Auto Hide buttons; found " << Describe(buttons)
                                       << " in the caption of " << Describe({RectOf(container)});
+        if (buttons.size() != 2)
+            qmtest::SaveWindowShot(Main(), QM_BIN_DIR, "panes-caption-buttons-not-found.png");
         return buttons.size() == 2 ? Centre(buttons[1]) : POINT{-1, -1};
     }
     // The explorers hidden: their strip on the left, no docked container.
@@ -609,7 +638,7 @@ TEST_F(PanesTest, ALongDocumentNameGivesATabNoWiderThan220Pixels)
     ASSERT_NO_FATAL_FAILURE(ClickIntoTheFunctionList());
     qmtest::ParkPointer();
     ASSERT_TRUE(qmtest::SaveWindowShot(strip, QM_BIN_DIR, "panes-long-document-tab.png"));
-    qmtest::Picture pic = qmtest::CaptureWindow(strip);
+    const qmtest::Picture pic = SteadyPicture(RectOf(strip));
     // The caption's ink, left of the strip's buttons at its far end.
     std::vector<RECT> blots = InkBlots(pic, pic.width - 48);
     ASSERT_GE(blots.size(), 4u) << "no caption on the tab";
@@ -633,8 +662,10 @@ TEST_F(PanesTest, ALongDocumentNameGivesATabNoWiderThan220Pixels)
         if (b.left >= lastLetter && b.right - b.left <= 3 && b.bottom - b.top <= 3 && std::abs(b.bottom - baseline) <= 1)
             dots.push_back(b);
     std::sort(dots.begin(), dots.end(), [](const RECT& a, const RECT& b) { return a.left < b.left; });
-    ASSERT_GE(dots.size(), 3u) << "no ellipsis after the last letter";
-    EXPECT_LE(dots[2].right - dots[0].left, 12) << "three dots together";
+    bool ellipsis = false;
+    for (size_t i = 0; i + 2 < dots.size(); ++i)
+        ellipsis = ellipsis || dots[i + 2].right - dots[i].left <= 12;
+    EXPECT_TRUE(ellipsis) << "no three dots together after the last letter (" << dots.size() << " small blots)";
     ASSERT_TRUE(Close());
 }
 

@@ -25,7 +25,6 @@ const int kTabWidthFixed = 70;
 const int kTabWidthMin = 0;
 const int kTabWidthMax = 220;
 
-
 const char kStripClass[] = "QXPTabWorkspace";
 
 UINT SkinUpdateStateMessage()

@@ -480,7 +480,8 @@ BOOL CQXPDockingPaneManager::DockAutoHidden(CPaneBase* pObject, BOOL bWholeGroup
     if (!pPanel)
         return FALSE;
     CQXPDockingPaneTabbedContainer* pTabbed = dynamic_cast<CQXPDockingPaneTabbedContainer*>(pObject);
-    CQXPDockingPane* pPane = pAlone ? pAlone : pTabbed ? pTabbed->GetSelected() : dynamic_cast<CQXPDockingPane*>(pObject);
+    CQXPDockingPane* pPane = pAlone ? pAlone : pTabbed ? pTabbed->GetSelected()
+                                                       : dynamic_cast<CQXPDockingPane*>(pObject);
     if (NotifyAction(paneActionAttaching, pPane, pObject))
         return FALSE;
     int nSide = pPanel->GetDirection();

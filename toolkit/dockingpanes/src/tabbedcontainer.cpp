@@ -493,7 +493,8 @@ void CQXPDockingPaneTabbedContainer::OnSizeParent(HWND hParent, const RECT& rect
     // panel (the pin drawn pinned out), 0 floating, 1 docked.
     for (CaptionButton* b : m_arrCaptionButtons)
         if (b->m_nID == QXP_IDS_DOCKINGPANE_AUTOHIDE)
-            b->m_dwState = IsHidden() ? 3 : (m_pLayout && m_pLayout->GetPaneDirection(this) == 4) ? 0 : 1;
+            b->m_dwState = IsHidden() ? 3 : (m_pLayout && m_pLayout->GetPaneDirection(this) == 4) ? 0
+                                                                                                  : 1;
     CreatePaneWindow();
     if (m_hWnd) {
         RECT rcOld;

@@ -333,7 +333,7 @@ RECT CQXPTabPainter::GetHeaderMargin() const
 
 void CQXPTabPainter::SetAppearance(int nAppearance)
 {
-    SetAppearanceSet(nAppearance == 2                           ? new CTabAppearanceFlatBox()
+    SetAppearanceSet(nAppearance == 2                       ? new CTabAppearanceFlatBox()
                      : nAppearance == 3 || nAppearance == 9 ? new CTabAppearanceSlanted(nAppearance)
                                                             : new CTabAppearancePainter(nAppearance));
 }

@@ -481,7 +481,10 @@ POINT CaptionPoint(CQXPDockingPaneTabbedContainer* t)
 // and 9) moves a pane; no container window is left without its panes.
 TEST(AutoHide, HiddenGroupsDockBackIntoTheirPlace)
 {
-    enum How { pin, doubleClick };
+    enum How {
+        pin,
+        doubleClick
+    };
     struct {
         const char* name;
         BOOL hideGroup;
@@ -493,20 +496,13 @@ TEST(AutoHide, HiddenGroupsDockBackIntoTheirPlace)
         const char* after;
         std::vector<int> actions;
     } cases[] = {
-        {"pin", TRUE, true, false, pin, "S|[S-[T{1*,2},C],T{3*}]", "S|[S-[T{},C],T{3*}] A0(T{1*,2})",
-         "S|[S-[T{1*,2},C],T{3*}] A0()", {8, 9, 8, 9}},
-        {"double click", TRUE, true, false, doubleClick, "S|[S-[T{1*,2},C],T{3*}]",
-         "S|[S-[T{},C],T{3*}] A0(T{1*,2})", "S|[S-[T{1*,2},C],T{3*}] A0()", {8, 9, 8, 9}},
-        {"one-pane group", TRUE, false, false, pin, "S|[S-[T{1*},C],T{3*}]", "S|[S-[T{},C],T{3*}] A0(T{1*})",
-         "S|[S-[T{1*},C],T{3*}] A0()", {8, 9}},
-        {"one pane of the group", FALSE, true, false, pin, "S|[S-[T{1*,2},C],T{3*}]",
-         "S|[S-[T{},C],T{3*}] A0(T{1*,2})", "S|[S-[T{1*},C],T{3*}] A0(T{2*})", {8, 9, 10, 11}},
-        {"... by a double click", FALSE, true, false, doubleClick, "S|[S-[T{1*,2},C],T{3*}]",
-         "S|[S-[T{},C],T{3*}] A0(T{1*,2})", "S|[S-[T{1*},C],T{3*}] A0(T{2*})", {8, 9, 10, 11}},
-        {"saved and loaded", TRUE, true, true, pin, "S|[S-[T{1*,2},C],T{3*}]", "S|[S-[T{},C],T{3*}] A0(T{1*,2})",
-         "S|[S-[T{1*,2},C],T{3*}] A0()", {8, 9, 8, 9}},
-        {"... by a double click", TRUE, true, true, doubleClick, "S|[S-[T{1*,2},C],T{3*}]",
-         "S|[S-[T{},C],T{3*}] A0(T{1*,2})", "S|[S-[T{1*,2},C],T{3*}] A0()", {8, 9, 8, 9}},
+        {"pin", TRUE, true, false, pin, "S|[S-[T{1*,2},C],T{3*}]", "S|[S-[T{},C],T{3*}] A0(T{1*,2})", "S|[S-[T{1*,2},C],T{3*}] A0()", {8, 9, 8, 9}},
+        {"double click", TRUE, true, false, doubleClick, "S|[S-[T{1*,2},C],T{3*}]", "S|[S-[T{},C],T{3*}] A0(T{1*,2})", "S|[S-[T{1*,2},C],T{3*}] A0()", {8, 9, 8, 9}},
+        {"one-pane group", TRUE, false, false, pin, "S|[S-[T{1*},C],T{3*}]", "S|[S-[T{},C],T{3*}] A0(T{1*})", "S|[S-[T{1*},C],T{3*}] A0()", {8, 9}},
+        {"one pane of the group", FALSE, true, false, pin, "S|[S-[T{1*,2},C],T{3*}]", "S|[S-[T{},C],T{3*}] A0(T{1*,2})", "S|[S-[T{1*},C],T{3*}] A0(T{2*})", {8, 9, 10, 11}},
+        {"... by a double click", FALSE, true, false, doubleClick, "S|[S-[T{1*,2},C],T{3*}]", "S|[S-[T{},C],T{3*}] A0(T{1*,2})", "S|[S-[T{1*},C],T{3*}] A0(T{2*})", {8, 9, 10, 11}},
+        {"saved and loaded", TRUE, true, true, pin, "S|[S-[T{1*,2},C],T{3*}]", "S|[S-[T{},C],T{3*}] A0(T{1*,2})", "S|[S-[T{1*,2},C],T{3*}] A0()", {8, 9, 8, 9}},
+        {"... by a double click", TRUE, true, true, doubleClick, "S|[S-[T{1*,2},C],T{3*}]", "S|[S-[T{},C],T{3*}] A0(T{1*,2})", "S|[S-[T{1*,2},C],T{3*}] A0()", {8, 9, 8, 9}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

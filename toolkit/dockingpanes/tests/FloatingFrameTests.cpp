@@ -1481,3 +1481,27 @@ TEST(FloatingFrame, BringingAPaneToTheFrontUnrollsItsFrame)
 }
 
 } // namespace
+
+namespace {
+
+// A tabbed container floated as a whole keeps its selected tab in front
+// (before, the last tab came forward).
+TEST(FloatingFrame, AFloatedGroupKeepsItsSelectedTab)
+{
+    FloatFrame f;
+    CQXPDockingPane* p1 = f.Add(1, dockLeftOf);
+    CQXPDockingPane* p2 = f.Add(2, dockLeftOf);
+    CQXPDockingPane* p3 = f.Add(3, dockLeftOf);
+    f.manager.AttachPane(p2, p1);
+    f.manager.AttachPane(p3, p1);
+    f.manager.GetLayout()->DropEmptyContainers();
+    f.manager.SelectPane(p2, FALSE);
+    f.Settle();
+    ASSERT_EQ("S-[T{1,2*,3},C]", f.Tree());
+    CQXPDockingPaneMiniWnd* pFrame = f.manager.FloatPane(f.ContainerOf(p2), kFloatRect);
+    ASSERT_NE(nullptr, pFrame);
+    f.Settle();
+    EXPECT_EQ("F(S-[T{1,2*,3}])", Describe(pFrame));
+}
+
+} // namespace

@@ -2471,9 +2471,12 @@ TEST_F(MdiFixture, ThemesSetTheirFrameAndSelectionOptions)
         int clientFrame;
         BOOL selectOnDown;
     } cases[] = {
-        {qxpThemeOfficeXP, 5, FALSE, TRUE, 1, FALSE},    {qxpThemeWhidbey, 3, FALSE, TRUE, 1, TRUE},
-        {qxpThemeOfficeXP, 5, FALSE, TRUE, 1, FALSE},    {qxpThemeOffice2003, 3, TRUE, FALSE, 0, FALSE},
-        {qxpThemeWindowsXP, 0, TRUE, FALSE, 0, FALSE},   {qxpThemeWhidbey, 3, FALSE, TRUE, 1, TRUE},
+        {qxpThemeOfficeXP, 5, FALSE, TRUE, 1, FALSE},
+        {qxpThemeWhidbey, 3, FALSE, TRUE, 1, TRUE},
+        {qxpThemeOfficeXP, 5, FALSE, TRUE, 1, FALSE},
+        {qxpThemeOffice2003, 3, TRUE, FALSE, 0, FALSE},
+        {qxpThemeWindowsXP, 0, TRUE, FALSE, 0, FALSE},
+        {qxpThemeWhidbey, 3, FALSE, TRUE, 1, TRUE},
         {qxpThemeWindows2000, 0, FALSE, FALSE, 0, FALSE},
     };
     CQXPTabPainter* p = tabs.GetPaintManager();
