@@ -82,7 +82,9 @@ public:
     // the tree has one of that path in any letter case; the entry (new or
     // found), NULL for an empty path or one longer than the record holds.
     HTREEITEM AddFile(LPCSTR lpszPath, HTREEITEM hParent, int nType, int nEncoding);
-    // Adds a folder (lpszLabel NULL: "New Folder", then its label is edited).
+    // Adds a folder (lpszLabel NULL: "New Folder", then its label is edited)
+    // below hParent (NULL: the selected item, or the root folder when none
+    // is selected; a file entry's folder for a file entry).
     HTREEITEM AddFolder(LPCSTR lpszLabel, HTREEITEM hParent);
     void DeleteFolder();
     void RenameFolder();

@@ -272,6 +272,10 @@ HTREEITEM CSolutionBarProjTree::AddFolder(LPCSTR lpszLabel, HTREEITEM hParent)
 {
     if (hParent == NULL)
         hParent = GetSelectedItem();
+    // Nothing selected: the workspace's one top-level folder takes it (a
+    // second top-level item would not be a workspace any more).
+    if (hParent == NULL)
+        hParent = GetRootItem();
     if (hParent == NULL)
         hParent = TVI_ROOT;
     if (hParent != TVI_ROOT && !IsFolderItem(hParent)) {

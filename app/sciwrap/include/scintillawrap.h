@@ -105,6 +105,13 @@ public:
     SciFnDirect GetDirectFunction() const { return m_pfnDirect; }
     sptr_t GetDirectPointer() const { return m_ptrDirect; }
 
+    // A hidden window of the component alone, for work on a thread of its
+    // own (the function list's scan): a message-only window with no ruler
+    // (the ruler hooks its window through the toolkit's window map, which
+    // belongs to the interface thread), no undo history and no change
+    // notifications. The calling thread owns it and destroys it.
+    BOOL CreateWorkerWindow(LPCSTR lpszWindowName);
+
     // Starts a console program whose output goes into this window at the
     // caret (see CProcessRedirector).
     BOOL RunCommand(LPCSTR lpszCmdLine);
@@ -376,6 +383,7 @@ private:
     HWND ContextMenuTarget() const;
 
     int m_nIndicator;
+    BOOL m_bWorkerWindow; // made by CreateWorkerWindow: no ruler
     CScintillaRulerHook m_ruler;
     SciFnDirect m_pfnDirect;
     sptr_t m_ptrDirect;

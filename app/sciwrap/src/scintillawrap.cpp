@@ -58,7 +58,7 @@ int CScintillaRulerHook::ScrollOffset(int nBar)
 
 // ---------------------------------------------------------------------------
 CMFCScintilla::CMFCScintilla()
-    : m_nIndicator(1), m_pfnDirect(NULL), m_ptrDirect(0), m_dwWindowThread(0), m_nSetting2900(0), m_bClosing(0),
+    : m_nIndicator(1), m_bWorkerWindow(FALSE), m_pfnDirect(NULL), m_ptrDirect(0), m_dwWindowThread(0), m_nSetting2900(0), m_bClosing(0),
       m_bSearchTooComplex(FALSE)
 {
 }
@@ -138,8 +138,19 @@ int CMFCScintilla::OnCreate(LPCREATESTRUCTA lpCreateStruct)
     // The editor shows its own context menu on the button's press; the
     // component's own menu would follow it on the release.
     Call(SCI_USEPOPUP, SC_POPUP_NEVER);
-    m_ruler.Attach(m_hWnd, TRUE, TRUE);
+    if (!m_bWorkerWindow)
+        m_ruler.Attach(m_hWnd, TRUE, TRUE);
     return 0;
+}
+
+BOOL CMFCScintilla::CreateWorkerWindow(LPCSTR lpszWindowName)
+{
+    m_bWorkerWindow = TRUE;
+    if (!CreateEx(0, kWindowClass, lpszWindowName, 0, 0, 0, 0, 0, HWND_MESSAGE, NULL))
+        return FALSE;
+    Call(SCI_SETUNDOCOLLECTION, 0);
+    Call(SCI_SETMODEVENTMASK, 0);
+    return TRUE;
 }
 
 HWND CMFCScintilla::ContextMenuTarget() const

@@ -976,9 +976,9 @@ TEST_F(EditorTest, ComponentNotificationsNeverRunTheCommandOfTheSameId)
     editor.AddText("typed");
     ::SendMessageA(editor.m_hWnd, WM_KEYDOWN, VK_RETURN, 0);
     ::SendMessageA(editor.m_hWnd, WM_CHAR, 'x', 0);
-    scitest::PumpFor(50);
+    scitest::PumpMessages();
     host.SetFocus();
-    scitest::PumpFor(50);
+    scitest::PumpMessages();
     // The component did report (SCEN_CHANGE, focus changes) with its id...
     EXPECT_NE(std::find(host.m_notifyCodes.begin(), host.m_notifyCodes.end(), (UINT)SCEN_CHANGE),
               host.m_notifyCodes.end());

@@ -178,7 +178,7 @@ TEST_F(TextCommandsTest, EveryEditingLineCaseIndentCommentTabTrimAndBookmarkComm
         EXPECT_EQ(Bookmarks(ed), c.marksAfter);
         pView->GetDocument()->SetModifiedFlag(FALSE);
         pView->GetDocument()->OnCloseDocument();
-        PumpFor(10);
+        PumpMessages();
     }
 }
 
@@ -237,7 +237,7 @@ TEST_F(TextCommandsTest, InsertDateTimeAndFileName)
     CMFCScintilla& ed = Editor(pDoc);
     ed.SetSel(1, 1);
     Type(ed, "!");
-    PumpFor(20);
+    PumpMessages();
     // The title now carries the modified mark; the inserted name does not.
     ASSERT_EQ(std::string(pDoc->GetTitle()), "notes.txt*");
     Command(ID_EDIT_INSERT_FILENAME);
@@ -307,7 +307,7 @@ TEST_F(TextCommandsTest, ABatchOfReplacementsIsReportedOnce)
     for (int i = 0; i < 12000; ++i)
         text += "\tx,";
     ed.ReplaceAllText(text.c_str());
-    PumpFor(20);
+    PumpMessages();
     const int nWidthBefore = (int)ed.Call(SCI_GETMARGINWIDTHN, CMFCScintilla::LINENUMBER_MARGIN);
     const int nChangesBefore = m_pFrame->m_nTextChanged;
     EXPECT_EQ(ed.ReplaceAllMatches(",", "\r\n", FALSE, FALSE), 12000);
@@ -680,12 +680,12 @@ TEST_F(TextCommandsTest, CaretUpdatesReportTheCaretPlace)
     CDoodleView* pView = NewView("one\r\ntwo|");
     ASSERT_NE(pView, nullptr);
     CMFCScintilla& ed = pView->GetEditor();
-    PumpFor(30);
+    PumpMessages();
     m_pFrame->m_places.clear();
     ed.SetSel(2, 2);
-    PumpFor(30);
+    PumpMessages();
     ed.SetSel(6, 6);
-    PumpFor(30);
+    PumpMessages();
     std::vector<long long> places;
     for (const auto& place : m_pFrame->m_places) {
         EXPECT_EQ(place.first, pView->GetSafeHwnd());

@@ -673,7 +673,7 @@ TEST(PreTranslateTest, WalksFromTheMessageWindowUpToTheMainWindow)
     panel.m_bTake = TRUE;
     leaf.PostMessage(WM_KEYDOWN, 'A', 1);
     uitest::PumpUntil([] { return Log::Lines().size() >= 2; }, 2000);
-    uitest::PumpFor(100);
+    uitest::PumpMessages();
     EXPECT_EQ("Pre leaf | Pre panel", Log::Joined());
 
     app.m_pMainWnd = NULL;
@@ -1101,7 +1101,7 @@ TEST_F(WideCharTest, EditControlsGetEachCharacterWhole)
         SetWindowTextA(c.hWnd, "");
         Deliver(c.hWnd, c.how, kTypedUtf16);
         EXPECT_TRUE(uitest::PumpUntil([&] { return WideTextOf(c.hWnd) == kTypedUtf16; }, 3000));
-        uitest::PumpFor(50);
+        uitest::PumpMessages();
         EXPECT_EQ(std::wstring(kTypedUtf16), WideTextOf(c.hWnd));
         EXPECT_EQ(kTypedUtf8, uitest::TextOf(c.hWnd)); // the A functions spell it in UTF-8
     }

@@ -14,6 +14,7 @@
 
 #include "files.h"
 #include "process.h"
+#include "screen.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -768,39 +769,17 @@ struct Picture {
 inline Picture CaptureScreenRect(const RECT& r)
 {
     Picture pic;
-    int w = r.right - r.left, h = r.bottom - r.top;
-    if (w <= 0 || h <= 0)
+    std::vector<BYTE> bgra;
+    if (!CaptureScreenBits(r, bgra))
         return pic;
-    HDC screen = GetDC(nullptr);
-    HDC mem = CreateCompatibleDC(screen);
-    BITMAPINFO bi = {};
-    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-    bi.bmiHeader.biWidth = w;
-    bi.bmiHeader.biHeight = -h;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    bi.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    HBITMAP bmp = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (bmp && bits) {
-        HGDIOBJ old = SelectObject(mem, bmp);
-        BitBlt(mem, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
-        GdiFlush();
-        pic.width = w;
-        pic.height = h;
-        pic.rgb.resize(static_cast<size_t>(w) * h * 3);
-        const BYTE* src = static_cast<const BYTE*>(bits);
-        for (size_t i = 0, n = static_cast<size_t>(w) * h; i < n; ++i) {
-            pic.rgb[i * 3 + 0] = src[i * 4 + 2];
-            pic.rgb[i * 3 + 1] = src[i * 4 + 1];
-            pic.rgb[i * 3 + 2] = src[i * 4 + 0];
-        }
-        SelectObject(mem, old);
+    pic.width = r.right - r.left;
+    pic.height = r.bottom - r.top;
+    pic.rgb.resize(static_cast<size_t>(pic.width) * pic.height * 3);
+    for (size_t i = 0, n = static_cast<size_t>(pic.width) * pic.height; i < n; ++i) {
+        pic.rgb[i * 3 + 0] = bgra[i * 4 + 2];
+        pic.rgb[i * 3 + 1] = bgra[i * 4 + 1];
+        pic.rgb[i * 3 + 2] = bgra[i * 4 + 0];
     }
-    if (bmp)
-        DeleteObject(bmp);
-    DeleteDC(mem);
-    ReleaseDC(nullptr, screen);
     return pic;
 }
 
