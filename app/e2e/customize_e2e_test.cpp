@@ -834,7 +834,10 @@ TEST_F(CustomizeTest, ACtrlDragCopiesAButtonToAnotherBarAndBothStayAfterARestart
     }
     // A loaded program may still be working through the moves: take the
     // drag's cursor once it has stayed the same for a while, so the change
-    // looked for below is the one Ctrl makes.
+    // looked for below is the one Ctrl makes. The program's answers come
+    // after the display's pointer events have reached it too (it reads
+    // them before it looks at its messages): none of them then comes after
+    // Ctrl to take the keyboard state back.
     HCURSOR moving = cursor();
     qmtest::WaitUntil(
         [&] {
@@ -845,9 +848,13 @@ TEST_F(CustomizeTest, ACtrlDragCopiesAButtonToAnotherBarAndBothStayAfterARestart
             return bSettled;
         },
         10000);
+    ASSERT_TRUE(qmtest::Answered(main));
+    moving = cursor();
     INPUT input = qmtest::KeyInput(VK_CONTROL, false);
     SendInput(1, &input, sizeof(INPUT));
     EXPECT_TRUE(qmtest::WaitUntil([&] { return cursor() != moving; }, 5000)) << "no copy cursor";
+    ASSERT_TRUE(qmtest::Answered(main));
+    EXPECT_NE(cursor(), moving) << "the copy cursor went back to the drag's";
     input = {};
     input.type = INPUT_MOUSE;
     input.mi.dwFlags = MOUSEEVENTF_LEFTUP;

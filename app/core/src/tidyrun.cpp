@@ -1,5 +1,6 @@
 // tidyrun.cpp - HTML Tidy runs and the XML check over plain text.
 #include "tidyrun.h"
+#include "tidyoptions.h"
 #include "xmlparse.h"
 
 #include "apphelpers.h"
@@ -78,8 +79,21 @@ CTidyResult RunTidyCommand(int nCommand, const std::string& text, LPCSTR lpszOpt
     tidyBufInit(&output);
     // The error buffer first, so that a damaged option file is reported too.
     int rc = tidySetErrorBuffer(doc, &errors);
-    if (rc >= 0 && lpszOptionFile != NULL && *lpszOptionFile && FileExists(lpszOptionFile))
-        tidyLoadConfig(doc, lpszOptionFile);
+    if (rc >= 0 && lpszOptionFile != NULL && *lpszOptionFile && FileExists(lpszOptionFile)) {
+        // An option file that asks for more than a run can give is refused
+        // before the run starts (too many tags before Tidy reads them).
+        CString bounds;
+        const bool bWithin = CheckTidyFileBounds(lpszOptionFile, bounds) &&
+                             (tidyLoadConfig(doc, lpszOptionFile), CheckTidyOptionBounds(doc, bounds));
+        if (!bWithin) {
+            result.report = std::string("The options in \"") + lpszOptionFile + "\" were refused: " +
+                            bounds.GetString() + "\nThe document was left as it was.\n";
+            tidyBufFree(&output);
+            tidyBufFree(&errors);
+            tidyRelease(doc);
+            return result;
+        }
+    }
     if (rc >= 0) {
         // What the option files cannot change: the component's text is
         // UTF-8 without a mark, and its line ends stay as they are.

@@ -20,13 +20,8 @@ namespace {
 
 std::string ItemText(HWND hList, int nIndex)
 {
-    LRESULT nLength = ::SendMessageA(hList, LB_GETTEXTLEN, (WPARAM)nIndex, 0);
-    if (nLength == LB_ERR)
-        return std::string();
-    std::string text((size_t)nLength + 1, '\0');
-    LRESULT nGot = ::SendMessageA(hList, LB_GETTEXT, (WPARAM)nIndex, (LPARAM)&text[0]);
-    text.resize(nGot == LB_ERR ? 0 : (size_t)nGot);
-    return text;
+    const CString text = fx::ListEntryText(hList, nIndex, fx::LIST_BOX);
+    return std::string(text.GetString(), (size_t)text.GetLength());
 }
 
 int ItemCount(HWND hList)

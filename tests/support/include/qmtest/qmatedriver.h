@@ -69,12 +69,17 @@ inline std::string WindowClassOf(HWND hwnd)
 
 inline std::string WindowTextOf(HWND hwnd)
 {
-    // WM_GETTEXT across processes is marshalled by the system.
-    char text[1024] = "";
-    DWORD_PTR got = 0;
-    if (!SendMessageTimeoutA(hwnd, WM_GETTEXT, sizeof(text), reinterpret_cast<LPARAM>(text), SMTO_NORMAL, kAnswerMs,
-                             &got))
+    // WM_GETTEXT across processes is marshalled by the system; the buffer
+    // takes the whole text, however long.
+    DWORD_PTR length = 0;
+    if (!SendMessageTimeoutA(hwnd, WM_GETTEXTLENGTH, 0, 0, SMTO_NORMAL, kAnswerMs, &length))
         return std::string();
+    std::string text(static_cast<size_t>(length) + 1, '\0');
+    DWORD_PTR got = 0;
+    if (!SendMessageTimeoutA(hwnd, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(&text[0]), SMTO_NORMAL,
+                             kAnswerMs, &got))
+        return std::string();
+    text.resize(strlen(text.c_str()));
     return text;
 }
 
@@ -572,14 +577,7 @@ inline bool FocusEditingWindow(HWND main, const RemoteScintilla& ed)
     LPARAM at = MAKELPARAM(static_cast<int>(x), 5);
     ed.Send(WM_LBUTTONDOWN, MK_LBUTTON, at);
     ed.Send(WM_LBUTTONUP, 0, at);
-    return WaitUntil(
-        [&] {
-            GUITHREADINFO gti = {};
-            gti.cbSize = sizeof(gti);
-            DWORD tid = GetWindowThreadProcessId(ed.Handle(), nullptr);
-            return GetGUIThreadInfo(tid, &gti) && gti.hwndFocus == ed.Handle();
-        },
-        5000);
+    return WaitUntil([&] { return FocusOnThreadOf(ed.Handle()) == ed.Handle(); }, 5000);
 }
 
 // ---------------------------------------------------------------------------
