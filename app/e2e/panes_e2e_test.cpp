@@ -537,9 +537,18 @@ TEST_F(PanesTest, AltMinusOpensTheMovePopupOfThePane)
     EXPECT_LE(std::abs(rcPopup.top - container.top), 8) << "the popup opens at the caption";
     qmtest::SendChord({'M'});
     ASSERT_TRUE(qmtest::WaitUntil([&] { return !IsWindowVisible(popup); }, 5000));
+    // The move puts the pointer on the caption's middle, 15 pixels down;
+    // each arrow takes it 10 pixels on.
+    POINT at = {(container.left + container.right) / 2, container.top + 15};
+    auto pointerAt = [&] {
+        POINT pt;
+        return GetCursorPos(&pt) && pt.x == at.x && pt.y == at.y;
+    };
+    ASSERT_TRUE(qmtest::WaitUntil(pointerAt, 5000)) << "the move did not start";
     for (int i = 0; i < 4; ++i) {
         qmtest::SendChord({VK_LEFT});
-        Sleep(60);
+        at.x -= 10;
+        ASSERT_TRUE(qmtest::WaitUntil(pointerAt, 5000)) << "step " << i << " did not move the pane";
     }
     qmtest::SendChord({VK_RETURN});
     ASSERT_TRUE(qmtest::WaitUntil([&] { return ListFrame() != nullptr; }, 10000)) << "the pane did not move";

@@ -18,6 +18,7 @@
 
 #include <png.h>
 #include <qmtest/anylanguage.h>
+#include <qmtest/screen.h>
 
 #include <memory>
 
@@ -233,8 +234,8 @@ bool Capture(HWND hWnd, const char* name, std::vector<BYTE>* pPixels = NULL, int
 {
     ::RedrawWindow(hWnd, NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     Pump();
-    ::Sleep(50);
-    Pump();
+    // What the window drew has reached the display.
+    qmtest::WaitForStillWindow(hWnd);
     RECT rc;
     ::GetClientRect(hWnd, &rc);
     int cx = rc.right, cy = rc.bottom;

@@ -23,7 +23,6 @@
 
 using docktest::Describe;
 using docktest::Docking;
-using qmtest::PumpFor;
 using qmtest::PumpUntil;
 
 namespace {
@@ -32,8 +31,7 @@ namespace {
 struct FloatFrame : Docking {
     FloatFrame() : Docking(true)
     {
-        ::SetForegroundWindow(site.m_hWnd);
-        PumpFor(50);
+        EXPECT_TRUE(qmtest::PumpUntilForeground(site.m_hWnd));
     }
     CQXPDockingPane* Add(int id, int dir, CPaneBase* neighbour = NULL)
     {
@@ -68,11 +66,12 @@ struct FloatFrame : Docking {
         Settle();
         return pFrame;
     }
+    // The layouts the site and its frames posted, done.
     void Settle()
     {
-        PumpFor(50);
+        qmtest::PumpMessages();
         site.Layout();
-        PumpFor(30);
+        qmtest::PumpMessages();
     }
     // The frame in roll-up mode and collapsed by the injected timer ticks
     // (the focus on the site, the mouse away from the frame).
@@ -402,7 +401,7 @@ TEST(FloatingFrame, EachThemeDrawsItsFrameWithCaptionButtons)
         EXPECT_NE(pinUp, PixelsOf(*rolled, pin->m_rc));
         pFrame->SetRollUp(FALSE);
         ::RedrawWindow(h, NULL, NULL, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-        qmtest::PumpFor(30);
+        qmtest::WaitForStillScreen(rc);
         char name[64];
         snprintf(name, sizeof(name), "floating-frame-theme%d.png", nTheme);
         qmtest::SaveScreenPng(rc, qmtest::ScreenshotDir(QM_BIN_DIR) + "/" + name);
@@ -633,7 +632,7 @@ TEST(FloatingFrame, ThemedCaptionButtonsActUnderTheRealMouse)
     EXPECT_FALSE(close->m_bHot);
     EXPECT_TRUE(hasTimer(2345));
     qmtest::MouseMoveTo(outside);
-    qmtest::PumpFor(30);
+    EXPECT_TRUE(qmtest::PumpUntilInputHandled());
     pFrame->OnTimer(2345);
     EXPECT_FALSE(pin->m_bHot) << "the mouse left the caption";
     EXPECT_FALSE(hasTimer(2345));
@@ -674,7 +673,7 @@ TEST(FloatingFrame, ThemedCaptionButtonsActUnderTheRealMouse)
     away.Then([] { qmtest::MouseButton(MOUSEEVENTF_LEFTUP); });
     away.Add([] { return ::GetCapture() == NULL; });
     ASSERT_TRUE(away.Run(nullptr, 5000));
-    qmtest::PumpFor(30);
+    EXPECT_TRUE(qmtest::PumpUntilInputHandled());
     EXPECT_TRUE(::IsWindowVisible(h));
     EXPECT_FALSE(p1->IsClosed());
     qmtest::Script closing;
@@ -1070,7 +1069,7 @@ struct DragFrame : FloatFrame {
             POINT pt;
             ::GetCursorPos(&pt);
             qmtest::MouseEventAt(pt, MOUSEEVENTF_LEFTUP);
-            PumpFor(30);
+            qmtest::PumpUntilInputHandled();
         }
     }
     // A point of a container's caption, left of its buttons.
@@ -1110,7 +1109,7 @@ struct DragFrame : FloatFrame {
             script.Then([last] { qmtest::MouseEventAt(last, MOUSEEVENTF_LEFTUP); });
         script.Add([this] { return drag->m_pObject == nullptr; });
         bool ok = script.Run();
-        PumpFor(60);
+        EXPECT_TRUE(qmtest::PumpUntilInputHandled());
         EXPECT_EQ(0, missed) << "a step of the drag never came";
         return ok && missed == 0;
     }
@@ -1183,7 +1182,7 @@ TEST(PaneDrag, EscapeRestoresAndFourPixelsChangeNothing)
     POINT to = Mid(f.ClientScreen());
     ASSERT_TRUE(f.Drag(from, {to}, [] { DragKey(VK_ESCAPE); }));
     qmtest::MouseEventAt(to, MOUSEEVENTF_LEFTUP);
-    PumpFor(30);
+    EXPECT_TRUE(qmtest::PumpUntilInputHandled());
     EXPECT_EQ(tree, f.Tree());
     EXPECT_EQ(nullptr, f.FrameOf(f.p2));
     EXPECT_FALSE(f.drag->m_desktop.hDC);
@@ -1257,7 +1256,7 @@ TEST(PaneDrag, CtrlFloatsEvenWhereItWouldDock)
     script.Add([&] { return f.drag->m_pObject == nullptr; });
     bool ok = script.Run();
     DragKey(VK_CONTROL, false);
-    PumpFor(60);
+    EXPECT_TRUE(qmtest::PumpUntilInputHandled());
     ASSERT_TRUE(ok);
     EXPECT_EQ(0, missed);
     EXPECT_TRUE(bTargetBefore) << "near the client's top it would dock";
@@ -1300,7 +1299,7 @@ TEST(PaneDrag, TheKeyboardMovesTenPixelsAStep)
     }
     script.Add([&] { return f.drag->m_pObject == nullptr; });
     ASSERT_TRUE(script.Run([&] { f.manager.OnMoveContainer(pContainer); }));
-    PumpFor(60);
+    EXPECT_TRUE(qmtest::PumpUntilInputHandled());
     EXPECT_EQ(0, missed);
     CQXPDockingPaneMiniWnd* pFrame = f.FrameOf(f.p2);
     ASSERT_NE(nullptr, pFrame) << f.Tree();

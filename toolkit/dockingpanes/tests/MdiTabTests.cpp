@@ -734,7 +734,7 @@ TEST_F(MdiFixture, ADraggedTabOutlinesItsDropAndEveryWayOutGivesTheDesktopBack)
                 qmtest::MouseButton(MOUSEEVENTF_LEFTUP);
         });
         ASSERT_TRUE(script.Run(nullptr, 8000));
-        qmtest::PumpFor(30);
+        EXPECT_TRUE(qmtest::PumpUntilInputHandled());
         ReleaseCapture();
         EXPECT_TRUE(bLocked);
         EXPECT_TRUE(EqualRect(&outline, &expected));

@@ -685,7 +685,7 @@ struct FloatingFrameShot : CaptionFrame {
         RECT rc = {200, 150, 460, 390};
         frame = manager.FloatPane(pane, rc);
         EXPECT_NE(nullptr, frame);
-        qmtest::PumpFor(30);
+        qmtest::PumpMessages(); // the frame's posted layout
     }
     std::unique_ptr<painttest::MemoryDC> DrawFrame(RECT* prcWindow)
     {
