@@ -379,6 +379,42 @@ protected:
         ASSERT_TRUE(DockedAndLaidOut());
         ASSERT_NO_FATAL_FAILURE(ClickIntoTheFunctionList());
     }
+    // Started with the focus in the Function List: Alt+minus, Move chosen
+    // by the key given, four steps left and Enter float the pane to the left
+    // of where it was docked.
+    void MoveTheFunctionListWithAltMinus(WORD choose)
+    {
+        ASSERT_NO_FATAL_FAILURE(StartWithTheFocusInTheFunctionList());
+        const RECT container = RectOf(Container());
+        qmtest::SendChord({VK_MENU, VK_OEM_MINUS});
+        HWND popup = nullptr;
+        ASSERT_TRUE(qmtest::WaitUntil([&] { return (popup = m_prog.FindOtherWindow("#32768")) != nullptr; }, 5000))
+            << "no popup opened";
+        // One row (a system menu has six or more).
+        const RECT rcPopup = RectOf(popup);
+        EXPECT_LT(rcPopup.bottom - rcPopup.top, 2 * GetSystemMetrics(SM_CYMENU)) << "the popup has one row";
+        EXPECT_LE(std::abs(rcPopup.left - container.left), 8) << "the popup opens at the caption";
+        EXPECT_LE(std::abs(rcPopup.top - container.top), 8) << "the popup opens at the caption";
+        qmtest::SendChord({choose});
+        ASSERT_TRUE(qmtest::WaitUntil([&] { return !IsWindowVisible(popup); }, 5000));
+        // The move puts the pointer on the caption's middle, 15 pixels down;
+        // each arrow takes it 10 pixels on.
+        POINT at = {(container.left + container.right) / 2, container.top + 15};
+        auto pointerAt = [&] {
+            POINT pt;
+            return GetCursorPos(&pt) && pt.x == at.x && pt.y == at.y;
+        };
+        ASSERT_TRUE(qmtest::WaitUntil(pointerAt, 5000)) << "the move did not start";
+        for (int i = 0; i < 4; ++i) {
+            qmtest::SendChord({VK_LEFT});
+            at.x -= 10;
+            ASSERT_TRUE(qmtest::WaitUntil(pointerAt, 5000)) << "step " << i << " did not move the pane";
+        }
+        qmtest::SendChord({VK_RETURN});
+        ASSERT_TRUE(qmtest::WaitUntil([&] { return ListFrame() != nullptr; }, 10000)) << "the pane did not move";
+        EXPECT_LT(RectOf(ListFrame()).left, container.left);
+        ASSERT_TRUE(Close());
+    }
     // The window that has the program's keyboard focus.
     HWND FocusWindow() const
     {
@@ -521,39 +557,16 @@ TEST_F(PanesTest, ExplorersLeftHiddenComeBackInTheirPlaceAfterARestart)
 }
 
 // Alt+minus in the Function List opens its Move popup at its caption (one
-// row, not the frame's system menu); M, the arrows and Enter move the pane.
-TEST_F(PanesTest, AltMinusOpensTheMovePopupOfThePane)
+// row, not the frame's system menu), Move selected; chosen by its mnemonic M
+// or by Enter (each on a fresh profile), the arrows and Enter move the pane.
+TEST_F(PanesTest, AltMinusOpensTheMovePopupOfThePaneMChoosesMove)
 {
-    ASSERT_NO_FATAL_FAILURE(StartWithTheFocusInTheFunctionList());
-    const RECT container = RectOf(Container());
-    qmtest::SendChord({VK_MENU, VK_OEM_MINUS});
-    HWND popup = nullptr;
-    ASSERT_TRUE(qmtest::WaitUntil([&] { return (popup = m_prog.FindOtherWindow("#32768")) != nullptr; }, 5000))
-        << "no popup opened";
-    // One row (a system menu has six or more).
-    const RECT rcPopup = RectOf(popup);
-    EXPECT_LT(rcPopup.bottom - rcPopup.top, 2 * GetSystemMetrics(SM_CYMENU)) << "the popup has one row";
-    EXPECT_LE(std::abs(rcPopup.left - container.left), 8) << "the popup opens at the caption";
-    EXPECT_LE(std::abs(rcPopup.top - container.top), 8) << "the popup opens at the caption";
-    qmtest::SendChord({'M'});
-    ASSERT_TRUE(qmtest::WaitUntil([&] { return !IsWindowVisible(popup); }, 5000));
-    // The move puts the pointer on the caption's middle, 15 pixels down;
-    // each arrow takes it 10 pixels on.
-    POINT at = {(container.left + container.right) / 2, container.top + 15};
-    auto pointerAt = [&] {
-        POINT pt;
-        return GetCursorPos(&pt) && pt.x == at.x && pt.y == at.y;
-    };
-    ASSERT_TRUE(qmtest::WaitUntil(pointerAt, 5000)) << "the move did not start";
-    for (int i = 0; i < 4; ++i) {
-        qmtest::SendChord({VK_LEFT});
-        at.x -= 10;
-        ASSERT_TRUE(qmtest::WaitUntil(pointerAt, 5000)) << "step " << i << " did not move the pane";
-    }
-    qmtest::SendChord({VK_RETURN});
-    ASSERT_TRUE(qmtest::WaitUntil([&] { return ListFrame() != nullptr; }, 10000)) << "the pane did not move";
-    EXPECT_LT(RectOf(ListFrame()).left, container.left);
-    ASSERT_TRUE(Close());
+    MoveTheFunctionListWithAltMinus('M');
+}
+
+TEST_F(PanesTest, AltMinusOpensTheMovePopupOfThePaneEnterChoosesMove)
+{
+    MoveTheFunctionListWithAltMinus(VK_RETURN);
 }
 
 // Alt+F6 walks from the Function List to the two panes after it, Alt+Shift+F6
