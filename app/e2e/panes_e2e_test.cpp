@@ -361,6 +361,8 @@ protected:
         ASSERT_GE(pin.x, 0);
         qmtest::ClickAt(pin);
         EXPECT_TRUE(DockedIn(before)) << "before: " << Describe(before) << "\nafter:  " << Describe(DockedPlaces());
+        qmtest::ParkPointer();
+        EXPECT_TRUE(qmtest::SaveWindowShot(Main(), QM_BIN_DIR, "panes-explorers-pinned-back.png"));
     }
     // The keyboard focus in the Function List by a real click near its top.
     void ClickIntoTheFunctionList()
