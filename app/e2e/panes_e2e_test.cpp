@@ -392,6 +392,7 @@ protected:
         HWND popup = nullptr;
         ASSERT_TRUE(qmtest::WaitUntil([&] { return (popup = m_prog.FindOtherWindow("#32768")) != nullptr; }, 5000))
             << "no popup opened";
+        EXPECT_TRUE(qmtest::SaveWindowShot(Main(), QM_BIN_DIR, "panes-move-popup.png"));
         // One row (a system menu has six or more).
         const RECT rcPopup = RectOf(popup);
         EXPECT_LT(rcPopup.bottom - rcPopup.top, 2 * GetSystemMetrics(SM_CYMENU)) << "the popup has one row";
