@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <vector>
 
 namespace qmtest {
@@ -41,18 +42,17 @@ inline bool CaptureScreenBits(const RECT& rcScreen, std::vector<BYTE>& bits)
     return bOk;
 }
 
-// Waits until a screen rectangle shows the same picture twice in a row,
-// quietMs apart: what a program drew has reached the display. False when it
-// still changed after timeoutMs (a caret or an animation), which callers may
-// take as good enough for a picture.
-inline bool WaitForStillScreen(const RECT& rcScreen, DWORD timeoutMs = 3000, DWORD quietMs = 50)
+// Looks at a screen rectangle, waits (waitQuiet), looks again, until it
+// shows the same picture twice in a row; false when it still changed after
+// timeoutMs.
+inline bool UntilStillScreen(const RECT& rcScreen, DWORD timeoutMs, const std::function<void()>& waitQuiet)
 {
     std::vector<BYTE> before, now;
     if (!CaptureScreenBits(rcScreen, before))
         return false;
     const ULONGLONG end = ::GetTickCount64() + timeoutMs;
     for (;;) {
-        ::Sleep(quietMs);
+        waitQuiet();
         if (!CaptureScreenBits(rcScreen, now))
             return false;
         if (now == before)
@@ -61,6 +61,15 @@ inline bool WaitForStillScreen(const RECT& rcScreen, DWORD timeoutMs = 3000, DWO
             return false;
         before.swap(now);
     }
+}
+
+// Waits until a screen rectangle shows the same picture twice in a row,
+// quietMs apart: what a program drew has reached the display. False when it
+// still changed after timeoutMs (a caret or an animation), which callers may
+// take as good enough for a picture.
+inline bool WaitForStillScreen(const RECT& rcScreen, DWORD timeoutMs = 3000, DWORD quietMs = 50)
+{
+    return UntilStillScreen(rcScreen, timeoutMs, [quietMs] { ::Sleep(quietMs); });
 }
 
 // The same for the screen area of a window.
@@ -72,8 +81,8 @@ inline bool WaitForStillWindow(HWND hWnd, DWORD timeoutMs = 3000, DWORD quietMs 
 
 // The same for a screen area of this thread's windows: the display gets
 // what they drew only while this thread handles its messages, so they are
-// handled between the looks (a bare wait would find the display still and
-// out of date).
+// handled while it waits between the looks (a bare wait would find the
+// display still and out of date).
 inline bool PumpUntilStillScreen(const RECT& rcScreen, DWORD timeoutMs = 3000, DWORD quietMs = 60)
 {
     auto pump = [] {
@@ -83,30 +92,14 @@ inline bool PumpUntilStillScreen(const RECT& rcScreen, DWORD timeoutMs = 3000, D
             ::DispatchMessageA(&msg);
         }
     };
-    // Waits quietMs handling messages as they come.
-    auto pumpFor = [&](DWORD ms) {
-        const ULONGLONG end = ::GetTickCount64() + ms;
+    return UntilStillScreen(rcScreen, timeoutMs, [&] {
+        const ULONGLONG end = ::GetTickCount64() + quietMs;
         for (ULONGLONG now = ::GetTickCount64(); now < end; now = ::GetTickCount64()) {
             pump();
             ::MsgWaitForMultipleObjects(0, NULL, FALSE, (DWORD)(end - now), QS_ALLINPUT);
         }
         pump();
-    };
-    std::vector<BYTE> before, now;
-    pumpFor(quietMs);
-    if (!CaptureScreenBits(rcScreen, before))
-        return false;
-    const ULONGLONG end = ::GetTickCount64() + timeoutMs;
-    for (;;) {
-        pumpFor(quietMs);
-        if (!CaptureScreenBits(rcScreen, now))
-            return false;
-        if (now == before)
-            return true;
-        if (::GetTickCount64() >= end)
-            return false;
-        before.swap(now);
-    }
+    });
 }
 
 inline bool PumpUntilStillWindow(HWND hWnd, DWORD timeoutMs = 3000, DWORD quietMs = 60)
