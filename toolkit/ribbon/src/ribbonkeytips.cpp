@@ -72,7 +72,9 @@ BOOL CQXPRibbonBar::OnKeyMenu(UINT nChar)
         ShowKeyTips(1);
         return TRUE;
     }
-    return HandleEntryKey(nChar) || CQXPMenuBar::OnKeyMenu(nChar);
+    // A key that is no tab's and no QAT command's is left to the other bars
+    // (a menu bar beside the ribbon has its own letters).
+    return HandleEntryKey(nChar);
 }
 
 BOOL CQXPRibbonBar::PreviewMnemonic(UINT nKey)

@@ -6,7 +6,10 @@
 
 #include <png.h>
 
+#include <qmtest/pump.h>
+
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -76,15 +79,20 @@ inline bool CaptureScreenBits(const RECT& rcScreen, std::vector<BYTE>& bits)
 // Waits until a screen rectangle shows the same picture twice in a row,
 // quietMs apart: what a program drew has reached the display. False when it
 // still changed after timeoutMs (a caret or an animation), which callers may
-// take as good enough for a picture.
-inline bool WaitForStillScreen(const RECT& rcScreen, DWORD timeoutMs = 3000, DWORD quietMs = 50)
+// take as good enough for a picture. pause (default: Sleep) spends each
+// quietMs: a test whose own windows draw handles its messages meanwhile.
+inline bool WaitForStillScreen(const RECT& rcScreen, DWORD timeoutMs = 3000, DWORD quietMs = 50,
+                               const std::function<void(DWORD)>& pause = nullptr)
 {
     std::vector<BYTE> before, now;
     if (!CaptureScreenBits(rcScreen, before))
         return false;
     const ULONGLONG end = ::GetTickCount64() + timeoutMs;
     for (;;) {
-        ::Sleep(quietMs);
+        if (pause)
+            pause(quietMs);
+        else
+            ::Sleep(quietMs);
         if (!CaptureScreenBits(rcScreen, now))
             return false;
         if (now == before)
@@ -100,6 +108,15 @@ inline bool WaitForStillWindow(HWND hWnd, DWORD timeoutMs = 3000, DWORD quietMs 
 {
     RECT rc;
     return ::GetWindowRect(hWnd, &rc) && WaitForStillScreen(rc, timeoutMs, quietMs);
+}
+
+// The same for a window of this thread: its messages are handled while the
+// picture settles (it paints, animates and reaches the display only then).
+inline bool PumpUntilStillWindow(HWND hWnd, DWORD timeoutMs = 3000, DWORD quietMs = 50)
+{
+    RECT rc;
+    PumpMessages();
+    return ::GetWindowRect(hWnd, &rc) && WaitForStillScreen(rc, timeoutMs, quietMs, PumpFor);
 }
 
 // Writes what the display shows in a screen rectangle; false on failure.
