@@ -1289,8 +1289,22 @@ BOOL CQXPCommandBars::ProcessMnemonicKey(UINT nKey)
     CQXPToolBar* pBar = pAmpBar ? pAmpBar : pFirstBar;
     int nIndex = pAmpBar ? nAmpIndex : nFirstIndex;
     BOOL bAmbiguous = pAmpBar ? nAmpCount > 1 : nFirstCount > 1;
-    if (!pBar)
+    if (!pBar) {
+        // A key the menu bar's captions leave goes to a ribbon shown beside
+        // it (its tabs' letters, its QAT digits).
+        if (pStart != m_pMenuBar || pStart->IsTrackingMode())
+            return FALSE;
+        for (CQXPToolBar* pRibbon : shown) {
+            if (pRibbon == pStart || pRibbon->GetType() != qxpBarTypeRibbon)
+                continue;
+            pRibbon->InternalAddRef();
+            bTaken = pRibbon->PreviewMnemonic(nKey);
+            pRibbon->InternalRelease();
+            if (bTaken)
+                return TRUE;
+        }
         return FALSE;
+    }
 
     pBar->InternalAddRef();
     if (!pBar->IsTrackingMode())

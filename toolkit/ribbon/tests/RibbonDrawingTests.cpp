@@ -435,6 +435,7 @@ TEST_F(RibbonDrawingTest, TheStatusBarsLightPartEndsAtItsPanes)
 {
     CQXPStatusBar status;
     ASSERT_TRUE(status.Create(&frame));
+    status.SetCommandBars(frame.GetCommandBars()); // drawn by the frame's (recording) theme
     static const UINT panes[] = {0, 0, 0};
     status.SetIndicators(panes, 3);
     status.SetPaneInfo(1, 43001, 0, 90);

@@ -983,10 +983,15 @@ TEST_F(RibbonBarTest, ASplitButtonInTheRibbonsPopupsDropsItsMenuBelowIt)
         const CRect rcMenu = ScreenRect(pMenu);
         EXPECT_EQ(rcSplit.bottom, rcMenu.top) << "the menu's top at the button's bottom";
         EXPECT_EQ(rcSplit.left, rcMenu.left);
-        ShotWithPopup(c.shot, pMenu);
+        CRect rcShot = ScreenRect(&frame);
+        rcShot.UnionRect(rcShot, ScreenRect(pPopup));
+        rcShot.UnionRect(rcShot, rcMenu);
+        qmtest::PumpUntilStillWindow(pMenu->GetSafeHwnd());
+        EXPECT_TRUE(qmtest::SaveScreenPng(rcShot, qmtest::ScreenshotDir(QM_BIN_DIR) + "/" + c.shot));
         frame.GetCommandBars()->ClosePopups();
         qmtest::PumpUntil([&] { return !IsOpen(pMenu) && !IsOpen(pPopup); });
     }
+    qmtest::ParkPointer();
 }
 
 // The controls in a minimised ribbon's tab popup show their tooltips as on
@@ -1010,6 +1015,8 @@ TEST_F(RibbonBarTest, TheTabPopupShowsTheTooltipOfTheControlUnderThePointer)
     EXPECT_TRUE(qmtest::ShownBarTip(pPopup) != NULL);
     EXPECT_TRUE(IsOpen(pPopup)) << "the tooltip leaves the popup open";
     ShotWithPopup("ribbon-tab-popup-tooltip.png", pPopup);
+    // The next test's bars start with nothing under the pointer.
+    qmtest::ParkPointer();
 }
 
 } // namespace
