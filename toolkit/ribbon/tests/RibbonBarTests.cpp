@@ -327,7 +327,7 @@ TEST_F(RibbonBarTest, WheelOverTheRibbonStepsTheTabs)
     frame.GetWindowRect(&rcFrame);
     ::SetCursorPos(rcFrame.CenterPoint().x, rcFrame.bottom - 40);
     wheel(-WHEEL_DELTA);
-    qmtest::PumpFor(100);
+    EXPECT_TRUE(qmtest::PumpUntilInputHandled());
     EXPECT_EQ(1, Ribbon()->GetSelectedTabIndex());
 }
 
@@ -647,7 +647,9 @@ TEST_F(RibbonBarTest, AHeldScrollButtonRepeatsUntilReleasedOrEscape)
     EXPECT_NE(hWndRibbon, ::GetCapture());
     const int nAfter = Ribbon()->GetGroupScroller()->GetScrollOffset();
     EXPECT_GE(nAfter, 120);
-    qmtest::PumpFor(600);
+    // A repeat would come within the button's first repeat delay: nothing
+    // to wait for but that time.
+    qmtest::PumpFor(qxribbon::ScrollRepeatDelays(::GetDoubleClickTime()).nFirst + 200);
     EXPECT_EQ(nAfter, Ribbon()->GetGroupScroller()->GetScrollOffset()) << "no repeat after Escape";
 }
 
@@ -727,7 +729,8 @@ TEST_F(RibbonBarTest, AHeldScrollButtonStopsOnEscapeAloneAndOnLostCaptureAlone)
         // A step already on its way may still land, no more.
         EXPECT_LE(nAfter, s_nEndAskedAt + 2 * 40) << c.name << ": it went on to " << nAfter;
         EXPECT_TRUE(Ribbon()->GetGroupScroller()->IsScrollButtonShown(FALSE)) << c.name << ": the band's end";
-        qmtest::PumpFor(600);
+        // As above: no repeat within the first repeat delay.
+        qmtest::PumpFor(qxribbon::ScrollRepeatDelays(::GetDoubleClickTime()).nFirst + 200);
         EXPECT_EQ(nAfter, Ribbon()->GetGroupScroller()->GetScrollOffset()) << c.name << ": no repeat after";
         EXPECT_FALSE(pRight->GetPressed()) << c.name;
         ::KillTimer(hWndRibbon, 1);
@@ -934,7 +937,6 @@ TEST_F(RibbonBarTest, ControlsOfTheBarOutsideGroupsShareTheTabRow)
     qmtest::ClickAt(ScreenPoint(rcFind.CenterPoint()));
     ASSERT_TRUE(qmtest::PumpUntil([&] { return frame.m_commands.size() == 1; }));
     EXPECT_EQ((UINT)ID_R_FIND, frame.m_commands[0]);
-    qmtest::PumpFor(::GetDoubleClickTime() + 100);
     qmtest::ClickAt(ScreenPoint(rcZoom.CenterPoint()));
     ASSERT_TRUE(qmtest::PumpUntil([&] { return frame.m_commands.size() == 2; }));
     EXPECT_EQ((UINT)ID_R_ZOOM, frame.m_commands[1]);

@@ -128,7 +128,6 @@ TEST_F(RibbonBarTest, AMinimisedRibbonsTabOpensItsPopupAndASecondClickClosesIt)
     ShotWithPopup("ribbon-tab-popup-view.png", Ribbon()->GetTabPopup());
     // A press on the tab row beside the tabs closes it.
     const CRect rcRow = Ribbon()->GetTabRowRect();
-    qmtest::PumpFor(::GetDoubleClickTime() + 100);
     qmtest::ClickAt(ScreenPoint(CPoint(rcRow.right - 20, rcRow.CenterPoint().y)));
     EXPECT_TRUE(qmtest::PumpUntil([&] { return shown() == NULL; }));
     EXPECT_EQ(-1, Ribbon()->GetSelectedTabIndex());

@@ -57,4 +57,12 @@ inline bool PumpUntil(const std::function<bool()>& pred, DWORD dwTimeoutMs = 500
     return PumpUntilTranslated(pred, nullptr, dwTimeoutMs);
 }
 
+// Handles messages until this thread's queue holds no input and no posted
+// message: what SendInput queued for its windows (and what handling it
+// posted) has been handled. False when the time ran out first.
+inline bool PumpUntilInputHandled(DWORD dwTimeoutMs = 5000)
+{
+    return PumpUntil([] { return HIWORD(::GetQueueStatus(QS_INPUT | QS_POSTMESSAGE)) == 0; }, dwTimeoutMs);
+}
+
 } // namespace qmtest
