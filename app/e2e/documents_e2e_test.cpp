@@ -540,6 +540,26 @@ TEST_F(QmateTest, ACommandLineFileThatIsAlsoWaitingOpensOnce)
     ASSERT_TRUE(Close());
 }
 
+// A folder or a missing file named on the command line cannot be opened:
+// the editor says so and starts all the same, with its main window shown.
+TEST_F(QmateTest, AFolderOrAMissingFileOnTheCommandLineIsReportedAndTheEditorStarts)
+{
+    const std::string folder = File("a folder");
+    ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
+    for (const std::string& path : {folder, File("missing.txt")}) {
+        SCOPED_TRACE(path);
+        // The message comes before the main window shows.
+        ASSERT_TRUE(m_prog.Start(m_exe, "\"" + path + "\"", m_work));
+        const std::string said = TakeMessage("Quillmate", 60000);
+        EXPECT_NE(said.find("could not be read"), std::string::npos) << said;
+        EXPECT_NE(said.find(path), std::string::npos) << said;
+        EXPECT_TRUE(m_prog.WaitForMainWindow(QM_MAINFRAME_CLASS, 30000)) << "the main window did not show";
+        EXPECT_TRUE(m_prog.Running());
+        EXPECT_TRUE(Editors().empty()) << CaptionList();
+        ASSERT_TRUE(Close());
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Window > Document Tabs > Show Tabs and Hide Tabs, chosen from the menu bar
 // with two cascaded documents: whichever of them the user works in stays

@@ -102,28 +102,35 @@ TEST_F(QmateTest, HotMenuItemPromptShowsInTheStatusBarUntilTheMenuCloses)
     EXPECT_TRUE(Close());
 }
 
-// The help commands with no help file installed: nothing shows, nothing
-// fails, and the editor goes on.
-TEST_F(QmateTest, HelpCommandsWithoutAHelpFileShowNothingAndFailNothing)
+// The help commands with no help file installed say so, naming the file,
+// in a message of the editor; nothing else shows, and the editor goes on.
+TEST_F(QmateTest, HelpCommandsWithoutAHelpFileSaySo)
 {
     HWND main = Start();
     ASSERT_TRUE(main);
+    auto takeTheMessage = [&] {
+        HWND box = WaitDialog("Quillmate", 10000);
+        if (!box)
+            return std::string("<no message>");
+        EXPECT_EQ(GetWindow(box, GW_OWNER), main);
+        return TakeMessage();
+    };
     for (UINT id : {kCmdHelpTopics, kCmdHelpContents, kCmdHelpIndex, kCmdHelpSearch}) {
         SCOPED_TRACE(id);
         PostCommand(id);
+        const std::string said = takeTheMessage();
+        EXPECT_NE(said.find("No help is installed: the help file \""), std::string::npos) << said;
+        EXPECT_NE(said.find("Qmate.chm\" was not found."), std::string::npos) << said;
         ASSERT_TRUE(qmtest::Answered(main));
         HWND other = m_prog.FindOtherWindow();
-        EXPECT_EQ(other, nullptr) << "a window appeared: \"" << qmtest::WindowTextOf(other) << "\"";
+        EXPECT_EQ(other, nullptr) << "a window stayed: \"" << qmtest::WindowTextOf(other) << "\"";
         if (other)
             PostMessageA(other, WM_CLOSE, 0, 0);
     }
     // F1 as well.
     ASSERT_TRUE(qmtest::BringToForeground(main));
     PressKey(VK_F1);
-    // Nothing to wait for: a key is handled in its turn, and a help window
-    // would show within this time.
-    Sleep(300);
-    EXPECT_EQ(m_prog.FindOtherWindow(), nullptr);
+    EXPECT_NE(takeTheMessage().find("Qmate.chm"), std::string::npos);
     EXPECT_TRUE(m_prog.Running());
     DWORD_PTR result = 0;
     EXPECT_TRUE(SendMessageTimeoutA(main, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &result)) << "the editor hangs";
