@@ -70,28 +70,7 @@ HWND RibbonWindow(HWND main)
 
 using qmtest::RemoteRibbon;
 
-bool Has(const std::vector<std::string>& v, const std::string& s) { return std::find(v.begin(), v.end(), s) != v.end(); }
-std::string Join(const std::vector<std::string>& v)
-{
-    std::string all;
-    for (const std::string& s : v)
-        all += "[" + s + "]";
-    return all;
-}
-POINT Centre(const RECT& rc) { return POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2}; }
-bool Empty(const RECT& rc) { return rc.right <= rc.left || rc.bottom <= rc.top; }
-
-// A turn of the wheel at a screen point (one notch: 120; positive turns it
-// forward, away from the user).
-void WheelAt(POINT pt, int nDelta)
-{
-    ::SetCursorPos(pt.x, pt.y);
-    INPUT in = {};
-    in.type = INPUT_MOUSE;
-    in.mi.dwFlags = MOUSEEVENTF_WHEEL;
-    in.mi.mouseData = (DWORD)nDelta;
-    ::SendInput(1, &in, sizeof(in));
-}
+using namespace qmtest::ribbongestures;
 
 class RibbonLayoutTest : public e2e::QmateTest {
 protected:

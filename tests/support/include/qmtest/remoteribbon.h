@@ -212,4 +212,40 @@ private:
     HWND m_hwnd = nullptr;
 };
 
+// What the tables of gestures on a ribbon use: a name among the names read,
+// the names in one line for a message, the centre of a place, a turn of
+// the wheel.
+namespace ribbongestures {
+
+inline bool Has(const std::vector<std::string>& v, const std::string& s)
+{
+    for (const std::string& x : v)
+        if (x == s)
+            return true;
+    return false;
+}
+inline std::string Join(const std::vector<std::string>& v)
+{
+    std::string all;
+    for (const std::string& s : v)
+        all += "[" + s + "]";
+    return all;
+}
+inline POINT Centre(const RECT& rc) { return POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2}; }
+inline bool Empty(const RECT& rc) { return rc.right <= rc.left || rc.bottom <= rc.top; }
+
+// A turn of the wheel at a screen point (one notch: 120; positive turns it
+// forward, away from the user).
+inline void WheelAt(POINT pt, int nDelta)
+{
+    ::SetCursorPos(pt.x, pt.y);
+    INPUT in = {};
+    in.type = INPUT_MOUSE;
+    in.mi.dwFlags = MOUSEEVENTF_WHEEL;
+    in.mi.mouseData = (DWORD)nDelta;
+    ::SendInput(1, &in, sizeof(in));
+}
+
+} // namespace ribbongestures
+
 } // namespace qmtest
