@@ -42,17 +42,23 @@ inline bool CaptureScreenBits(const RECT& rcScreen, std::vector<BYTE>& bits)
     return bOk;
 }
 
-// Looks at a screen rectangle, waits (waitQuiet), looks again, until it
-// shows the same picture twice in a row; false when it still changed after
-// timeoutMs.
-inline bool UntilStillScreen(const RECT& rcScreen, DWORD timeoutMs, const std::function<void()>& waitQuiet)
+// Waits until a screen rectangle shows the same picture twice in a row,
+// quietMs apart: what a program drew has reached the display. False when it
+// still changed after timeoutMs (a caret or an animation), which callers may
+// take as good enough for a picture. pause (default: Sleep) spends each
+// quietMs: a test whose own windows draw handles its messages meanwhile.
+inline bool WaitForStillScreen(const RECT& rcScreen, DWORD timeoutMs = 3000, DWORD quietMs = 50,
+                               const std::function<void(DWORD)>& pause = nullptr)
 {
     std::vector<BYTE> before, now;
     if (!CaptureScreenBits(rcScreen, before))
         return false;
     const ULONGLONG end = ::GetTickCount64() + timeoutMs;
     for (;;) {
-        waitQuiet();
+        if (pause)
+            pause(quietMs);
+        else
+            ::Sleep(quietMs);
         if (!CaptureScreenBits(rcScreen, now))
             return false;
         if (now == before)
@@ -63,49 +69,11 @@ inline bool UntilStillScreen(const RECT& rcScreen, DWORD timeoutMs, const std::f
     }
 }
 
-// Waits until a screen rectangle shows the same picture twice in a row,
-// quietMs apart: what a program drew has reached the display. False when it
-// still changed after timeoutMs (a caret or an animation), which callers may
-// take as good enough for a picture.
-inline bool WaitForStillScreen(const RECT& rcScreen, DWORD timeoutMs = 3000, DWORD quietMs = 50)
-{
-    return UntilStillScreen(rcScreen, timeoutMs, [quietMs] { ::Sleep(quietMs); });
-}
-
 // The same for the screen area of a window.
 inline bool WaitForStillWindow(HWND hWnd, DWORD timeoutMs = 3000, DWORD quietMs = 50)
 {
     RECT rc;
     return ::GetWindowRect(hWnd, &rc) && WaitForStillScreen(rc, timeoutMs, quietMs);
-}
-
-// The same for a screen area of this thread's windows: the display gets
-// what they drew only while this thread handles its messages, so they are
-// handled while it waits between the looks (a bare wait would find the
-// display still and out of date).
-inline bool PumpUntilStillScreen(const RECT& rcScreen, DWORD timeoutMs = 3000, DWORD quietMs = 60)
-{
-    auto pump = [] {
-        MSG msg;
-        while (::PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessageA(&msg);
-        }
-    };
-    return UntilStillScreen(rcScreen, timeoutMs, [&] {
-        const ULONGLONG end = ::GetTickCount64() + quietMs;
-        for (ULONGLONG now = ::GetTickCount64(); now < end; now = ::GetTickCount64()) {
-            pump();
-            ::MsgWaitForMultipleObjects(0, NULL, FALSE, (DWORD)(end - now), QS_ALLINPUT);
-        }
-        pump();
-    });
-}
-
-inline bool PumpUntilStillWindow(HWND hWnd, DWORD timeoutMs = 3000, DWORD quietMs = 60)
-{
-    RECT rc;
-    return ::GetWindowRect(hWnd, &rc) && PumpUntilStillScreen(rc, timeoutMs, quietMs);
 }
 
 } // namespace qmtest
