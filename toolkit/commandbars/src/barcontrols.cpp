@@ -52,6 +52,17 @@ CWnd* CQXPControls::GetSite() const
 // ---------------------------------------------------------------------------
 // Creating
 
+namespace {
+
+// The three types of the plain popup control: popup, button popup, split button.
+bool IsPopupType(int controlType)
+{
+    return controlType == qxpControlPopup || controlType == qxpControlButtonPopup ||
+           controlType == qxpControlSplitButtonPopup;
+}
+
+} // namespace
+
 CQXPControl* AFXAPI CQXPControls::CreateControlOfType(int controlType, int nId, BOOL bFromMenu,
                                                       const CString& strCaption)
 {
@@ -122,7 +133,10 @@ CQXPControl* CQXPControls::Add(int controlType, int nId, const CString& strParam
     // A custom control keeps its own class's type.
     if (controlType != qxpControlCustom)
         pControl->m_controlType = controlType;
-    if (CQXPControlPopup* pPopup = dynamic_cast<CQXPControlPopup*>(pControl)) {
+    // Only the popup types get a popup bar here: a combo box or a gallery
+    // made its own drop-down when it was constructed, and keeps it.
+    CQXPControlPopup* pPopup = IsPopupType(controlType) ? dynamic_cast<CQXPControlPopup*>(pControl) : NULL;
+    if (pPopup) {
         CQXPCommandBar* pBar = NULL;
         CString strCaption;
         HMENU hMenu = nId > 0 ? ::LoadMenuA(ToolkitResourceManager::Instance()->GetResourceHandle(),
@@ -190,10 +204,7 @@ CQXPControl* CQXPControls::ChangeControlType(CQXPControl* pControl, int controlT
 {
     if (!pControl)
         return NULL;
-    auto isPopupType = [](int t) {
-        return t == qxpControlPopup || t == qxpControlButtonPopup || t == qxpControlSplitButtonPopup;
-    };
-    if (isPopupType(pControl->m_controlType) && isPopupType(controlType)) {
+    if (IsPopupType(pControl->m_controlType) && IsPopupType(controlType)) {
         pControl->m_controlType = controlType;
         return pControl;
     }

@@ -600,6 +600,43 @@ TEST_F(EditComboTest, OnASideBarTheListStillDropsBelowTheBox)
     ASSERT_TRUE(PumpUntil([&] { return !pListCombo->IsDroppedDown(); }));
 }
 
+// A combo box made by its type through the collection keeps the list its
+// constructor made: the items go into it and a click drops them.
+TEST_F(EditComboTest, AComboAddedByItsTypeKeepsItsList)
+{
+    const int ID_TYPED_COMBO = 40104;
+    CQXPControlComboBox* pTyped =
+        dynamic_cast<CQXPControlComboBox*>(pToolBar->GetControls()->Add(qxpControlComboBox, ID_TYPED_COMBO));
+    ASSERT_NE(nullptr, pTyped);
+    pTyped->SetDropDown(FALSE);
+    ASSERT_NE(nullptr, pTyped->GetComboList());
+    EXPECT_EQ(pTyped->GetComboList(), pTyped->GetCommandBar()) << "its drop-down is its list";
+    EXPECT_EQ(0, pTyped->AddString("first"));
+    EXPECT_EQ(1, pTyped->AddString("second"));
+    EXPECT_EQ(2, pTyped->AddString("third"));
+    Relayout();
+    ASSERT_TRUE(pTyped->IsVisible(0));
+
+    CPoint pt = DropButton(pTyped);
+    ::ClientToScreen(pToolBar->GetSafeHwnd(), &pt);
+    qmtest::ClickAt(pt);
+    ASSERT_TRUE(PumpUntil([&] { return pTyped->IsDroppedDown() != FALSE; }));
+    HWND hWndList = pTyped->GetComboList()->GetSafeHwnd();
+    ASSERT_TRUE(::IsWindowVisible(hWndList));
+    ASSERT_EQ(3, (int)::SendMessageA(hWndList, LB_GETCOUNT, 0, 0));
+    const char* expected[] = {"first", "second", "third"};
+    for (int i = 0; i < 3; i++) {
+        char sz[32] = "";
+        ::SendMessageA(hWndList, LB_GETTEXT, i, (LPARAM)sz);
+        EXPECT_STREQ(expected[i], sz);
+    }
+    CRect rcList;
+    ::GetWindowRect(hWndList, &rcList);
+    EXPECT_EQ(pTyped->GetComboList()->GetItemHeight() * 3 + 4, rcList.Height()) << "three rows dropped";
+    qmtest::ClickAt(pt);
+    ASSERT_TRUE(PumpUntil([&] { return !pTyped->IsDroppedDown(); }));
+}
+
 TEST_F(EditComboTest, PickingAnItemChangesTheSelectionAndExecutes)
 {
     AddItems(pListCombo, {"ANSI", "UTF-8", "UTF-16", "Latin-1"});
