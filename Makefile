@@ -1,11 +1,13 @@
 # Quillmate: build, test and run. Every target does its own set-up.
 #   make build   everything into $(BUILD)/bin
-#   make test    build, then the host checks, then all tests under Wine on a
-#                private Xvfb display
+#   make test    build, then the host checks, then all tests under Wine: the
+#                window tests on private desktops (Xvfb display + Wine prefix)
+#                at once, the others beside them
 #   make check-host  the window-free cores built for this machine under the
 #                sanitizers: their table tests and a bounded fuzz run (host/)
 #   make run     build, then start the editor
 # Variables: BUILD=<dir>  COMPONENTS="framework app ..."  TESTS=<ctest regex>  JOBS=<n>
+#            TEST_SHARDS=<n> (private desktops for the window tests, default one per core)
 #            FUZZ_SECONDS=<n> (each fuzz target's run, default 6)
 BUILD      ?= build
 COMPONENTS ?=
@@ -48,7 +50,7 @@ check-host: setup
 	@ctest --test-dir $(ABS_BUILD)/host --output-on-failure -j $(JOBS) $(if $(TESTS),-R '$(TESTS)')
 
 test: build check-host
-	@bash $(SCRIPTS)/session.sh $(ABS_BUILD) bash $(SCRIPTS)/run-tests.sh $(ABS_BUILD) $(JOBS) '$(TESTS)'
+	@bash $(SCRIPTS)/run-tests.sh $(ABS_BUILD) $(JOBS) '$(TESTS)'
 
 run: build
 	@bash $(SCRIPTS)/run.sh $(ABS_BUILD)

@@ -59,8 +59,9 @@ endfunction()
 # LEGACY_CODE_PAGE keeps the system's ANSI code page, as in a host such as
 # Explorer. HELPER: built like a test program, but run only by another test
 # (CTest does not run it).
-# GUI tests that need keyboard focus or the foreground window take a shared lock,
-# so they never steal focus from each other; other tests run in parallel.
+# GUI tests (keyboard focus, the foreground window, the pointer) each run on
+# a private desktop of their own (qm_test_on_desktop); other tests run in
+# parallel in the build's own test session.
 function(qm_test name)
   cmake_parse_arguments(T "NO_MAIN;GUI;LEGACY_CODE_PAGE;HELPER" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
   # A test's resource script may include the toolkit's (toolkit.rc), whose
@@ -98,8 +99,19 @@ function(qm_test name)
   endif()
   set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT})
   if(T_GUI)
-    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK desktop_focus LABELS gui)
+    set_tests_properties(${name} PROPERTIES LABELS gui)
+    qm_test_on_desktop(${name})
   endif()
+endfunction()
+
+# A test that runs on a private desktop (scripts/shards.sh): an Xvfb display
+# and a copy of the build's Wine prefix with its own Wine server, one test at
+# a time. scripts/run-tests.sh gives CTest the desktops; build/wine-run puts
+# the test on the one CTest hands it. Started by a CTest that was given no
+# desktops, such tests take turns on the session's one display instead.
+function(qm_test_on_desktop name)
+  set_tests_properties(${name} PROPERTIES RESOURCE_GROUPS "desktop:1")
+  set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT QM_DESKTOP_TEST=1)
 endfunction()
 
 # The language files (*.config) that ship with the editor: written in

@@ -1,14 +1,94 @@
 #!/bin/bash
-# Runs the tests of a build folder inside a test session: first every test
-# that needs no desktop focus, in parallel; then the GUI tests, which take
-# turns (they hold the focus lock) with nothing else running beside them to
-# steal the foreground.
+# Runs the tests of a build folder in one CTest run, one report: the tests
+# that need no desktop run in parallel in the build's own test session
+# (scripts/session.sh), and at the same time the window tests run on <n>
+# private desktops, one test per desktop at a time (scripts/shards.sh). CTest
+# starts the tests longest first by the durations it recorded, so the
+# desktops end together.
 # Usage: scripts/run-tests.sh <build-dir> <jobs> [ctest -R regex]
+# TEST_SHARDS=<n>: the number of desktops (default: one per core, bounded by
+# the available memory; never more than the window tests selected).
 set -uo pipefail
-build=$1 jobs=$2 filter=${3:-}
-args=(--test-dir "$build" --output-on-failure -j "$jobs")
-[ -n "$filter" ] && args+=(-R "$filter")
-status=0
-ctest "${args[@]}" -LE gui || status=1
-ctest "${args[@]}" -L gui || status=1
-exit $status
+here=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "$1" && pwd) jobs=$2 filter=${3:-}
+. "$here/scripts/shards.sh"
+
+# One run of a build's tests at a time: the desktops below are this run's.
+exec 8>"$build/.test-run-lock"
+if ! flock -n 8; then
+  echo "run-tests: another test run of $build is going on; waiting for it to end" >&2
+  flock 8
+fi
+
+select=()
+[ -n "$filter" ] && select=(-R "$filter")
+ndesk=$(ctest --test-dir "$build" -N "${select[@]}" -L gui | awk '/^Total Tests:/ { print $3 }')
+# The non-window tests that still want a prefix of their own (cmake/Quillmate.cmake).
+nown=$(ctest --test-dir "$build" -N "${select[@]}" -LE gui --show-only=json-v1 |
+  grep -c '"name" : "RESOURCE_GROUPS"')
+n=$(qm_shard_count "$(nproc)" "$(qm_available_kib)" "${TEST_SHARDS:-}") || exit 2
+want=$((${ndesk:-0} + ${nown:-0}))
+[ "$want" -lt "$n" ] && n=$want
+
+desktops="$build/desktops"
+pids=()
+stop_desktops() {
+  local i pid
+  for ((i = 1; i <= ${#pids[@]}; i++)); do
+    pid=${pids[$((i - 1))]}
+    # The session's command waits on its stop pipe; a session that already
+    # ended has no reader there, so only live ones are told.
+    if kill -0 "$pid" 2>/dev/null; then
+      timeout 30 bash -c 'echo >"$1"' _ "$desktops/$i/stop" 2>/dev/null || kill "$pid" 2>/dev/null
+    fi
+  done
+  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null; done
+  pids=()
+  rm -rf "$desktops"
+}
+trap stop_desktops EXIT
+trap 'exit 130' INT TERM
+
+rm -rf "$desktops"
+if [ "$n" -gt 0 ]; then
+  # The desktops copy the build's prefix; a prefix not yet made is made (and
+  # its registry written out) by a session of its own first.
+  if [ ! -f "$build/wineprefix/.qm-configured" ]; then
+    bash "$here/scripts/session.sh" "$build" true || exit 1
+  fi
+  echo "run-tests: the window tests run on $n private desktops"
+  for ((i = 1; i <= n; i++)); do
+    d="$desktops/$i"
+    mkdir -p "$d" && mkfifo "$d/stop" || exit 1
+    (
+      cp -a "$build/wineprefix" "$d/wineprefix" || exit 1
+      # The session runs until its stop pipe is written; meanwhile its
+      # display and prefix are in env, which build/wine-run reads.
+      env -u QM_DISPLAY QM_WINEPREFIX="$d/wineprefix" \
+        bash "$here/scripts/session.sh" "$build" bash -c '
+          printf "DISPLAY='\''%s'\''\nQM_WINEPREFIX='\''%s'\''\n" "$DISPLAY" "$WINEPREFIX" >"$1/env.part" &&
+            mv "$1/env.part" "$1/env" && read -r _ <"$1/stop"' _ "$d"
+    ) >"$d/session.log" 2>&1 &
+    pids+=($!)
+  done
+  # Every desktop up (its env written), or the run ends here.
+  deadline=$((SECONDS + 180))
+  for ((i = 1; i <= n; i++)); do
+    until [ -f "$desktops/$i/env" ]; do
+      if ! kill -0 "${pids[$((i - 1))]}" 2>/dev/null || [ $SECONDS -ge $deadline ]; then
+        echo "run-tests: desktop $i did not start:" >&2
+        cat "$desktops/$i/session.log" >&2
+        exit 1
+      fi
+      sleep 0.1
+    done
+  done
+fi
+
+spec="$build/desktops.json"
+qm_write_resource_spec "$spec" "$n"
+qm_seed_costs "$build" "$here/tests/durations.txt"
+j=$jobs
+[ "$n" -gt "$j" ] && j=$n
+QM_DESKTOPS="$desktops" bash "$here/scripts/session.sh" "$build" \
+  ctest --test-dir "$build" --output-on-failure -j "$j" --resource-spec-file "$spec" "${select[@]}"
