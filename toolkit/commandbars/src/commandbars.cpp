@@ -869,7 +869,8 @@ void CQXPCommandBars::ContextMenu(CPoint ptScreen)
     pPopup->CalcDynamicLayout(0, 0);
     if (pPopup->GetControls()->GetVisibleCount() > 0) {
         ClosePopups();
-        pPopup->TrackPopup(m_pFrame, ptScreen.x, ptScreen.y, FALSE);
+        // Right to left it opens leftward from the point, as the frame reads.
+        pPopup->TrackPopup(m_pFrame, ptScreen.x, ptScreen.y, FALSE, IsLayoutRTL() ? qxpPopupLeft : 0);
     }
     if (::IsWindow(pPopup->GetSafeHwnd()))
         pPopup->DestroyWindow();

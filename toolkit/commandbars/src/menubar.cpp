@@ -319,8 +319,10 @@ CQXPMenuBar::CQXPMenuBar()
     m_barType = qxpBarTypeMenuBar;
     m_bCloseable = FALSE;
     m_nBarID = 1;
-    // It docks and floats like any toolbar, with a full row of its own.
-    m_dwFlags |= qxpFlagStretched;
+    // It docks and floats like any toolbar, with a full row of its own, and
+    // wraps its titles onto more rows when the row is too short.
+    m_dwFlags = qxpFlagAlignTop | qxpFlagAlignBottom | qxpFlagAlignLeft | qxpFlagAlignRight | qxpFlagFloating |
+                qxpFlagStretched;
     m_buttonStyle = qxpButtonCaption;
     m_bShowExpandButton = FALSE;
 }

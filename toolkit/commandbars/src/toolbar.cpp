@@ -54,8 +54,11 @@ CQXPToolBar::CQXPToolBar()
     m_hWndFocusBefore = NULL;
     m_barType = qxpBarTypeNormal;
     m_barPosition = qxpBarTop;
-    // Every side and floating are allowed until the program says otherwise.
-    m_dwFlags = qxpFlagAlignTop | qxpFlagAlignBottom | qxpFlagAlignLeft | qxpFlagAlignRight | qxpFlagFloating;
+    // Every side and floating are allowed until the program says otherwise,
+    // and a docked bar too short for its row hides what does not fit behind
+    // its expand button instead of wrapping.
+    m_dwFlags = qxpFlagAlignTop | qxpFlagAlignBottom | qxpFlagAlignLeft | qxpFlagAlignRight | qxpFlagFloating |
+                qxpFlagHideWrap;
     m_pTracker = new CBarResizeTracker(this);
 }
 
@@ -240,6 +243,11 @@ CSize CQXPToolBar::CalcDockingLayout(int nLength, DWORD dwMode, int nWidth)
         }
     }
     dc.SelectObject(pOldFont);
+    // A committed layout is the one the bar waited for.
+    if ((dwMode & qxpLayoutCommit) && (m_nPending & qxpPendingLayout)) {
+        m_nPending &= ~qxpPendingLayout;
+        Redraw();
+    }
     return sz;
 }
 

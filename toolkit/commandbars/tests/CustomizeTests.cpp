@@ -637,8 +637,10 @@ TEST_F(CustomizeTest, DroppedOffTheBarsAControlIsRemovedAndEscKeepsIt)
     EXPECT_EQ((std::vector<int>{ID_TEST_UNDO, ID_TEST_ANSI, ID_TEST_UTF8}), Ids(frame.m_pFormat));
 
     // Released there: ANSI leaves the bar; the group it began passes on.
+    // (Pressed a few pixels beside the first press: the same place at once
+    // would be a double click, which customizing ignores.)
     Find(frame.m_pFormat, ID_TEST_ANSI)->SetBeginGroup(TRUE);
-    Drag(ptAnsi, ptOff);
+    Drag(On(Find(frame.m_pFormat, ID_TEST_ANSI), 5), ptOff);
     EXPECT_EQ((std::vector<int>{ID_TEST_UNDO, ID_TEST_UTF8}), Ids(frame.m_pFormat));
     EXPECT_TRUE(Find(frame.m_pFormat, ID_TEST_UTF8)->GetBeginGroup());
     EXPECT_EQ(nullptr, pBars->GetDragControl());
@@ -709,12 +711,15 @@ protected:
         pBars->SetDragControl(pEdit);
     }
     // The press on the right edge and a move 40 pixels right; then what
-    // ends the loop.
+    // ends the loop. Each drag presses the edge at another height: a press
+    // where the one before was would be a double click, which customizing
+    // ignores.
     // TRUE when a WM_QUIT came out of the loop.
     bool WidthDrag(const std::function<void(InputThread&, CPoint)>& end)
     {
         CRect rc = pEdit->GetRect();
-        CPoint ptEdge(rc.right - 1, rc.CenterPoint().y);
+        const int kSteps[] = {0, -6, 6};
+        CPoint ptEdge(rc.right - 1, rc.CenterPoint().y + kSteps[m_nDrags++ % 3]);
         frame.m_pFormat->ClientToScreen(&ptEdge);
         InputThread input(::GetCurrentThreadId());
         input.Run([&](InputThread& in) {
@@ -736,6 +741,7 @@ protected:
         return bLocked != FALSE;
     }
     CQXPControl* pEdit = NULL;
+    int m_nDrags = 0;
 };
 
 TEST_F(CustomizeWidthTest, ADragOnTheEdgeOfTheSelectedEditChangesItsWidthWithItsCursor)

@@ -1066,6 +1066,12 @@ TEST_F(FrameTest, ToolbarsDockInRowsAndWrapWhenTheFrameNarrows)
     ASSERT_NE(nullptr, pSecond);
     const UINT ids[] = {ID_TEST_UNDO, 0, ID_TEST_ANSI, ID_TEST_UTF8};
     pSecond->SetButtons(ids, 4);
+    // Toolbars hide what does not fit by default; these two keep their
+    // buttons and wrap as whole bars instead (every side and floating, 0x1F).
+    const DWORD kDockAndFloat = qxpFlagAlignTop | qxpFlagAlignBottom | qxpFlagAlignLeft | qxpFlagAlignRight |
+                                qxpFlagFloating;
+    for (CQXPToolBar* pBar : {pFirst, pSecond})
+        pBar->SetFlags(kDockAndFloat, ~kDockAndFloat);
     frame.RecalcLayout();
     CRect rcFirst, rcSecond;
     ::GetWindowRect(pFirst->GetSafeHwnd(), &rcFirst);

@@ -580,24 +580,41 @@ TEST_F(EditComboTest, DropDownListOpensAsAPopupSizedByItsRows)
     EXPECT_EQ(0, ToolkitMouseManager::GetInstance()->GetTrackedCount());
 }
 
-// On a bar docked at a side of the frame the list still drops below its box
-// instead of opening beside it as the bar's other popups do.
-TEST_F(EditComboTest, OnASideBarTheListStillDropsBelowTheBox)
+// Docked at a side the text and combo boxes hide (their windows too) and
+// the bar stays as narrow as its buttons; back across the top they show.
+TEST_F(EditComboTest, OnASideBarTheBoxesHideAndTheBarStaysNarrow)
 {
     AddItems(pListCombo, {"ANSI", "UTF-8"});
+    const UINT ids[] = {ID_FIND_EDIT + 10, ID_FIND_EDIT + 11};
+    for (UINT nId : ids)
+        pToolBar->GetControls()->Add(qxpControlButton, (int)nId);
+    Relayout();
+    HWND hWndEdit = pEdit->GetEditCtrl()->GetSafeHwnd();
+    HWND hWndCombo = pCombo->GetEditCtrl()->GetSafeHwnd();
+    ASSERT_TRUE(::IsWindowVisible(hWndEdit));
+    ASSERT_TRUE(::IsWindowVisible(hWndCombo));
+
     ASSERT_TRUE(pToolBar->DockTo(qxpBarLeft));
     Relayout();
-    ASSERT_TRUE(pListCombo->IsVisible(0));
-    ASSERT_TRUE(pListCombo->OnSetPopup(TRUE));
-    ASSERT_TRUE(PumpUntil([&] { return pListCombo->IsDroppedDown() != FALSE; }));
-    CRect rcList;
-    ::GetWindowRect(pListCombo->GetComboList()->GetSafeHwnd(), &rcList);
-    CRect rcControl = pListCombo->GetRect();
-    ::MapWindowPoints(pToolBar->GetSafeHwnd(), NULL, (LPPOINT)&rcControl, 2);
-    EXPECT_EQ(rcControl.bottom, rcList.top);
-    EXPECT_EQ(rcControl.left, rcList.left);
-    pListCombo->OnSetPopup(FALSE);
-    ASSERT_TRUE(PumpUntil([&] { return !pListCombo->IsDroppedDown(); }));
+    for (CQXPControl* pControl : {(CQXPControl*)pEdit, (CQXPControl*)pCombo, (CQXPControl*)pListCombo}) {
+        EXPECT_EQ((DWORD)qxpHideDockingPosition, pControl->GetHideFlags() & qxpHideDockingPosition);
+        EXPECT_FALSE(pControl->IsVisible(0));
+    }
+    EXPECT_FALSE(::IsWindowVisible(hWndEdit));
+    EXPECT_FALSE(::IsWindowVisible(hWndCombo));
+    CRect rcBar;
+    ::GetWindowRect(pToolBar->GetSafeHwnd(), &rcBar);
+    int nButton = pToolBar->GetControls()->FindControl(ID_FIND_EDIT + 10)->GetRect().Width();
+    EXPECT_LT(rcBar.Width(), nButton + 20) << "as narrow as a button, not as wide as a box";
+
+    ASSERT_TRUE(pToolBar->DockTo(qxpBarTop));
+    Relayout();
+    for (CQXPControl* pControl : {(CQXPControl*)pEdit, (CQXPControl*)pCombo, (CQXPControl*)pListCombo}) {
+        EXPECT_EQ(0u, pControl->GetHideFlags() & qxpHideDockingPosition);
+        EXPECT_TRUE(pControl->IsVisible(0));
+    }
+    EXPECT_TRUE(::IsWindowVisible(hWndEdit));
+    EXPECT_TRUE(::IsWindowVisible(hWndCombo));
 }
 
 // A combo box made by its type through the collection keeps the list its

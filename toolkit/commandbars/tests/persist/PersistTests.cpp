@@ -213,6 +213,9 @@ public:
                               {{"Toolbar", &m_pToolBar, IDR_TEST_TOOLBAR, {}},
                                {"Second", &m_pSecond, 0, {std::begin(kSecondBarIds), std::end(kSecondBarIds)}}})
     {
+        // The frame handles the customize command: the bars' contents are
+        // kept.
+        m_bCustomizeAllowed = TRUE;
     }
     CQXPMenuBar* m_pMenuBar = NULL;
     CQXPToolBar* m_pToolBar = NULL;
