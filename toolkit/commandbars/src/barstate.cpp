@@ -703,9 +703,7 @@ void CQXPToolBar::MergeLoadedBar(CQXPToolBar* pLoaded, BOOL bSilent)
                 strFormat = "Due to a software update the toolbar '%s' has changed. Would you like to reset your "
                             "customized toolbar and load the new one?";
             strText.Format(strFormat, m_strTitle.GetString());
-            CWnd* pSite = GetOwnerSite();
-            bTakeLoaded = ::MessageBoxA(pSite ? pSite->GetSafeHwnd() : NULL, strText, NULL,
-                                        MB_YESNO | MB_ICONQUESTION) == IDNO;
+            bTakeLoaded = AskUser(strText, MB_YESNO | MB_ICONQUESTION) == IDNO;
         }
     }
     if (!bTakeLoaded)

@@ -700,8 +700,10 @@ void CQXPCommandBar::HideKeyboardTips()
 
 void CQXPCommandBar::OnMouseMoveOutside(CPoint point)
 {
-    if (m_nPopuped == -1 && m_pControls->HitTest(point) == NULL)
-        SetSelected(-1, 0);
+    // As a move over the bar off its controls: the hot control goes, unless
+    // the bar tracks and keeps it (a menu: its open submenu's item, or the
+    // item the keyboard chose).
+    OnMouseMove(0, point);
 }
 
 // ---------------------------------------------------------------------------

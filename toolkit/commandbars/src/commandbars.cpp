@@ -1357,6 +1357,11 @@ BOOL CQXPCommandBars::PreTranslateFrameMessage(MSG* pMsg)
     }
     if ((message == WM_KEYUP || message == WM_SYSKEYUP) && m_bDynamicCues && m_bKeyboardCuesShown && !bTracking)
         ShowKeyboardCues(FALSE);
+    // The Alt of an Alt+letter that opened a menu comes up as a plain key:
+    // it belongs to the open menu. Handed on, the frame would take it for
+    // Alt pressed alone and start its own menu mode over the menu.
+    if (message == WM_KEYUP && pMsg->wParam == VK_MENU && bTracking)
+        return TRUE;
     if ((message == WM_CONTEXTMENU || message == WM_SYSKEYUP) && bTracking) {
         // The tracking bars' keyboard hooks decide (a context-menu key in
         // an open menu); the frame never sees it.

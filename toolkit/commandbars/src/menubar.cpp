@@ -783,7 +783,11 @@ BOOL CQXPMenuBar::OnKeyMenu(UINT nChar)
     if (!m_hWnd || !::IsWindowVisible(m_hWnd) || IsCustomizeMode())
         return FALSE;
     if (nChar == 0) {
-        if (m_bTracking || (::GetKeyState(VK_SHIFT) & 0x8000))
+        // While a menu is open the menu key starts nothing else (the
+        // frame's own menu mode would open its system menu over it).
+        if (m_bTracking || ToolkitMouseManager::GetInstance()->GetTrackedCount() > 0)
+            return TRUE;
+        if (::GetKeyState(VK_SHIFT) & 0x8000)
             return FALSE;
         if (m_pCommandBars)
             m_pCommandBars->ClosePopups();

@@ -1155,16 +1155,24 @@ BOOL CQXPToolBar::CanReset() const
     return m_bCustomizable && m_pControls->IsChanged();
 }
 
+int CQXPToolBar::AskUser(LPCSTR lpszText, UINT nType) const
+{
+    // Owned by the site, titled as its frame (else as the program).
+    CWnd* pSite = GetOwnerSite();
+    HWND hOwner = pSite && ::IsWindow(pSite->GetSafeHwnd()) ? pSite->GetSafeHwnd() : NULL;
+    char szCaption[256] = "";
+    if (hOwner)
+        ::GetWindowTextA(::GetAncestor(hOwner, GA_ROOT), szCaption, (int)sizeof(szCaption));
+    if (!szCaption[0] && AfxGetApp() && AfxGetApp()->m_pszAppName)
+        lstrcpynA(szCaption, AfxGetApp()->m_pszAppName, (int)sizeof(szCaption));
+    return ::MessageBoxA(hOwner, lpszText, szCaption, nType);
+}
+
 BOOL CQXPToolBar::ConfirmReset()
 {
     CString strMessage;
     strMessage.Format("Are you sure you want to reset the changes made to the '%s' toolbar?", (LPCSTR)m_strTitle);
-    CWnd* pSite = GetOwnerSite();
-    HWND hOwner = pSite ? pSite->GetSafeHwnd() : NULL;
-    char szCaption[256] = "";
-    if (hOwner)
-        ::GetWindowTextA(::GetAncestor(hOwner, GA_ROOT), szCaption, (int)sizeof(szCaption));
-    return ::MessageBoxA(hOwner, strMessage, szCaption, MB_OKCANCEL | MB_ICONEXCLAMATION) == IDOK;
+    return AskUser(strMessage, MB_OKCANCEL | MB_ICONEXCLAMATION) == IDOK;
 }
 
 void CQXPToolBar::Reset(BOOL bAsk)

@@ -254,6 +254,9 @@ protected:
     CQXPControlToolbarExpand* FindExpandControl(BOOL bCreate);
     // Asks whether the bar's changes may go ("Are you sure..."): TRUE for OK.
     BOOL ConfirmReset();
+    // A question about the bar: a message box owned by the site and titled
+    // as its frame (else as the program); the button chosen.
+    int AskUser(LPCSTR lpszText, UINT nType) const;
     // The caption close button, created when bCreate.
     CQXPControlToolbarClose* FindCloseControl(BOOL bCreate);
     // Turns the floating window into a child of the dock bar.
