@@ -276,4 +276,56 @@ TEST_F(ToolbarsTest, AToolbarChangedByAnUpdateIsKeptOrResetAsTheUserAnswers)
     }
 }
 
+// The toolbar dragged off its row floats; after a restart it floats at the
+// same place, in front of the main window (the pointer over its first
+// button names it in the status line).
+TEST_F(ToolbarsTest, AToolbarDraggedOffFloatsAndComesBackInFrontAfterARestart)
+{
+    HWND main = Start();
+    ASSERT_TRUE(main);
+    ASSERT_TRUE(qmtest::BringToForeground(main));
+    SizeMain(main, 900, 700);
+    HWND bar = ProgramBar(main, "Toolbar");
+    ASSERT_TRUE(bar);
+    RECT rcBar = RectOf(bar);
+    // By its gripper into the middle of the window.
+    POINT ptTo = {300, 400};
+    qmtest::DragFromTo(POINT{rcBar.left + 3, (rcBar.top + rcBar.bottom) / 2}, ptTo,
+                       [](DWORD ms) { Sleep(ms); });
+    ASSERT_TRUE(qmtest::WaitUntil([&] { return !(GetWindowLongA(bar, GWL_STYLE) & WS_CHILD); }, 5000)) << "floating";
+    WaitForPaint();
+    const RECT rcFloating = RectOf(bar);
+    EXPECT_TRUE(Close());
+
+    main = Start();
+    ASSERT_TRUE(main);
+    ASSERT_TRUE(qmtest::BringToForeground(main));
+    bar = nullptr;
+    for (HWND h : qmtest::TopLevelWindowsOf(m_prog.Pid()))
+        if (qmtest::WindowClassOf(h) == "QXPToolBar" && qmtest::WindowTextOf(h) == "Toolbar")
+            bar = h;
+    ASSERT_TRUE(bar) << "the toolbar floats again";
+    RECT rc = RectOf(bar);
+    EXPECT_EQ(rcFloating.left, rc.left);
+    EXPECT_EQ(rcFloating.top, rc.top);
+    EXPECT_EQ(main, GetWindow(bar, GW_OWNER));
+    // In front of the window it belongs to.
+    EXPECT_TRUE(qmtest::WaitUntil(
+        [&] {
+            for (HWND h = GetWindow(bar, GW_HWNDPREV); h; h = GetWindow(h, GW_HWNDPREV))
+                if (h == main)
+                    return false;
+            return true;
+        },
+        5000));
+    qmtest::SaveWindowShot(main, QM_BIN_DIR, "toolbars-floating-after-restart.png");
+    // The pointer over its first button (below its caption) reaches it.
+    std::vector<std::string> shown =
+        PromptsAlong(POINT{rc.left + 6, rc.bottom - 12}, rc.left + 40, {PromptOf(m_exe, kFindBox)});
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(PromptOf(m_exe, kCmdFileNew), shown.front());
+    EXPECT_TRUE(Close());
+}
+
 } // namespace
+

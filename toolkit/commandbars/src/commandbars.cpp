@@ -730,6 +730,8 @@ void CQXPCommandBars::UpdateBars(BOOL bFloatingOnly, WPARAM wParam)
             continue;
         if (bFloatingOnly && (pBar->GetPosition() != qxpBarFloating || !::IsWindow(pBar->GetSafeHwnd())))
             continue;
+        if (bFloatingOnly)
+            pBar->KeepAboveOwner();
         pBar->OnIdleUpdateCmdUI(wParam, 0);
     }
     for (CQXPToolBar* pBar : bars)

@@ -1042,6 +1042,21 @@ LRESULT CQXPToolBar::OnFloatStatus(WPARAM wParam, LPARAM lParam)
     return lResult;
 }
 
+void CQXPToolBar::KeepAboveOwner()
+{
+    HWND hOwner = IsFloating() && ::IsWindowVisible(m_hWnd) ? ::GetWindow(m_hWnd, GW_OWNER) : NULL;
+    if (!hOwner)
+        return;
+    // Only when the owner lies above: the bar keeps its place among its
+    // frame's other floating windows otherwise.
+    for (HWND h = ::GetWindow(m_hWnd, GW_HWNDPREV); h; h = ::GetWindow(h, GW_HWNDPREV)) {
+        if (h == hOwner) {
+            ::SetWindowPos(m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+            return;
+        }
+    }
+}
+
 LRESULT CQXPToolBar::OnFloatSyncCheck(WPARAM wParam, LPARAM lParam)
 {
     (void)wParam;

@@ -206,6 +206,10 @@ public:
     BOOL IsTemporarilyHidden() const { return m_bTemporarilyHidden; }
     // The close button of the floating caption (NULL while not floating).
     CQXPControl* GetCloseButton() const;
+    // A shown floating bar that lies below its frame goes above it (under
+    // Wine a bar floated before its frame was shown, as a saved layout does
+    // at the start, can end up behind it); the manager asks at idle time.
+    void KeepAboveOwner();
     // Double click off the buttons: a floating bar docks back where it was
     // docked last; a docked one floats when it may and the manager allows it
     // (DblClickFloat). FALSE when nothing could be done (the tracker's
