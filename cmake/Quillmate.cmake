@@ -52,18 +52,22 @@ function(qm_exe name)
   target_link_options(${name} PRIVATE -static)
 endfunction()
 
-# qm_test(<name> SOURCES ... [LIBS ...] [NO_MAIN] [GUI] [LEGACY_CODE_PAGE] [TIMEOUT sec] [HELPER])
+# qm_test(<name> SOURCES ... [LIBS ...] [NO_MAIN] [GUI] [LEGACY_CODE_PAGE] [TIMEOUT sec] [HELPER]
+#         [ALONE <gtest filter>])
 # A GoogleTest program in the tests folder, run by CTest through Wine. It runs
 # with the UTF-8 process code page (the editor's resources, whole or its own
 # part alone, bring the editor's manifest, the others get cmake/utf8.manifest);
 # LEGACY_CODE_PAGE keeps the system's ANSI code page, as in a host such as
 # Explorer. HELPER: built like a test program, but run only by another test
-# (CTest does not run it).
+# (CTest does not run it). ALONE: the cases the filter names time the program
+# under test (an answer within a second, say) and so cannot share the machine
+# with other tests: they are the test <name>_alone, labelled alone, which
+# scripts/run-tests.sh runs by itself after all the others.
 # GUI tests (keyboard focus, the foreground window, the pointer) each run on
 # a private desktop of their own (qm_test_on_desktop); other tests run in
 # parallel in the build's own test session.
 function(qm_test name)
-  cmake_parse_arguments(T "NO_MAIN;GUI;LEGACY_CODE_PAGE;HELPER" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "NO_MAIN;GUI;LEGACY_CODE_PAGE;HELPER" "TIMEOUT;ALONE" "SOURCES;LIBS" ${ARGN})
   # A test's resource script may include the toolkit's (toolkit.rc), whose
   # files windres does not report: rebuild it when one of them changes.
   if(QX_RESOURCE_INPUTS)
@@ -93,15 +97,25 @@ function(qm_test name)
   if(T_HELPER)
     return()
   endif()
-  add_test(NAME ${name} COMMAND ${name} --gtest_color=no)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
   endif()
-  set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT})
-  if(T_GUI)
-    set_tests_properties(${name} PROPERTIES LABELS gui)
-    qm_test_on_desktop(${name})
+  set(tests ${name})
+  if(T_ALONE)
+    add_test(NAME ${name} COMMAND ${name} --gtest_color=no --gtest_filter=-${T_ALONE})
+    add_test(NAME ${name}_alone COMMAND ${name} --gtest_color=no --gtest_filter=${T_ALONE})
+    set_tests_properties(${name}_alone PROPERTIES LABELS alone)
+    list(APPEND tests ${name}_alone)
+  else()
+    add_test(NAME ${name} COMMAND ${name} --gtest_color=no)
   endif()
+  foreach(test IN LISTS tests)
+    set_tests_properties(${test} PROPERTIES TIMEOUT ${T_TIMEOUT})
+    if(T_GUI)
+      set_property(TEST ${test} APPEND PROPERTY LABELS gui)
+      qm_test_on_desktop(${test})
+    endif()
+  endforeach()
 endfunction()
 
 # A test that runs on a private desktop (scripts/shards.sh): an Xvfb display

@@ -13,12 +13,22 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "$1" && pwd) jobs=$2 filter=${3:-}
 . "$here/scripts/shards.sh"
 
-# One run of a build's tests at a time: the desktops below are this run's.
-exec 8>"$build/.test-run-lock"
-if ! flock -n 8; then
-  echo "run-tests: another test run of $build is going on; waiting for it to end" >&2
-  flock 8
+# The run starts sessions of its own, the build's among them: inside one of
+# the build's sessions it would wait for that session to end.
+if [ "${QM_SESSION_PREFIX:-}" == "$build/wineprefix" ]; then
+  echo "run-tests: started inside a session of $build; run it by itself (make test)" >&2
+  exit 2
 fi
+# One run of a build's tests at a time: the desktops below are this run's.
+# The lock is held by flock alone (-o), so no program of the run keeps it.
+lock="$build/.test-run-lock"
+if [ -z "${QM_TEST_RUN_LOCKED:-}" ]; then
+  if ! flock -n -o "$lock" true; then
+    echo "run-tests: another test run of $build is going on; waiting for it to end" >&2
+  fi
+  QM_TEST_RUN_LOCKED=1 exec flock -o "$lock" bash "$0" "$@"
+fi
+unset QM_TEST_RUN_LOCKED
 
 select=()
 [ -n "$filter" ] && select=(-R "$filter")
@@ -90,5 +100,22 @@ qm_write_resource_spec "$spec" "$n"
 qm_seed_costs "$build" "$here/tests/durations.txt"
 j=$jobs
 [ "$n" -gt "$j" ] && j=$n
-QM_DESKTOPS="$desktops" bash "$here/scripts/session.sh" "$build" \
-  ctest --test-dir "$build" --output-on-failure -j "$j" --resource-spec-file "$spec" "${select[@]}"
+nalone=$(ctest --test-dir "$build" -N "${select[@]}" -L alone | awk '/^Total Tests:/ { print $3 }')
+# All tests at once; then, when some were selected, the tests that time the
+# program under test (label alone, cmake/Quillmate.cmake), by themselves.
+QM_DESKTOPS="$desktops" bash "$here/scripts/session.sh" "$build" bash -c '
+  build=$1 j=$2 spec=$3 nalone=$4; shift 4
+  out=$(mktemp)
+  ctest --test-dir "$build" --output-on-failure -j "$j" --resource-spec-file "$spec" -LE alone "$@" | tee "$out"
+  status=${PIPESTATUS[0]}
+  if [ "${nalone:-0}" -gt 0 ]; then
+    echo
+    echo "run-tests: the tests that time the program under test, alone:"
+    ctest --test-dir "$build" --output-on-failure -j 1 --resource-spec-file "$spec" -L alone "$@" | tee -a "$out"
+    [ "${PIPESTATUS[0]}" -eq 0 ] || status=1
+    # One closing line for both runs.
+    awk '\''$2 == "Test" && $3 ~ /^#/ { total++; if ($0 ~ / Passed +[0-9.]+ sec$/) passed++; else failed = failed " " $4 }
+         END { printf "\nrun-tests: %d of %d tests passed%s\n", passed, total, failed == "" ? "" : "; failed:" failed }'\'' "$out"
+  fi
+  rm -f "$out"
+  exit $status' _ "$build" "$j" "$spec" "${nalone:-0}" "${select[@]}"

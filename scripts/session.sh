@@ -65,4 +65,6 @@ if [ $first -eq 1 ] || [ ! -f "$WINEPREFIX/.qm-configured" ]; then
   wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f 9>&- </dev/null >/dev/null 2>&1 &&
     touch "$WINEPREFIX/.qm-configured"
 fi
+# Programs of the session know it (scripts/run-tests.sh refuses to start in it).
+export QM_SESSION_PREFIX="$WINEPREFIX"
 "$@" 9>&-

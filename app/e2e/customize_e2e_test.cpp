@@ -1,5 +1,6 @@
 // The customize sheet of the running editor: each Tools command opens it on
-// its page, one at a time, with Close for Cancel; a new toolbar, a shortcut,
+// its page, one at a time, with Close for Cancel; its Commands and Keyboard
+// pages offer every command of the text document's menus; a new toolbar, a shortcut,
 // large icons and a new external tool survive a restart in the profile; the
 // Tools page's command is chosen through its browse button; a command
 // dragged from the Commands list shows at once, opens the customize menu on
@@ -18,6 +19,7 @@
 namespace {
 
 using e2e::QmateTest;
+using qmtest::RemoteScintilla;
 
 // The commands that open the sheet, and the page each opens on.
 enum : UINT {
@@ -49,11 +51,15 @@ HWND ProgramBar(HWND main, const char* title)
 }
 
 // What the screen shows of a window, with the pointer out of the way (no
-// button lit up under it).
+// button lit up under it) and the program done with what it had to do (the
+// buttons' states taken at its idle time): the window has drawn the same
+// picture for a quarter of a second.
 qmtest::Picture ShotOf(HWND hwnd)
 {
     qmtest::ParkPointer();
+    qmtest::Answered(hwnd);
     RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    qmtest::WaitForStillWindow(hwnd, 5000, 250);
     return qmtest::CaptureWindow(hwnd);
 }
 
@@ -100,6 +106,17 @@ protected:
         return bar && qmtest::WaitUntil([&] { return SamePicture(ShotOf(bar), expected); }, 30000);
     }
     static HWND Page(HWND sheet) { return reinterpret_cast<HWND>(SendMessageA(sheet, PSM_GETCURRENTPAGEHWND, 0, 0)); }
+    // The sheet opened on its Keyboard page with a command of a category
+    // chosen: the page, or null when the sheet, the category or the
+    // command is missing.
+    HWND KeyboardPageOn(const char* category, const char* command, HWND& sheet)
+    {
+        sheet = OpenSheet(kCmdKeyboard);
+        HWND page = sheet ? Page(sheet) : nullptr;
+        if (!page || !ChooseComboText(page, QX_CID_KEYBOARD_CATEGORY, category))
+            return nullptr;
+        return ChooseListText(page, QX_CID_KEYBOARD_COMMANDS, command) ? page : nullptr;
+    }
     static int PageIndex(HWND sheet)
     {
         return static_cast<int>(SendMessageA(sheet, PSM_HWNDTOINDEX, reinterpret_cast<WPARAM>(Page(sheet)), 0));
@@ -251,11 +268,9 @@ TEST_F(CustomizeTest, ANewToolbarSurvivesARestartAndDeleteAsks)
 TEST_F(CustomizeTest, AShortcutIsStoredByteForByteAndWorksAfterARestart)
 {
     ASSERT_TRUE(Start());
-    HWND sheet = OpenSheet(kCmdKeyboard);
-    ASSERT_TRUE(sheet);
-    HWND page = Page(sheet);
-    ASSERT_TRUE(ChooseComboText(page, QX_CID_KEYBOARD_CATEGORY, "Tools"));
-    ASSERT_TRUE(ChooseListText(page, QX_CID_KEYBOARD_COMMANDS, "Customize..."));
+    HWND sheet = nullptr;
+    HWND page = KeyboardPageOn("Tools", "Customize...", sheet);
+    ASSERT_TRUE(page);
     HWND edit = GetDlgItem(page, QX_CID_KEYBOARD_SHORTCUT);
 
     // A shortcut of another command asks first; No keeps the table.
@@ -540,6 +555,190 @@ TEST_F(CustomizeTest, ACommandDroppedOnTheToolbarStaysAfterARestart)
     ASSERT_TRUE(Close());
 }
 
+// The rightmost column of a bar's picture, within the rows top..bottom, that
+// holds a control: a pixel that differs from the bar's own colour in its
+// row (taken near the bar's far end, which no control reaches; the end
+// itself may hold the bar's chevron). -1 when there is none.
+int LastInkColumn(const qmtest::Picture& pic, int top, int bottom)
+{
+    auto at = [&](int x, int y) {
+        const BYTE* p = &pic.rgb[((size_t)y * pic.width + x) * 3];
+        return RGB(p[0], p[1], p[2]);
+    };
+    const int nEnd = pic.width - 24;
+    for (int x = nEnd - 1; x >= 0; --x)
+        for (int y = std::max(0, top); y < std::min(pic.height, bottom); ++y)
+            if (at(x, y) != at(nEnd, y))
+                return x;
+    return -1;
+}
+
+// The last row of a bar's controls: its top and bottom in the picture.
+void LastRow(const qmtest::Picture& pic, int& top, int& bottom)
+{
+    auto inkInRow = [&](int y) { return LastInkColumn(pic, y, y + 1) > 4; };
+    bottom = pic.height - 1;
+    while (bottom > 0 && !inkInRow(bottom))
+        --bottom;
+    top = bottom;
+    while (top > 0 && inkInRow(top - 1))
+        --top;
+    ++bottom;
+}
+
+// A command dropped past the last control of a bar, on its last row, lands
+// there: the bar shows it after that control, also after a restart; in a
+// maximised frame that place lies beyond the toolbar's window, in the
+// dock. On the toolbar the new button is the Search menu's Goto (a command
+// of the text document's menu bar), and a click on it opens its dialog.
+TEST_F(CustomizeTest, ACommandDroppedPastTheLastControlOfABarLandsThere)
+{
+    const std::string path = WriteFile("drop.txt", "one\r\ntwo\r\n");
+    for (const char* title : {"Toolbar", "Menu Bar"}) {
+        SCOPED_TRACE(title);
+        const bool bToolbar = std::string(title) == "Toolbar";
+        // A document for the toolbar's Goto; none for the menu bar, which
+        // then ends with its last menu (a maximised document would add its
+        // window buttons).
+        HWND main = Start(bToolbar ? "\"" + path + "\"" : std::string());
+        ASSERT_TRUE(main);
+        if (bToolbar)
+            E2E_REQUIRE_EDITOR(EditorHolding("one\r\ntwo\r\n"));
+        PostMessageA(main, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+        ASSERT_TRUE(qmtest::WaitUntil([&] { return IsZoomed(main) != FALSE; }, 10000));
+        HWND bar = ProgramBar(main, title);
+        ASSERT_TRUE(bar);
+        HWND toolbar = ProgramBar(main, "Toolbar");
+        // The buttons take their states at the first idle.
+        qmtest::Picture before = ShotOf(bar);
+        qmtest::WaitUntil(
+            [&] {
+                Sleep(200);
+                const qmtest::Picture now = ShotOf(bar);
+                const bool bSettled = SamePicture(now, before);
+                before = now;
+                return bSettled;
+            },
+            10000);
+        int top = 0, bottom = 0;
+        LastRow(before, top, bottom);
+        const int lastInk = LastInkColumn(before, top, bottom);
+        ASSERT_GT(lastInk, 0);
+        RECT rcBar;
+        GetWindowRect(bar, &rcBar);
+        // The toolbar of a maximised frame ends before its row of the dock
+        // does: the drop goes into the dock, beyond the bar's window. The
+        // menu bar runs the width of the frame: the drop goes into it.
+        POINT drop = {rcBar.left + lastInk + 30, rcBar.top + (top + bottom) / 2};
+        if (bToolbar) {
+            RECT rcFrame;
+            GetClientRect(main, &rcFrame);
+            MapWindowPoints(main, nullptr, reinterpret_cast<POINT*>(&rcFrame), 2);
+            drop.x = rcBar.right + 40;
+            ASSERT_LT(drop.x, rcFrame.right) << "the toolbar runs the width of the frame";
+        } else {
+            ASSERT_LT(lastInk + 80, before.width) << "no room after the last menu";
+        }
+
+        HWND sheet = OpenSheetBelow(kCmdCreateToolbars, toolbar);
+        ASSERT_TRUE(sheet);
+        HWND page = ShowPage(sheet, 1);
+        ASSERT_TRUE(qmtest::WaitUntil([&] { return PageIndex(sheet) == 1; }, 5000));
+        ASSERT_TRUE(ChooseListText(page, QX_CID_COMMANDS_CATEGORIES, "Search"));
+        HWND commands = GetDlgItem(page, QX_CID_COMMANDS_LIST);
+        // Find, Replace, Find Next, Find Previous, Find in Files, Goto.
+        ASSERT_TRUE(qmtest::WaitUntil([&] { return SendMessageA(commands, LB_GETCOUNT, 0, 0) > 5; }, 5000));
+        RECT rcItem = qmtest::RemoteListItemRect(commands, 5);
+        POINT from = {(rcItem.left + rcItem.right) / 2, (rcItem.top + rcItem.bottom) / 2};
+        ClientToScreen(commands, &from);
+        qmtest::DragFromTo(from, drop, [](DWORD ms) { Sleep(ms); });
+        ASSERT_TRUE(CloseSheet(sheet));
+        const qmtest::Picture after = ShotOf(bar);
+        qmtest::SaveWindowShot(bar, QM_BIN_DIR, std::string("qmate-customize-dropped-past-") + title + ".png");
+        EXPECT_GT(LastInkColumn(after, top, bottom), lastInk + 8) << "nothing landed after the last control";
+
+        if (bToolbar) {
+            // The new button is the last one: a click on it runs Goto.
+            const POINT button = {rcBar.left + LastInkColumn(after, top, bottom) - 6, drop.y};
+            qmtest::ClickAt(button);
+            HWND dlg = WaitDialog("Go To Line", 15000);
+            EXPECT_TRUE(dlg) << "the dropped button did not run Goto";
+            if (dlg) {
+                PostMessageA(dlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+                qmtest::WaitUntil([&] { return !IsWindow(dlg); }, 5000);
+            }
+        }
+        ASSERT_TRUE(Close());
+        EXPECT_TRUE(RestartShows(title, after)) << "the dropped command went in the restart";
+        ASSERT_TRUE(Close());
+        m_settings.reset();
+        m_settings = std::make_unique<qmtest::ScopedRegistryTree>(HKEY_CURRENT_USER, QM_REGKEY_APP);
+    }
+}
+
+// A key given on the Keyboard page to a command of the text document's
+// menus (View > Block Select Mode) works in a document at once and after a
+// restart: Shift with the arrows selects a rectangle.
+TEST_F(CustomizeTest, AKeyGivenToBlockSelectModeWorksInADocumentAndAfterARestart)
+{
+    const std::string text = "abcd\r\nabcd\r\nabcd\r\n";
+    const std::string path = WriteFile("block.txt", text);
+    auto startOnFile = [&] {
+        if (!Start("\"" + path + "\""))
+            return RemoteScintilla();
+        return EditorHolding(text);
+    };
+    // From the document's start: Right, then Shift+Down and Shift+Right;
+    // 1 when that selects a rectangle.
+    auto rectangle = [&](const RemoteScintilla& ed) -> LRESULT {
+        if (!FocusEditor(ed))
+            return -1;
+        ed.Send(2025 /* SCI_GOTOPOS */, 0);
+        for (std::initializer_list<WORD> keys : {std::initializer_list<WORD>{VK_RIGHT}, {VK_SHIFT, VK_DOWN},
+                                                  {VK_SHIFT, VK_RIGHT}}) {
+            const LRESULT before = ed.Send(RemoteScintilla::kGetCurrentPos);
+            qmtest::SendChord(keys);
+            qmtest::WaitUntil([&] { return ed.Send(RemoteScintilla::kGetCurrentPos) != before; }, 3000);
+        }
+        return ed.Send(2372 /* SCI_SELECTIONISRECTANGLE */);
+    };
+    // The chord, once the editor has the focus.
+    auto press = [&](const RemoteScintilla& ed) {
+        if (FocusEditor(ed))
+            qmtest::SendChord({VK_CONTROL, VK_SHIFT, VK_F12});
+    };
+
+    RemoteScintilla ed = startOnFile();
+    E2E_REQUIRE_EDITOR(ed);
+    ASSERT_EQ(0, rectangle(ed));
+    HWND sheet = nullptr;
+    HWND page = KeyboardPageOn("View", "Block Select Mode", sheet);
+    ASSERT_TRUE(page);
+    HWND edit = GetDlgItem(page, QX_CID_KEYBOARD_SHORTCUT);
+    qmtest::ClickInWindow(edit, POINT{5, 5});
+    qmtest::SendChord({VK_CONTROL, VK_SHIFT, VK_F12});
+    ASSERT_TRUE(qmtest::WaitUntil([&] { return qmtest::WindowTextOf(edit) == "Ctrl+Shift+F12"; }, 5000))
+        << qmtest::WindowTextOf(edit);
+    Press(page, QX_CID_KEYBOARD_ASSIGN);
+    HWND keys = GetDlgItem(page, QX_CID_KEYBOARD_KEYS);
+    ASSERT_TRUE(qmtest::WaitUntil([&] { return FindListText(keys, "Ctrl+Shift+F12") >= 0; }, 5000));
+    ASSERT_TRUE(CloseSheet(sheet));
+
+    // On, then off again (the mode is a setting that outlives the run).
+    press(ed);
+    EXPECT_TRUE(qmtest::WaitUntil([&] { return rectangle(ed) == 1; }, 10000)) << "the key did not turn the mode on";
+    press(ed);
+    EXPECT_TRUE(qmtest::WaitUntil([&] { return rectangle(ed) == 0; }, 10000)) << "the key did not turn the mode off";
+    ASSERT_TRUE(CloseDiscarding());
+
+    ed = startOnFile();
+    E2E_REQUIRE_EDITOR(ed);
+    ASSERT_EQ(0, rectangle(ed));
+    press(ed);
+    EXPECT_TRUE(qmtest::WaitUntil([&] { return rectangle(ed) == 1; }, 10000)) << "the key did nothing after the restart";
+    ASSERT_TRUE(CloseDiscarding());
+}
+
 // The first button of a toolbar, in screen coordinates.
 POINT FirstButtonOf(HWND toolbar)
 {
@@ -635,7 +834,10 @@ TEST_F(CustomizeTest, ACtrlDragCopiesAButtonToAnotherBarAndBothStayAfterARestart
     }
     // A loaded program may still be working through the moves: take the
     // drag's cursor once it has stayed the same for a while, so the change
-    // looked for below is the one Ctrl makes.
+    // looked for below is the one Ctrl makes. The program's answers come
+    // after the display's pointer events have reached it too (it reads
+    // them before it looks at its messages): none of them then comes after
+    // Ctrl to take the keyboard state back.
     HCURSOR moving = cursor();
     qmtest::WaitUntil(
         [&] {
@@ -646,9 +848,13 @@ TEST_F(CustomizeTest, ACtrlDragCopiesAButtonToAnotherBarAndBothStayAfterARestart
             return bSettled;
         },
         10000);
+    ASSERT_TRUE(qmtest::Answered(main));
+    moving = cursor();
     INPUT input = qmtest::KeyInput(VK_CONTROL, false);
     SendInput(1, &input, sizeof(INPUT));
     EXPECT_TRUE(qmtest::WaitUntil([&] { return cursor() != moving; }, 5000)) << "no copy cursor";
+    ASSERT_TRUE(qmtest::Answered(main));
+    EXPECT_NE(cursor(), moving) << "the copy cursor went back to the drag's";
     input = {};
     input.type = INPUT_MOUSE;
     input.mi.dwFlags = MOUSEEVENTF_LEFTUP;
@@ -745,7 +951,6 @@ TEST_F(CustomizeTest, AContextMenuEditedOnTheMenusPageIsWhatTheEditorShows)
     ASSERT_TRUE(menu) << "the editor showed no command-bar menu titled Editor";
     const int nProgramHeight = heightOf(menu);
     // Its Undo takes the "x" back.
-    Sleep(300);
     qmtest::SendChord({'U'});
     ASSERT_TRUE(qmtest::WaitUntil([&] { return ed.Text() == "abc"; }, 5000)) << "[" << ed.Text() << "]";
 
@@ -810,7 +1015,6 @@ TEST_F(CustomizeTest, AContextMenuEditedOnTheMenusPageIsWhatTheEditorShows)
         menu = openEditorMenu(ed);
         ASSERT_TRUE(menu);
         EXPECT_LT(heightOf(menu), nProgramHeight);
-        Sleep(300);
         qmtest::SendChord({'G'});
         EXPECT_TRUE(qmtest::WaitUntil([&] { return ed.Text() == "abc"; }, 5000)) << "[" << ed.Text() << "]";
     }

@@ -25,7 +25,8 @@ enum {
 };
 enum {
     kCompareFirstEdit = 1020,
-    kCompareSecondEdit = 1021
+    kCompareSecondEdit = 1021,
+    kCompareBrowseSecond = 1023
 };
 
 // Messages of the hex window.
@@ -289,6 +290,40 @@ INSTANTIATE_TEST_SUITE_P(
                       CompareCase{"no_second_file", "a.txt", "", "Please select a second file to compare"},
                       CompareCase{"missing_second_file", "a.txt", "gone.txt", "The second file does not exist"}),
     [](const ::testing::TestParamInfo<CompareCase>& info) { return std::string(info.param.name); });
+
+// Browse with an empty box starts in the folder of the file the program
+// opened last (here a folder named in Japanese and Greek): a bare name typed
+// into the file dialog is found there.
+TEST_F(DocsTest, CompareBrowseStartsInTheFolderOfTheLastFileOpened)
+{
+    const std::string folder = "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E \xCE\x95\xCE\xBB\xCE\xBB\xCE\xAC\xCE\xB4\xCE\xB1";
+    ASSERT_TRUE(CreateDirectoryA(File(folder).c_str(), nullptr));
+    WriteFile(folder + "\\opened.txt", "one\r\n");
+    WriteFile(folder + "\\other.txt", "two\r\n");
+    ASSERT_TRUE(Start("\"" + File(folder + "\\opened.txt") + "\""));
+    ASSERT_TRUE(qmtest::WaitUntil([&] { return CaptionList().find("opened.txt") != std::string::npos; }, 15000))
+        << "the file did not open; windows: " << CaptionList();
+
+    PostCommand(kCmdFileCompare);
+    HWND dlg = WaitForDialog();
+    ASSERT_TRUE(dlg) << "Compare Files showed no dialog";
+    HWND secondEdit = GetDlgItem(dlg, kCompareSecondEdit);
+    ASSERT_EQ(qmtest::WindowTextOf(secondEdit), "") << "a fresh profile remembers no second file";
+    Click(dlg, kCompareBrowseSecond);
+    HWND open = WaitForDialog({dlg});
+    ASSERT_TRUE(open) << "Browse showed no file dialog";
+    HWND name = GetDlgItem(open, 0x47C); // the file name box (a combo box)
+    if (!name)
+        name = GetDlgItem(open, 0x480); // (an edit)
+    ASSERT_TRUE(name) << "the file dialog has no name box";
+    SendMessageA(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("other.txt"));
+    PostMessageA(open, WM_COMMAND, IDOK, 0);
+    EXPECT_TRUE(qmtest::WaitUntil([&] { return !qmtest::WindowTextOf(secondEdit).empty(); }, 10000));
+    EXPECT_EQ(e2e::Lower(qmtest::WindowTextOf(secondEdit)), e2e::Lower(File(folder + "\\other.txt")));
+    Click(dlg, IDCANCEL);
+    EXPECT_TRUE(qmtest::WaitUntil([&] { return !IsWindow(dlg); }, 5000));
+    ASSERT_TRUE(Close());
+}
 
 TEST_F(DocsTest, SelectAllAndCopyOfACompareKeepTheFinalLineEnd)
 {

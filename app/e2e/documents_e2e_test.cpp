@@ -158,7 +158,7 @@ TEST_P(SaveTest, TypedTextAndCtrlSWriteTheChosenEncodingAndLineEnding)
     ASSERT_TRUE(qmtest::WaitUntil([&] { return ed.Text().find("beta caf") != std::string::npos && ed.Modified(); },
                                   10000))
         << "the typed text did not arrive: [" << ed.Text() << "]";
-    Sleep(200); // the last key strokes
+    // Ctrl+S waits in the program's input behind the last typed letters.
     qmtest::SendChord({VK_CONTROL, 'S'});
     std::string expected = Expected(c, typed);
     std::string got = WaitForFile(path, expected);
@@ -285,8 +285,12 @@ TEST_F(QmateTest, ReadOnlyFileRefusesChangesUntilSavedUnderANewName)
     EXPECT_TRUE(qmtest::WaitUntil([&] { return AnyCaptionContains("locked.txt [Read Only]"); }, 5000))
         << CaptionList();
     ASSERT_TRUE(FocusEditor(ed));
+    // Typed at the start; Ctrl+End after the letters tells when they have
+    // been handled.
+    ed.Send(RemoteScintilla::kDocumentStart);
     qmtest::TypeText(L"zz");
-    Sleep(500);
+    qmtest::SendChord({VK_CONTROL, VK_END});
+    qmtest::WaitUntil([&] { return ed.Send(RemoteScintilla::kGetCurrentPos) == ed.Length(); }, 5000);
     EXPECT_EQ(ed.Text(), text);
     EXPECT_FALSE(AnyCaptionContains("*")) << CaptionList();
 
@@ -386,7 +390,7 @@ TEST_F(QmateTest, ClosingWithUnsavedChangesAsksAndCancelKeepsEverything)
         << "no question before closing a modified document";
     PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
     ASSERT_TRUE(qmtest::WaitUntil([&] { return !IsWindow(box); }, 5000));
-    Sleep(500);
+    ASSERT_TRUE(qmtest::Answered(Main()));
     EXPECT_TRUE(m_prog.Running());
     EXPECT_EQ(ed.Text(), text + "abc");
     EXPECT_TRUE(ed.Modified());
@@ -465,7 +469,7 @@ TEST_F(QmateTest, HandedOverFilesAreOpenedAndTheListDeleted)
     ASSERT_TRUE(PostMessageA(Main(), WM_OPENFILESTOOPEN, 0, 0));
     EXPECT_TRUE(qmtest::WaitUntil([] { return !qmtest::RegistryKeyExists(HKEY_CURRENT_USER, QM_REGKEY_FILESTOOPEN); },
                                   5000));
-    Sleep(300);
+    ASSERT_TRUE(qmtest::Answered(Main()));
     EXPECT_EQ(Editors().size(), before);
     ASSERT_TRUE(Close());
 }
@@ -534,6 +538,26 @@ TEST_F(QmateTest, ACommandLineFileThatIsAlsoWaitingOpensOnce)
     EXPECT_EQ(Editors().size(), 1u);
     EXPECT_FALSE(AnyCaptionContains("Untitled")) << CaptionList();
     ASSERT_TRUE(Close());
+}
+
+// A folder or a missing file named on the command line cannot be opened:
+// the editor says so and starts all the same, with its main window shown.
+TEST_F(QmateTest, AFolderOrAMissingFileOnTheCommandLineIsReportedAndTheEditorStarts)
+{
+    const std::string folder = File("a folder");
+    ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
+    for (const std::string& path : {folder, File("missing.txt")}) {
+        SCOPED_TRACE(path);
+        // The message comes before the main window shows.
+        ASSERT_TRUE(m_prog.Start(m_exe, "\"" + path + "\"", m_work));
+        const std::string said = TakeMessage("Quillmate", 60000);
+        EXPECT_NE(said.find("could not be read"), std::string::npos) << said;
+        EXPECT_NE(said.find(path), std::string::npos) << said;
+        EXPECT_TRUE(m_prog.WaitForMainWindow(QM_MAINFRAME_CLASS, 30000)) << "the main window did not show";
+        EXPECT_TRUE(m_prog.Running());
+        EXPECT_TRUE(Editors().empty()) << CaptionList();
+        ASSERT_TRUE(Close());
+    }
 }
 
 // ---------------------------------------------------------------------------

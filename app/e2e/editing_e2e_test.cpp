@@ -135,14 +135,7 @@ protected:
         SendMessageA(dlg, WM_COMMAND, MAKEWPARAM(listId, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
     }
 
-    void Shot(HWND hwnd, const char* name)
-    {
-        RECT rc;
-        GetWindowRect(hwnd, &rc);
-        std::string shot = qmtest::ScreenshotDir(QM_BIN_DIR) + "/" + name;
-        EXPECT_TRUE(qmtest::SaveScreenPng(rc, shot)) << shot;
-        printf("screenshot: %s\n", shot.c_str());
-    }
+    void Shot(HWND hwnd, const char* name) { EXPECT_TRUE(qmtest::SaveWindowShot(hwnd, QM_BIN_DIR, name)) << name; }
 };
 
 // Ctrl+A, C, V, X and Z typed into a document do what they say.
@@ -158,8 +151,10 @@ TEST_F(EditingTest, EditKeysTypedIntoADocumentWork)
     ASSERT_TRUE(qmtest::WaitUntil(
         [&] { return ed.Send(kGetSelectionStart) == 0 && ed.Send(kGetSelectionEnd) == 10; }, 5000))
         << "Ctrl+A selected " << ed.Send(kGetSelectionStart) << ".." << ed.Send(kGetSelectionEnd);
+    ASSERT_TRUE(qmtest::EmptyTheClipboard());
     qmtest::SendChord({VK_CONTROL, 'C'});
-    Sleep(300);
+    std::string copied;
+    qmtest::WaitUntil([&] { return qmtest::ClipboardText(copied) && copied == "alpha beta"; }, 5000, 50);
     ed.Send(RemoteScintilla::kDocumentEnd);
     qmtest::SendChord({VK_CONTROL, 'V'});
     EXPECT_TRUE(qmtest::WaitUntil([&] { return ed.Text() == "alpha betaalpha beta"; }, 5000))
@@ -202,7 +197,8 @@ TEST_F(EditingTest, ViewAsSwitchesTheLanguage)
     HWND main = Main();
     qmtest::BringToForeground(main);
     SetWindowPos(main, HWND_TOP, 0, 0, 900, 600, SWP_SHOWWINDOW);
-    Sleep(800);
+    ed.PaintNow();
+    qmtest::WaitForStillWindow(ed.Handle());
     const size_t nCppColours = qmtest::DistinctColours(qmtest::CaptureWindow(ed.Handle()));
 
     PostCommand(kCmdViewAsMore);
@@ -221,7 +217,6 @@ TEST_F(EditingTest, ViewAsSwitchesTheLanguage)
     Click(dlg, IDOK);
     ASSERT_TRUE(qmtest::WaitUntil([&] { return !IsWindow(dlg); }, 10000));
     EXPECT_TRUE(qmtest::WaitUntil([&] { return ed.Send(kGetLexer) != kLexerCpp; }, 5000));
-    Sleep(800);
     Shot(ed.Handle(), "view-as-text.png");
     EXPECT_LT(qmtest::DistinctColours(qmtest::CaptureWindow(ed.Handle())), nCppColours)
         << "plain text shows fewer colours than C++";
@@ -247,34 +242,30 @@ TEST_F(EditingTest, ViewAsMenuListsTheLanguages)
     const int nPick = nCpp == 0 ? 1 : 0;
     ASSERT_TRUE(FocusEditor(ed));
     SetWindowPos(main, HWND_TOP, 0, 0, 900, 650, SWP_SHOWWINDOW);
-    Sleep(300);
 
-    // Alt, V opens the View menu; A its View As popup.
+    // Alt, V opens the View menu; A its View As popup. The keys wait in the
+    // program's input in their order.
     qmtest::SendChord({VK_MENU});
-    Sleep(300);
     qmtest::SendChord({'V'});
     ASSERT_TRUE(qmtest::WaitUntil([&] { return m_prog.FindOtherWindow("QXPPopupBar") != nullptr; }, 10000))
         << "Alt+V opened no menu";
-    Sleep(300);
     qmtest::SendChord({'A'});
     std::vector<HWND> popups;
     qmtest::WaitUntil([&] { return (popups = Popups()).size() >= 2; }, 10000);
     ASSERT_GE(popups.size(), 2u) << "the View As popup did not open";
-    Sleep(500);
     RECT rc, rcPopup;
     GetWindowRect(main, &rc);
     for (HWND p : popups) {
         GetWindowRect(p, &rcPopup);
         UnionRect(&rc, &rc, &rcPopup);
     }
+    qmtest::WaitForStillScreen(rc);
     std::string shot = qmtest::ScreenshotDir(QM_BIN_DIR) + "/view-as-menu.png";
     EXPECT_TRUE(qmtest::SaveScreenPng(rc, shot)) << shot;
     printf("screenshot: %s\n", shot.c_str());
     // The languages come first, in their list order.
-    for (int i = 0; i <= nPick; ++i) {
+    for (int i = 0; i <= nPick; ++i)
         qmtest::SendChord({VK_DOWN});
-        Sleep(150);
-    }
     qmtest::SendChord({VK_RETURN});
     ASSERT_TRUE(qmtest::WaitUntil([&] { return Popups().empty(); }, 5000)) << "the menu stayed open";
     int nNow = -2;
@@ -295,13 +286,11 @@ TEST_F(EditingTest, ContextMenuRunsTheViewsCommands)
         return qmtest::WaitUntil([&] { return !Popups().empty(); }, 10000);
     };
     ASSERT_TRUE(openMenu()) << "no context menu";
-    Sleep(300);
     qmtest::SendChord({'A'});
     EXPECT_TRUE(qmtest::WaitUntil(
         [&] { return ed.Send(kGetSelectionStart) == 0 && ed.Send(kGetSelectionEnd) == ed.Length(); }, 5000))
         << "Select All from the context menu selected " << ed.Send(kGetSelectionStart) << ".." << ed.Send(kGetSelectionEnd);
     ASSERT_TRUE(openMenu()) << "no context menu";
-    Sleep(300);
     qmtest::SendChord({'M'});
     EXPECT_TRUE(qmtest::WaitUntil([&] { return ed.Text() == "// int a;\r\n// int b;"; }, 5000)) << "[" << ed.Text() << "]";
     ASSERT_TRUE(CloseDiscarding());

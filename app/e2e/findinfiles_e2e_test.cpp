@@ -1,8 +1,10 @@
 // End to end: Find in Files in the real Qmate.exe on a fresh key and a
 // fixture tree - the dialog's options and histories, the rows of the "Find
-// In Files" pane, Stop, refusals, and opening a result where it is.
+// In Files" pane and their counts, the questions of a search as boxes of
+// the dialog, Stop, refusals, and opening a result where it is.
 #include "qmate_fixture.h"
 
+#include <qmtest/mouse.h>
 #include <qmtest/remotectl.h>
 #include <qmtest/screenshot.h>
 
@@ -95,6 +97,21 @@ protected:
         return items;
     }
     void Shot(HWND h, const char* name) { EXPECT_TRUE(qmtest::SaveWindowShot(h, QM_BIN_DIR, name)) << name; }
+    // The message box the dialog owns (a question of the search); null when
+    // none shows within the time.
+    HWND WaitQuestion(HWND dlg, DWORD timeoutMs = 30000)
+    {
+        HWND box = nullptr;
+        qmtest::WaitUntil(
+            [&] {
+                for (HWND h : qmtest::TopLevelWindowsOf(m_prog.Pid()))
+                    if (h != dlg && qmtest::WindowClassOf(h) == "#32770" && GetWindow(h, GW_OWNER) == dlg)
+                        box = h;
+                return box != nullptr;
+            },
+            timeoutMs);
+        return box;
+    }
     // The fixture tree: matches in two files at the top, one in a subfolder.
     std::string MakeTree()
     {
@@ -131,11 +148,9 @@ TEST_F(FindInFilesTest, OptionsMasksAndRowsInThePane)
     // The user tabs through the boxes: each one that loses the focus adds its text to its list.
     HWND textEdit = FindWindowExA(GetDlgItem(dlg, kText), nullptr, "Edit", nullptr);
     PostMessageA(dlg, WM_NEXTDLGCTL, (WPARAM)GetDlgItem(dlg, kText), TRUE);
-    Sleep(200);
+    qmtest::WaitUntil([&] { return qmtest::FocusOnThreadOf(dlg) == textEdit; }, 5000);
     qmtest::SendChord({VK_TAB});
-    Sleep(100);
     qmtest::SendChord({VK_TAB});
-    Sleep(100);
     qmtest::SendChord({VK_TAB});
     EXPECT_TRUE(qmtest::WaitUntil([&] { return ReadSettingString("SearchHistory", "0") == "alpha"; }, 5000))
         << ReadSettingString("SearchHistory", "0") << (textEdit ? "" : " (no edit in the box)");
@@ -145,14 +160,14 @@ TEST_F(FindInFilesTest, OptionsMasksAndRowsInThePane)
     std::vector<std::string> rows = FindAndWait(dlg);
     Shot(dlg, "findinfiles-dialog.png");
     ASSERT_GE(rows.size(), 3u) << Joined(rows);
-    EXPECT_EQ(rows.front(), "Find all \"alpha\",  \"*.txt;*.cpp\"");
+    EXPECT_EQ(rows.front(), "Find all \"alpha\",  \"*.txt;*.cpp\" in \"" + tree + "\"");
     auto has = [&](const std::string& row) { return std::find(rows.begin(), rows.end(), row) != rows.end(); };
     EXPECT_TRUE(has(tree + "\\a.txt (1): Alpha beta")) << Joined(rows);
     EXPECT_TRUE(has(tree + "\\a.txt (2): alphabet soup")) << Joined(rows);
     EXPECT_TRUE(has(tree + "\\a.txt (3): ALPHA")) << Joined(rows);
     EXPECT_TRUE(has(tree + "\\b.cpp (1): int alpha = 2;")) << Joined(rows);
-    // Every entry of the folder counts, once per mask: ".", "..", four names.
-    EXPECT_EQ(rows.back(), "Total found: 4 Matching files: 2 Total Files searched: 12") << Joined(rows);
+    // Two files searched (notes.md is of another type), both with matches.
+    EXPECT_EQ(rows.back(), "Total found: 4 Matching files: 2 Total Files searched: 2") << Joined(rows);
     for (const std::string& r : rows)
         EXPECT_EQ(r.find_first_of("\r\n"), std::string::npos) << "[" << r << "]";
 
@@ -161,10 +176,12 @@ TEST_F(FindInFilesTest, OptionsMasksAndRowsInThePane)
     SetCheck(dlg, kSubFolders, true);
     SetCheck(dlg, kMatchCase, true);
     rows = FindAndWait(dlg);
-    EXPECT_EQ(rows.front(), "Find all \"alpha\", Case sensitive Subfolders  \"*.txt\"");
+    EXPECT_EQ(rows.front(), "Find all \"alpha\", Case sensitive Subfolders  \"*.txt\" in \"" + tree + "\"");
     EXPECT_TRUE(has(tree + "\\a.txt (2): alphabet soup")) << Joined(rows);
     EXPECT_TRUE(has(tree + "\\sub\\c.txt (1): alpha in sub")) << Joined(rows);
-    EXPECT_EQ(rows.back().rfind("Total found: 2 ", 0), 0u) << Joined(rows);
+    // a.txt and sub\c.txt searched; "ALPHA" and "Alpha" are no match, so
+    // both files still have one.
+    EXPECT_EQ(rows.back(), "Total found: 2 Matching files: 2 Total Files searched: 2") << Joined(rows);
 
     // Whole words: "alphabet" is no match.
     SetCheck(dlg, kWholeWord, true);
@@ -177,9 +194,10 @@ TEST_F(FindInFilesTest, OptionsMasksAndRowsInThePane)
     SetCheck(dlg, kRegex, true);
     SetText(dlg, kText, "^alpha[a-z]");
     rows = FindAndWait(dlg);
-    EXPECT_EQ(rows.front(), "Find all \"^alpha[a-z]\", Case sensitive Subfolders Regular Expressions  \"*.txt\"");
+    EXPECT_EQ(rows.front(), "Find all \"^alpha[a-z]\", Case sensitive Subfolders Regular Expressions  \"*.txt\" in \"" +
+                                tree + "\"");
     EXPECT_TRUE(has(tree + "\\a.txt (2): alphabet soup")) << Joined(rows);
-    EXPECT_EQ(rows.back().rfind("Total found: 1 ", 0), 0u) << Joined(rows);
+    EXPECT_EQ(rows.back(), "Total found: 1 Matching files: 1 Total Files searched: 2") << Joined(rows);
     Shot(GetParent(ResultsList()), "findinfiles-pane.png");
 
     // Close keeps the options and the type; the next open shows them.
@@ -222,16 +240,16 @@ TEST_F(FindInFilesTest, AnEmptyTextIsRefusedAndTheDialogStaysClosable)
     EXPECT_TRUE(Enabled(dlg, kFind));
     EXPECT_FALSE(Enabled(dlg, kStop));
 
-    // Help: no help file, so nothing shows and nothing fails.
+    // Help: no help file is installed, which the dialog says in a box of
+    // its own.
     Click(dlg, 1015);
-    Sleep(500);
-    for (HWND h : qmtest::TopLevelWindowsOf(m_prog.Pid()))
-        EXPECT_TRUE(h == Main() || h == dlg || qmtest::WindowClassOf(h) == "tooltips_class32")
-            << "a window \"" << qmtest::WindowTextOf(h) << "\" showed";
-    // Nor does a help viewer of its own (another process) say anything.
-    for (HWND h = GetTopWindow(nullptr); h; h = GetWindow(h, GW_HWNDNEXT))
-        if (IsWindowVisible(h) && h != dlg && qmtest::WindowClassOf(h) == "#32770")
-            ADD_FAILURE() << "a dialog \"" << qmtest::WindowTextOf(h) << "\" showed";
+    HWND help = nullptr;
+    ASSERT_TRUE(qmtest::WaitUntil([&] { return (help = WaitDialog("Quillmate", 100)) != nullptr; }, 10000))
+        << "Help said nothing";
+    EXPECT_EQ(GetWindow(help, GW_OWNER), dlg);
+    EXPECT_NE(DialogText(help).find("Qmate.chm\" was not found"), std::string::npos) << DialogText(help);
+    PostMessageA(help, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    EXPECT_TRUE(qmtest::WaitUntil([&] { return !IsWindow(help); }, 5000));
 
     // Browse: the folder picker belongs to the dialog, which waits for it;
     // the folder it gives tops the directory list at once.
@@ -260,9 +278,13 @@ TEST_F(FindInFilesTest, AnEmptyTextIsRefusedAndTheDialogStaysClosable)
     EXPECT_TRUE(Close());
 }
 
-TEST_F(FindInFilesTest, StopALargeSearchAndNoClosingMeanwhile)
+// The question before a large file belongs to the dialog: captioned "Find
+// in Files", naming the file in full, modal to the dialog and in front of
+// it also after a click on the dialog. Nothing closes the dialog while it
+// searches. Stop while the question is open takes the question back and
+// ends the search: the last row says so.
+TEST_F(FindInFilesTest, TheLargeFileQuestionIsTheDialogsAndStopEndsTheSearch)
 {
-    // Many files with many matching lines: the rows take a while.
     // A large tree, and in every folder of it a file over the size the
     // engine asks about: whichever comes first holds the search at its
     // question, so the search is surely running while it is tested.
@@ -288,39 +310,160 @@ TEST_F(FindInFilesTest, StopALargeSearchAndNoClosingMeanwhile)
     SetText(dlg, kFolder, big);
     SetCheck(dlg, kSubFolders, true);
     Click(dlg, kFind);
-    HWND question = nullptr;
-    ASSERT_TRUE(qmtest::WaitUntil(
-        [&] {
-            for (HWND h : qmtest::TopLevelWindowsOf(m_prog.Pid()))
-                if (h != dlg && qmtest::WindowClassOf(h) == "#32770" &&
-                    DialogText(h).find("Do you want to search the file?") != std::string::npos)
-                    question = h;
-            return question != nullptr;
-        },
-        30000))
-        << "the engine did not ask about the large file";
+    HWND question = WaitQuestion(dlg);
+    ASSERT_TRUE(question) << "the engine did not ask about the large file";
+    EXPECT_EQ(qmtest::WindowTextOf(question), "Find in Files");
+    const std::string text = DialogText(question);
+    EXPECT_TRUE(text.find("bytes for file: " + big + "\\huge.txt") != std::string::npos ||
+                text.find("bytes for file: " + big + "\\d") != std::string::npos)
+        << text;
+    EXPECT_NE(text.find("Do you want to search the file?"), std::string::npos) << text;
+    EXPECT_FALSE(IsWindowEnabled(dlg)) << "the question is modal to the dialog";
     ASSERT_FALSE(Enabled(dlg, kClose));
 
-    // Esc (a real key), the caption's Close and Alt+F4 are all refused.
-    ASSERT_TRUE(qmtest::BringToForeground(dlg));
-    qmtest::SendChord({VK_ESCAPE});
+    // A click on the dialog: the question stays, in front of it.
+    RECT rcDlg;
+    GetWindowRect(dlg, &rcDlg);
+    qmtest::ClickAt(POINT{rcDlg.left + 12, rcDlg.bottom - 12});
+    // Nothing to wait for: the click is handled in its turn, and a dialog
+    // that came forward would do so within this time.
+    Sleep(300);
+    EXPECT_TRUE(IsWindowVisible(question));
+    bool bInFront = false;
+    for (HWND h = question; h; h = GetWindow(h, GW_HWNDNEXT))
+        bInFront |= h == dlg;
+    EXPECT_TRUE(bInFront) << "the dialog came over its question";
+    qmtest::SaveWindowShot(question, QM_BIN_DIR, "findinfiles-question.png");
+
+    // The dialog's Close, the caption's Close and Alt+F4 are all refused.
+    PostMessageA(dlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, 0), 0);
     PostMessageA(dlg, WM_CLOSE, 0, 0);
     PostMessageA(dlg, WM_SYSCOMMAND, SC_CLOSE, 0);
-    qmtest::SendChord({VK_MENU, VK_F4});
-    Sleep(700);
-    EXPECT_TRUE(IsWindow(dlg) && IsWindowVisible(dlg)) << "the dialog closed under its search";
+    ASSERT_TRUE(qmtest::Answered(dlg));
+    EXPECT_TRUE(IsWindow(dlg) && IsWindow(question)) << "the dialog or its question closed under the search";
     EXPECT_TRUE(IsWindow(Main()));
 
-    // Stop, then "No" to the question: the walk ends there.
-    Click(dlg, kStop);
-    EXPECT_TRUE(qmtest::WaitUntil([&] { return !Enabled(dlg, kStop); }, 5000));
-    PostMessageA(question, WM_COMMAND, MAKEWPARAM(IDNO, BN_CLICKED), (LPARAM)GetDlgItem(question, IDNO));
+    // Stop (as the button sends it): the question goes, the search ends.
+    PostMessageA(dlg, WM_COMMAND, MAKEWPARAM(kStop, BN_CLICKED), (LPARAM)GetDlgItem(dlg, kStop));
+    EXPECT_TRUE(qmtest::WaitUntil([&] { return !IsWindow(question); }, 10000)) << "Stop left the question open";
     EXPECT_TRUE(qmtest::WaitUntil([&] { return Enabled(dlg, kClose); }, 30000)) << "Stop did not end the search";
+    EXPECT_FALSE(WaitQuestion(dlg, 1000)) << "the search asked again after Stop";
     std::vector<std::string> rows = Rows();
     ASSERT_FALSE(rows.empty());
-    EXPECT_EQ(rows.back().rfind("Total found: ", 0), 0u) << rows.back();
+    EXPECT_EQ(rows.back(), "Search stopped.") << Joined(rows);
     EXPECT_LT(rows.size(), allRows / 2) << "the search went on after Stop";
     EXPECT_FALSE(Enabled(dlg, kStop));
+    Click(dlg, kClose);
+    EXPECT_TRUE(qmtest::WaitUntil([&] { return !IsWindow(dlg); }, 5000));
+    EXPECT_TRUE(Close());
+}
+
+// How a search ends shows in the pane's last row: the summary when it ran
+// to its end, else why it did not. A faulty pattern and the large-file
+// question are boxes of the dialog.
+TEST_F(FindInFilesTest, TheLastRowSaysHowTheSearchEnded)
+{
+    std::string tree = MakeTree();
+    WriteFile("tree\\sub\\large.txt", std::string(5024001, 'x'));
+    // A pattern that takes a long while over a long line of its letters
+    // keeps the search busy until Stop.
+    std::string slow = File("slow");
+    CreateDirectoryA(slow.c_str(), nullptr);
+    ASSERT_TRUE(qmtest::WriteWholeFile(slow + "\\slow.txt", "ad\r\n" + std::string(4000000, 'a') + "d\r\n"));
+    std::string slowPattern = "a";
+    for (int i = 0; i < 600; ++i)
+        slowPattern += ".*";
+    slowPattern += "d";
+    enum Ending { kRunsToItsEnd, kAnswer, kStopWhileSearching };
+    struct Case {
+        const char* name;
+        std::string text;
+        bool regex;
+        std::string folder;
+        bool subFolders;
+        Ending ending;
+        int answer;
+        std::string asked;   // part of the box's text
+        std::string lastRow; // "" for a summary
+    } cases[] = {
+        {"a faulty pattern", "[alpha", true, tree, true, kAnswer, IDOK, "Error in the regular expression \"[alpha\": Missing ]",
+         "Error in the regular expression \"[alpha\": Missing ]"},
+        {"No to the large file", "alpha", false, tree, true, kAnswer, IDNO, tree + "\\sub\\large.txt",
+         "Total found: 4 Matching files: 2 Total Files searched: 2"},
+        {"Cancel to the large file", "alpha", false, tree, true, kAnswer, IDCANCEL, tree + "\\sub\\large.txt",
+         "Search stopped."},
+        {"Stop while it searches", slowPattern, true, slow, false, kStopWhileSearching, 0, "", "Search stopped."},
+        {"the large file not reached", "alphabet", false, tree, false, kRunsToItsEnd, 0, "",
+         "Total found: 1 Matching files: 1 Total Files searched: 1"},
+    };
+    ASSERT_TRUE(Start());
+    HWND dlg = OpenDialog();
+    ASSERT_TRUE(dlg);
+    SetText(dlg, kTypes, "*.txt");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetText(dlg, kText, c.text);
+        SetText(dlg, kFolder, c.folder);
+        SetCheck(dlg, kRegex, c.regex);
+        SetCheck(dlg, kSubFolders, c.subFolders);
+        Click(dlg, kFind);
+        if (c.ending == kAnswer) {
+            HWND box = WaitQuestion(dlg);
+            ASSERT_TRUE(box) << "no question";
+            EXPECT_EQ(qmtest::WindowTextOf(box), "Find in Files");
+            EXPECT_NE(DialogText(box).find(c.asked), std::string::npos) << DialogText(box);
+            PostMessageA(box, WM_COMMAND, MAKEWPARAM(c.answer, BN_CLICKED), 0);
+        } else if (c.ending == kStopWhileSearching) {
+            // Stop once the search has begun (it is in the long line then).
+            ASSERT_TRUE(qmtest::WaitUntil([&] { return !Enabled(dlg, kClose); }, 30000)) << "no search began";
+            Click(dlg, kStop);
+        }
+        ASSERT_TRUE(qmtest::WaitUntil([&] { return Enabled(dlg, kClose) && !Rows().empty(); }, 60000))
+            << "the search did not end";
+        std::vector<std::string> rows = Rows();
+        EXPECT_EQ(rows.back(), c.lastRow) << Joined(std::vector<std::string>(rows.end() - std::min<size_t>(rows.size(), 8), rows.end()));
+    }
+    SetCheck(dlg, kRegex, false);
+    Click(dlg, kClose);
+    EXPECT_TRUE(qmtest::WaitUntil([&] { return !IsWindow(dlg); }, 5000));
+    EXPECT_TRUE(Close());
+}
+
+// The Directory box completes nothing: a folder typed that begins a longer
+// one of its history is searched as typed, and the header names it. The
+// history stays in the box's list.
+TEST_F(FindInFilesTest, TheDirectoryBoxSearchesTheFolderAsTyped)
+{
+    std::string tree = MakeTree();
+    std::string longer = tree + "-longer";
+    CreateDirectoryA(longer.c_str(), nullptr);
+    WriteFile("tree-longer\\other.txt", "alpha elsewhere\r\n");
+    ASSERT_TRUE(qmtest::WriteRegistryString(HKEY_CURRENT_USER, SettingsKey("DirectoryHistory"), "0", longer));
+    ASSERT_TRUE(Start());
+    HWND dlg = OpenDialog();
+    ASSERT_TRUE(dlg);
+    EXPECT_EQ(ComboItems(GetDlgItem(dlg, kFolder)), (std::vector<std::string>{longer}));
+    SetText(dlg, kText, "alpha");
+    SetText(dlg, kTypes, "*.txt");
+    SetText(dlg, kFolder, "");
+    // The folder typed key by key, as the user does.
+    ASSERT_TRUE(qmtest::BringToForeground(dlg));
+    PostMessageA(dlg, WM_NEXTDLGCTL, (WPARAM)GetDlgItem(dlg, kFolder), TRUE);
+    HWND folderEdit = FindWindowExA(GetDlgItem(dlg, kFolder), nullptr, "Edit", nullptr);
+    ASSERT_TRUE(folderEdit);
+    auto focus = [&] {
+        GUITHREADINFO gti = {sizeof(gti)};
+        return GetGUIThreadInfo(GetWindowThreadProcessId(dlg, nullptr), &gti) ? gti.hwndFocus : nullptr;
+    };
+    ASSERT_TRUE(qmtest::WaitUntil([&] { return focus() == folderEdit; }, 5000));
+    qmtest::TypeText(std::wstring(tree.begin(), tree.end()));
+    ASSERT_TRUE(qmtest::WaitUntil([&] { return qmtest::WindowTextOf(GetDlgItem(dlg, kFolder)) == tree; }, 10000))
+        << "[" << qmtest::WindowTextOf(GetDlgItem(dlg, kFolder)) << "]";
+    std::vector<std::string> rows = FindAndWait(dlg);
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows.front(), "Find all \"alpha\",  \"*.txt\" in \"" + tree + "\"");
+    for (const std::string& r : rows)
+        EXPECT_EQ(r.find(longer), std::string::npos) << "the longer folder was searched: " << r;
     Click(dlg, kClose);
     EXPECT_TRUE(qmtest::WaitUntil([&] { return !IsWindow(dlg); }, 5000));
     EXPECT_TRUE(Close());

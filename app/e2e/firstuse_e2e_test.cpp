@@ -24,15 +24,10 @@ enum : UINT {
 };
 
 // Saves what a window of the program shows as <build>/screenshots/<name>.
-std::string SaveWindowPng(HWND hwnd, const char* name)
+void SaveWindowPng(HWND hwnd, const char* name)
 {
-    RECT rc = {};
-    GetWindowRect(hwnd, &rc);
-    std::string path = qmtest::ScreenshotDir(QM_BIN_DIR) + "/" + name;
-    if (!qmtest::SaveScreenPng(rc, path))
-        ADD_FAILURE() << "no screenshot " << path;
-    printf("screenshot: %s\n", path.c_str());
-    return path;
+    if (!qmtest::SaveWindowShot(hwnd, QM_BIN_DIR, name))
+        ADD_FAILURE() << "no screenshot " << name;
 }
 
 // The fixture with one more step: answering the program's message box.
@@ -91,7 +86,7 @@ TEST_F(FirstUseTest, StatusBarFollowsTheActiveDocument)
     qmtest::SendChord({VK_CONTROL, 'O'});
     HWND dlg = nullptr;
     ASSERT_TRUE(qmtest::WaitUntil([&] { return (dlg = m_prog.FindOtherWindow("#32770")) != nullptr; }, 10000));
-    Sleep(500);
+    ASSERT_TRUE(qmtest::WaitForFocusInside(dlg)) << "the open dialog has no focus";
     qmtest::TypeText(std::wstring(b.begin(), b.end()) + L"\n");
     RemoteScintilla edB = EditorHolding("other text\r\n");
     ASSERT_TRUE(edB) << "the name typed into the open dialog opened nothing";
@@ -104,7 +99,6 @@ TEST_F(FirstUseTest, StatusBarFollowsTheActiveDocument)
     EXPECT_TRUE(qmtest::WaitUntil([&] { return StatusPane(2).empty(); }, 5000)) << StatusPane(2);
     qmtest::SendChord({VK_END});
     EXPECT_TRUE(qmtest::WaitUntil([&] { return (pos = StatusPane(1)) == "Ln  1 Col 10"; }, 5000)) << pos;
-    Sleep(300);
     SaveWindowPng(StatusBar(), "qmate-statusbar-overtype.png");
 
     // Ctrl+F6 goes to a: its caret, its insert mode.
@@ -116,7 +110,7 @@ TEST_F(FirstUseTest, StatusBarFollowsTheActiveDocument)
     // A hex document shows its position; closing it gives a's state back.
     qmtest::SendChord({VK_CONTROL, VK_SHIFT, 'O'});
     ASSERT_TRUE(qmtest::WaitUntil([&] { return (dlg = m_prog.FindOtherWindow("#32770")) != nullptr; }, 10000));
-    Sleep(500);
+    ASSERT_TRUE(qmtest::WaitForFocusInside(dlg)) << "the open dialog has no focus";
     qmtest::TypeText(std::wstring(bin.begin(), bin.end()) + L"\n");
     EXPECT_TRUE(qmtest::WaitUntil([&] { return (pos = StatusPane(1)).rfind("Pos: ", 0) == 0; }, 10000))
         << "with the hex document: " << pos;
@@ -126,12 +120,11 @@ TEST_F(FirstUseTest, StatusBarFollowsTheActiveDocument)
     std::string mode = pos == "Ln  1 Col 10" ? "" : "INS";
     EXPECT_TRUE(qmtest::WaitUntil([&] { return StatusPane(2) == mode; }, 5000))
         << "the mode after the hex document, at " << pos << ": [" << StatusPane(2) << "]";
-    Sleep(300);
     SaveWindowPng(StatusBar(), "qmate-statusbar-after-switch.png");
 
     // Both text documents closed: empty panes.
     qmtest::SendChord({VK_CONTROL, VK_F4});
-    Sleep(300);
+    qmtest::WaitUntil([&] { return Editors().size() == 1; }, 5000);
     qmtest::SendChord({VK_CONTROL, VK_F4});
     EXPECT_TRUE(qmtest::WaitUntil([&] { return Editors().empty(); }, 5000));
     EXPECT_TRUE(qmtest::WaitUntil([&] { return StatusPane(1).empty() && StatusPane(2).empty(); }, 5000))
@@ -193,7 +186,6 @@ TEST_F(FirstUseTest, TextIsDrawnWithAFixedPitchFace)
     LRESULT x2 = ed.Send(kPointXFromPosition, 0, lineTwo + 8);
     EXPECT_EQ(x1, x2) << "the face \"" << face << "\" is proportional";
     SetWindowPos(main, HWND_TOP, 0, 0, 900, 600, SWP_SHOWWINDOW);
-    Sleep(1000);
     printf("face: %s\n", face.c_str());
     SaveWindowPng(ed.Handle(), "qmate-editor-font.png");
     ASSERT_TRUE(Close());
@@ -206,7 +198,6 @@ TEST_F(FirstUseTest, CapturedCommandPromptToolEndsWithoutStop)
     ASSERT_TRUE(Start());
     // Tools menu from the keyboard, then its first tool (the command prompt).
     ASSERT_TRUE(OpenMenuFromKeyboard('T')) << "Alt, T opened no Tools menu";
-    Sleep(300);
     qmtest::SendChord({VK_HOME});
     qmtest::SendChord({VK_RETURN});
     bool started = qmtest::WaitUntil([&] { return !ChildProcesses(m_prog.Pid(), "cmd.exe").empty(); }, 10000, 50);
@@ -233,7 +224,7 @@ TEST_F(FirstUseTest, SavingOverAFileChangedOnDiskAsksFirst)
     std::string text = AnswerBox(IDNO);
     EXPECT_NE(text.find("changed by another program"), std::string::npos) << text;
     EXPECT_NE(e2e::Lower(text).find("shared.txt"), std::string::npos) << text;
-    Sleep(300);
+    ASSERT_TRUE(qmtest::Answered(Main()));
     EXPECT_EQ(qmtest::ReadWholeFile(path), "theirs, written by another program\r\n");
     EXPECT_TRUE(ed.Modified());
 
@@ -258,7 +249,7 @@ TEST_F(FirstUseTest, WithoutAPrinterPrintingSaysSoOnce)
         if (text.empty() && !m_prog.FindOtherWindow())
             GTEST_SKIP() << "platform limit: this Wine prefix has a printer, so the no-printer path cannot be reached";
         EXPECT_NE(text.find("No printers are installed"), std::string::npos) << text;
-        Sleep(1000);
+        ASSERT_TRUE(qmtest::Answered(Main()));
         HWND other = m_prog.FindOtherWindow();
         EXPECT_FALSE(other) << "a second window: \"" << qmtest::WindowTextOf(other) << "\"";
         EXPECT_TRUE(Editors().size() == 1) << "the document view is still there, no preview replaced it";

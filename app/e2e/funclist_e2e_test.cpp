@@ -24,6 +24,8 @@ enum : UINT {
     kCmdViewAsFirst = 25102,
     kCmdRefreshFunctionList = 6011,
     kCmdFileClose = 0xE102,
+    kCmdFunctionListPane = 59599,
+    kCmdFileCompare = 32831,
 };
 
 const char kSource[] =
@@ -47,6 +49,30 @@ const char kSource[] =
     "}\n";
 
 typedef std::vector<std::string> Names;
+
+// A generated C source of some 6 MB: routines of about a kilobyte each
+// (sum_0, sum_1, ...), each after a comment with a brace and a semicolon.
+struct BigSource {
+    std::string text;
+    Names names;
+    std::vector<size_t> starts; // where each routine's comment begins
+};
+
+BigSource SixMegabytesOfC()
+{
+    BigSource big;
+    for (int i = 0; big.text.size() < 6u * 1024 * 1024; i++) {
+        std::string n = std::to_string(i);
+        big.starts.push_back(big.text.size());
+        big.names.push_back("sum_" + n);
+        big.text += "/* Routine " + n + " adds the numbers of its table; { not a body } */\n";
+        big.text += "static int sum_" + n + "(const int* table, int n)\n{\n    int total = 0;\n";
+        for (int k = 0; k < 24; k++)
+            big.text += "    total += table[" + std::to_string(k) + " % n] * " + n + "; // \"step\"\n";
+        big.text += "    return total;\n}\n\n";
+    }
+    return big;
+}
 
 class FunctionListTest : public QmateTest {
 protected:
@@ -161,16 +187,51 @@ protected:
         ASSERT_TRUE(WaitItems({"Language not supported"})) << Show(Items());
     }
 
-    void Shot(const char* name)
+    // The frame answers within a second, again and again, while busy()
+    // holds (for two minutes at most).
+    bool AnswersWhile(const std::function<bool()>& busy, const char* what)
     {
-        RedrawWindow(Main(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-        Sleep(500);
-        RECT rc;
-        GetWindowRect(Main(), &rc);
-        std::string shot = qmtest::ScreenshotDir(QM_BIN_DIR) + "/" + name;
-        EXPECT_TRUE(qmtest::SaveScreenPng(rc, shot)) << shot;
-        printf("screenshot: %s\n", shot.c_str());
+        const ULONGLONG end = GetTickCount64() + 120000;
+        for (int nAnswers = 0;; nAnswers++) {
+            DWORD_PTR result = 0;
+            if (!SendMessageTimeoutA(Main(), WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 1000, &result)) {
+                ADD_FAILURE() << "the frame did not answer within a second " << what << ", after " << nAnswers
+                              << " answers";
+                return false;
+            }
+            if (!busy())
+                return true;
+            if (GetTickCount64() > end) {
+                ADD_FAILURE() << "still not done after two minutes: " << what;
+                return false;
+            }
+            Sleep(50);
+        }
     }
+
+    // Waits until the list holds the names (counted first: reading every
+    // item of a large list back takes a while).
+    bool WaitLargeList(const Names& names, DWORD timeoutMs = 120000)
+    {
+        return qmtest::WaitUntil(
+            [&] {
+                HWND list = List();
+                return list && Ask(list, LB_GETCOUNT) == (LRESULT)names.size() && Items() == names;
+            },
+            timeoutMs, 200);
+    }
+
+    // Types text at the start of the document and waits until it is there.
+    void TypeAtStart(RemoteScintilla& ed, const std::wstring& text)
+    {
+        const LRESULT nBefore = ed.Length();
+        ed.Send(kSciGotoPos, 0);
+        qmtest::TypeText(text);
+        ASSERT_TRUE(qmtest::WaitUntil([&] { return ed.Length() == nBefore + (LRESULT)text.size(); }, 20000))
+            << "the typed text did not arrive";
+    }
+
+    void Shot(const char* name) { EXPECT_TRUE(qmtest::SaveWindowShot(Main(), QM_BIN_DIR, name)) << name; }
 };
 
 TEST_F(FunctionListTest, ThePaneListsFollowsAndJumps)
@@ -342,28 +403,8 @@ TEST_F(FunctionListTest, AOneLineFileOfMegabytesKeepsTheFrameAnswering)
     RemoteScintilla ed = EditorOfLength(line.size());
     ASSERT_TRUE(ed) << "the document did not show";
     ASSERT_TRUE(qmtest::WaitUntil([&] { return List() != nullptr; }, 10000)) << "no function list window";
-    // The frame answers within a second, again and again, while something
-    // is under way (for two minutes at most).
-    auto answersWhile = [&](const std::function<bool()>& busy, const char* what) {
-        const ULONGLONG end = GetTickCount64() + 120000;
-        for (int nAnswers = 0;; nAnswers++) {
-            DWORD_PTR result = 0;
-            if (!SendMessageTimeoutA(Main(), WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 1000, &result)) {
-                ADD_FAILURE() << "the frame did not answer within a second " << what << ", after " << nAnswers
-                              << " answers";
-                return false;
-            }
-            if (!busy())
-                return true;
-            if (GetTickCount64() > end) {
-                ADD_FAILURE() << "still not done after two minutes: " << what;
-                return false;
-            }
-            Sleep(50);
-        }
-    };
     const Names routines = {"first", "second"};
-    ASSERT_TRUE(answersWhile([&] { return Items() != routines; }, "while the list was made"));
+    ASSERT_TRUE(AnswersWhile([&] { return Items() != routines; }, "while the list was made"));
 
     // Typing at the start starts a new scan; the keys and the End key are
     // taken while it runs.
@@ -371,18 +412,18 @@ TEST_F(FunctionListTest, AOneLineFileOfMegabytesKeepsTheFrameAnswering)
     ed.Send(kSciGotoPos, 0);
     qmtest::TypeText(L"int typed(int t) { } ");
     const LRESULT nTyped = (LRESULT)line.size() + 21;
-    ASSERT_TRUE(answersWhile([&] { return ed.Length() != nTyped; }, "while keys were typed"));
+    ASSERT_TRUE(AnswersWhile([&] { return ed.Length() != nTyped; }, "while keys were typed"));
     qmtest::SendChord({VK_END});
-    ASSERT_TRUE(answersWhile([&] { return ed.Send(kSciGetCurrentPos) != nTyped; }, "while the caret moved to the end"));
-    ASSERT_TRUE(answersWhile([&] { return Items() != Names{"typed", "first", "second"}; }, "while the list was made again"))
+    ASSERT_TRUE(AnswersWhile([&] { return ed.Send(kSciGetCurrentPos) != nTyped; }, "while the caret moved to the end"));
+    ASSERT_TRUE(AnswersWhile([&] { return Items() != Names{"typed", "first", "second"}; }, "while the list was made again"))
         << Show(Items());
 
     // A change, and the document closed (its change discarded) while the
     // scan of the change runs; then the program.
     qmtest::TypeText(L" ");
-    ASSERT_TRUE(answersWhile([&] { return ed.Length() != nTyped + 1; }, "while a key was typed"));
+    ASSERT_TRUE(AnswersWhile([&] { return ed.Length() != nTyped + 1; }, "while a key was typed"));
     PostCommand(kCmdFileClose);
-    ASSERT_TRUE(answersWhile(
+    ASSERT_TRUE(AnswersWhile(
         [&] {
             if (HWND box = m_prog.FindOtherWindow("#32770"))
                 PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDNO, BN_CLICKED), 0);
@@ -391,6 +432,165 @@ TEST_F(FunctionListTest, AOneLineFileOfMegabytesKeepsTheFrameAnswering)
         "while the document closed"));
     ASSERT_TRUE(Close());
     EXPECT_EQ(0u, m_prog.ExitCode());
+}
+
+// A 6 MB file edited while it is scanned: routines typed at the top and one
+// deleted, each edit while the scan of the one before runs (a scan of the
+// whole text takes far longer than typing a line); the list ends with the
+// routines of the last text.
+TEST_F(FunctionListTest, ASixMegabyteFileEditedWhileItIsScannedEndsWithTheListOfTheLastText)
+{
+    const BigSource big = SixMegabytesOfC();
+    std::string path = WriteFile("big6.c", big.text);
+    qmtest::WallLimit limit("Qmate.exe scanning a 6 MB file while it is edited", std::chrono::seconds(600));
+    ASSERT_TRUE(Start("\"" + path + "\""));
+    RemoteScintilla ed = EditorOfLength(big.text.size());
+    ASSERT_TRUE(ed) << "the document did not show";
+    ASSERT_TRUE(qmtest::WaitUntil([&] { return List() != nullptr; }, 10000)) << "no function list window";
+    ASSERT_TRUE(FocusEditor(ed));
+    // The first edits while the opened text is scanned.
+    Names typed;
+    for (int k = 0; k < 4; k++) {
+        std::wstring line = L"int typed_" + std::to_wstring(k) + L"(void) { }\n";
+        ASSERT_NO_FATAL_FAILURE(TypeAtStart(ed, line));
+        typed.insert(typed.begin(), "typed_" + std::to_string(k));
+    }
+    // Then the routine in the middle goes: its lines selected and deleted.
+    const size_t nGone = big.names.size() / 2;
+    const LRESULT nShift = ed.Length() - (LRESULT)big.text.size();
+    ed.Send(kSciSetSel, (WPARAM)(big.starts[nGone] + nShift), (LPARAM)(big.starts[nGone + 1] + nShift));
+    const LRESULT nBefore = ed.Length();
+    qmtest::SendChord({VK_DELETE});
+    ASSERT_TRUE(qmtest::WaitUntil([&] { return ed.Length() < nBefore; }, 20000)) << "the delete did not arrive";
+    // And the last edit right after it.
+    ASSERT_NO_FATAL_FAILURE(TypeAtStart(ed, L"int last_edit(void) { }\n"));
+    typed.insert(typed.begin(), "last_edit");
+
+    Names expected = typed;
+    for (size_t i = 0; i < big.names.size(); i++)
+        if (i != nGone)
+            expected.push_back(big.names[i]);
+    EXPECT_TRUE(WaitLargeList(expected)) << Ask(List(), LB_GETCOUNT) << " items, the first " << ItemAt(0)
+                                         << "; expected " << expected.size() << ", the first " << expected[0];
+    DWORD_PTR result = 0;
+    EXPECT_TRUE(SendMessageTimeoutA(Main(), WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 1000, &result));
+    ASSERT_TRUE(CloseDiscarding());
+    EXPECT_EQ(0u, m_prog.ExitCode());
+}
+
+// The Function List pane closed while it scans a 6 MB file (its window
+// goes; the scan stops): the frame keeps answering; opened again, the pane
+// lists the text as it is then; closed during the next scan, then the
+// program, which ends cleanly.
+TEST_F(FunctionListTest, ClosingThePaneDuringAScan)
+{
+    const BigSource big = SixMegabytesOfC();
+    std::string path = WriteFile("big6.c", big.text);
+    qmtest::WallLimit limit("Qmate.exe closing the function list while it scans", std::chrono::seconds(600));
+    ASSERT_TRUE(Start("\"" + path + "\""));
+    RemoteScintilla ed = EditorOfLength(big.text.size());
+    ASSERT_TRUE(ed) << "the document did not show";
+    ASSERT_TRUE(qmtest::WaitUntil([&] { return List() != nullptr; }, 10000)) << "no function list window";
+    // The opened text's scan runs (its list is not there yet).
+    ASSERT_NE((LRESULT)big.names.size(), Ask(List(), LB_GETCOUNT)) << "the scan had ended already";
+    PostCommand(kCmdFunctionListPane);
+    ASSERT_TRUE(AnswersWhile([&] { return List() != nullptr; }, "while the pane closed"));
+
+    // An edit while the pane is closed; the pane opened again lists it.
+    ASSERT_TRUE(FocusEditor(ed));
+    ASSERT_NO_FATAL_FAILURE(TypeAtStart(ed, L"int while_closed(void) { }\n"));
+    PostCommand(kCmdFunctionListPane);
+    Names expected = big.names;
+    expected.insert(expected.begin(), "while_closed");
+    ASSERT_TRUE(AnswersWhile(
+        [&] {
+            HWND list = List();
+            return !(list && Ask(list, LB_GETCOUNT) == (LRESULT)expected.size() && ItemAt(0) == "while_closed");
+        },
+        "while the pane opened and listed the text"));
+    EXPECT_TRUE(WaitLargeList(expected)) << Ask(List(), LB_GETCOUNT) << " items";
+
+    // Another edit, the pane closed during its scan, then the program.
+    ASSERT_TRUE(FocusEditor(ed));
+    ASSERT_NO_FATAL_FAILURE(TypeAtStart(ed, L"int at_close(void) { }\n"));
+    PostCommand(kCmdFunctionListPane);
+    ASSERT_TRUE(AnswersWhile([&] { return List() != nullptr; }, "while the pane closed again"));
+    ASSERT_TRUE(CloseDiscarding());
+    EXPECT_EQ(0u, m_prog.ExitCode());
+}
+
+// A hex or compare document in front: the list empties (nothing of the text
+// document behind it is shown); back at the text document, its routines
+// are listed again.
+TEST_F(FunctionListTest, HexAndCompareDocumentsEmptyTheList)
+{
+    std::string a = WriteFile("a.txt", "one\r\ntwo\r\n");
+    std::string b = WriteFile("b.txt", "one\r\nthree\r\n");
+    const char kBinary[] = "\x01\x02\x00\x03 int f(int a) { }";
+    std::string bin = WriteFile("data.bin", std::string(kBinary, sizeof kBinary - 1));
+    ASSERT_TRUE(qmtest::WriteRegistryString(HKEY_CURRENT_USER, QM_REGKEY_SETTINGS, "CompareFirstFile", a));
+    ASSERT_TRUE(qmtest::WriteRegistryString(HKEY_CURRENT_USER, QM_REGKEY_SETTINGS, "CompareSecondFile", b));
+    std::string path = WriteFile("demo.c", kSource);
+    ASSERT_TRUE(Start("\"" + path + "\""));
+    RemoteScintilla ed = EditorHolding(kSource);
+    ASSERT_TRUE(ed);
+    ASSERT_TRUE(qmtest::WaitUntil([&] { return List() != nullptr; }, 10000)) << "no function list window";
+    const Names routines = {"alpha", "beta", "gamma"};
+    ASSERT_TRUE(WaitItems(routines)) << Show(Items());
+    HWND client = qmtest::FirstDescendantOfClass(Main(), "MDIClient");
+    HWND textFrame = GetParent(ed.Handle());
+    while (textFrame && GetParent(textFrame) != client)
+        textFrame = GetParent(textFrame);
+    ASSERT_TRUE(client && textFrame);
+    auto backToTheText = [&] {
+        ASSERT_TRUE(qmtest::BringToForeground(Main()));
+        SendMessageA(client, WM_MDIACTIVATE, (WPARAM)textFrame, 0);
+        EXPECT_TRUE(WaitItems(routines)) << Show(Items());
+    };
+    auto staysEmpty = [&](const char* what) {
+        SCOPED_TRACE(what);
+        EXPECT_TRUE(WaitItems({})) << what << ": " << Show(Items());
+        // A refresh asked for now finds no text document to list.
+        PostCommand(kCmdRefreshFunctionList);
+        qmtest::WaitUntil([&] { return !Items().empty(); }, 1000);
+        EXPECT_TRUE(Items().empty()) << what << ": " << Show(Items());
+    };
+
+    // A compare document.
+    PostCommand(kCmdFileCompare);
+    HWND dlg = nullptr;
+    ASSERT_TRUE(qmtest::WaitUntil([&] { return (dlg = m_prog.FindOtherWindow("#32770")) != nullptr; }, 10000))
+        << "Compare Files showed no dialog";
+    PostMessageA(dlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    ASSERT_TRUE(qmtest::WaitUntil([&] { return qmtest::FirstDescendantOfClass(client, "CompareWin", true); }, 15000))
+        << "no compare window";
+    staysEmpty("a compare document in front");
+    Shot("funclist-compare-in-front.png");
+    ASSERT_NO_FATAL_FAILURE(backToTheText());
+
+    // A hex document (a binary file handed over as Explorer does).
+    ASSERT_TRUE(qmtest::WriteRegistryString(HKEY_CURRENT_USER, QM_REGKEY_FILESTOOPEN, "1", bin));
+    ASSERT_TRUE(PostMessageA(Main(), WM_OPENFILESTOOPEN, 0, 0));
+    ASSERT_TRUE(qmtest::WaitUntil([&] { return qmtest::FirstDescendantOfClass(client, "BytegridWin", true); }, 15000))
+        << "no hex window";
+    staysEmpty("a hex document in front");
+    ASSERT_NO_FATAL_FAILURE(backToTheText());
+
+    ASSERT_TRUE(CloseDiscarding());
+}
+
+// The document closed: nothing of it stays listed.
+TEST_F(FunctionListTest, ClosingTheDocumentEmptiesTheList)
+{
+    std::string path = WriteFile("demo.c", kSource);
+    ASSERT_TRUE(Start("\"" + path + "\""));
+    ASSERT_TRUE(EditorHolding(kSource));
+    ASSERT_TRUE(qmtest::WaitUntil([&] { return List() != nullptr; }, 10000)) << "no function list window";
+    ASSERT_TRUE(WaitItems({"alpha", "beta", "gamma"})) << Show(Items());
+    PostCommand(kCmdFileClose);
+    ASSERT_TRUE(qmtest::WaitUntil([&] { return Editors().empty(); }, 10000)) << "the document did not close";
+    EXPECT_TRUE(WaitItems({})) << Show(Items());
+    ASSERT_TRUE(Close());
 }
 
 } // namespace

@@ -102,26 +102,35 @@ TEST_F(QmateTest, HotMenuItemPromptShowsInTheStatusBarUntilTheMenuCloses)
     EXPECT_TRUE(Close());
 }
 
-// The help commands with no help file installed: nothing shows, nothing
-// fails, and the editor goes on.
-TEST_F(QmateTest, HelpCommandsWithoutAHelpFileShowNothingAndFailNothing)
+// The help commands with no help file installed say so, naming the file,
+// in a message of the editor; nothing else shows, and the editor goes on.
+TEST_F(QmateTest, HelpCommandsWithoutAHelpFileSaySo)
 {
     HWND main = Start();
     ASSERT_TRUE(main);
+    auto takeTheMessage = [&] {
+        HWND box = WaitDialog("Quillmate", 10000);
+        if (!box)
+            return std::string("<no message>");
+        EXPECT_EQ(GetWindow(box, GW_OWNER), main);
+        return TakeMessage();
+    };
     for (UINT id : {kCmdHelpTopics, kCmdHelpContents, kCmdHelpIndex, kCmdHelpSearch}) {
         SCOPED_TRACE(id);
         PostCommand(id);
-        Sleep(300);
+        const std::string said = takeTheMessage();
+        EXPECT_NE(said.find("No help is installed: the help file \""), std::string::npos) << said;
+        EXPECT_NE(said.find("Qmate.chm\" was not found."), std::string::npos) << said;
+        ASSERT_TRUE(qmtest::Answered(main));
         HWND other = m_prog.FindOtherWindow();
-        EXPECT_EQ(other, nullptr) << "a window appeared: \"" << qmtest::WindowTextOf(other) << "\"";
+        EXPECT_EQ(other, nullptr) << "a window stayed: \"" << qmtest::WindowTextOf(other) << "\"";
         if (other)
             PostMessageA(other, WM_CLOSE, 0, 0);
     }
     // F1 as well.
     ASSERT_TRUE(qmtest::BringToForeground(main));
     PressKey(VK_F1);
-    Sleep(300);
-    EXPECT_EQ(m_prog.FindOtherWindow(), nullptr);
+    EXPECT_NE(takeTheMessage().find("Qmate.chm"), std::string::npos);
     EXPECT_TRUE(m_prog.Running());
     DWORD_PTR result = 0;
     EXPECT_TRUE(SendMessageTimeoutA(main, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &result)) << "the editor hangs";
@@ -148,7 +157,7 @@ TEST_F(QmateTest, BlockSelectModeMakesShiftArrowsSelectARectangle)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         PostCommand(kCmdBlockSelect);
-        Sleep(300);
+        ASSERT_TRUE(qmtest::Answered(Main()));
         ASSERT_TRUE(FocusEditor(ed));
         ed.Send(kSciGotoPos, 0);
         // Each key once the one before has moved the caret.
@@ -217,7 +226,7 @@ TEST_F(QmateTest, PrintPreviewShowsItsCommandBarToolbar)
         EXPECT_TRUE(qmtest::WaitUntil([&] { return !IsWindow(box); }, 5000));
         // The editor is back as it was: no toolbar of a preview is left (the
         // File and Project Explorer panes hold toolbars of their own).
-        Sleep(300);
+        ASSERT_TRUE(qmtest::Answered(main));
         for (HWND h : qmtest::DescendantsOfClass(main, "QXPToolBar", false)) {
             int nPane = GetDlgCtrlID(GetParent(h));
             if (nPane != 59585 && nPane != 59586)

@@ -252,7 +252,6 @@ TEST_F(NamesTest, SaveAsToANewNameAndTheListsKeepTheNamesAcrossARestart)
     // The older entry of the File menu opens the first file.
     ASSERT_TRUE(qmtest::BringToForeground(Main()));
     qmtest::SendChord({VK_MENU});
-    Sleep(300);
     qmtest::SendChord({'F'});
     HWND popup = nullptr;
     ASSERT_TRUE(qmtest::WaitUntil([&] { return (popup = m_prog.FindOtherWindow("QXPPopupBar")) != nullptr; }, 10000))

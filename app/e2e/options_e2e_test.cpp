@@ -5,9 +5,12 @@
 // restart. Spell checking of a document with F7.
 #include "qmate_fixture.h"
 
+#include <qmtest/mouse.h>
 #include <qmtest/screenshot.h>
 
 #include <prsht.h>
+
+#include <functional>
 
 namespace {
 
@@ -25,6 +28,8 @@ enum : UINT {
     SCI_GETSELECTIONSTART = 2143,
     SCI_GETSELECTIONEND = 2145,
     SCI_STYLEGETFORE = 2481,
+    SCI_GETCARETLINEVISIBLE = 2095,
+    SCI_GETCARETLINEBACK = 2097,
 };
 enum {
     PAGE_GENERAL = 0,
@@ -44,9 +49,166 @@ enum {
     IDC_SPELL_WORD = 1401,
     IDC_SPELL_SUGGESTIONS = 1402,
     IDC_SPELL_CHANGE = 1406,
+    IDC_CARET_COLOUR = 3026,
+};
+// The "Colors" dialog's custom page and its fields (toolkit resources).
+enum {
+    COLORS_PAGE_CUSTOM = 1,
+    IDC_COLOR_RED = 110,
+    IDC_COLOR_GREEN = 111,
+    IDC_COLOR_BLUE = 118,
 };
 
 const char kShellMenuKey[] = "*\\shellex\\ContextMenuHandlers\\Quillmate";
+
+// The HTML page's property grid in a "Tidy Properties" sheet, driven with
+// the real mouse and keyboard from outside: its list of rows, the in-place
+// edit over the selected row's value, the tip that shows a cut name and the
+// drop-down list of a value's choices.
+struct TidyGrid {
+    HWND sheet = nullptr, page = nullptr, grid = nullptr, list = nullptr;
+    DWORD pid = 0;
+
+    bool Open(HWND hSheet, DWORD dwPid)
+    {
+        sheet = hSheet;
+        pid = dwPid;
+        page = reinterpret_cast<HWND>(SendMessageA(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
+        grid = qmtest::FirstDescendantOfClass(page, "QXPPropertyGrid");
+        list = grid ? qmtest::FirstDescendantOfClass(grid, "ListBox") : nullptr;
+        return list && qmtest::BringToForeground(sheet);
+    }
+    int Rows() const { return static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0)); }
+    int Width() const
+    {
+        RECT rc;
+        GetClientRect(list, &rc);
+        return rc.right;
+    }
+    // A row's rectangle in the list (from the heights of the rows above it
+    // down from the top row).
+    RECT Row(int row) const
+    {
+        RECT rc;
+        GetClientRect(list, &rc);
+        int top = 0;
+        for (int i = static_cast<int>(SendMessageA(list, LB_GETTOPINDEX, 0, 0)); i < row; ++i)
+            top += static_cast<int>(SendMessageA(list, LB_GETITEMHEIGHT, static_cast<WPARAM>(i), 0));
+        rc.top = top;
+        rc.bottom = top + static_cast<int>(SendMessageA(list, LB_GETITEMHEIGHT, static_cast<WPARAM>(row), 0));
+        return rc;
+    }
+    RECT ScreenRow(int row) const
+    {
+        RECT rc = Row(row);
+        MapWindowPoints(list, nullptr, reinterpret_cast<POINT*>(&rc), 2);
+        return rc;
+    }
+    POINT Screen(int x, int y) const
+    {
+        POINT pt = {x, y};
+        ClientToScreen(list, &pt);
+        return pt;
+    }
+    // A point on a row's name, left of the divider however narrow the names
+    // column is.
+    POINT NameOf(int row) const
+    {
+        RECT rc = Row(row);
+        return Screen(LeastDivider() - 6, (rc.top + rc.bottom) / 2);
+    }
+    // The in-place edit while it shows.
+    HWND Edit() const { return qmtest::FirstDescendantOfClass(list, "Edit", true); }
+    // The divider: one pixel left of the in-place edit; -1 without one.
+    int Divider() const
+    {
+        HWND edit = Edit();
+        if (!edit)
+            return -1;
+        RECT rc;
+        GetWindowRect(edit, &rc);
+        MapWindowPoints(nullptr, list, reinterpret_cast<POINT*>(&rc), 2);
+        return rc.left - 1;
+    }
+    // The divider as the screen shows it on the selected row while the list
+    // has the focus: just right of the name filled with the highlight
+    // colour; -1 when no column of the row shows that colour.
+    int DividerOnScreen(int row) const
+    {
+        const qmtest::Picture pic = qmtest::CaptureScreenRect(ScreenRow(row));
+        const COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
+        int last = -1;
+        for (int y = 0; y < pic.height; ++y)
+            for (int x = 0; x < pic.width; ++x) {
+                const BYTE* p = &pic.rgb[(static_cast<size_t>(y) * pic.width + x) * 3];
+                if (RGB(p[0], p[1], p[2]) == highlight && x > last)
+                    last = x;
+            }
+        return last < 0 ? -1 : last + 1;
+    }
+    // Moves the pointer (a button held) to a point until what it should do
+    // shows: a move the program has not seen after a while is sent again,
+    // as a held hand gives the same point again.
+    static bool MoveUntil(POINT pt, const std::function<bool()>& reached)
+    {
+        for (int i = 0; i < 5; ++i) {
+            qmtest::MouseEventAt(pt, MOUSEEVENTF_MOVE);
+            if (qmtest::WaitUntil(reached, 1000))
+                return true;
+        }
+        return false;
+    }
+    // The narrowest name column: 10% of the list.
+    int LeastDivider() const { return (Width() + 5) / 10; }
+    HWND VisibleOfClass(const char* cls) const
+    {
+        for (HWND h : qmtest::TopLevelWindowsOf(pid))
+            if (qmtest::WindowClassOf(h) == cls)
+                return h;
+        return nullptr;
+    }
+    HWND Tip() const { return VisibleOfClass("QXPPropertyGridTip"); }
+    HWND DropDown() const { return VisibleOfClass("ListBox"); }
+    HWND Focus() const { return qmtest::FocusOnThreadOf(sheet); }
+
+    // Selects a row with a click on its name (the focus goes to the list).
+    bool Select(int row) const
+    {
+        qmtest::ClickAt(NameOf(row));
+        return qmtest::WaitUntil(
+            [&] { return SendMessageA(list, LB_GETCURSEL, 0, 0) == row && Focus() == list; }, 5000);
+    }
+    // The names column at its narrowest, with Ctrl+Left on the first row.
+    bool NarrowNames() const
+    {
+        if (!Select(0))
+            return false;
+        for (int i = Width() / 6 + 2; i > 0; --i)
+            qmtest::SendChord({VK_CONTROL, VK_LEFT});
+        return true;
+    }
+    // The row whose cut name the tip shows as name (the names column at its
+    // narrowest); -1 when no row does.
+    int RowNamed(const std::string& name) const
+    {
+        for (int row = 0; row < Rows(); ++row) {
+            RECT rc = ScreenRow(row);
+            POINT pt = Screen(LeastDivider() - 4, (Row(row).top + Row(row).bottom) / 2);
+            qmtest::MouseEventAt(pt, 0);
+            HWND tip = nullptr;
+            qmtest::WaitUntil(
+                [&] {
+                    RECT rcTip;
+                    tip = Tip();
+                    return tip && GetWindowRect(tip, &rcTip) && rcTip.top == rc.top - 1;
+                },
+                800);
+            if (tip && qmtest::WindowTextOf(tip) == name)
+                return row;
+        }
+        return -1;
+    }
+};
 
 class OptionsTest : public QmateTest {
 protected:
@@ -64,11 +226,88 @@ protected:
         return qmtest::WaitUntil([&] { return !IsWindow(sheet); }, 15000);
     }
 
+    // The "Tidy Properties" sheet open at its HTML page, the names column at
+    // its narrowest and the row of an option selected; the row, or -1 (the
+    // reason added) when a step failed.
+    int OpenTidyAtRow(TidyGrid& g, const std::string& name)
+    {
+        HWND sheet = OpenSheet(kCmdTidyProperties, "Tidy Properties");
+        if (!sheet)
+            return -1;
+        if (!g.Open(sheet, m_prog.Pid()) || !g.NarrowNames()) {
+            ADD_FAILURE() << "the page holds no property grid to narrow";
+            return -1;
+        }
+        const int row = g.RowNamed(name);
+        if (row <= 0 || !g.Select(row)) {
+            ADD_FAILURE() << "no row named " << name << " could be selected";
+            return -1;
+        }
+        return row;
+    }
+
     static POINT CentreOf(HWND hwnd)
     {
         RECT rc;
         GetClientRect(hwnd, &rc);
         return POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
+    }
+
+    // A colour chosen the long way: a click on the picker, "More Colors..."
+    // (the popup's last cell) with the keys, red, green and blue typed into
+    // the "Colors" dialog's custom page, OK. False (with the reason added)
+    // when a window did not come or go.
+    bool ChooseColourThroughMoreColors(HWND sheet, HWND picker, COLORREF clr)
+    {
+        if (!qmtest::BringToForeground(sheet)) {
+            ADD_FAILURE() << "the sheet did not come to the front";
+            return false;
+        }
+        qmtest::ClickInWindow(picker, CentreOf(picker));
+        HWND popup = nullptr;
+        qmtest::WaitUntil(
+            [&] {
+                for (HWND h : qmtest::TopLevelWindowsOf(m_prog.Pid()))
+                    if (h != sheet && h != Main() && IsWindowVisible(h))
+                        popup = h;
+                return popup != nullptr;
+            },
+            5000);
+        if (!popup) {
+            ADD_FAILURE() << "a click on the picker opened no colour popup";
+            return false;
+        }
+        qmtest::SendChord({VK_UP});
+        qmtest::SendChord({VK_RETURN});
+        HWND colours = WaitDialog("Colors", 10000);
+        if (!colours) {
+            ADD_FAILURE() << "\"More Colors...\" opened no \"Colors\" dialog";
+            return false;
+        }
+        HWND custom = ShowPage(colours, COLORS_PAGE_CUSTOM);
+        const std::pair<int, int> fields[] = {
+            {IDC_COLOR_RED, GetRValue(clr)}, {IDC_COLOR_GREEN, GetGValue(clr)}, {IDC_COLOR_BLUE, GetBValue(clr)}};
+        for (const auto& f : fields) {
+            HWND edit = GetDlgItem(custom, f.first);
+            qmtest::ClickInWindow(edit, CentreOf(edit));
+            if (!qmtest::WaitUntil([&] { return qmtest::FocusOnThreadOf(edit) == edit; }, 5000)) {
+                ADD_FAILURE() << "the field " << f.first << " took no focus";
+                return false;
+            }
+            qmtest::SendChord({VK_END});
+            qmtest::SendChord({VK_SHIFT, VK_HOME});
+            qmtest::TypeText(std::to_wstring(f.second));
+            const std::string want = std::to_string(f.second);
+            if (!qmtest::WaitUntil([&] { return qmtest::WindowTextOf(edit) == want; }, 5000)) {
+                ADD_FAILURE() << "the field " << f.first << " shows " << qmtest::WindowTextOf(edit);
+                return false;
+            }
+        }
+        if (!PressButton(colours, PSBTN_OK)) {
+            ADD_FAILURE() << "the \"Colors\" dialog stayed open";
+            return false;
+        }
+        return qmtest::WaitUntil([&] { return !IsWindow(popup) || !IsWindowVisible(popup); }, 5000);
     }
 };
 
@@ -105,9 +344,10 @@ TEST_F(OptionsTest, ValuesReachOpenDocumentsAndSurviveARestart)
     ASSERT_TRUE(Close());
 }
 
-// A colour chosen with the mouse and keyboard in the syntax page's picker:
-// the language file takes it, the open document's style shows it, and it is
-// still there after a restart.
+// A colour chosen with the mouse and keyboard in the syntax page's picker,
+// through "More Colors..." and the custom page, then Apply: the open
+// document's style shows it while the sheet is open, the language file
+// takes it, and it is still there after a restart.
 TEST_F(OptionsTest, SyntaxColourFromThePickerReachesTheDocument)
 {
     std::string doc = WriteFile("colour.cpp", "int x; // note\r\n");
@@ -115,34 +355,22 @@ TEST_F(OptionsTest, SyntaxColourFromThePickerReachesTheDocument)
     RemoteScintilla ed = EditorHolding("int x; // note\r\n");
     E2E_REQUIRE_EDITOR(ed);
     const int keywordStyle = 5;
-    LRESULT before = ed.Send(SCI_STYLEGETFORE, keywordStyle);
+    const COLORREF chosen = RGB(150, 40, 200);
+    ASSERT_NE(static_cast<LRESULT>(chosen), ed.Send(SCI_STYLEGETFORE, keywordStyle));
     HWND sheet = OpenSheet(kCmdEditorProperties, "Document Properties");
     ASSERT_TRUE(sheet);
     HWND page = ShowPage(sheet, PAGE_SYNTAX);
     ASSERT_TRUE(ChooseComboText(page, IDC_SYNTAX_TYPE, "C++"));
     ASSERT_TRUE(ChooseListText(page, IDC_SYNTAX_STYLES, "Keyword"));
-    ASSERT_TRUE(qmtest::BringToForeground(sheet));
-    HWND picker = GetDlgItem(page, IDC_SYNTAX_FORE);
-    qmtest::ClickInWindow(picker, CentreOf(picker));
-    HWND popup = nullptr;
-    qmtest::WaitUntil(
-        [&] {
-            for (HWND h : qmtest::TopLevelWindowsOf(m_prog.Pid()))
-                if (h != sheet && h != Main() && IsWindowVisible(h))
-                    popup = h;
-            return popup != nullptr;
-        },
-        5000);
-    ASSERT_TRUE(popup) << "a click on the picker opened no colour popup";
-    qmtest::SendChord({VK_RIGHT});
-    qmtest::SendChord({VK_RIGHT});
-    qmtest::SendChord({VK_RETURN});
-    ASSERT_TRUE(qmtest::WaitUntil([&] { return !IsWindowVisible(popup) || !IsWindow(popup); }, 5000));
+    ASSERT_TRUE(ChooseColourThroughMoreColors(sheet, GetDlgItem(page, IDC_SYNTAX_FORE), chosen));
     EXPECT_TRUE(qmtest::SaveWindowShot(page, QM_BIN_DIR, "options-syntax-sample.png"));
+    PostMessageA(sheet, PSM_PRESSBUTTON, PSBTN_APPLYNOW, 0);
+    EXPECT_TRUE(qmtest::WaitUntil([&] { return ed.Send(SCI_STYLEGETFORE, keywordStyle) == static_cast<LRESULT>(chosen); }, 5000))
+        << "the open document's keyword colour is " << std::hex << ed.Send(SCI_STYLEGETFORE, keywordStyle);
+    EXPECT_TRUE(IsWindow(sheet)) << "Apply closed the sheet";
     ASSERT_TRUE(PressButton(sheet, PSBTN_OK));
-    LRESULT after = 0;
-    qmtest::WaitUntil([&] { return (after = ed.Send(SCI_STYLEGETFORE, keywordStyle)) != before; }, 5000);
-    EXPECT_NE(after, before) << "the open document's keyword colour did not change";
+    const LRESULT after = ed.Send(SCI_STYLEGETFORE, keywordStyle);
+    EXPECT_EQ(static_cast<LRESULT>(chosen), after);
     char hex[16];
     snprintf(hex, sizeof(hex), "#%02X%02X%02X", GetRValue(after), GetGValue(after), GetBValue(after));
     std::string config = qmtest::ReadWholeFile(UserFolder("Config\\cpp.config"));
@@ -201,12 +429,12 @@ TEST_F(OptionsTest, TidyGridEditsAreSavedAndKept)
     // Row 2, "indent" (auto, from the shipped file): a click selects it, a
     // click on its value drops its list of choices, and the one above is
     // taken with the keys.
-    Sleep(700);
+    Sleep(GetDoubleClickTime() + 100); // a click of its own, not the second of a double click
     RECT rcList;
     GetClientRect(list, &rcList);
     rc = rowRect(2);
     qmtest::ClickInWindow(list, POINT{rc.left + 60, (rc.top + rc.bottom) / 2});
-    Sleep(700);
+    qmtest::WaitUntil([&] { return SendMessageA(list, LB_GETCURSEL, 0, 0) == 2; }, 5000);
     qmtest::ClickInWindow(list, POINT{rcList.right - 40, (rc.top + rc.bottom) / 2});
     HWND drop = nullptr;
     qmtest::WaitUntil(
@@ -225,16 +453,23 @@ TEST_F(OptionsTest, TidyGridEditsAreSavedAndKept)
     if (drop) {
         qmtest::SendChord({VK_UP});
         qmtest::SendChord({VK_RETURN});
-        Sleep(300);
+        qmtest::WaitUntil([&] { return !IsWindowVisible(drop); }, 5000);
     }
     // Row 1, "break-before-br" (no): a double click on its name takes the
-    // next choice.
-    Sleep(700);
+    // next choice. OK is clicked with the mouse too, so it comes after the
+    // double click in the program's input.
+    Sleep(GetDoubleClickTime() + 100); // a double click of its own, apart from the clicks before
     rc = rowRect(1);
+    RECT rcRow = rc;
+    MapWindowPoints(list, nullptr, reinterpret_cast<POINT*>(&rcRow), 2);
+    const qmtest::Picture rowBefore = qmtest::CaptureScreenRect(rcRow);
     qmtest::ClickInWindow(list, POINT{rc.left + 60, (rc.top + rc.bottom) / 2}, true);
-    Sleep(300);
+    qmtest::WaitForChangedPicture(rcRow, rowBefore);
     EXPECT_TRUE(qmtest::SaveWindowShot(sheet, QM_BIN_DIR, "options-tidy-choice.png"));
-    ASSERT_TRUE(PressButton(sheet, PSBTN_OK));
+    HWND ok = GetDlgItem(sheet, IDOK);
+    ASSERT_TRUE(ok);
+    qmtest::ClickInWindow(ok, CentreOf(ok));
+    ASSERT_TRUE(qmtest::WaitUntil([&] { return !IsWindow(sheet); }, 15000)) << "OK did not close the sheet";
     std::string text = qmtest::ReadWholeFile(file);
     EXPECT_NE(text.find("break-before-br: yes"), std::string::npos) << text;
     EXPECT_EQ(text.find("indent: auto"), std::string::npos) << text;
@@ -251,6 +486,206 @@ TEST_F(OptionsTest, TidyGridEditsAreSavedAndKept)
     EXPECT_EQ(qmtest::ReadWholeFile(file), text);
     EXPECT_FALSE(qmtest::ReadWholeFile(UserFolder("Tidy\\xml_pretty_print.tidy")).empty())
         << "the shipped file of a page never shown is kept";
+    ASSERT_TRUE(Close());
+}
+
+// The HTML page's grid has rows of their own heights. Ctrl+Right and
+// Ctrl+Left move the divider, and the in-place edit with it, 3 pixels a key;
+// the divider follows the pointer when dragged and stops at 10% of the
+// list. There the names are cut: resting on one shows its whole name in a
+// tip over the row, wider than the names column, gone when the pointer
+// leaves the list.
+TEST_F(OptionsTest, TidyGridDividerFollowsKeysAndPointerAndCutNamesShowTips)
+{
+    ASSERT_TRUE(Start());
+    HWND sheet = OpenSheet(kCmdTidyProperties, "Tidy Properties");
+    ASSERT_TRUE(sheet);
+    TidyGrid g;
+    ASSERT_TRUE(g.Open(sheet, m_prog.Pid())) << "the page holds no property grid";
+    const LONG_PTR style = GetWindowLongPtrA(g.list, GWL_STYLE);
+    EXPECT_EQ(0x121, style & 0xFFF) << "the rows are owner-drawn with heights of their own";
+    ASSERT_GT(g.Rows(), 20);
+    ASSERT_TRUE(g.NarrowNames());
+    const int row = g.RowNamed("indent-spaces");
+    ASSERT_GT(row, 0) << "no row is named indent-spaces";
+    ASSERT_TRUE(g.Select(row));
+    ASSERT_TRUE(qmtest::WaitUntil([&] { return g.Edit() != nullptr; }, 5000)) << "no in-place edit";
+    EXPECT_EQ(g.LeastDivider(), g.Divider()) << "Ctrl+Left stops at 10% of " << g.Width();
+
+    // 3 pixels a key, never below 10%.
+    const int x0 = g.LeastDivider();
+    struct Key {
+        WORD vk;
+        int dx;
+    } keys[] = {{VK_RIGHT, 3}, {VK_RIGHT, 6}, {VK_LEFT, 3}, {VK_LEFT, 0}, {VK_LEFT, 0}, {VK_RIGHT, 3}};
+    for (const Key& k : keys) {
+        qmtest::SendChord({VK_CONTROL, k.vk});
+        EXPECT_TRUE(qmtest::WaitUntil([&] { return g.Divider() == x0 + k.dx; }, 5000))
+            << "expected the edit at " << x0 + k.dx + 1 << ", it is at " << g.Divider() + 1;
+    }
+    for (int i = 0; i < 20; ++i)
+        qmtest::SendChord({VK_CONTROL, VK_RIGHT});
+    ASSERT_TRUE(qmtest::WaitUntil([&] { return g.Divider() == x0 + 63; }, 5000)) << g.Divider();
+
+    // Dragged, the divider follows the pointer (the selected row shows it
+    // where the pointer is) and stops at 10%; the edit comes back there.
+    const RECT rcRow = g.Row(row);
+    const int y = (rcRow.top + rcRow.bottom) / 2;
+    ASSERT_TRUE(qmtest::WaitUntil([&] { return g.DividerOnScreen(row) == x0 + 63; }, 5000)) << g.DividerOnScreen(row);
+    qmtest::MouseEventAt(g.Screen(g.Divider(), y), MOUSEEVENTF_LEFTDOWN);
+    for (int x : {x0 + 40, x0 + 20})
+        EXPECT_TRUE(g.MoveUntil(g.Screen(x, y), [&] { return g.DividerOnScreen(row) == x; }))
+            << g.DividerOnScreen(row) << " for " << x;
+    EXPECT_TRUE(g.MoveUntil(g.Screen(2, y), [&] { return g.DividerOnScreen(row) == x0; }))
+        << g.DividerOnScreen(row) << ", 10% of " << g.Width();
+    qmtest::MouseEventAt(g.Screen(2, y), MOUSEEVENTF_LEFTUP);
+    ASSERT_TRUE(g.Select(row));
+    EXPECT_TRUE(qmtest::WaitUntil([&] { return g.Divider() == x0; }, 5000)) << g.Divider();
+
+    // A cut name: its tip lies over the row, wider than the names column.
+    const RECT rcScreen = g.ScreenRow(row);
+    qmtest::MouseEventAt(g.Screen(x0 - 4, y), 0);
+    HWND tip = nullptr;
+    ASSERT_TRUE(qmtest::WaitUntil([&] { return (tip = g.Tip()) != nullptr; }, 5000)) << "no tip over a cut name";
+    RECT rcTip;
+    GetWindowRect(tip, &rcTip);
+    EXPECT_EQ(rcScreen.top - 1, rcTip.top);
+    EXPECT_GT(rcTip.right - rcTip.left, x0);
+    EXPECT_EQ("indent-spaces", qmtest::WindowTextOf(tip));
+    EXPECT_TRUE(qmtest::SaveWindowShot(sheet, QM_BIN_DIR, "options-tidy-cut-name.png"));
+    // The pointer leaves the list: the tip goes.
+    RECT rcList;
+    GetWindowRect(g.list, &rcList);
+    qmtest::MouseEventAt(POINT{(rcList.left + rcList.right) / 2, rcList.bottom + 20}, 0);
+    EXPECT_TRUE(qmtest::WaitUntil([&] { return !IsWindowVisible(tip); }, 5000)) << "the tip stayed";
+    ASSERT_TRUE(PressButton(sheet, PSBTN_CANCEL));
+    ASSERT_TRUE(Close());
+}
+
+// "indent-spaces" selected, Tab to OK, Shift+Tab: the focus comes back into
+// the row's in-place edit (the grid is entered from the end of its Tab
+// ring), though the edit was put away when the focus left.
+TEST_F(OptionsTest, TidyGridShiftTabFromOkReturnsToTheValueEdit)
+{
+    ASSERT_TRUE(Start());
+    TidyGrid g;
+    const int row = OpenTidyAtRow(g, "indent-spaces");
+    ASSERT_GT(row, 0);
+    HWND sheet = g.sheet;
+    ASSERT_TRUE(qmtest::WaitUntil([&] { return g.Edit() != nullptr; }, 5000)) << "no in-place edit";
+    const std::string value = qmtest::WindowTextOf(g.Edit());
+    HWND ok = GetDlgItem(sheet, IDOK);
+    ASSERT_TRUE(ok);
+    // Tab: first into the edit, then out of the grid, on to OK.
+    for (int i = 0; i < 6 && g.Focus() != ok; ++i) {
+        HWND before = g.Focus();
+        qmtest::SendChord({VK_TAB});
+        qmtest::WaitUntil([&] { return g.Focus() != before; }, 2000);
+    }
+    ASSERT_EQ(ok, g.Focus()) << "Tab did not reach OK";
+    EXPECT_EQ(nullptr, g.Edit()) << "the edit is put away when the focus leaves";
+    qmtest::SendChord({VK_SHIFT, VK_TAB});
+    HWND edit = nullptr;
+    EXPECT_TRUE(qmtest::WaitUntil([&] { return (edit = g.Edit()) != nullptr && g.Focus() == edit; }, 5000))
+        << "the focus is in " << qmtest::WindowClassOf(g.Focus());
+    EXPECT_EQ(row, SendMessageA(g.list, LB_GETCURSEL, 0, 0));
+    EXPECT_EQ(value, qmtest::WindowTextOf(edit));
+    ASSERT_TRUE(PressButton(sheet, PSBTN_CANCEL));
+    ASSERT_TRUE(Close());
+}
+
+// A value with choices: its drop-down button pressed and released off it
+// opens nothing; clicked, it opens the list under the row; with the sheet
+// moved so that the row sits at the bottom of the screen, above it.
+TEST_F(OptionsTest, TidyGridDropDownOpensOnAClickUnderOrAboveItsRow)
+{
+    ASSERT_TRUE(Start());
+    TidyGrid g;
+    const int row = OpenTidyAtRow(g, "indent");
+    ASSERT_GT(row, 0);
+    HWND sheet = g.sheet;
+    // The button: the last SM_CXHTHUMB pixels of the row.
+    auto button = [&] {
+        RECT rc = g.ScreenRow(row);
+        return POINT{rc.right - GetSystemMetrics(SM_CXHTHUMB) / 2, (rc.top + rc.bottom) / 2};
+    };
+    qmtest::MouseEventAt(button(), MOUSEEVENTF_LEFTDOWN);
+    qmtest::MouseEventAt(g.NameOf(row), MOUSEEVENTF_MOVE);
+    qmtest::MouseEventAt(g.NameOf(row), MOUSEEVENTF_LEFTUP);
+    EXPECT_FALSE(qmtest::WaitUntil([&] { return g.DropDown() != nullptr; }, 1500))
+        << "a press released off the button opened the list";
+
+    struct Place {
+        const char* name;
+        bool bMoved;
+    } places[] = {{"under the row", false}, {"above the row at the screen bottom", true}};
+    for (const Place& p : places) {
+        SCOPED_TRACE(p.name);
+        if (p.bMoved) {
+            RECT rcWork, rcSheet, rcRow = g.ScreenRow(row);
+            SystemParametersInfoA(SPI_GETWORKAREA, 0, &rcWork, 0);
+            GetWindowRect(sheet, &rcSheet);
+            const int dy = rcWork.bottom - rcRow.bottom;
+            SetWindowPos(sheet, nullptr, rcSheet.left, rcSheet.top + dy, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+            ASSERT_TRUE(qmtest::WaitUntil([&] { return g.ScreenRow(row).bottom == rcWork.bottom; }, 5000));
+            ASSERT_TRUE(qmtest::BringToForeground(sheet));
+        }
+        qmtest::ClickAt(button());
+        HWND drop = nullptr;
+        ASSERT_TRUE(qmtest::WaitUntil([&] { return (drop = g.DropDown()) != nullptr; }, 5000)) << "no list";
+        RECT rcDrop, rcRow = g.ScreenRow(row);
+        GetWindowRect(drop, &rcDrop);
+        if (p.bMoved)
+            EXPECT_EQ(rcRow.top, rcDrop.bottom);
+        else
+            EXPECT_EQ(rcRow.bottom, rcDrop.top);
+        EXPECT_EQ(rcRow.right, rcDrop.right);
+        // The part of the sheet on the screen, with the list.
+        RECT rcShot, rcScreen = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+        GetWindowRect(sheet, &rcShot);
+        IntersectRect(&rcShot, &rcShot, &rcScreen);
+        EXPECT_TRUE(qmtest::SaveScreenPng(rcShot, qmtest::ScreenshotDir(QM_BIN_DIR) + "/" +
+                                                      (p.bMoved ? "options-tidy-dropdown-above.png"
+                                                                : "options-tidy-dropdown-under.png")));
+        qmtest::SendChord({VK_ESCAPE});
+        ASSERT_TRUE(qmtest::WaitUntil([&] { return g.DropDown() == nullptr; }, 5000));
+    }
+    ASSERT_TRUE(PressButton(sheet, PSBTN_CANCEL));
+    ASSERT_TRUE(Close());
+}
+
+// The caret line on, its colour chosen in General Settings through "More
+// Colors..." with the colour typed on the custom page, then Apply: the open
+// document's caret line takes it while the sheet is still open; the setting
+// holds it after the program ends, and the document shows it after a
+// restart.
+TEST_F(OptionsTest, CaretLineColourFromMoreColorsReachesTheDocumentAndStays)
+{
+    ASSERT_TRUE(qmtest::WriteRegistryDword(HKEY_CURRENT_USER, e2e::SettingsKey("ViewSettings"), "CaretLine", 1));
+    std::string doc = WriteFile("caret.txt", "first line\r\nsecond line\r\n");
+    ASSERT_TRUE(Start("\"" + doc + "\""));
+    RemoteScintilla ed = EditorHolding("first line\r\nsecond line\r\n");
+    E2E_REQUIRE_EDITOR(ed);
+    ASSERT_EQ(1, ed.Send(SCI_GETCARETLINEVISIBLE));
+    const COLORREF chosen = RGB(18, 52, 86);
+    ASSERT_NE(static_cast<LRESULT>(chosen), ed.Send(SCI_GETCARETLINEBACK));
+    HWND sheet = OpenSheet(kCmdEditorProperties, "Document Properties");
+    ASSERT_TRUE(sheet);
+    HWND page = ShowPage(sheet, PAGE_GENERAL);
+    ASSERT_TRUE(ChooseColourThroughMoreColors(sheet, GetDlgItem(page, IDC_CARET_COLOUR), chosen));
+    PostMessageA(sheet, PSM_PRESSBUTTON, PSBTN_APPLYNOW, 0);
+    EXPECT_TRUE(qmtest::WaitUntil([&] { return ed.Send(SCI_GETCARETLINEBACK) == static_cast<LRESULT>(chosen); }, 5000))
+        << "the caret line shows " << std::hex << ed.Send(SCI_GETCARETLINEBACK);
+    EXPECT_TRUE(IsWindow(sheet)) << "Apply closed the sheet";
+    ASSERT_TRUE(PressButton(sheet, PSBTN_OK));
+    ASSERT_TRUE(Close());
+    EXPECT_EQ(static_cast<DWORD>(chosen), e2e::ReadSettingDword("ViewSettings", "CaretLineColour", 0));
+
+    ASSERT_TRUE(Start("\"" + doc + "\""));
+    ed = EditorHolding("first line\r\nsecond line\r\n");
+    E2E_REQUIRE_EDITOR(ed);
+    EXPECT_EQ(static_cast<LRESULT>(chosen), ed.Send(SCI_GETCARETLINEBACK));
+    EXPECT_EQ(1, ed.Send(SCI_GETCARETLINEVISIBLE));
     ASSERT_TRUE(Close());
 }
 
@@ -276,6 +711,8 @@ TEST_F(OptionsTest, ShellMenuBoxRegistersTheHandler)
     EXPECT_TRUE(qmtest::WaitUntil([] { return qmtest::RegistryKeyExists(HKEY_CLASSES_ROOT, kShellMenuKey); }, 20000))
         << "the handler was not registered";
     ASSERT_TRUE(toggle(2));
+    // Nothing to wait for: a set-up tool started by mistake would change the
+    // key within this time, as the one started above did.
     Sleep(2000);
     EXPECT_TRUE(qmtest::RegistryKeyExists(HKEY_CLASSES_ROOT, kShellMenuKey)) << "two clicks changed the registration";
     ASSERT_TRUE(toggle(1));

@@ -370,8 +370,8 @@ protected:
     {
         if (!qmtest::BringToForeground(Main()))
             return nullptr;
+        // The keys wait in the program's input in their order.
         qmtest::SendChord({VK_MENU});
-        Sleep(300);
         qmtest::SendChord({mnemonic});
         HWND popup = nullptr;
         qmtest::WaitUntil([&] { return (popup = m_prog.FindOtherWindow()) != nullptr; }, 5000);

@@ -24,7 +24,6 @@ protected:
         }
         // Alt, then the menu's access key.
         qmtest::SendChord({VK_MENU});
-        Sleep(300);
         qmtest::SendChord({'F'});
         HWND popup = nullptr;
         qmtest::WaitUntil([&] { return (popup = m_prog.FindOtherWindow("QXPPopupBar")) != nullptr; }, 10000);
@@ -40,6 +39,7 @@ protected:
         GetWindowRect(popup, &rcPopup);
         RECT rc;
         UnionRect(&rc, &rcMain, &rcPopup);
+        qmtest::WaitForStillScreen(rc);
         std::string shot = qmtest::ScreenshotDir(QM_BIN_DIR) + "/" + name;
         EXPECT_TRUE(qmtest::SaveScreenPng(rc, shot)) << shot;
         printf("screenshot: %s\n", shot.c_str());
@@ -70,7 +70,6 @@ TEST_F(RecentFilesTest, FilesOpenedBeforeAreListedInTheFileMenuAndOpenFromIt)
     SetWindowPos(main, HWND_TOP, 0, 0, 900, 600, SWP_SHOWWINDOW);
     HWND popup = OpenFileMenu();
     ASSERT_TRUE(popup);
-    Sleep(500);
     SaveShot(popup, "qmate-recent-files-menu.png");
 
     // The entries are reached by their numbered access keys (their

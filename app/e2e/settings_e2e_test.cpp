@@ -219,7 +219,7 @@ TEST_F(QmateTest, WindowPlacementAndPaneLayoutSurviveARestart)
         },
         5000);
     PostCommand(e2e::kCmdToolWindow);
-    Sleep(500);
+    ASSERT_TRUE(qmtest::Answered(main));
     std::vector<std::string> before = LayoutOf(main);
     WINDOWPLACEMENT wpBefore = {};
     wpBefore.length = sizeof(wpBefore);
@@ -233,7 +233,7 @@ TEST_F(QmateTest, WindowPlacementAndPaneLayoutSurviveARestart)
 
     main = Start();
     ASSERT_TRUE(main);
-    Sleep(500);
+    ASSERT_TRUE(qmtest::Answered(main));
     WINDOWPLACEMENT wpAfter = {};
     wpAfter.length = sizeof(wpAfter);
     ASSERT_TRUE(GetWindowPlacement(main, &wpAfter));

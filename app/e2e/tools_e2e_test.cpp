@@ -206,7 +206,8 @@ TEST_F(QmateTest, ScreenshotOfTheMainWindowWithACppFileInTheDefaultTheme)
     qmtest::BringToForeground(main);
     ShowWindow(main, SW_SHOWNORMAL);
     SetWindowPos(main, HWND_TOP, 0, 0, 1000, 720, SWP_SHOWWINDOW);
-    Sleep(1500);
+    qmtest::Answered(main);
+    qmtest::WaitForStillWindow(main);
     qmtest::Picture pic = qmtest::CaptureWindow(main);
     ASSERT_GT(pic.width, 0);
     std::string shot = e2e::Slashes(QM_BIN_DIR "/../qmate-cpp-screenshot.png");

@@ -1,7 +1,8 @@
 #!/bin/bash
 # Compare benchmark: two generated files of 200,000 lines with a few hundred
 # scattered edits and moved blocks, compared by pairview.dll under Wine and by
-# GNU diff on the same pair in the same run. Prints both times and the ratio.
+# GNU diff on the same pair in the same run. Prints both times, both counts of
+# changed lines and the ratio of the times.
 # Usage: bench/compare/run.sh <build-dir>   (run inside scripts/session.sh,
 # which provides the display and the build's Wine server; bench/run does so)
 set -euo pipefail
@@ -39,7 +40,13 @@ pv_ms=$(echo "$out" | sed -n 's/^best_ms=//p')
 [ -n "$pv_ms" ] || { echo "compare bench: pairview_bench gave no time" >&2; exit 1; }
 wall_ms=$(( (t1 - t0) / 1000000 ))
 
-echo "GNU diff (best of 3):              ${diff_ms} ms   ($(grep -c '^[<>]' "$work/diff.out") changed lines)"
-echo "pairview.dll compare (best of 3):  ${pv_ms} ms   ($(grep -cE '^ (<!|!>|<-|->) ' "$work/result.txt" || true) marked rows)"
+# Changed lines on each side: GNU diff's deleted and inserted lines against
+# pairview's marked rows (a moved line is marked at both its places, as diff
+# deletes and inserts it).
+diff_lines=$(grep -c '^[<>]' "$work/diff.out" || true)
+pv_changed=$(grep -cE '^ (<!|!>) ' "$work/result.txt" || true)
+pv_moved=$(grep -cE '^ (<-|->) ' "$work/result.txt" || true)
+echo "GNU diff (best of 3):              ${diff_ms} ms   (${diff_lines} changed lines)"
+echo "pairview.dll compare (best of 3):  ${pv_ms} ms   ($((pv_changed + pv_moved)) changed lines: ${pv_changed} only on one side, ${pv_moved} moved)"
 echo "pairview process under Wine, 3 compares, wall: ${wall_ms} ms"
 awk -v a="$pv_ms" -v b="$diff_ms" 'BEGIN { printf "ratio pairview/diff: %.2f\n", (b > 0 ? a / b : 0) }'

@@ -146,7 +146,7 @@ struct Section {
     int state;
     std::int32_t match; // matching common section of the other file, or -1
     std::int32_t corr;  // corresponding unmatched section of the other file, or -1
-    bool done;          // already put into the composite
+    bool inPlace;       // common and kept at its place in both files (BuildCompositeSections)
     std::int32_t size() const { return last - first + 1; }
 };
 
@@ -169,7 +169,8 @@ public:
         : left_(budget), right_(budget), countL_(BudgetAllocator<std::uint8_t>(budget)),
           countR_(BudgetAllocator<std::uint8_t>(budget)), posR_(BudgetAllocator<std::int32_t>(budget)),
           out_(BudgetAllocator<OutSection>(budget)), forward_(BudgetAllocator<long long>(budget)),
-          backward_(BudgetAllocator<long long>(budget))
+          backward_(BudgetAllocator<long long>(budget)), best_(BudgetAllocator<Chain>(budget)),
+          chainPrev_(BudgetAllocator<std::int32_t>(budget))
     {
         const std::size_t limit = static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max() - 1);
         if (left.count() > limit || right.count() > limit)
@@ -442,58 +443,82 @@ private:
         return false;
     }
 
-    void put(Section& s, int state, bool fromLeft)
+    void put(const Section& s, int state, bool fromLeft) { out_.push_back({state, fromLeft, s.first, s.last}); }
+
+    // Marks the common sections that keep their place: the heaviest chain of
+    // matched pairs whose order is the same in both files, weighed in lines.
+    // Every other matched section crossed the chain, so it moved; showing the
+    // fewest lines as moved is what a reader of the result expects. (Choosing
+    // pair by pair at each crossing, the larger of two neighbours stays, can
+    // let one long moved routine push every routine it passed out of place.)
+    void MarkSectionsInPlace()
     {
-        s.done = true;
-        out_.push_back({state, fromLeft, s.first, s.last});
+        auto& L = left_.sections;
+        auto& R = right_.sections;
+        const std::size_t nr = R.size();
+        // best_[1 + r]: the heaviest chain found so far ending at a right
+        // section up to r (a Fenwick tree of prefix maxima), with its last pair.
+        best_.assign(nr + 1, Chain{0, -1});
+        chainPrev_.assign(L.size(), -1);
+        std::int64_t heaviest = 0;
+        std::int32_t last = -1;
+        for (std::size_t k = 0; k < L.size(); ++k) {
+            L[k].inPlace = false;
+            if (L[k].state != kCommon || L[k].match < 0)
+                continue;
+            Chain before{0, -1}; // heaviest chain over right sections before the match
+            for (std::size_t r = static_cast<std::size_t>(L[k].match); r > 0; r &= r - 1)
+                if (best_[r].weight > before.weight)
+                    before = best_[r];
+            const Chain here{before.weight + L[k].size(), static_cast<std::int32_t>(k)};
+            chainPrev_[k] = before.left;
+            for (std::size_t r = static_cast<std::size_t>(L[k].match) + 1; r <= nr; r += r & (0 - r))
+                if (here.weight > best_[r].weight)
+                    best_[r] = here;
+            if (here.weight > heaviest) {
+                heaviest = here.weight;
+                last = here.left;
+            }
+        }
+        for (std::size_t r = 0; r < nr; ++r)
+            R[r].inPlace = false;
+        for (std::int32_t k = last; k >= 0; k = chainPrev_[static_cast<std::size_t>(k)]) {
+            L[static_cast<std::size_t>(k)].inPlace = true;
+            R[static_cast<std::size_t>(L[static_cast<std::size_t>(k)].match)].inPlace = true;
+        }
     }
 
+    // Merges both files' sections into the rows' order: between two common
+    // sections that keep their place, first what the left file has there
+    // (its own lines, and sections moved away from there), then what the
+    // right file has (its own lines, and sections moved to there).
     void BuildCompositeSections()
     {
+        MarkSectionsInPlace();
         auto& L = left_.sections;
         auto& R = right_.sections;
         std::size_t i = 0, j = 0;
         out_.clear();
         out_.reserve(L.size() + R.size());
         for (;;) {
-            if (i == L.size()) {
-                for (; j < R.size(); ++j)
-                    put(R[j], R[j].match >= 0 ? kMovedRight : kRightOnly, false);
-                break;
+            for (; i < L.size() && !L[i].inPlace; ++i) {
+                if (L[i].state == kLeftOnly)
+                    put(L[i], kLeftOnly, true);
+                else if (L[i].match >= 0)
+                    put(L[i], kMovedLeft, true);
+                // (a common section without partner has nothing to show)
             }
-            if (j == R.size()) {
-                for (; i < L.size(); ++i)
-                    put(L[i], L[i].match >= 0 ? kMovedLeft : kLeftOnly, true);
-                break;
+            for (; j < R.size() && !R[j].inPlace; ++j) {
+                if (R[j].state == kRightOnly)
+                    put(R[j], kRightOnly, false);
+                else if (R[j].match >= 0)
+                    put(R[j], kMovedRight, false);
             }
-            Section& l = L[i];
-            Section& r = R[j];
-            if (l.state == kLeftOnly) {
-                put(l, kLeftOnly, true);
-                ++i;
-            } else if (l.match < 0) {
-                ++i; // a common section without partner: nothing to show
-            } else if (R[l.match].done) {
-                put(l, kMovedLeft, true);
-                ++i;
-            } else if (r.match < 0) {
-                put(r, r.state, false);
-                ++j;
-            } else if (L[r.match].done) {
-                put(r, kMovedRight, false);
-                ++j;
-            } else if (l.match == static_cast<std::int32_t>(j)) {
-                l.done = true;
-                put(r, kCommon, false);
-                ++i;
-                ++j;
-            } else if (l.size() >= r.size()) {
-                put(r, kMovedRight, false);
-                ++j;
-            } else {
-                put(l, kMovedLeft, true);
-                ++i;
-            }
+            if (i == L.size() || j == R.size())
+                break; // the chain pairs its sections in order: both ends are reached together
+            put(R[j], kCommon, false);
+            ++i;
+            ++j;
         }
     }
 
@@ -502,6 +527,12 @@ private:
     BudgetVector<std::int32_t> posR_;
     BudgetVector<OutSection> out_;
     BudgetVector<long long> forward_, backward_; // furthest reaches of the in-order search
+    struct Chain {
+        std::int64_t weight;  // lines of the chain's sections in one file
+        std::int32_t left;    // its last left section, or -1
+    };
+    BudgetVector<Chain> best_;           // 1-based Fenwick tree over the right sections
+    BudgetVector<std::int32_t> chainPrev_; // left section before each one in its chain, or -1
     unsigned long long work_ = 0;
     unsigned long long workLimit_ = 0;
 };

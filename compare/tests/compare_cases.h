@@ -54,6 +54,13 @@ inline std::vector<GoldenCase> GoldenCases()
                    " <- m1\n <- m2\n    x\n    y\n    z\n    w\n -> m1\n -> m2\n"},
         GoldenCase{"moved_block_bottom_to_top", "x\ny\nz\nw\nm1\nm2\n", "m1\nm2\nx\ny\nz\nw\n",
                    " -> m1\n -> m2\n    x\n    y\n    z\n    w\n <- m1\n <- m2\n"},
+        // A block that moved past several shorter unchanged stretches is the
+        // one shown as moved: the stretches keep their place, even though
+        // each of them alone is shorter than the block.
+        GoldenCase{"moved_block_passes_shorter_stretches", "a1\na2\na3\nx\nb1\nb2\nb3\ny\nh1\nh2\nh3\nh4\n",
+                   "h1\nh2\nh3\nh4\na1\na2\na3\nX\nb1\nb2\nb3\nY\n",
+                   " -> h1\n -> h2\n -> h3\n -> h4\n    a1\n    a2\n    a3\n <! x\n !> X\n    b1\n    b2\n    b3\n"
+                   " <! y\n <- h1\n <- h2\n <- h3\n <- h4\n !> Y\n"},
         // Repeated lines ("}") are linked by growing from the unique ones.
         GoldenCase{"repeated_lines", "f(){\n}\ng(){\n}\n", "f(){\n}\nh(){\n}\ng(){\n}\n",
                    "    f(){\n    }\n !> h(){\n !> }\n    g(){\n    }\n"},

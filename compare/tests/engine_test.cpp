@@ -52,17 +52,56 @@ TEST(Engine, CollidingLinesReallyShareTheirHash)
     EXPECT_EQ(pairview::LineHash("line xiiknhlmahzq\n"), pairview::LineHash("line nxgcsofurdbc\n"));
 }
 
-// A realistic source file whose function moved and whose body changed.
-TEST(Engine, SourceFileGoldenFromDataFolder)
+// The rows of a result that carry a marker (changed or moved lines).
+int MarkedRows(const std::string& result)
 {
+    int marked = 0;
+    for (std::size_t at = 0; at < result.size();) {
+        marked += result.compare(at, 4, "    ") != 0;
+        const std::size_t end = result.find('\n', at);
+        at = end == std::string::npos ? result.size() : end + 1;
+    }
+    return marked;
+}
+
+// Realistic source files against their golden results.
+TEST(Engine, SourceFilesGoldenFromDataFolder)
+{
+    const struct {
+        const char* first;
+        const char* second;
+        const char* expected;
+        int diffLines; // lines a minimal line diff (GNU diff) marks in the pair
+    } cases[] = {
+        // A function moved and a body changed.
+        {"moved_first.c", "moved_second.c", "moved_expected.txt", 15},
+        // A release of a C file: old-style definitions became prototypes, and
+        // the helper routines moved up before their first use, past longer
+        // public routines that did not change. The public routines keep their
+        // place and show only their first lines as changed; the helpers show
+        // as moved. (Deciding each crossing by the two sections at hand, the
+        // longest helper used to push every public routine out of place: 519
+        // marked rows.)
+        {"release_first.c", "release_second.c", "release_expected.txt", 361},
+    };
     const std::string data = std::string(QM_SOURCE_DIR) + "/compare/tests/data/";
-    qmtest::TempDir dir;
-    ASSERT_EQ(CompareToResultFile((data + "moved_first.c").c_str(), (data + "moved_second.c").c_str(),
-                                  (dir.Path("result.txt")).c_str()),
-              CompareStatus::Ok);
-    std::string expected = ReadBytes(data + "moved_expected.txt");
-    ASSERT_NE(expected, "<missing>");
-    EXPECT_EQ(ReadBytes(dir.Path("result.txt")), expected);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first);
+        qmtest::TempDir dir;
+        ASSERT_EQ(CompareToResultFile((data + c.first).c_str(), (data + c.second).c_str(),
+                                      (dir.Path("result.txt")).c_str()),
+                  CompareStatus::Ok);
+        std::string expected = ReadBytes(data + c.expected);
+        ASSERT_NE(expected, "<missing>");
+        const std::string result = ReadBytes(dir.Path("result.txt"));
+        EXPECT_EQ(result, expected);
+        // Close to the minimal count: a moved line is marked at both places,
+        // as a line diff deletes and inserts it.
+        EXPECT_LE(MarkedRows(result), c.diffLines + 4);
+        const Rebuilt r = RebuildSides(result);
+        EXPECT_EQ(r.first, ReadBytes(data + c.first));
+        EXPECT_EQ(r.second, ReadBytes(data + c.second));
+    }
 }
 
 // ANSI files hold letters of the system's legacy code page; the result file
@@ -214,11 +253,7 @@ TEST(Engine, RepetitiveFilesMarkOnlyTheChangedLines)
     ASSERT_TRUE(WriteBytes(dir.Path("b.txt"), second));
     ASSERT_EQ(CompareToResultFile((dir.Path("a.txt")).c_str(), (dir.Path("b.txt")).c_str(), (dir.Path("r.txt")).c_str()),
               CompareStatus::Ok);
-    std::string result = ReadBytes(dir.Path("r.txt"));
-    int marked = 0;
-    for (std::size_t at = 0; at < result.size(); at = result.find('\n', at) + 1)
-        marked += result.compare(at, 4, "    ") != 0;
-    EXPECT_EQ(marked, 10); // five lines changed: each shown once per side
+    EXPECT_EQ(MarkedRows(ReadBytes(dir.Path("r.txt"))), 10); // five lines changed: each shown once per side
 }
 
 TEST(Engine, RandomEditsRebuildBothFilesFromTheResult)

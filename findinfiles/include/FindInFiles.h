@@ -6,6 +6,15 @@
 // come back through a CCallBackClass sink, always called on that worker thread.
 //
 // All strings are wide (UTF-16) and NUL-terminated.
+//
+// What a search reports: first the header "Find all "<text>", <options>
+// "<masks>" in "<folder>"", then the lines and matches of each file (a file
+// that matches two masks is searched once), and last the summary "Total
+// found: <matches> Matching files: <files with a match> Total Files
+// searched: <files searched>".  A search that did not run to its end has no
+// summary: its last line says why ("Search stopped." after StopSearch or
+// Cancel to a question, the error of a faulty regular expression, or "An
+// error was encountered and the search has been stopped").
 #ifndef QUILLMATE_FINDINFILES_H
 #define QUILLMATE_FINDINFILES_H
 
@@ -41,6 +50,14 @@ public:
     // The search is over; this is the worker's last call and the sink may
     // call CFindInFiles::Cleanup from inside it.
     virtual void OnFinished() = 0;
+
+    // A question or an error for the user, in the style of a message box
+    // (MB_YESNOCANCEL with MB_ICONQUESTION, or MB_OK with MB_ICONEXCLAMATION);
+    // returns the button chosen (IDYES, IDNO, IDCANCEL, IDOK).  The worker
+    // waits for the answer.  A sink with a window of its own asks through
+    // it, so that the box belongs to that window; this default shows a box
+    // that belongs to no window, captioned "Find in Files".
+    virtual int OnQuestion(const wchar_t* text, unsigned int style);
 };
 
 struct CFindInFilesRun; // private state of one running search
@@ -75,7 +92,7 @@ public:
              CCallBackClass* callback);
 
     // Asks the worker to stop; it leaves the file (and the line) it is
-    // searching and reports the summary.
+    // searching and reports "Search stopped." instead of the summary.
     void StopSearch();
 
     // Closes the thread handle and frees the copies of the texts.  Called by
@@ -102,9 +119,9 @@ private:
     wchar_t* m_searchText;
     wchar_t* m_fileMasks;
     wchar_t* m_startFolder;
-    long long m_filesSearched;
-    long long m_matches;
-    long long m_entriesSeen;
+    long long m_filesSearched; // files handed to a searcher ("Total Files searched")
+    long long m_matches;       // matches reported ("Total found")
+    long long m_matchingFiles; // files with at least one match ("Matching files")
     CCallBackClass* m_callback;
     CFindInFilesRun* m_run;             // valid only on the worker, during a search
     std::atomic<int> m_running;         // 1 from Find until just before OnFinished

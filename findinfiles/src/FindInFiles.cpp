@@ -23,6 +23,10 @@ CCallBackClass& CCallBackClass::operator=(const CCallBackClass&)
 {
     return *this;
 }
+int CCallBackClass::OnQuestion(const wchar_t* text, unsigned int style)
+{
+    return MessageBoxW(nullptr, text ? text : L"", L"Find in Files", style | MB_SETFOREGROUND);
+}
 
 // ---------------------------------------------------------------------------
 // Paths
@@ -116,7 +120,17 @@ struct CFindInFilesRun {
     std::wstring osRoot;
     std::unique_ptr<CLineSearcher> searcher;
     CSearchFile file;
+    std::vector<std::wstring> masks; // the non-empty pieces of the mask list, in order
+    size_t mask = 0;                 // the piece being walked
+    bool cancelled = false;          // the user chose Cancel in a question
 };
+
+namespace {
+
+const wchar_t StoppedLine[] = L"Search stopped.";
+const wchar_t FailedLine[] = L"An error was encountered and the search has been stopped";
+
+} // namespace
 
 // ---------------------------------------------------------------------------
 // CFindInFiles
@@ -124,7 +138,7 @@ struct CFindInFilesRun {
 CFindInFiles::CFindInFiles()
     : m_stop(0), m_thread(nullptr), m_subFolders(0), m_caseSensitive(0), m_wholeWords(0), m_regularExpressions(0),
       m_searchText(nullptr), m_fileMasks(nullptr), m_startFolder(nullptr), m_filesSearched(0), m_matches(0),
-      m_entriesSeen(0), m_callback(nullptr), m_run(nullptr), m_running(0), m_generation(0)
+      m_matchingFiles(0), m_callback(nullptr), m_run(nullptr), m_running(0), m_generation(0)
 {
 }
 
@@ -142,7 +156,7 @@ CFindInFiles::~CFindInFiles()
 CFindInFiles::CFindInFiles(const CFindInFiles& other)
     : m_stop(0), m_thread(nullptr), m_subFolders(0), m_caseSensitive(0), m_wholeWords(0), m_regularExpressions(0),
       m_searchText(nullptr), m_fileMasks(nullptr), m_startFolder(nullptr), m_filesSearched(0), m_matches(0),
-      m_entriesSeen(0), m_callback(nullptr), m_run(nullptr), m_running(0), m_generation(0)
+      m_matchingFiles(0), m_callback(nullptr), m_run(nullptr), m_running(0), m_generation(0)
 {
     CopyFrom(other);
 }
@@ -168,7 +182,7 @@ void CFindInFiles::CopyFrom(const CFindInFiles& other)
     m_startFolder = other.m_startFolder ? CopyText(other.m_startFolder) : nullptr;
     m_filesSearched = other.m_filesSearched;
     m_matches = other.m_matches;
-    m_entriesSeen = other.m_entriesSeen;
+    m_matchingFiles = other.m_matchingFiles;
     m_callback = other.m_callback;
 }
 
@@ -177,7 +191,7 @@ void CFindInFiles::Initialise()
     m_stop = 0;
     m_filesSearched = 0;
     m_matches = 0;
-    m_entriesSeen = 0;
+    m_matchingFiles = 0;
     Cleanup();
 }
 
@@ -198,7 +212,7 @@ int CFindInFiles::Find(const wchar_t* searchText, const wchar_t* fileMasks, cons
     m_stop = 0;
     m_filesSearched = 0;
     m_matches = 0;
-    m_entriesSeen = 0;
+    m_matchingFiles = 0;
     Cleanup();
 
     m_searchText = CopyText(searchText);
@@ -254,7 +268,12 @@ unsigned long __stdcall CFindInFiles::FindInFilesThread(void* param)
     t_workerOf = self;
     t_workerGeneration = self->m_generation.load();
 
+    // The line that ends the search: the summary unless it ended early.
+    std::wstring lastLine;
     try {
+        CFindInFilesRun run;
+        const bool resolved = ResolveFolder(self->m_startFolder, run.shownRoot, run.osRoot);
+
         std::wstring header = L"Find all \"";
         header += self->m_searchText;
         header += L"\", ";
@@ -264,10 +283,13 @@ unsigned long __stdcall CFindInFiles::FindInFilesThread(void* param)
         header += self->m_wholeWords ? L"Whole words" : L"";
         header += L" \"";
         header += self->m_fileMasks;
+        // The folder as searched: a typed one may differ from what the user
+        // meant (a relative path, a completion).
+        header += L"\" in \"";
+        header += resolved ? run.shownRoot : std::wstring(self->m_startFolder);
         header += L"\"";
         callback->OnMessage(header.c_str());
 
-        CFindInFilesRun run;
         self->m_run = &run;
         const int textLength = static_cast<int>(wcslen(self->m_searchText));
         const wchar_t* compileError = nullptr;
@@ -283,35 +305,38 @@ unsigned long __stdcall CFindInFiles::FindInFilesThread(void* param)
         }
         run.searcher->SetStopFlag(&self->m_stop);
 
-        DWORD attributes = INVALID_FILE_ATTRIBUTES;
-        if (ResolveFolder(self->m_startFolder, run.shownRoot, run.osRoot))
-            attributes = GetFileAttributesW(run.osRoot.c_str());
+        const DWORD attributes = resolved ? GetFileAttributesW(run.osRoot.c_str()) : INVALID_FILE_ATTRIBUTES;
         if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
             const std::wstring text = std::wstring(L"Error: Could not open folder: ") +
                                       (run.shownRoot.empty() ? std::wstring(self->m_startFolder) : run.shownRoot) +
                                       L"\r\n";
             callback->OnMessage(text.c_str());
         } else if (compileError) {
-            // The pattern is the same for every file: say so once.
-            MessageBoxW(nullptr, compileError, L"", MB_OK | MB_SETFOREGROUND);
+            // The pattern is the same for every file: it is reported once,
+            // to the user and as the search's last line.
+            lastLine = std::wstring(L"Error in the regular expression \"") + self->m_searchText + L"\": " +
+                       compileError;
+            callback->OnQuestion(lastLine.c_str(), MB_OK | MB_ICONEXCLAMATION);
         } else {
             self->IterateFileExtensions();
         }
+        if (lastLine.empty() && (self->m_stop || run.cancelled))
+            lastLine = StoppedLine;
         self->m_run = nullptr;
     } catch (...) {
         self->m_run = nullptr;
-        try {
-            callback->OnMessage(L"An error was encountered and the search has been stopped");
-        } catch (...) {
-        }
+        lastLine = FailedLine;
     }
 
     try {
-        wchar_t summary[160];
-        swprintf(summary, sizeof(summary) / sizeof(summary[0]),
-                 L"Total found: %lld Matching files: %lld Total Files searched: %lld", self->m_matches,
-                 self->m_filesSearched, self->m_entriesSeen);
-        callback->OnMessage(summary);
+        if (lastLine.empty()) {
+            wchar_t summary[160];
+            swprintf(summary, sizeof(summary) / sizeof(summary[0]),
+                     L"Total found: %lld Matching files: %lld Total Files searched: %lld", self->m_matches,
+                     self->m_matchingFiles, self->m_filesSearched);
+            lastLine = summary;
+        }
+        callback->OnMessage(lastLine.c_str());
     } catch (...) {
     }
     // From here on the object belongs to the owner again: OnFinished may
@@ -326,19 +351,19 @@ unsigned long __stdcall CFindInFiles::FindInFilesThread(void* param)
 
 int CFindInFiles::IterateFileExtensions()
 {
-    const wchar_t* p = m_fileMasks;
-    std::wstring mask;
-    while (*p) {
+    m_run->masks.clear();
+    for (const wchar_t* p = m_fileMasks; *p;) {
         const wchar_t* q = p;
         while (*q && *q != L';')
             ++q;
-        mask.assign(p, static_cast<size_t>(q - p));
+        if (q > p)
+            m_run->masks.emplace_back(p, static_cast<size_t>(q - p));
         p = *q ? q + 1 : q;
-        if (mask.empty())
-            continue;
+    }
+    for (m_run->mask = 0; m_run->mask < m_run->masks.size(); ++m_run->mask) {
         if (m_stop)
             return 0;
-        if (IterateFiles(mask.c_str(), m_run->osRoot.c_str()) == -1)
+        if (IterateFiles(m_run->masks[m_run->mask].c_str(), m_run->osRoot.c_str()) == -1)
             return -1;
     }
     return 0;
@@ -378,10 +403,17 @@ int CFindInFiles::IterateFiles(const wchar_t* mask, const wchar_t* folder)
         return true;
     };
 
+    // A file an earlier mask matched has been searched already.
+    auto searchedBefore = [&](const wchar_t* name) {
+        for (size_t i = 0; i < m_run->mask && i < m_run->masks.size(); ++i)
+            if (WildCmp(m_run->masks[i].c_str(), name))
+                return true;
+        return false;
+    };
+
     if (!open(folder))
         return 0;
     for (;;) {
-        ++m_entriesSeen;
         const bool isFolder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
         bool descended = false;
         if (isFolder) {
@@ -389,23 +421,24 @@ int CFindInFiles::IterateFiles(const wchar_t* mask, const wchar_t* folder)
             // and junctions, which could lead back up the tree.
             if (m_subFolders && data.cFileName[0] != L'.' && !(data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
                 descended = open(Join(stack.back().path, data.cFileName));
-        } else if (WildCmp(mask, data.cFileName)) {
+        } else if (WildCmp(mask, data.cFileName) && !searchedBefore(data.cFileName)) {
             const long long size =
                 static_cast<long long>((static_cast<unsigned long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow);
             int answer = IDYES;
             if (size > LargeFileSize) {
-                std::wstring name = data.cFileName;
-                const size_t dot = name.rfind(L'.');
-                if (dot != std::wstring::npos && dot > 0)
-                    name.erase(dot);
+                // The question names the file in full: a name alone says
+                // little in a tree of many folders.
                 wchar_t sizeText[32];
                 swprintf(sizeText, 32, L"%lld", size);
-                const std::wstring text = std::wstring(L"File size is ") + sizeText + L" bytes for file: " + name +
+                const std::wstring text = std::wstring(L"File size is ") + sizeText + L" bytes for file: " +
+                                          ShownPath(Join(stack.back().path, data.cFileName)) +
                                           L"   .\r\nDo you want to search the file?";
-                answer = MessageBoxW(nullptr, text.c_str(), nullptr, MB_YESNOCANCEL | MB_SETFOREGROUND);
+                answer = m_callback->OnQuestion(text.c_str(), MB_YESNOCANCEL | MB_ICONQUESTION);
             }
-            if (answer == IDCANCEL)
+            if (answer == IDCANCEL) {
+                m_run->cancelled = true;
                 return -1;
+            }
             if (answer == IDYES)
                 ProcessFile(Join(stack.back().path, data.cFileName).c_str());
         }
@@ -429,7 +462,10 @@ void CFindInFiles::ProcessFile(const wchar_t* path)
         return;
     const std::wstring shown = ShownPath(path);
     m_run->file.Search(path, shown.c_str(), *m_run->searcher, m_callback);
-    m_matches += m_run->searcher->MatchCount();
+    const long long found = m_run->searcher->MatchCount();
+    m_matches += found;
+    if (found > 0)
+        ++m_matchingFiles;
     ++m_filesSearched;
 }
 

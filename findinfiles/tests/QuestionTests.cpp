@@ -1,6 +1,7 @@
-// The two message boxes the worker shows: the question before a large file
-// and the error of a faulty regular expression.  Real windows: the test
-// finds each box, reads it and clicks one of its buttons.
+// The two questions the worker asks: the one before a large file and the
+// error of a faulty regular expression.  The library's own box is a real
+// window: the test finds it, reads it and clicks one of its buttons; the
+// rest are answered by the sink.
 #include "FindInFiles.h"
 #include "TestSupport.h"
 
@@ -16,6 +17,7 @@ using namespace fiftest;
 namespace {
 
 struct SeenBox {
+    HWND owner;
     std::wstring caption;
     std::wstring text;
     std::vector<int> buttons; // ids of the push buttons it had
@@ -79,6 +81,7 @@ std::vector<SeenBox> AnswerBoxes(RecordingSink& sink, std::deque<int> answers)
         if (!box)
             continue;
         SeenBox s;
+        s.owner = GetWindow(box, GW_OWNER);
         const int n = GetWindowTextLengthW(box);
         s.caption.assign(static_cast<size_t>(n) + 1, L'\0');
         GetWindowTextW(box, &s.caption[0], n + 1);
@@ -112,12 +115,23 @@ std::string Filler(size_t size, const char* tail)
     return s + tail;
 }
 
-std::wstring Question(long long size, const std::wstring& name)
+std::wstring Question(long long size, const std::wstring& path)
 {
-    return L"File size is " + std::to_wstring(size) + L" bytes for file: " + name +
+    return L"File size is " + std::to_wstring(size) + L" bytes for file: " + path +
            L"   .\r\nDo you want to search the file?";
 }
 
+// A question as the sink records it.
+std::wstring Asked(const std::wstring& text, unsigned style)
+{
+    return std::to_wstring(style) + L"|" + text;
+}
+const unsigned kAsk = MB_YESNOCANCEL | MB_ICONQUESTION;
+const unsigned kError = MB_OK | MB_ICONEXCLAMATION;
+
+// A sink that answers nothing itself gets the library's own box: captioned
+// "Find in Files", naming the whole path, with Yes, No and Cancel; it
+// belongs to no window.
 TEST(LargeFiles, AskBeforeSearchingThem)
 {
     qmtest::TempDir tree{"qmfif"};
@@ -136,14 +150,18 @@ TEST(LargeFiles, AskBeforeSearchingThem)
     };
     for (const Case& c : cases) {
         RecordingSink sink;
+        sink.askUser = true;
         CFindInFiles engine;
         ASSERT_EQ(1, engine.Find(L"needle", L"*.log", tree.WidePath().c_str(), 0, 1, 0, 0, &sink));
         const std::vector<SeenBox> boxes = AnswerBoxes(sink, {c.answer});
         ASSERT_EQ(1u, boxes.size()) << "only the file over the limit asks";
-        EXPECT_EQ(Question(5024001, L"big"), boxes[0].text);
+        EXPECT_EQ(Question(5024001, big), boxes[0].text);
+        EXPECT_EQ(L"Find in Files", boxes[0].caption);
+        EXPECT_EQ(nullptr, boxes[0].owner);
         EXPECT_EQ((std::vector<int>{IDCANCEL, IDYES, IDNO}), boxes[0].buttons);
         EXPECT_EQ(c.hits, sink.Hits());
-        EXPECT_EQ(Msg(Summary(static_cast<long long>(c.hits.size()), c.files, 4)), sink.Calls()[sink.Calls().size() - 2]);
+        EXPECT_EQ(Msg(Summary(static_cast<long long>(c.hits.size()), c.files, c.files)),
+                  sink.Calls()[sink.Calls().size() - 2]);
         engine.Cleanup();
     }
 }
@@ -161,41 +179,65 @@ TEST(LargeFiles, SizesBeyondFourGigabytesAndCancel)
     ASSERT_TRUE(SetEndOfFile(h));
     CloseHandle(h);
     const std::wstring later = TreeFile(tree, L"later.bin", "needle\n");
+    const std::wstring header = L"Find all \"needle\",  \"*.bin\"" + In(tree.WidePath());
 
     {
         // No: the file is skipped, the search goes on.
         RecordingSink sink;
+        sink.answers = {IDNO};
         CFindInFiles engine;
         ASSERT_EQ(1, engine.Find(L"needle", L"*.bin", tree.WidePath().c_str(), 0, 0, 0, 0, &sink));
-        const std::vector<SeenBox> boxes = AnswerBoxes(sink, {IDNO});
-        ASSERT_EQ(1u, boxes.size());
-        EXPECT_EQ(Question(size.QuadPart, L"huge"), boxes[0].text);
+        ASSERT_TRUE(sink.Wait());
+        EXPECT_EQ((std::vector<std::wstring>{Asked(Question(size.QuadPart, huge), kAsk)}), sink.Questions());
         const std::vector<std::wstring> expected = {
-            Msg(L"Find all \"needle\",  \"*.bin\""),
+            Msg(header),
             Hit(later, 1, 0, L"needle\n"),
-            Msg(Summary(1, 1, 4)),
+            Msg(Summary(1, 1, 1)),
             Fin(),
         };
         EXPECT_EQ(expected, sink.Calls());
         engine.Cleanup();
     }
     {
-        // Cancel ends the whole search; the summary still comes.
+        // Cancel ends the whole search, which says that it was stopped.
         RecordingSink sink;
+        sink.answers = {IDCANCEL};
         CFindInFiles engine;
         ASSERT_EQ(1, engine.Find(L"needle", L"*.bin", tree.WidePath().c_str(), 0, 0, 0, 0, &sink));
-        const std::vector<SeenBox> boxes = AnswerBoxes(sink, {IDCANCEL});
-        ASSERT_EQ(1u, boxes.size());
-        const std::vector<std::wstring> expected = {
-            Msg(L"Find all \"needle\",  \"*.bin\""),
-            Msg(Summary(0, 0, 3)),
-            Fin(),
-        };
+        ASSERT_TRUE(sink.Wait());
+        EXPECT_EQ(1u, sink.Questions().size());
+        const std::vector<std::wstring> expected = {Msg(header), Stopped(), Fin()};
         EXPECT_EQ(expected, sink.Calls());
         engine.Cleanup();
     }
 }
 
+// StopSearch while a question waits for its answer ends the search, whatever
+// the answer: the file asked about and every later one stay unsearched.
+TEST(LargeFiles, StopWhileAQuestionIsOpenEndsTheSearch)
+{
+    qmtest::TempDir tree{"qmfif"};
+    const std::wstring big = TreeFile(tree, L"a-big.log", Filler(5024001, "\nneedle"));
+    TreeFile(tree, L"b.log", "needle\n");
+    for (int answer : {IDYES, IDNO}) {
+        SCOPED_TRACE(answer == IDYES ? "Yes" : "No");
+        RecordingSink sink;
+        CFindInFiles engine;
+        sink.answers = {answer};
+        sink.onQuestion = [&](const wchar_t*) { engine.StopSearch(); };
+        ASSERT_EQ(1, engine.Find(L"needle", L"*.log", tree.WidePath().c_str(), 0, 0, 0, 0, &sink));
+        ASSERT_TRUE(sink.Wait());
+        EXPECT_EQ(1u, sink.Questions().size());
+        EXPECT_TRUE(sink.Hits().empty());
+        const std::vector<std::wstring> calls = sink.Calls();
+        ASSERT_EQ(3u, calls.size());
+        EXPECT_EQ(Stopped(), calls[1]);
+        engine.Cleanup();
+    }
+}
+
+// A faulty pattern is reported once for the whole search, as an error
+// question and as the search's last line instead of a summary.
 TEST(FaultyRegex, OneMessageForTheWholeSearch)
 {
     qmtest::TempDir tree{"qmfif"};
@@ -211,16 +253,17 @@ TEST(FaultyRegex, OneMessageForTheWholeSearch)
     };
     for (const Case& c : cases) {
         RecordingSink sink;
+        sink.answers = {IDOK};
         CFindInFiles engine;
         ASSERT_EQ(1, engine.Find(c.pattern, L"*.txt", tree.WidePath().c_str(), 1, 0, 0, 1, &sink));
-        const std::vector<SeenBox> boxes = AnswerBoxes(sink, {IDOK});
-        ASSERT_EQ(1u, boxes.size());
-        EXPECT_EQ(std::wstring(c.error), boxes[0].text);
-        EXPECT_EQ(L"", boxes[0].caption);
-        EXPECT_EQ((std::vector<int>{IDOK}), boxes[0].buttons);
+        ASSERT_TRUE(sink.Wait());
+        const std::wstring error =
+            L"Error in the regular expression \"" + std::wstring(c.pattern) + L"\": " + std::wstring(c.error);
+        EXPECT_EQ((std::vector<std::wstring>{Asked(error, kError)}), sink.Questions());
         const std::vector<std::wstring> expected = {
-            Msg(L"Find all \"" + std::wstring(c.pattern) + L"\", Subfolders Regular Expressions  \"*.txt\""),
-            Msg(Summary(0, 0, 0)),
+            Msg(L"Find all \"" + std::wstring(c.pattern) + L"\", Subfolders Regular Expressions  \"*.txt\"" +
+                In(tree.WidePath())),
+            Msg(error),
             Fin(),
         };
         EXPECT_EQ(expected, sink.Calls());

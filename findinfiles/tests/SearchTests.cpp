@@ -39,6 +39,15 @@ std::vector<std::wstring> Calls(std::initializer_list<std::vector<std::wstring>>
     return all;
 }
 
+// The number of match records among calls.
+size_t HitCount(const std::vector<std::wstring>& calls)
+{
+    size_t n = 0;
+    for (const std::wstring& c : calls)
+        n += c.compare(0, 2, L"H|") == 0;
+    return n;
+}
+
 HitParts ParseHit(const std::wstring& call)
 {
     HitParts h;
@@ -80,13 +89,12 @@ protected:
 
 TEST_F(TreeSearch, TopFolderOnly)
 {
-    // Entries: . .. .git a.txt b.cpp empty hidden sub
     const std::vector<std::wstring> expected = {
-        Msg(kHeaderCase),
+        Msg(kHeaderCase + In(tree.WidePath())),
         Hit(a, 1, 4, L"one needle\r\n"),
         Hit(a, 3, 0, L"needle needle\r\n"),
         Hit(a, 3, 7, L"needle needle\r\n"),
-        Msg(Summary(3, 1, 8)),
+        Msg(Summary(3, 1, 1)),
         Fin(),
     };
     EXPECT_EQ(expected, RunSearch(L"needle", L"*.txt", tree.WidePath(), 0, 1, 0, 0));
@@ -95,29 +103,55 @@ TEST_F(TreeSearch, TopFolderOnly)
 TEST_F(TreeSearch, SubfoldersSkipDotFolders)
 {
     // Walk order: a.txt, b.cpp, empty\, hidden\g.TXT, sub\c.txt, sub\deeper\d.txt.
-    // Entries: 8 at the top, 2 in empty, 3 in hidden, 5 in sub, 3 in deeper.
     const std::vector<std::wstring> expected = {
-        Msg(L"Find all \"needle\", Case sensitive Subfolders  \"*.txt\""),
+        Msg(L"Find all \"needle\", Case sensitive Subfolders  \"*.txt\"" + In(tree.WidePath())),
         Hit(a, 1, 4, L"one needle\r\n"),
         Hit(a, 3, 0, L"needle needle\r\n"),
         Hit(a, 3, 7, L"needle needle\r\n"),
         Hit(g, 1, 7, L"NEEDLE needle\n"),
         Hit(c, 2, 2, L"y needle\n"),
         Hit(d, 1, 0, L"needle"),
-        Msg(Summary(6, 4, 21)),
+        Msg(Summary(6, 4, 4)),
         Fin(),
     };
     EXPECT_EQ(expected, RunSearch(L"needle", L"*.txt", tree.WidePath(), 1, 1, 0, 0));
+}
+
+// "Matching files" counts the files with a match, "Total Files searched"
+// the files searched; a file two masks match is searched (and counted)
+// once, for the first of them.
+TEST_F(TreeSearch, CountsFilesWithAMatchAndFilesSearched)
+{
+    struct Case {
+        const wchar_t* text;
+        const wchar_t* masks;
+        long long found, matching, searched;
+    } cases[] = {
+        {L"needle", L"*.txt", 6, 4, 4},
+        {L"needle", L"*.txt;a*;*.TXT;d.*", 6, 4, 4},
+        {L"needle", L"a*;*.txt", 6, 4, 4},
+        {L"one", L"*.txt", 1, 1, 4},
+        {L"one", L"*.*", 1, 1, 5},
+        {L"zzz", L"*.txt;*.cpp", 0, 0, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.masks, c.masks + wcslen(c.masks)) + " " +
+                     std::string(c.text, c.text + wcslen(c.text)));
+        const std::vector<std::wstring> calls = RunSearch(c.text, c.masks, tree.WidePath(), 1, 1, 0, 0);
+        ASSERT_GE(calls.size(), 3u);
+        EXPECT_EQ(Msg(Summary(c.found, c.matching, c.searched)), calls[calls.size() - 2]);
+        EXPECT_EQ(static_cast<size_t>(c.found), HitCount(calls));
+    }
 }
 
 TEST_F(TreeSearch, EachMaskWalksTheTreeAgain)
 {
     const std::wstring b = tree.WidePath(L"b.cpp");
     const std::vector<std::wstring> expected = {
-        Msg(L"Find all \"NEEDLE\", Subfolders  \";*.cpp;;d*.txt;\""),
+        Msg(L"Find all \"NEEDLE\", Subfolders  \";*.cpp;;d*.txt;\"" + In(tree.WidePath())),
         Hit(b, 1, 0, L"needle in cpp\n"),
         Hit(d, 1, 0, L"needle"),
-        Msg(Summary(2, 2, 42)),
+        Msg(Summary(2, 2, 2)),
         Fin(),
     };
     EXPECT_EQ(expected, RunSearch(L"NEEDLE", L";*.cpp;;d*.txt;", tree.WidePath(), 1, 0, 0, 0));
@@ -137,13 +171,13 @@ TEST_F(TreeSearch, HeaderNamesEveryOption)
 {
     struct Case {
         int sub, cs, ww, re;
-        const wchar_t* header;
+        std::wstring header;
     } cases[] = {
-        {0, 0, 0, 0, L"Find all \"needle\",  \"x\""},
-        {1, 1, 0, 0, L"Find all \"needle\", Case sensitive Subfolders  \"x\""},
-        {0, 0, 1, 0, L"Find all \"needle\", Whole words \"x\""},
-        {1, 1, 1, 1, L"Find all \"needle\", Case sensitive Subfolders Regular Expressions Whole words \"x\""},
-        {0, 0, 0, 1, L"Find all \"needle\", Regular Expressions  \"x\""},
+        {0, 0, 0, 0, std::wstring(L"Find all \"needle\",  \"x\"") + In(tree.WidePath())},
+        {1, 1, 0, 0, std::wstring(L"Find all \"needle\", Case sensitive Subfolders  \"x\"") + In(tree.WidePath())},
+        {0, 0, 1, 0, std::wstring(L"Find all \"needle\", Whole words \"x\"") + In(tree.WidePath())},
+        {1, 1, 1, 1, std::wstring(L"Find all \"needle\", Case sensitive Subfolders Regular Expressions Whole words \"x\"") + In(tree.WidePath())},
+        {0, 0, 0, 1, std::wstring(L"Find all \"needle\", Regular Expressions  \"x\"") + In(tree.WidePath())},
     };
     for (const Case& c : cases) {
         const std::vector<std::wstring> calls = RunSearch(L"needle", L"x", tree.WidePath(), c.sub, c.cs, c.ww, c.re);
@@ -155,9 +189,9 @@ TEST_F(TreeSearch, HeaderNamesEveryOption)
 TEST_F(TreeSearch, RegularExpressionsGetFileHeaders)
 {
     const std::vector<std::wstring> expected = Calls({
-        {Msg(L"Find all \"^needle\", Regular Expressions  \"a.txt\"")},
+        {Msg(L"Find all \"^needle\", Regular Expressions  \"a.txt\"" + In(tree.WidePath()))},
         RegexFileHeader(a),
-        {Hit(a, 3, 0, L"needle needle\r\n"), Msg(Summary(1, 1, 8)), Fin()},
+        {Hit(a, 3, 0, L"needle needle\r\n"), Msg(Summary(1, 1, 1)), Fin()},
     });
     EXPECT_EQ(expected, RunSearch(L"^needle", L"a.txt", tree.WidePath(), 0, 0, 0, 1));
 }
@@ -196,6 +230,7 @@ TEST_F(TreeSearch, RelativeAndSlashedFoldersReportFullPaths)
     const std::vector<std::wstring> calls = RunSearch(L"needle", L"c.txt", L".", 0, 0, 0, 0);
     SetCurrentDirectoryW(before);
     ASSERT_EQ(4u, calls.size());
+    EXPECT_EQ(Msg(L"Find all \"needle\",  \"c.txt\"" + In(tree.WidePath(L"sub"))), calls[0]);
     EXPECT_EQ(Hit(c, 2, 2, L"y needle\n"), calls[1]);
 
     std::wstring slashed = tree.WidePath() + L"/sub/";
@@ -212,7 +247,7 @@ TEST(Search, MissingFolderIsReported)
     qmtest::TempDir tree{"qmfif"};
     const std::wstring missing = tree.WidePath(L"nope");
     const std::vector<std::wstring> expected = {
-        Msg(L"Find all \"x\",  \"*.*\""),
+        Msg(L"Find all \"x\",  \"*.*\"" + In(missing)),
         Msg(L"Error: Could not open folder: " + missing + L"\r\n"),
         Msg(Summary(0, 0, 0)),
         Fin(),
@@ -351,10 +386,10 @@ TEST(Search, UnreadableMarksAreReportedNotSearched)
         qmtest::TempDir tree{"qmfif"};
         const std::wstring path = TreeFile(tree, c.name, c.bytes);
         const std::vector<std::wstring> expected = {
-            Msg(L"Find all \"needle\",  \"" + std::wstring(c.name) + L"\""),
+            Msg(L"Find all \"needle\",  \"" + std::wstring(c.name) + L"\"" + In(tree.WidePath())),
             Msg(L"Error: Unsupported encoding (" + std::wstring(c.encoding) + L"), file not searched: " + path +
                 L"\r\n"),
-            Msg(Summary(0, 1, 3)),
+            Msg(Summary(0, 0, 1)),
             Fin(),
         };
         EXPECT_EQ(expected, RunSearch(L"needle", c.name, tree.WidePath(), 0, 0, 0, 0));
@@ -370,13 +405,13 @@ TEST(Search, TinyAndOddFiles)
     const std::wstring noEnd = TreeFile(tree, L"noend.txt", "abc\r\nlast x");
     const std::wstring crlf = TreeFile(tree, L"crlf.txt", "\r\n\r\nx\r\n");
     const std::vector<std::wstring> expected = {
-        Msg(L"Find all \"x\", Case sensitive  \"*.txt\""),
+        Msg(L"Find all \"x\", Case sensitive  \"*.txt\"" + In(tree.WidePath())),
         Hit(crlf, 3, 0, L"x\r\n"),
         Hit(noEnd, 2, 5, L"last x"),
         Hit(one, 1, 0, L"x"),
         Hit(zeros, 1, 2, L"a.x.b\r\n"),
         Hit(zeros, 2, 0, L"x"),
-        Msg(Summary(5, 5, 7)),
+        Msg(Summary(5, 4, 5)),
         Fin(),
     };
     EXPECT_EQ(expected, RunSearch(L"x", L"*.txt", tree.WidePath(), 0, 1, 0, 0));
@@ -440,7 +475,7 @@ TEST(Search, LinesLongerThanAReadBlock)
             EXPECT_EQ(0, line.compare(static_cast<size_t>(h.pos) - at, h.text.size(), h.text));
         }
         EXPECT_EQ(Hit(path, 2, 0, L"needle"), calls[3]);
-        EXPECT_EQ(Msg(Summary(3, 1, 4)), calls[4]);
+        EXPECT_EQ(Msg(Summary(3, 1, 1)), calls[4]);
     }
 }
 
@@ -469,12 +504,12 @@ TEST(Search, FileThatCannotBeOpened)
     HANDLE hold = CreateFileW(Long(locked).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(INVALID_HANDLE_VALUE, hold);
     const std::vector<std::wstring> expected = {
-        Msg(L"Find all \"needle\",  \"*.txt\""),
+        Msg(L"Find all \"needle\",  \"*.txt\"" + In(tree.WidePath())),
         Msg(L"Error: Could not open file: "),
         Msg(locked),
         Msg(L"\r\n"),
         Hit(open, 1, 0, L"needle\n"),
-        Msg(Summary(1, 2, 4)),
+        Msg(Summary(1, 1, 2)),
         Fin(),
     };
     EXPECT_EQ(expected, RunSearch(L"needle", L"*.txt", tree.WidePath(), 0, 0, 0, 0));
@@ -542,11 +577,11 @@ TEST(Search, WholeWordsAndCase)
     const std::vector<std::wstring> calls = RunSearch(L"word", L"w.txt", tree.WidePath(), 0, 0, 1, 0);
     const std::wstring line = L"Word words sword word_ (word) WORD\r\n";
     const std::vector<std::wstring> expected = {
-        Msg(L"Find all \"word\", Whole words \"w.txt\""),
+        Msg(L"Find all \"word\", Whole words \"w.txt\"" + In(tree.WidePath())),
         Hit(f, 1, 0, line),
         Hit(f, 1, 24, line),
         Hit(f, 1, 30, line),
-        Msg(Summary(3, 1, 3)),
+        Msg(Summary(3, 1, 1)),
         Fin(),
     };
     EXPECT_EQ(expected, calls);
@@ -564,7 +599,7 @@ TEST(Search, EmptyMatchesDoNotLoop)
         Hit(f, 3, 0, L"c"),
     };
     EXPECT_EQ(expected, hits);
-    EXPECT_EQ(Msg(Summary(3, 1, 3)), calls[calls.size() - 2]);
+    EXPECT_EQ(Msg(Summary(3, 1, 1)), calls[calls.size() - 2]);
 }
 
 TEST(Search, LineTooComplexIsReportedAndTheNextFileSearched)
@@ -578,12 +613,12 @@ TEST(Search, LineTooComplexIsReportedAndTheNextFileSearched)
     const std::wstring b = TreeFile(tree, L"b.txt", "xaac\r\n");
     const std::wstring pattern = L"\\(a\\).*.*.*.*.*.*.*.*\\1c";
     const std::vector<std::wstring> expected = Calls({
-        {Msg(L"Find all \"" + pattern + L"\", Case sensitive Regular Expressions  \"*.txt\"")},
+        {Msg(L"Find all \"" + pattern + L"\", Case sensitive Regular Expressions  \"*.txt\"" + In(tree.WidePath()))},
         RegexFileHeader(a),
         {Hit(a, 1, 0, L"aac\r\n"),
          Msg(L"Error: " + a + L"(2): pattern too complex for this line, the rest of the file was not searched\r\n")},
         RegexFileHeader(b),
-        {Hit(b, 1, 1, L"xaac\r\n"), Msg(Summary(2, 2, 4)), Fin()},
+        {Hit(b, 1, 1, L"xaac\r\n"), Msg(Summary(2, 2, 2)), Fin()},
     });
     EXPECT_EQ(expected, RunSearch(pattern, L"*.txt", tree.WidePath(), 0, 1, 0, 1));
 }
@@ -648,12 +683,13 @@ TEST(Engine, StopSearchEndsBetweenFiles)
     engine.StopSearch();
     SetEvent(stopped);
     ASSERT_TRUE(sink.Wait());
-    // The file being searched is finished; no other file is opened.
+    // The file being searched is finished; no other file is opened; the
+    // last line says that the search was stopped.
     const std::vector<std::wstring> expected = {
-        Msg(L"Find all \"needle\",  \"*.txt\""),
+        Msg(L"Find all \"needle\",  \"*.txt\"" + In(tree.WidePath())),
         Hit(first, 1, 0, L"needle\n"),
         Hit(first, 2, 0, L"needle\n"),
-        Msg(Summary(2, 1, 3)),
+        Stopped(),
         Fin(),
     };
     EXPECT_EQ(expected, sink.Calls());
@@ -687,7 +723,7 @@ TEST(Engine, StopSearchEndsALineThatRunsLong)
     ASSERT_GE(calls.size(), 3u);
     const std::vector<std::wstring> hits = {Hit(first, 1, 0, L"ad\n")};
     EXPECT_EQ(hits, sink.Hits()) << "nothing after the stop";
-    EXPECT_EQ(Msg(Summary(1, 1, 3)), calls[calls.size() - 2]);
+    EXPECT_EQ(Stopped(), calls[calls.size() - 2]);
     for (const std::wstring& c : calls)
         EXPECT_EQ(std::wstring::npos, c.find(L"too complex")) << "a stop is not a failure of the line";
     engine.Cleanup();
@@ -754,10 +790,10 @@ TEST(Engine, ExceptionsInTheSinkStopTheSearch)
     ASSERT_EQ(1, engine.Find(L"needle", L"*.txt", tree.WidePath().c_str(), 0, 0, 0, 0, &sink));
     ASSERT_TRUE(sink.Wait());
     const std::vector<std::wstring> calls = sink.Calls();
-    ASSERT_EQ(5u, calls.size());
+    // The error is the last line: no summary follows.
+    ASSERT_EQ(4u, calls.size());
     EXPECT_EQ(Msg(L"An error was encountered and the search has been stopped"), calls[2]);
-    EXPECT_EQ(Msg(Summary(0, 0, 3)), calls[3]);
-    EXPECT_EQ(Fin(), calls[4]);
+    EXPECT_EQ(Fin(), calls[3]);
     engine.Cleanup();
 }
 
@@ -773,7 +809,7 @@ TEST(Engine, InitialiseAfterASearch)
     sink.Reset();
     ASSERT_EQ(1, engine.Find(L"needle", L"*.txt", tree.WidePath().c_str(), 0, 0, 0, 0, &sink));
     ASSERT_TRUE(sink.Wait());
-    EXPECT_EQ(Msg(Summary(1, 1, 3)), sink.Calls()[2]);
+    EXPECT_EQ(Msg(Summary(1, 1, 1)), sink.Calls()[2]);
     engine.Cleanup();
 }
 

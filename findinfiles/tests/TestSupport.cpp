@@ -148,10 +148,10 @@ std::string Utf32Be(const std::wstring& text)
     return out;
 }
 
-std::wstring Summary(long long found, long long files, long long entries)
+std::wstring Summary(long long found, long long matchingFiles, long long searched)
 {
-    return L"Total found: " + std::to_wstring(found) + L" Matching files: " + std::to_wstring(files) +
-           L" Total Files searched: " + std::to_wstring(entries);
+    return L"Total found: " + std::to_wstring(found) + L" Matching files: " + std::to_wstring(matchingFiles) +
+           L" Total Files searched: " + std::to_wstring(searched);
 }
 
 std::vector<std::wstring> RunSearch(const std::wstring& text, const std::wstring& masks, const std::wstring& folder,

@@ -49,6 +49,26 @@ public:
             onFinished();
         SetEvent(m_finished);
     }
+    // Questions are recorded apart from the calls; each takes the next of
+    // answers (IDCANCEL once they run out), or, with askUser, is shown in
+    // the library's own box.
+    int OnQuestion(const wchar_t* text, unsigned int style) override
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_questions.push_back(std::to_wstring(style) + L"|" + (text ? text : L"<null>"));
+        }
+        if (onQuestion)
+            onQuestion(text);
+        if (askUser)
+            return CCallBackClass::OnQuestion(text, style);
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (answers.empty())
+            return IDCANCEL;
+        const int answer = answers.front();
+        answers.erase(answers.begin());
+        return answer;
+    }
 
     // Waits for OnFinished; false on time-out.
     bool Wait(DWORD ms = 60000) { return WaitForSingleObject(m_finished, ms) == WAIT_OBJECT_0; }
@@ -56,6 +76,7 @@ public:
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_calls.clear();
+        m_questions.clear();
         m_threads.clear();
         ResetEvent(m_finished);
     }
@@ -79,9 +100,19 @@ public:
         return r;
     }
 
+    // The questions asked, as "<style>|<text>".
+    std::vector<std::wstring> Questions()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_questions;
+    }
+
     std::function<void(const wchar_t*)> onMessage;
     std::function<void(const wchar_t*, int, int, const wchar_t*)> onMatch;
     std::function<void()> onFinished;
+    std::function<void(const wchar_t*)> onQuestion;
+    std::vector<int> answers; // set before the search
+    bool askUser = false;
 
 private:
     void Record(const std::wstring& call)
@@ -93,6 +124,7 @@ private:
 
     std::mutex m_mutex;
     std::vector<std::wstring> m_calls;
+    std::vector<std::wstring> m_questions;
     std::vector<DWORD> m_threads;
     HANDLE m_finished;
 };
@@ -116,8 +148,12 @@ std::string Utf32Le(const std::wstring& text);
 std::string Utf32Be(const std::wstring& text);
 std::string Utf7(const std::wstring& text);
 
-// The summary line of a search.
-std::wstring Summary(long long found, long long files, long long entries);
+// The summary line of a search: matches, files with a match, files searched.
+std::wstring Summary(long long found, long long matchingFiles, long long searched);
+// What the header line of a search ends with: the folder searched.
+inline std::wstring In(const std::wstring& folder) { return L" in \"" + folder + L"\""; }
+// The last line of a search that was stopped.
+inline std::wstring Stopped() { return L"M|Search stopped."; }
 
 // Runs a search to its end and returns the calls; fails the test on a hang.
 std::vector<std::wstring> RunSearch(const std::wstring& text, const std::wstring& masks, const std::wstring& folder,

@@ -221,6 +221,24 @@ BOOL CArchiveException::GetErrorMessage(LPSTR lpszError, UINT nMaxError, PUINT p
     return CopyFormatted(fmt, m_strFileName, lpszError, nMaxError);
 }
 
+CString fx::SystemErrorText(DWORD dwError)
+{
+    char* pszMsg = NULL;
+    DWORD n = ::FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                   FORMAT_MESSAGE_IGNORE_INSERTS,
+                               NULL, dwError, 0, (LPSTR)&pszMsg, 0, NULL);
+    CString str;
+    if (n != 0 && pszMsg != NULL) {
+        str = pszMsg;
+        str.TrimRight();
+    } else {
+        str.Format("Error %lu.", (unsigned long)dwError);
+    }
+    if (pszMsg != NULL)
+        ::LocalFree(pszMsg);
+    return str;
+}
+
 BOOL COleException::GetErrorMessage(LPSTR lpszError, UINT nMaxError, PUINT pnHelpContext)
 {
     if (pnHelpContext)

@@ -14,6 +14,13 @@ if "$target" -seed=1 -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -
 else
   status=$?
   grep -v -E '^#[0-9]+[[:space:]]' "$work/log" | tail -n 80
-  echo "fuzz: $(basename "$target") failed; its log and the failing input are in $work"
+  found=$(find "$work" -maxdepth 1 -type f \( -name 'crash-*' -o -name 'leak-*' -o -name 'timeout-*' \
+      -o -name 'oom-*' -o -name 'slow-unit-*' \) | sort)
+  if [ -n "$found" ]; then
+    echo "fuzz: $(basename "$target") failed; reproduce with: $target <input>, the input being:"
+    echo "$found" | sed 's/^/  /'
+  else
+    echo "fuzz: $(basename "$target") failed without leaving an input; its log is $work/log"
+  fi
   exit $status
 fi

@@ -13,6 +13,7 @@
 #include "qmateshell_ids.h"
 #include "registrar.h"
 #include "resource.h"
+#include "wide_text.h"
 
 namespace {
 
@@ -82,20 +83,7 @@ private:
 
 // ---- registration helpers -----------------------------------------------------
 
-std::string ModulePath()
-{
-    std::vector<char> buf(MAX_PATH);
-    for (;;) {
-        DWORD n = GetModuleFileNameA(g_instance, buf.data(), static_cast<DWORD>(buf.size()));
-        if (n == 0)
-            return std::string();
-        if (n < buf.size())
-            return std::string(buf.data(), n);
-        buf.resize(buf.size() * 2);
-    }
-}
-
-std::wstring ModulePathW()
+std::wstring ModulePath()
 {
     std::vector<wchar_t> buf(MAX_PATH);
     for (;;) {
@@ -119,7 +107,11 @@ HRESULT RunScript(UINT id, bool doRegister)
         return HRESULT_FROM_WIN32(ERROR_RESOURCE_DATA_NOT_FOUND);
     std::string text(data, SizeofResource(g_instance, res));
 
-    std::string module = ModulePath();
+    // The library's path by its wide name, in UTF-8 for the script: whole in
+    // a folder named in any script, whatever the code page of the process
+    // that registers (the registrar writes it back through the wide calls).
+    const std::wstring path = ModulePath();
+    std::string module = Utf8FromWide(path.c_str(), static_cast<int>(path.size()));
     if (module.empty())
         return HRESULT_FROM_WIN32(GetLastError());
     CRegistryScript script;
@@ -131,7 +123,7 @@ HRESULT RunScript(UINT id, bool doRegister)
 
 HRESULT RegisterTypeLibrary()
 {
-    std::wstring path = ModulePathW();
+    std::wstring path = ModulePath();
     ITypeLib* lib = nullptr;
     HRESULT hr = LoadTypeLibEx(path.c_str(), REGKIND_NONE, &lib);
     if (FAILED(hr))
@@ -143,7 +135,7 @@ HRESULT RegisterTypeLibrary()
 
 HRESULT UnregisterTypeLibrary()
 {
-    std::wstring path = ModulePathW();
+    std::wstring path = ModulePath();
     ITypeLib* lib = nullptr;
     HRESULT hr = LoadTypeLibEx(path.c_str(), REGKIND_NONE, &lib);
     if (FAILED(hr))

@@ -3,6 +3,8 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "wide_text.h"
+
 namespace {
 
 struct Token {
@@ -320,12 +322,19 @@ bool IsMissing(LONG rc)
     return rc == ERROR_FILE_NOT_FOUND || rc == ERROR_PATH_NOT_FOUND;
 }
 
-LONG SetData(HKEY key, const char* name, const CRegistryScript::Node& node)
+// Names and data are UTF-8 here and reach the registry through the wide
+// functions: a value such as the library's path in a folder named in any
+// script is written whole, whatever the code page of the process that
+// registers (the registration tool, regsvr32, an installer).
+LONG SetData(HKEY key, const std::string* name, const CRegistryScript::Node& node)
 {
+    const std::wstring wideName = name ? WideFromUtf8(*name) : std::wstring();
+    const wchar_t* valueName = name ? wideName.c_str() : nullptr;
     if (node.type == REG_DWORD)
-        return RegSetValueExA(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&node.dword), sizeof(DWORD));
-    return RegSetValueExA(key, name, 0, node.type, reinterpret_cast<const BYTE*>(node.data.c_str()),
-                          static_cast<DWORD>(node.data.size() + 1));
+        return RegSetValueExW(key, valueName, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&node.dword), sizeof(DWORD));
+    const std::wstring data = WideFromUtf8(node.data);
+    return RegSetValueExW(key, valueName, 0, node.type, reinterpret_cast<const BYTE*>(data.c_str()),
+                          static_cast<DWORD>((data.size() + 1) * sizeof(wchar_t)));
 }
 
 HRESULT RegisterNodes(HKEY parent, const std::vector<CRegistryScript::Node>& nodes);
@@ -334,14 +343,15 @@ HRESULT UnregisterNodes(HKEY parent, const std::vector<CRegistryScript::Node>& n
 HRESULT RegisterNode(HKEY parent, const CRegistryScript::Node& node)
 {
     if (node.isValue)
-        return FromWin32(SetData(parent, node.name.c_str(), node));
+        return FromWin32(SetData(parent, &node.name, node));
+    const std::wstring name = WideFromUtf8(node.name);
     if (node.removal == CRegistryScript::Node::ForceRemove) {
-        RegDeleteTreeA(parent, node.name.c_str()); // a missing key is fine
-        RegDeleteKeyA(parent, node.name.c_str());
+        RegDeleteTreeW(parent, name.c_str()); // a missing key is fine
+        RegDeleteKeyW(parent, name.c_str());
     }
     HKEY key = nullptr;
-    LONG rc = RegCreateKeyExA(parent, node.name.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
-                              KEY_READ | KEY_WRITE, nullptr, &key, nullptr);
+    LONG rc = RegCreateKeyExW(parent, name.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_READ | KEY_WRITE, nullptr,
+                              &key, nullptr);
     if (rc != ERROR_SUCCESS)
         return FromWin32(rc);
     HRESULT hr = S_OK;
@@ -365,33 +375,34 @@ HRESULT RegisterNodes(HKEY parent, const std::vector<CRegistryScript::Node>& nod
 
 HRESULT UnregisterNode(HKEY parent, const CRegistryScript::Node& node)
 {
+    const std::wstring name = WideFromUtf8(node.name);
     if (node.isValue) {
-        LONG rc = RegDeleteValueA(parent, node.name.c_str());
+        LONG rc = RegDeleteValueW(parent, name.c_str());
         return IsMissing(rc) ? S_OK : FromWin32(rc);
     }
     if (node.removal == CRegistryScript::Node::ForceRemove) {
-        LONG rc = RegDeleteTreeA(parent, node.name.c_str());
+        LONG rc = RegDeleteTreeW(parent, name.c_str());
         if (IsMissing(rc))
             return S_OK;
         if (rc != ERROR_SUCCESS)
             return FromWin32(rc);
         // Some registries empty the key but leave it; take the key itself too.
-        rc = RegDeleteKeyA(parent, node.name.c_str());
+        rc = RegDeleteKeyW(parent, name.c_str());
         return IsMissing(rc) ? S_OK : FromWin32(rc);
     }
     HKEY key = nullptr;
-    LONG rc = RegOpenKeyExA(parent, node.name.c_str(), 0, KEY_READ | KEY_WRITE, &key);
+    LONG rc = RegOpenKeyExW(parent, name.c_str(), 0, KEY_READ | KEY_WRITE, &key);
     if (IsMissing(rc))
         return S_OK;
     if (rc != ERROR_SUCCESS)
         return FromWin32(rc);
     HRESULT hr = UnregisterNodes(key, node.children);
     DWORD subKeys = 0;
-    RegQueryInfoKeyA(key, nullptr, nullptr, nullptr, &subKeys, nullptr, nullptr, nullptr, nullptr, nullptr,
+    RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, &subKeys, nullptr, nullptr, nullptr, nullptr, nullptr,
                      nullptr, nullptr);
     RegCloseKey(key);
     if (node.removal == CRegistryScript::Node::Normal && subKeys == 0) {
-        rc = RegDeleteKeyA(parent, node.name.c_str());
+        rc = RegDeleteKeyW(parent, name.c_str());
         if (SUCCEEDED(hr) && !IsMissing(rc))
             hr = FromWin32(rc);
     }

@@ -22,6 +22,9 @@
 // split into words, so a value holding quotes or braces cannot change the
 // script's structure; %% stands for one percent sign.
 //
+// Names and data are UTF-8 (variables too) and reach the registry through the
+// wide functions, so they are written whole whatever the process's code page.
+//
 // Registering creates every key and value; ForceRemove keys are deleted with
 // everything below them first. Unregistering removes ForceRemove keys whole,
 // keeps NoRemove keys (but works through their contents), and removes other

@@ -51,13 +51,15 @@ void LogMessage(const std::string& text)
 void LogLastError()
 {
     DWORD code = GetLastError();
-    char* text = nullptr;
-    FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                   nullptr, code, MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), reinterpret_cast<char*>(&text), 0,
+    // The system's text in its own language, whole: the installer's code
+    // page could not spell every language's letters.
+    wchar_t* text = nullptr;
+    FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                   nullptr, code, MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), reinterpret_cast<wchar_t*>(&text), 0,
                    nullptr);
     char head[32];
     std::snprintf(head, sizeof(head), "error %lu: ", static_cast<unsigned long>(code));
-    LogMessage(std::string(head) + (text ? text : ""));
+    LogMessage(std::string(head) + Utf8FromWide(text));
     if (text)
         LocalFree(text);
 }

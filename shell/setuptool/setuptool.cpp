@@ -12,6 +12,7 @@
 
 #include "../common/path_parts.h"
 #include "../common/reg_util.h"
+#include "../common/wide_text.h"
 #include "../include/qmate_handover.h"
 
 namespace {
@@ -53,7 +54,9 @@ int RegContext(bool doRegister)
         return 0;
     }
     std::string libraryPath = parts.GetFolder() + kLibraryName;
-    HMODULE library = LoadLibraryExA(libraryPath.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+    // By its wide name: a folder named in any script is found whatever the
+    // process's code page.
+    HMODULE library = LoadLibraryExW(WideFromUtf8(libraryPath).c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
     if (!library) {
         PrintLine("QmateShell.dll Load Library failed");
     } else {

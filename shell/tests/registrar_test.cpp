@@ -7,8 +7,11 @@
 #include <cstdio>
 #include <string>
 
+#include <qmtest/anylanguage.h>
+
 #include "registrar.h"
 #include "test_support.h"
+#include "wide_text.h"
 
 using namespace qmtest;
 
@@ -124,6 +127,39 @@ TEST_F(RegistrarTest, RegisterWritesEveryKeyAndValueWithItsType)
               ERROR_SUCCESS);
     EXPECT_EQ(type, static_cast<DWORD>(REG_EXPAND_SZ));
     EXPECT_STREQ(text, "%SystemRoot%\\x");
+}
+
+// This program runs with the system's legacy code page, as the hosts of a
+// registration do: keys, value names and data in any language are written
+// whole, and unregistration finds them again.
+TEST_F(RegistrarTest, NamesAndDataInAnyLanguageAreWrittenWhole)
+{
+    Prepare();
+    for (const TextInAnyLanguage& text : kTextsInAnyLanguage) {
+        SCOPED_TRACE(text.utf8);
+        const std::string name = text.utf8;
+        const std::string module = "C:\\" + name + "\\" + name + ".dll";
+        CRegistryScript script;
+        std::string error;
+        ASSERT_TRUE(script.Parse(Wrap("ForceRemove '%NAME%' = s '%MODULE%'\n{\n val '%NAME%' = s '%MODULE%'\n}"),
+                                 {{"MODULE", module}, {"NAME", name}}, &error))
+            << error;
+        ASSERT_EQ(script.Register(), S_OK);
+        std::string v;
+        EXPECT_TRUE(ReadString(HKEY_CURRENT_USER, Key(name), "", v));
+        EXPECT_EQ(WideFromUtf8(v), WideFromUtf8(module));
+        EXPECT_TRUE(ReadString(HKEY_CURRENT_USER, Key(name), name, v));
+        EXPECT_EQ(WideFromUtf8(v), WideFromUtf8(module));
+        // The key's name as the registry holds it, in UTF-16.
+        HKEY key = nullptr;
+        EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, (WideFromUtf8(m_path) + L"\\" + text.utf16).c_str(), 0, KEY_READ,
+                                &key),
+                  ERROR_SUCCESS);
+        if (key)
+            RegCloseKey(key);
+        ASSERT_EQ(script.Unregister(), S_OK);
+        EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, Key(name)));
+    }
 }
 
 TEST_F(RegistrarTest, ForceRemoveClearsStaleContentOnRegisterAndRegisteringTwiceIsHarmless)

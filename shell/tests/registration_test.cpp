@@ -1,5 +1,7 @@
 // Registration of the extension as an administrator does it: regsvr32 on the
-// built library, then the classes root and the approval list read back.
+// built library, then the classes root and the approval list read back. This
+// program runs with the system's legacy code page, as regsvr32 and installers
+// do.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -8,8 +10,11 @@
 #include <string>
 #include <vector>
 
+#include <qmtest/anylanguage.h>
+
 #include "qmateshell_ids.h"
 #include "test_support.h"
+#include "wide_text.h"
 
 using namespace qmtest;
 
@@ -69,10 +74,12 @@ const std::vector<std::string> kOwnKeys = {
 const std::vector<std::string> kSharedKeys = {"*", "*\\shellex", kHandlers, "CLSID", "AppID", "TypeLib",
                                               "Interface"};
 
-std::string Lower(std::string s)
+std::string Lower(const std::string& s)
 {
-    CharLowerBuffA(&s[0], static_cast<DWORD>(s.size()));
-    return s;
+    std::wstring wide = WideFromUtf8(s);
+    if (!wide.empty())
+        CharLowerBuffW(&wide[0], static_cast<DWORD>(wide.size()));
+    return Utf8FromWide(wide.c_str(), static_cast<int>(wide.size()));
 }
 
 class RegistrationTest : public ::testing::Test {
@@ -96,13 +103,14 @@ protected:
         return r.exitCode;
     }
 
-    void ExpectRegistered()
+    // module: the path of the registered library (the built one by default).
+    void ExpectRegistered(const std::string& module = std::string())
     {
         for (const Entry& e : Written()) {
             std::string data;
             ASSERT_TRUE(ReadString(HKEY_CLASSES_ROOT, e.key, e.value, data)) << e.key << " [" << e.value << "]";
             if (e.data == "<module>")
-                EXPECT_EQ(Lower(data), Lower(m_module)) << e.key;
+                EXPECT_EQ(Lower(data), Lower(module.empty() ? m_module : module)) << e.key;
             else
                 EXPECT_EQ(data, e.data) << e.key << " [" << e.value << "]";
         }
@@ -179,6 +187,35 @@ TEST_F(RegistrationTest, RegisterWithoutTheApprovalListFailsAndWritesNothing)
     EXPECT_EQ(hr, E_ACCESSDENIED);
     for (const std::string& key : kOwnKeys)
         EXPECT_FALSE(KeyExists(HKEY_CLASSES_ROOT, key)) << key;
+}
+
+// From a folder named in Japanese and Greek, loaded by its wide name in this
+// legacy-code-page program: the library's path is written whole wherever it
+// goes (the class's server, the type library), and unregistration finds it.
+TEST_F(RegistrationTest, FromAFolderNamedInAnyLanguageThePathIsWrittenWhole)
+{
+    TempDir dir("registration");
+    const std::string folder =
+        dir.Path(std::string(kTextsInAnyLanguage[1].utf8) + " " + kTextsInAnyLanguage[2].utf8);
+    const std::string module = folder + "\\QmateShell.dll";
+    ASSERT_TRUE(CreateDirectoryW(WideFromUtf8(folder).c_str(), nullptr));
+    ASSERT_TRUE(CopyFileW(WideFromUtf8(m_module).c_str(), WideFromUtf8(module).c_str(), FALSE));
+    HMODULE lib = LoadLibraryW(WideFromUtf8(module).c_str());
+    ASSERT_NE(lib, nullptr);
+    using Entry = HRESULT(STDAPICALLTYPE*)();
+    auto registerServer = reinterpret_cast<Entry>(reinterpret_cast<void*>(GetProcAddress(lib, "DllRegisterServer")));
+    auto unregisterServer =
+        reinterpret_cast<Entry>(reinterpret_cast<void*>(GetProcAddress(lib, "DllUnregisterServer")));
+    ASSERT_NE(registerServer, nullptr);
+    ASSERT_NE(unregisterServer, nullptr);
+    EXPECT_EQ(registerServer(), S_OK);
+    ExpectRegistered(module);
+    std::string server;
+    EXPECT_TRUE(ReadString(HKEY_CLASSES_ROOT, kClsidKey + "\\InprocServer32", "", server));
+    EXPECT_EQ(WideFromUtf8(server), WideFromUtf8(module)) << "the whole path, letter for letter";
+    EXPECT_EQ(unregisterServer(), S_OK);
+    FreeLibrary(lib);
+    ExpectUnregistered();
 }
 
 } // namespace

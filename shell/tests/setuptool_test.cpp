@@ -9,8 +9,12 @@
 #include <string>
 #include <vector>
 
+#include <qmtest/anylanguage.h>
+
 #include "../include/qmate_handover.h"
+#include "qmateshell_ids.h"
 #include "test_support.h"
+#include "wide_text.h"
 
 using namespace qmtest;
 
@@ -20,6 +24,7 @@ const char kHandler[] = "*\\shellex\\ContextMenuHandlers\\Quillmate";
 
 enum class AppPathSetting {
     BinFolder,
+    NamedInAnyLanguage, // a folder named in Japanese and Greek, holding the library
     NoSettingsKey,
     EmptyFolder,
     BareName
@@ -52,6 +57,8 @@ std::vector<std::string> Lines(std::initializer_list<std::vector<std::string>> p
 
 const ToolCase kCases[] = {
     {"true registers", "true", AppPathSetting::BinFolder, false, true,
+     Lines({{"true", "Doing Registration"}, kOpened, {"Calling Dll function", "Finished RegContext", "Finished"}})},
+    {"registers from a folder named in Japanese and Greek", "true", AppPathSetting::NamedInAnyLanguage, false, true,
      Lines({{"true", "Doing Registration"}, kOpened, {"Calling Dll function", "Finished RegContext", "Finished"}})},
     {"TRUE is lower-cased and registers", "TRUE", AppPathSetting::BinFolder, false, true,
      Lines({{"true", "Doing Registration"}, kOpened, {"Calling Dll function", "Finished RegContext", "Finished"}})},
@@ -94,6 +101,15 @@ TEST_P(SetupToolTest, PrintsItsStepsAndRegistersOrNot)
     std::string appPath;
     switch (c.setting) {
     case AppPathSetting::BinFolder: appPath = BinPath("Qmate.exe"); break;
+    case AppPathSetting::NamedInAnyLanguage: {
+        const std::string folder =
+            m_dir->Path(std::string(kTextsInAnyLanguage[1].utf8) + " " + kTextsInAnyLanguage[2].utf8);
+        ASSERT_TRUE(CreateDirectoryW(WideFromUtf8(folder).c_str(), nullptr));
+        ASSERT_TRUE(CopyFileW(WideFromUtf8(BinPath("QmateShell.dll")).c_str(),
+                              WideFromUtf8(folder + "\\QmateShell.dll").c_str(), FALSE));
+        appPath = folder + "\\Qmate.exe";
+        break;
+    }
     case AppPathSetting::EmptyFolder: appPath = m_dir->Path("Qmate.exe"); break;
     case AppPathSetting::BareName: appPath = "Qmate.exe"; break;
     case AppPathSetting::NoSettingsKey: break;
@@ -124,6 +140,18 @@ TEST_P(SetupToolTest, PrintsItsStepsAndRegistersOrNot)
     ASSERT_GE(run.output.size(), 2u);
     EXPECT_EQ(run.output.substr(run.output.size() - 2), "\r\n");
     EXPECT_EQ(KeyExists(HKEY_CLASSES_ROOT, kHandler), c.registeredAfter);
+    if (c.registeredAfter) {
+        // The server is the library beside AppPath, named whole.
+        std::string server;
+        EXPECT_TRUE(ReadString(HKEY_CLASSES_ROOT, std::string("CLSID\\") + QMATESHELL_CLSID_STR + "\\InprocServer32",
+                               "", server));
+        std::wstring expected = WideFromUtf8(appPath.substr(0, appPath.rfind('\\') + 1) + "QmateShell.dll");
+        std::wstring actual = WideFromUtf8(server);
+        CharLowerBuffW(&expected[0], static_cast<DWORD>(expected.size()));
+        if (!actual.empty())
+            CharLowerBuffW(&actual[0], static_cast<DWORD>(actual.size()));
+        EXPECT_EQ(actual, expected);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Arguments, SetupToolTest, ::testing::ValuesIn(kCases),

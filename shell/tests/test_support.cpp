@@ -2,6 +2,9 @@
 
 #include <shellapi.h>
 
+#include "reg_util.h"
+#include "wide_text.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -32,15 +35,15 @@ std::string SourcePath(const std::string& relative)
 
 std::string TestProgramDir()
 {
-    char path[MAX_PATH * 2] = {};
-    GetModuleFileNameA(nullptr, path, sizeof(path));
-    std::string dir = path;
+    wchar_t path[MAX_PATH * 2] = {};
+    GetModuleFileNameW(nullptr, path, MAX_PATH * 2);
+    std::string dir = Utf8FromWide(path);
     return dir.substr(0, dir.find_last_of('\\'));
 }
 
 bool WriteTextFile(const std::string& path, const std::string& text)
 {
-    FILE* f = std::fopen(path.c_str(), "wb");
+    FILE* f = _wfopen(WideFromUtf8(path).c_str(), L"wb");
     if (!f)
         return false;
     bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
@@ -50,7 +53,7 @@ bool WriteTextFile(const std::string& path, const std::string& text)
 bool ReadTextFile(const std::string& path, std::string& text)
 {
     text.clear();
-    FILE* f = std::fopen(path.c_str(), "rb");
+    FILE* f = _wfopen(WideFromUtf8(path).c_str(), L"rb");
     if (!f)
         return false;
     char buf[4096];
@@ -61,15 +64,18 @@ bool ReadTextFile(const std::string& path, std::string& text)
     return true;
 }
 
+// Paths, key and value names are UTF-8 and reach Windows through the wide
+// functions, so they are right in a test program of any code page.
+
 bool FileExists(const std::string& path)
 {
-    DWORD attr = GetFileAttributesA(path.c_str());
+    DWORD attr = GetFileAttributesW(WideFromUtf8(path).c_str());
     return attr != INVALID_FILE_ATTRIBUTES && !(attr & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 bool FolderExists(const std::string& path)
 {
-    DWORD attr = GetFileAttributesA(path.c_str());
+    DWORD attr = GetFileAttributesW(WideFromUtf8(path).c_str());
     return attr != INVALID_FILE_ATTRIBUTES && (attr & FILE_ATTRIBUTE_DIRECTORY);
 }
 
@@ -81,11 +87,12 @@ RegistrySnapshot::RegistrySnapshot(HKEY root, const std::string& path) : m_root(
                   InterlockedIncrement(&counter));
     m_backup = name;
     HKEY src = nullptr;
-    if (RegOpenKeyExA(root, path.c_str(), 0, KEY_READ, &src) == ERROR_SUCCESS) {
+    if (RegOpenKeyExW(root, WideFromUtf8(path).c_str(), 0, KEY_READ, &src) == ERROR_SUCCESS) {
         m_existed = true;
         HKEY dst = nullptr;
-        RegCreateKeyExA(HKEY_CURRENT_USER, m_backup.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &dst, nullptr);
-        RegCopyTreeA(src, nullptr, dst);
+        RegCreateKeyExW(HKEY_CURRENT_USER, WideFromUtf8(m_backup).c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                        &dst, nullptr);
+        RegCopyTreeW(src, nullptr, dst);
         RegCloseKey(dst);
         RegCloseKey(src);
     }
@@ -97,21 +104,22 @@ RegistrySnapshot::~RegistrySnapshot()
     DeleteTree(m_root, m_path);
     if (m_existed) {
         HKEY src = nullptr, dst = nullptr;
-        if (RegOpenKeyExA(HKEY_CURRENT_USER, m_backup.c_str(), 0, KEY_READ, &src) == ERROR_SUCCESS) {
-            RegCreateKeyExA(m_root, m_path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &dst, nullptr);
-            RegCopyTreeA(src, nullptr, dst);
+        if (RegOpenKeyExW(HKEY_CURRENT_USER, WideFromUtf8(m_backup).c_str(), 0, KEY_READ, &src) == ERROR_SUCCESS) {
+            RegCreateKeyExW(m_root, WideFromUtf8(m_path).c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &dst,
+                            nullptr);
+            RegCopyTreeW(src, nullptr, dst);
             RegCloseKey(dst);
             RegCloseKey(src);
         }
     }
     DeleteTree(HKEY_CURRENT_USER, m_backup);
-    RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\QuillmateTestSnapshots"); // only when empty
+    RegDeleteKeyW(HKEY_CURRENT_USER, L"Software\\QuillmateTestSnapshots"); // only when empty
 }
 
 bool KeyExists(HKEY root, const std::string& path)
 {
     HKEY key = nullptr;
-    if (RegOpenKeyExA(root, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+    if (RegOpenKeyExW(root, WideFromUtf8(path).c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
         return false;
     RegCloseKey(key);
     return true;
@@ -120,68 +128,72 @@ bool KeyExists(HKEY root, const std::string& path)
 bool ReadString(HKEY root, const std::string& path, const std::string& name, std::string& value)
 {
     value.clear();
-    char buf[4096] = {};
-    DWORD size = sizeof(buf) - 1, type = 0;
-    if (RegGetValueA(root, path.c_str(), name.empty() ? nullptr : name.c_str(), RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ | RRF_NOEXPAND, &type, buf, &size) != ERROR_SUCCESS)
+    wchar_t buf[4096] = {};
+    DWORD size = sizeof(buf) - sizeof(wchar_t), type = 0;
+    const std::wstring wideName = WideFromUtf8(name);
+    if (RegGetValueW(root, WideFromUtf8(path).c_str(), name.empty() ? nullptr : wideName.c_str(),
+                     RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ | RRF_NOEXPAND, &type, buf, &size) != ERROR_SUCCESS)
         return false;
-    value = buf;
+    value = Utf8FromWide(buf);
     return true;
 }
 
 bool ValueExists(HKEY root, const std::string& path, const std::string& name)
 {
-    return RegGetValueA(root, path.c_str(), name.c_str(), RRF_RT_ANY, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+    return RegGetValueW(root, WideFromUtf8(path).c_str(), WideFromUtf8(name).c_str(), RRF_RT_ANY, nullptr, nullptr,
+                        nullptr) == ERROR_SUCCESS;
 }
 
 bool SetString(HKEY root, const std::string& path, const std::string& name, const std::string& value)
 {
     HKEY key = nullptr;
-    if (RegCreateKeyExA(root, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr) != ERROR_SUCCESS)
+    if (RegCreateKeyExW(root, WideFromUtf8(path).c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr) !=
+        ERROR_SUCCESS)
         return false;
-    LONG rc = RegSetValueExA(key, name.empty() ? nullptr : name.c_str(), 0, REG_SZ,
-                             reinterpret_cast<const BYTE*>(value.c_str()), static_cast<DWORD>(value.size() + 1));
+    LONG rc = WriteRegString(key, name.empty() ? nullptr : name.c_str(), value);
     RegCloseKey(key);
     return rc == ERROR_SUCCESS;
 }
 
 void DeleteTree(HKEY root, const std::string& path)
 {
-    RegDeleteTreeA(root, path.c_str());
-    RegDeleteKeyA(root, path.c_str());
+    const std::wstring wide = WideFromUtf8(path);
+    RegDeleteTreeW(root, wide.c_str());
+    RegDeleteKeyW(root, wide.c_str());
 }
 
-std::vector<std::string> SubKeys(HKEY root, const std::string& path)
+namespace {
+
+// The names of a key's sub-keys (keys) or values.
+std::vector<std::string> Names(HKEY root, const std::string& path, bool keys)
 {
     std::vector<std::string> names;
     HKEY key = nullptr;
-    if (RegOpenKeyExA(root, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+    if (RegOpenKeyExW(root, WideFromUtf8(path).c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
         return names;
-    char name[512];
+    wchar_t name[512];
     for (DWORD i = 0;; ++i) {
-        DWORD len = sizeof(name);
-        if (RegEnumKeyExA(key, i, name, &len, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+        DWORD len = sizeof(name) / sizeof(name[0]);
+        LONG rc = keys ? RegEnumKeyExW(key, i, name, &len, nullptr, nullptr, nullptr, nullptr)
+                       : RegEnumValueW(key, i, name, &len, nullptr, nullptr, nullptr, nullptr);
+        if (rc != ERROR_SUCCESS)
             break;
-        names.push_back(name);
+        names.push_back(Utf8FromWide(name, static_cast<int>(len)));
     }
     RegCloseKey(key);
     return names;
+}
+
+} // namespace
+
+std::vector<std::string> SubKeys(HKEY root, const std::string& path)
+{
+    return Names(root, path, true);
 }
 
 std::vector<std::string> ValueNames(HKEY root, const std::string& path)
 {
-    std::vector<std::string> names;
-    HKEY key = nullptr;
-    if (RegOpenKeyExA(root, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
-        return names;
-    char name[512];
-    for (DWORD i = 0;; ++i) {
-        DWORD len = sizeof(name);
-        if (RegEnumValueA(key, i, name, &len, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
-            break;
-        names.push_back(name);
-    }
-    RegCloseKey(key);
-    return names;
+    return Names(root, path, false);
 }
 
 bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs)

@@ -1,5 +1,6 @@
 // Helpers shared by the shell tests: paths of the build, temporary folders,
-// registry snapshots, child processes and waiting.
+// registry snapshots, child processes and waiting. Paths, key and value names
+// are UTF-8 strings, right in a test program of any code page.
 #ifndef QM_SHELL_TEST_SUPPORT_H
 #define QM_SHELL_TEST_SUPPORT_H
 

@@ -145,8 +145,14 @@ DWORD GetOpenDialogFlags(BOOL bMultiSelect);
 void SaveComboHistory(HWND hCombo, LPCSTR lpszSection);
 void LoadComboHistory(HWND hCombo, LPCSTR lpszSection);
 enum {
-    COMBO_HISTORY_MAX = 50
+    COMBO_HISTORY_MAX = 50,
+    // The longest entry a history list keeps, in bytes of UTF-8 (4,096
+    // letters of any script): a longer text is used but not remembered, and
+    // a longer stored value is not loaded.
+    COMBO_HISTORY_ENTRY_MAX = 16384
 };
+// Whether a history list keeps this text: not empty and not too long.
+bool IsHistoryEntry(const CString& text);
 
 // The search lists every find box shows ("SearchHistory" for find texts,
 // "ReplaceHistory" for replace texts: the toolbar box, the find, replace,
@@ -164,7 +170,7 @@ void SaveSearchHistory(HWND hCombo, LPCSTR lpszSection);
 // Adds a text to a box's list: an entry equal to it but for case is
 // selected while the box keeps the text as typed (nothing is saved);
 // a new text goes on top, is selected and the list saved. FALSE when
-// nothing was added.
+// nothing was added (a text too long to keep included).
 BOOL AddToComboHistory(HWND hCombo, LPCSTR lpszText, LPCSTR lpszSection);
 
 // Puts text on the clipboard as CF_TEXT; FALSE when the clipboard cannot be

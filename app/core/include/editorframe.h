@@ -105,6 +105,9 @@ public:
     // The list of open child frames: frames join it when created, leave it when destroyed.
     virtual void AddChildFrame(CFrameWnd* pFrame) = 0;
     virtual void RemoveChildFrame(CFrameWnd* pFrame) = 0;
+    // The folder of the last file the editor opened (where the Open dialog
+    // starts); empty when none was opened yet.
+    virtual CString GetLastOpenFolder() { return CString(); }
 
     // --- added for the text document, view and frame (app/textdoc) ---
     // Opens a compare document of two existing files (document history).

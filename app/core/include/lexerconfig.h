@@ -20,11 +20,18 @@ struct CLexerStyle {
     CLexerStyle();
     CLexerStyle(LPCSTR lpszName, int nStyle, COLORREF clrFore, COLORREF clrBack, BOOL bEolFilled);
 
+    enum {
+        FORE_CHANGED = 1,
+        BACK_CHANGED = 2
+    };
+
     COLORREF fore;
     COLORREF back;
     int style;      // Scintilla style number
-    CString name;   // shown on the options page; the writer's key
+    CString name;   // shown on the options page (names may repeat)
     BYTE eolFilled; // 0 or 1
+    int element;    // which COLOUR of the file's COLOURS it came from (0 the first); -1 none
+    BYTE changed;   // FORE_CHANGED | BACK_CHANGED: what the page changed since it was read
 };
 
 // One language.
@@ -47,8 +54,9 @@ public:
     void AddKeywords(LPCSTR lpszKeywords);
     void SetComments(LPCSTR lpszStart, LPCSTR lpszEnd, LPCSTR lpszLine);
     // Appends a style when fewer than MAX_STYLES are held; colours are
-    // "#RRGGBB" texts (empty back = the default colour).
-    void AddStyle(LPCSTR lpszName, int nStyle, LPCSTR lpszFore, LPCSTR lpszBack, BOOL bEolFilled);
+    // "#RRGGBB" texts (empty back = the default colour); nElement: the
+    // COLOUR element it was read from.
+    void AddStyle(LPCSTR lpszName, int nStyle, LPCSTR lpszFore, LPCSTR lpszBack, BOOL bEolFilled, int nElement = -1);
 
     CLexerStyle GetStyle(int i) const;
     CString GetKeywords(int i) const;
@@ -75,9 +83,11 @@ public:
     // True when the extension list holds ext as a whole token (case ignored).
     bool MatchesExtension(LPCSTR lpszExt) const;
 
-    // Writes the colours and the default flag back into the record's file;
-    // everything else in the file is kept. FALSE when there is no file, it
-    // does not parse, or it could not be written (the file is then as it was).
+    // Writes what the page changed (colours, the default flag) into the
+    // record's file: only those attribute values and that element's text
+    // change, every other byte stays. FALSE when there is no file, it does
+    // not parse, it no longer holds the changed styles where they were read,
+    // or it could not be written (the file is then as it was).
     BOOL SaveConfigFile() const;
 
 private:
@@ -95,6 +105,7 @@ private:
     CLexerStyle m_styles[MAX_STYLES];
     CString m_filePath;
     int m_isDefault;
+    int m_defaultChanged; // SetDefault was called
     int m_lexerId;
     int m_autoNest;
 };

@@ -52,11 +52,27 @@ struct CTidyOptionInfo {
 CString TidyDocToPlainText(LPCSTR lpszDoc);
 
 // The listed options with the values of an option file (a missing or
-// unreadable file gives Tidy's defaults), in Tidy's order.
+// unreadable file gives Tidy's defaults), in Tidy's order. A text value
+// beyond ASCII is taken from the file's bytes as they are.
 std::vector<CTidyOptionInfo> ReadTidyOptions(LPCSTR lpszFile);
 
 // Writes an option file from name = value pairs (values as the pages show
-// them; "doctype" takes the doctype text or mode). The file is replaced
-// whole or not at all. FALSE with the reason in strError when a value is
-// refused or the file could not be written.
+// them; "doctype" takes the doctype text or mode). Values are kept byte for
+// byte (letters beyond ASCII included); one that is not UTF-8 text, or a
+// number or tag list past the bounds below, is refused. The file is written
+// through the safe writer: replaced whole or not at all, and never when it
+// is read-only. FALSE with the reason in strError when a value is refused or
+// the file could not be written.
 BOOL WriteTidyOptions(LPCSTR lpszFile, const std::vector<std::pair<CString, CString>>& values, CString& strError);
+
+// The bounds of what an option file may ask of a run (an indent of millions
+// of spaces, or tens of thousands of declared tags, would have every run
+// take minutes): at most TIDY_DECLARED_TAGS_MAX tags declared in all, counted
+// in the file before Tidy reads it (Tidy's reading of them is what is slow),
+// and each number option within its range, checked on options just loaded.
+// FALSE with the reason in strError for the first one past them.
+enum { TIDY_DECLARED_TAGS_MAX = 1000 };
+BOOL CheckTidyFileBounds(LPCSTR lpszFile, CString& strError);
+struct _TidyDoc; // tidy.h's handle of a document, as tidy.h declares it
+typedef const struct _TidyDoc* TidyDoc;
+BOOL CheckTidyOptionBounds(TidyDoc doc, CString& strError);

@@ -2,6 +2,7 @@
 #include "apphelpers.h"
 
 #include <fx/clipboard.h>
+#include <fx/ctrls.h>
 #include "profile.h"
 
 #include <shellapi.h>
@@ -402,6 +403,11 @@ DWORD GetOpenDialogFlags(BOOL bMultiSelect)
     return dwFlags;
 }
 
+bool IsHistoryEntry(const CString& text)
+{
+    return !text.IsEmpty() && text.GetLength() <= COMBO_HISTORY_ENTRY_MAX;
+}
+
 void SaveComboHistory(HWND hCombo, LPCSTR lpszSection)
 {
     if (hCombo == NULL || lpszSection == NULL)
@@ -411,15 +417,13 @@ void SaveComboHistory(HWND hCombo, LPCSTR lpszSection)
         nCount = COMBO_HISTORY_MAX;
     char szName[16];
     for (int i = 0; i < nCount; ++i) {
-        int nLen = (int)::SendMessageA(hCombo, CB_GETLBTEXTLEN, (WPARAM)i, 0);
+        const CString text = fx::ListEntryText(hCombo, i, fx::COMBO_BOX);
         wsprintfA(szName, "%d", i);
-        if (nLen <= 0) {
+        if (!IsHistoryEntry(text)) {
             qm::DeleteProfileValue(lpszSection, szName);
             continue;
         }
-        std::vector<char> text((size_t)nLen + 1);
-        ::SendMessageA(hCombo, CB_GETLBTEXT, (WPARAM)i, (LPARAM)text.data());
-        qm::WriteProfileString(lpszSection, szName, text.data());
+        qm::WriteProfileString(lpszSection, szName, text.GetString());
     }
     // Items of an older, longer list must not come back on the next load.
     for (int i = nCount; i < COMBO_HISTORY_MAX; ++i) {
@@ -439,7 +443,7 @@ void LoadComboHistory(HWND hCombo, LPCSTR lpszSection)
     for (int i = 0; i < nValues && i < COMBO_HISTORY_MAX; ++i) {
         wsprintfA(szName, "%d", i);
         CString text = qm::GetProfileString(lpszSection, szName, "");
-        if (!text.IsEmpty())
+        if (IsHistoryEntry(text))
             ::SendMessageA(hCombo, CB_ADDSTRING, 0, (LPARAM)text.GetString());
     }
     const int nSelected = qm::GetProfileInt(lpszSection, "Selected", 0);

@@ -111,7 +111,15 @@ CBackupSettings::CBackupSettings() : enabled(1), versions(1), deleteOnExit(0)
 
 CString CBackupSettings::DefaultFolder()
 {
+    // "backup" beside the program, whose path start-up records; before that
+    // (or with the value gone) the running program's own path, never a
+    // folder relative to wherever the program was started from.
     CString program = qm::GetProfileString("", "QuillmatePath", "");
+    if (CPathParts(program).GetFolder().IsEmpty()) {
+        char path[MAX_PATH] = "";
+        DWORD n = ::GetModuleFileNameA(NULL, path, MAX_PATH);
+        program = n > 0 && n < MAX_PATH ? path : "";
+    }
     CString folder;
     folder.Format("%sbackup", CPathParts(program).GetFolder().GetString());
     return folder;

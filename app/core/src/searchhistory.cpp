@@ -2,18 +2,15 @@
 #include "apphelpers.h"
 #include "profile.h"
 
+#include <fx/ctrls.h>
+
 #include <stdio.h>
 
 namespace {
 
 CString ComboItem(HWND hCombo, int nIndex)
 {
-    int nLen = (int)::SendMessageA(hCombo, CB_GETLBTEXTLEN, (WPARAM)nIndex, 0);
-    if (nLen <= 0)
-        return CString();
-    std::vector<char> text((size_t)nLen + 1, '\0');
-    ::SendMessageA(hCombo, CB_GETLBTEXT, (WPARAM)nIndex, (LPARAM)text.data());
-    return CString(text.data());
+    return fx::ListEntryText(hCombo, nIndex, fx::COMBO_BOX);
 }
 
 std::vector<CString> ComboItems(HWND hCombo)
@@ -54,7 +51,7 @@ void MergeStoredHistory(HWND hCombo, LPCSTR lpszSection)
     std::vector<CString> merged = ReadSearchHistory(lpszSection);
     const std::vector<CString> own = ComboItems(hCombo);
     for (const CString& text : own)
-        if (!text.IsEmpty() && IndexIgnoringCase(merged, text) < 0)
+        if (IsHistoryEntry(text) && IndexIgnoringCase(merged, text) < 0)
             merged.push_back(text);
     if (merged == own)
         return;
@@ -81,6 +78,7 @@ void WriteSearchHistory(HWND hCombo, LPCSTR lpszSection)
     const std::vector<CString> items = ComboItems(hCombo);
     char szName[16];
     for (size_t i = 0; i < items.size() && i < (size_t)COMBO_HISTORY_MAX; ++i) {
+        // The box holds only what the list keeps (loading and adding check).
         snprintf(szName, sizeof(szName), "%d", (int)i);
         qm::WriteProfileString(lpszSection, szName, items[i].GetString());
     }
@@ -100,7 +98,7 @@ std::vector<CString> ReadSearchHistory(LPCSTR lpszSection)
     for (int i = 0; i < nLast; ++i) {
         snprintf(szName, sizeof(szName), "%d", i);
         CString text = qm::GetProfileString(lpszSection, szName, "");
-        if (!text.IsEmpty())
+        if (IsHistoryEntry(text))
             list.push_back(text);
     }
     return list;
@@ -138,6 +136,8 @@ BOOL AddToComboHistory(HWND hCombo, LPCSTR lpszText, LPCSTR lpszSection)
     if (hCombo == NULL || lpszText == NULL || *lpszText == '\0')
         return FALSE;
     const CString text(lpszText);
+    if (!IsHistoryEntry(text))
+        return FALSE;
     MergeStoredHistory(hCombo, lpszSection);
     const int nFound = IndexIgnoringCase(ComboItems(hCombo), text);
     if (nFound >= 0) {

@@ -2,10 +2,14 @@
 #include "tidyoptions.h"
 
 #include "apphelpers.h"
+#include "textfile.h"
 
+#include <fx/except.h>
 #include <fx/file.h>
 
 #include <ctype.h>
+#include <limits.h>
+#include <stdio.h>
 #include <string.h>
 
 #include <set>
@@ -61,10 +65,18 @@ CString ValueText(TidyDoc doc, TidyOption opt)
     return text;
 }
 
-// The names of the options an option file sets itself (lower case): a line
-// that starts with a name (not a comment, not the continuation of a value).
+// What an option file sets, as its bytes say: for each option line (a line
+// that starts with a name; not a comment) the name in lower case and the
+// text after its ':' or '=', with the lines that continue it (those that
+// start with a blank). Tidy reads the same lines, but a text beyond Latin-1
+// does not come through its reader whole, and tag lists it reads slowly.
 // False when the file cannot be read.
-bool NamesSetInFile(LPCSTR lpszFile, std::set<CString>& names)
+struct CFileSetting {
+    CString name;
+    std::string value;
+};
+
+bool ReadFileSettings(LPCSTR lpszFile, std::vector<CFileSetting>& settings)
 {
     std::string text;
     if (!fx::ReadWholeFile(lpszFile, text))
@@ -73,20 +85,182 @@ bool NamesSetInFile(LPCSTR lpszFile, std::set<CString>& names)
         size_t end = text.find_first_of("\r\n", pos);
         if (end == std::string::npos)
             end = text.size();
+        const bool bContinues = (text[pos] == ' ' || text[pos] == '\t') && !settings.empty();
         size_t n = pos;
         while (n < end && (isalnum((unsigned char)text[n]) || text[n] == '-'))
             n++;
-        if (n > pos && isalpha((unsigned char)text[pos])) {
-            CString name(text.c_str() + pos, (int)(n - pos));
-            name.MakeLower();
-            names.insert(name);
+        if (bContinues) {
+            settings.back().value += "\n" + text.substr(pos, end - pos);
+        } else if (n > pos && isalpha((unsigned char)text[pos])) {
+            CFileSetting setting;
+            setting.name = CString(text.c_str() + pos, (int)(n - pos));
+            setting.name.MakeLower();
+            while (n < end && (text[n] == ' ' || text[n] == '\t'))
+                n++;
+            if (n < end && (text[n] == ':' || text[n] == '='))
+                n++;
+            while (n < end && (text[n] == ' ' || text[n] == '\t'))
+                n++;
+            setting.value = text.substr(n, end - n);
+            settings.push_back(setting);
         }
         pos = end + 1;
     }
     return true;
 }
 
+// A text value as Tidy takes it from a line: in quotes, what stands between
+// them; else the line with runs of blanks made one and none at the end.
+std::string TextValue(const std::string& raw)
+{
+    std::string line = raw.substr(0, raw.find('\n'));
+    if (!line.empty() && (line[0] == '"' || line[0] == '\'')) {
+        const size_t close = line.find(line[0], 1);
+        return line.substr(1, close == std::string::npos ? std::string::npos : close - 1);
+    }
+    std::string out;
+    for (char c : line) {
+        const bool bBlank = c == ' ' || c == '\t';
+        if (bBlank && (out.empty() || out.back() == ' '))
+            continue;
+        out += bBlank ? ' ' : c;
+    }
+    while (!out.empty() && out.back() == ' ')
+        out.pop_back();
+    return out;
+}
+
+// Whether text is UTF-8 throughout (Tidy's writer fails on anything else).
+bool IsUtf8Text(const CString& text)
+{
+    return text.IsEmpty() ||
+           ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.GetString(), text.GetLength(), NULL, 0) > 0;
+}
+
+bool IsAscii(const CString& text)
+{
+    for (int i = 0; i < text.GetLength(); ++i)
+        if ((unsigned char)text[i] >= 0x80)
+            return false;
+    return true;
+}
+
+// The ranges of the number options; any other number option of a later Tidy
+// gets the last row's.
+const struct {
+    const char* name;
+    long nMin, nMax;
+} kNumberBounds[] = {
+    {"indent-spaces", 0, 100},
+    {"tab-size", 0, 100},
+    {"wrap", 0, 100000}, // 0: no wrapping
+    {"show-errors", 0, 100000},
+    {NULL, 0, 1000000},
+};
+
+const char* const kTagLists[] = {"new-blocklevel-tags", "new-inline-tags", "new-empty-tags", "new-pre-tags"};
+
+bool IsTagList(const CString& name)
+{
+    for (const char* pszList : kTagLists)
+        if (name.CompareNoCase(pszList) == 0)
+            return true;
+    return false;
+}
+
+// The tags a tag list's value names (separated by blanks, commas or line
+// breaks).
+size_t CountTags(const std::string& value)
+{
+    size_t n = 0;
+    bool bInTag = false;
+    for (char c : value) {
+        const bool bSeparator = c == ' ' || c == ',' || c == '\t' || c == '\r' || c == '\n';
+        n += !bSeparator && !bInTag ? 1 : 0;
+        bInTag = !bSeparator;
+    }
+    return n;
+}
+
+// Tidy declares each tag of a list against all those before it: tens of
+// thousands take it minutes. Counted before Tidy reads them.
+bool TagsWithinBound(size_t nTags, const CString& lastList, CString& strError)
+{
+    if (nTags <= TIDY_DECLARED_TAGS_MAX)
+        return true;
+    strError.Format("The option \"%s\" brings the new tags declared to %zu; at most %d are allowed.",
+                    lastList.GetString(), nTags, (int)TIDY_DECLARED_TAGS_MAX);
+    return false;
+}
+
+// Tidy reads a value handed to it as ASCII, and its writer spells every
+// byte of a value as a letter of its own: a value with letters beyond ASCII
+// goes through it as a stand-in of plain letters, and the written text gets
+// the value back in place of the stand-in.
+struct CStandIn {
+    std::string token;
+    std::string value;
+};
+
+std::string StandInToken(size_t nIndex)
+{
+    char sz[48];
+    snprintf(sz, sizeof(sz), "qmate-value-%zu-d41d8cd9", nIndex);
+    return sz;
+}
+
+// The stand-ins put back; false when one is not in the text exactly once.
+bool PutValuesBack(std::string& text, const std::vector<CStandIn>& standIns)
+{
+    for (const CStandIn& s : standIns) {
+        const size_t pos = text.find(s.token);
+        if (pos == std::string::npos || text.find(s.token, pos + 1) != std::string::npos)
+            return false;
+        text.replace(pos, s.token.size(), s.value);
+    }
+    return true;
+}
+
 } // namespace
+
+BOOL CheckTidyOptionBounds(TidyDoc doc, CString& strError)
+{
+    strError.Empty();
+    for (TidyIterator it = tidyGetOptionList(doc); it != NULL;) {
+        TidyOption opt = tidyGetNextOption(doc, &it);
+        if (opt == NULL || tidyOptGetType(opt) != TidyInteger || tidyOptGetPickList(opt) != NULL)
+            continue;
+        const char* pszName = tidyOptGetName(opt);
+        size_t i = 0;
+        while (kNumberBounds[i].name != NULL && strcmp(kNumberBounds[i].name, pszName) != 0)
+            ++i;
+        const unsigned long nValue = tidyOptGetInt(doc, tidyOptGetId(opt));
+        const long n = nValue == kTidyNoLimit ? 0 : (long)nValue;
+        if (nValue > (unsigned long)LONG_MAX || n < kNumberBounds[i].nMin || n > kNumberBounds[i].nMax) {
+            strError.Format("The option \"%s\" is %lu; it must be from %ld to %ld.", pszName, nValue,
+                            kNumberBounds[i].nMin, kNumberBounds[i].nMax);
+            return FALSE;
+        }
+    }
+    return TRUE;
+}
+
+BOOL CheckTidyFileBounds(LPCSTR lpszFile, CString& strError)
+{
+    strError.Empty();
+    std::vector<CFileSetting> settings;
+    if (lpszFile == NULL || !ReadFileSettings(lpszFile, settings))
+        return TRUE; // Tidy finds nothing to read either
+    size_t nTags = 0;
+    for (const CFileSetting& setting : settings) {
+        if (!IsTagList(setting.name))
+            continue;
+        nTags += CountTags(setting.value);
+        if (!TagsWithinBound(nTags, setting.name, strError))
+            return FALSE;
+    }
+    return TRUE;
+}
 
 CString TidyDocToPlainText(LPCSTR lpszDoc)
 {
@@ -169,11 +343,28 @@ std::vector<CTidyOptionInfo> ReadTidyOptions(LPCSTR lpszFile)
     // (A file whose names cannot be read shows every value as loaded.)
     TidyDocument defaults;
     std::set<CString> setInFile;
+    std::vector<CFileSetting> fileSettings;
     bool bNamesKnown = false;
     if (lpszFile != NULL && FileExists(lpszFile)) {
         tidyLoadConfig(tidy.doc, lpszFile);
-        bNamesKnown = NamesSetInFile(lpszFile, setInFile);
+        bNamesKnown = ReadFileSettings(lpszFile, fileSettings);
+        for (const CFileSetting& setting : fileSettings)
+            setInFile.insert(setting.name);
     }
+    // A text beyond ASCII the file sets (the last line that sets it wins):
+    // taken from its bytes, as Tidy does not read it whole.
+    auto ownText = [&](const CString& name, CString& text) {
+        for (auto it = fileSettings.rbegin(); it != fileSettings.rend(); ++it) {
+            if (it->name != name)
+                continue;
+            const std::string value = TextValue(it->value);
+            if (IsAscii(CString(value.c_str())))
+                return false;
+            text = CString(value.c_str(), (int)value.size());
+            return true;
+        }
+        return false;
+    };
     TidyOption modeOpt = tidyGetOptionByName(tidy.doc, kDoctypeMode);
     for (TidyIterator it = tidyGetOptionList(tidy.doc); it != NULL;) {
         TidyOption opt = tidyGetNextOption(tidy.doc, &it);
@@ -203,13 +394,18 @@ std::vector<CTidyOptionInfo> ReadTidyOptions(LPCSTR lpszFile)
         if (bDoctype) {
             CString mode = ValueText(tidy.doc, modeOpt);
             ctmbstr pszOwn = mode == "user" ? tidyOptGetValue(tidy.doc, id) : NULL;
-            info.value = pszOwn != NULL && *pszOwn != '\0' ? "\"" + CString(pszOwn) + "\"" : mode;
+            CString own = pszOwn != NULL ? pszOwn : "";
+            if (mode == "user")
+                ownText(info.name, own);
+            info.value = !own.IsEmpty() ? "\"" + own + "\"" : mode;
             if (info.picks.empty())
                 for (TidyIterator pick = tidyOptGetPickList(modeOpt); pick != NULL;)
                     if (ctmbstr psz = tidyOptGetNextPick(modeOpt, &pick))
                         info.picks.push_back(psz);
         } else {
             info.value = ValueText(source, opt);
+            if (info.nKind == TIDY_OPTION_STRING && info.picks.empty() && source == tidy.doc)
+                ownText(info.name, info.value);
         }
         info.nValue = IntValue(source, id);
         info.bValue = tidyOptGetBool(source, id) ? TRUE : FALSE;
@@ -230,8 +426,16 @@ BOOL WriteTidyOptions(LPCSTR lpszFile, const std::vector<std::pair<CString, CStr
     tidySetErrorBuffer(tidy.doc, &errors);
     BOOL bOk = TRUE;
     TidyOption modeOpt = tidyGetOptionByName(tidy.doc, kDoctypeMode);
+    std::vector<CStandIn> standIns;
+    size_t nTags = 0;
     for (const auto& v : values) {
         TidyOption opt = tidyGetOptionByName(tidy.doc, v.first);
+        if (!IsUtf8Text(v.second)) {
+            strError.Format("The value of the option \"%s\" is not valid text: its bytes are not UTF-8.",
+                            v.first.GetString());
+            bOk = FALSE;
+            break;
+        }
         // A value equal to the library's default needs no setting (and the
         // file keeps only values that differ from the defaults).
         if (opt != NULL) {
@@ -240,7 +444,28 @@ BOOL WriteTidyOptions(LPCSTR lpszFile, const std::vector<std::pair<CString, CStr
             if (current == v.second)
                 continue;
         }
-        if (opt == NULL || !tidyOptParseValue(tidy.doc, v.first, v.second)) {
+        CString value = v.second;
+        // Only text options (a doctype of the user's own included) take
+        // letters beyond ASCII as they are; Tidy judges any other value.
+        const bool bText = opt != NULL && (v.first == kDoctype || (tidyOptGetType(opt) == TidyString &&
+                                                                   tidyOptGetPickList(opt) == NULL));
+        if (bText && !IsAscii(value)) {
+            CStandIn standIn = {StandInToken(standIns.size()), std::string(value.GetString(), value.GetLength())};
+            const bool bQuoted = v.first == kDoctype && value.GetLength() >= 2 && value[0] == '"' &&
+                                 value[value.GetLength() - 1] == '"';
+            if (bQuoted) // the quotes tell Tidy it is a doctype of the user's own
+                standIn.value = standIn.value.substr(1, standIn.value.size() - 2);
+            value = bQuoted ? CString(("\"" + standIn.token + "\"").c_str()) : CString(standIn.token.c_str());
+            standIns.push_back(standIn);
+        }
+        if (IsTagList(v.first)) {
+            nTags += CountTags(std::string(v.second.GetString(), v.second.GetLength()));
+            if (!TagsWithinBound(nTags, v.first, strError)) {
+                bOk = FALSE;
+                break;
+            }
+        }
+        if (opt == NULL || !tidyOptParseValue(tidy.doc, v.first, value)) {
             strError.Format("The value \"%s\" of the option \"%s\" is not valid.", v.second.GetString(),
                             v.first.GetString());
             bOk = FALSE;
@@ -257,22 +482,32 @@ BOOL WriteTidyOptions(LPCSTR lpszFile, const std::vector<std::pair<CString, CStr
             bOk = FALSE;
         }
     }
+    if (bOk)
+        bOk = CheckTidyOptionBounds(tidy.doc, strError);
     tidyBufFree(&errors);
     if (!bOk)
         return FALSE;
-    // Written beside the file first, then moved over it: a failed write
-    // leaves the file as it was.
-    CString temp;
-    temp.Format("%s.new", lpszFile);
-    ::DeleteFileA(temp);
-    if (tidyOptSaveFile(tidy.doc, temp) < 0 || !FileExists(temp)) {
-        ::DeleteFileA(temp);
+    // Tidy's own file writer does not tell of a failed write: it writes
+    // into memory, and the safe writer puts that on the disk (every write
+    // checked, the file replaced only when complete, a read-only one never).
+    if (IsFileReadOnly(lpszFile)) {
+        strError.Format("The options could not be written: \"%s\" is read-only.", lpszFile);
+        return FALSE;
+    }
+    TidyBuffer written = {};
+    tidyBufInit(&written);
+    TidyOutputSink sink;
+    tidyInitOutputBuffer(&sink, &written);
+    const int rc = tidyOptSaveSink(tidy.doc, &sink);
+    std::string text = written.bp != NULL ? std::string((const char*)written.bp, written.size) : std::string();
+    tidyBufFree(&written);
+    if (rc < 0 || !PutValuesBack(text, standIns)) {
         strError.Format("The options could not be written to \"%s\".", lpszFile);
         return FALSE;
     }
-    if (!::MoveFileExA(temp, lpszFile, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        ::DeleteFileA(temp);
-        strError.Format("The options could not be written to \"%s\".", lpszFile);
+    if (!WriteFileSafely(lpszFile, text.data(), text.size())) {
+        strError.Format("The options could not be written to \"%s\": %s", lpszFile,
+                        fx::SystemErrorText(::GetLastError()).GetString());
         return FALSE;
     }
     return TRUE;

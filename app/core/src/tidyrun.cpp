@@ -1,5 +1,6 @@
 // tidyrun.cpp - HTML Tidy runs and the XML check over plain text.
 #include "tidyrun.h"
+#include "tidyoptions.h"
 #include "xmlparse.h"
 
 #include "apphelpers.h"
@@ -9,6 +10,7 @@
 #include <tinyxml.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -77,8 +79,21 @@ CTidyResult RunTidyCommand(int nCommand, const std::string& text, LPCSTR lpszOpt
     tidyBufInit(&output);
     // The error buffer first, so that a damaged option file is reported too.
     int rc = tidySetErrorBuffer(doc, &errors);
-    if (rc >= 0 && lpszOptionFile != NULL && *lpszOptionFile && FileExists(lpszOptionFile))
-        tidyLoadConfig(doc, lpszOptionFile);
+    if (rc >= 0 && lpszOptionFile != NULL && *lpszOptionFile && FileExists(lpszOptionFile)) {
+        // An option file that asks for more than a run can give is refused
+        // before the run starts (too many tags before Tidy reads them).
+        CString bounds;
+        const bool bWithin = CheckTidyFileBounds(lpszOptionFile, bounds) &&
+                             (tidyLoadConfig(doc, lpszOptionFile), CheckTidyOptionBounds(doc, bounds));
+        if (!bWithin) {
+            result.report = std::string("The options in \"") + lpszOptionFile + "\" were refused: " +
+                            bounds.GetString() + "\nThe document was left as it was.\n";
+            tidyBufFree(&output);
+            tidyBufFree(&errors);
+            tidyRelease(doc);
+            return result;
+        }
+    }
     if (rc >= 0) {
         // What the option files cannot change: the component's text is
         // UTF-8 without a mark, and its line ends stay as they are.
@@ -122,27 +137,115 @@ CTidyResult RunTidyCommand(int nCommand, const std::string& text, LPCSTR lpszOpt
     return result;
 }
 
+namespace {
+
+// The one-based line and column of a byte offset of a UTF-8 text; columns
+// count letters, not bytes.
+void LineAndColumn(const std::string& text, size_t nOffset, int& nLine, int& nColumn)
+{
+    nLine = 1;
+    nColumn = 1;
+    for (size_t i = 0; i < nOffset && i < text.size(); ++i) {
+        const unsigned char c = (unsigned char)text[i];
+        if (c == '\n') {
+            ++nLine;
+            nColumn = 1;
+        } else if ((c & 0xC0) != 0x80) {
+            ++nColumn;
+        }
+    }
+}
+
+// TinyXML reads a DOCTYPE up to its first '>', which cuts one with an
+// internal subset short ("<!DOCTYPE x [ <!ENTITY e "<i>x</i>"> ]>"). The
+// whole DOCTYPE of the document's prolog is found here, with its subset,
+// and blanked in the copy the parser reads (line ends kept, so that places
+// stay the same). A DOCTYPE that does not end is left to the parser.
+void BlankDoctype(std::string& text)
+{
+    size_t i = 0;
+    const size_t n = text.size();
+    auto startsAt = [&](size_t at, const char* what) { return text.compare(at, strlen(what), what) == 0; };
+    auto skipPast = [&](size_t at, const char* what) {
+        size_t end = text.find(what, at);
+        return end == std::string::npos ? n : end + strlen(what);
+    };
+    if (startsAt(0, "\xEF\xBB\xBF"))
+        i = 3;
+    // The prolog: blanks, the declaration, processing instructions and comments.
+    for (;;) {
+        while (i < n && (text[i] == ' ' || text[i] == '\t' || text[i] == '\r' || text[i] == '\n'))
+            ++i;
+        if (startsAt(i, "<?"))
+            i = skipPast(i + 2, "?>");
+        else if (startsAt(i, "<!--"))
+            i = skipPast(i + 4, "-->");
+        else
+            break;
+    }
+    if (!startsAt(i, "<!DOCTYPE"))
+        return;
+    const size_t nStart = i;
+    i += 9;
+    int nSubset = 0; // depth of '[': the internal subset
+    while (i < n) {
+        const char c = text[i];
+        if (c == '"' || c == '\'') {
+            const size_t nClose = text.find(c, i + 1);
+            if (nClose == std::string::npos)
+                return;
+            i = nClose + 1;
+        } else if (nSubset > 0 && startsAt(i, "<!--")) {
+            i = skipPast(i + 4, "-->");
+        } else if (c == '[') {
+            ++nSubset;
+            ++i;
+        } else if (c == ']') {
+            --nSubset;
+            ++i;
+        } else if (c == '>' && nSubset == 0) {
+            for (size_t k = nStart; k <= i; ++k)
+                if (text[k] != '\n' && text[k] != '\r')
+                    text[k] = ' ';
+            return;
+        } else {
+            ++i;
+        }
+    }
+}
+
+} // namespace
+
 CString CheckXmlWellFormed(const std::string& text)
 {
     CString result;
+    int nLine = 0, nColumn = 0;
     // XML allows no NUL character, and the parser would stop at the first
     // one and judge only the text before it.
     const size_t nNul = text.find('\0');
     if (nNul != std::string::npos) {
-        const size_t nLineStart = text.find_last_of('\n', nNul == 0 ? 0 : nNul - 1);
-        const int nRow = 1 + (int)std::count(text.begin(), text.begin() + (std::ptrdiff_t)nNul, '\n');
-        const int nCol = 1 + (int)(nLineStart == std::string::npos || nNul == 0 ? nNul : nNul - nLineStart - 1);
-        result.Format("Line: %d Col: %d Error parsing xml := 'NUL character'.", nRow, nCol);
+        LineAndColumn(text, nNul, nLine, nColumn);
+        result.Format("Line: %d Col: %d Error parsing xml := 'NUL character'.", nLine, nColumn);
         return result;
     }
+    std::string parsed = text;
+    BlankDoctype(parsed);
     TiXmlDocument doc;
-    ParseXmlText(doc, text);
-    if (!doc.Error()) {
-        result = "** document is well formed **";
-    } else {
+    const size_t nStop = ParseXmlText(doc, parsed);
+    if (doc.Error()) {
         // TinyXML counts rows and columns from 1 already.
         result.Format("Line: %d Col: %d Error parsing xml := '%s'.", doc.ErrorRow(), doc.ErrorCol(),
                       doc.ErrorDesc() != NULL ? doc.ErrorDesc() : "");
+        return result;
     }
-    return result;
+    // The parser ends without an error where it no longer finds markup: the
+    // document is well formed only when that is its end.
+    const size_t nRest = nStop == std::string::npos ? 0 : parsed.find_first_not_of(" \t\r\n", nStop);
+    if (nRest != std::string::npos) {
+        LineAndColumn(text, nRest, nLine, nColumn);
+        result.Format("Line: %d Col: %d Error parsing xml := 'Text outside the root element.'.", nLine,
+                      nColumn);
+        return result;
+    }
+    return "** document is well formed **";
 }

@@ -43,19 +43,6 @@ BOOL LoadXmlFile(TiXmlDocument& doc, LPCSTR lpszPath, CString& error)
     return TRUE;
 }
 
-bool FileHasUtf8Mark(LPCSTR lpszPath)
-{
-    BYTE head[3] = {0, 0, 0};
-    HANDLE hFile = ::CreateFileA(lpszPath, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, OPEN_EXISTING,
-                                 FILE_ATTRIBUTE_NORMAL, NULL);
-    if (hFile == INVALID_HANDLE_VALUE)
-        return false;
-    DWORD nRead = 0;
-    BOOL bOk = ::ReadFile(hFile, head, sizeof(head), &nRead, NULL);
-    ::CloseHandle(hFile);
-    return bOk && nRead == 3 && head[0] == 0xEF && head[1] == 0xBB && head[2] == 0xBF;
-}
-
 BOOL SaveXmlDocumentSafely(TiXmlDocument& doc, LPCSTR lpszPath, bool bUtf8Mark)
 {
     TiXmlPrinter printer;

@@ -17,9 +17,6 @@ class TiXmlDocument;
 // parse; error then says why (the parser's description where it parsed).
 BOOL LoadXmlFile(TiXmlDocument& doc, LPCSTR lpszPath, CString& error);
 
-// Whether the file starts with a UTF-8 byte-order mark.
-bool FileHasUtf8Mark(LPCSTR lpszPath);
-
 // Prints the document as TinyXML saves it (four-blank indent, CR LF line
 // breaks, the UTF-8 mark when asked for) and replaces the file only when
 // all of it was written. FALSE leaves the old file as it was.

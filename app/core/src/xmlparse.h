@@ -9,11 +9,24 @@
 // kind promises, whatever they are, so a lead byte at the very end of the
 // text would take it past the terminating zero: the text goes in with zeros
 // enough behind it for the longest character.
-inline void ParseXmlText(TiXmlDocument& doc, const std::string& text)
+//
+// Returns the offset in text where the parser stopped, std::string::npos
+// after an error. Without an error the parser may still have stopped short
+// of the end: at the document's level it ends quietly at the first thing
+// that is no markup (text after the root, or what follows a DOCTYPE whose
+// internal subset it cut at its first '>').
+inline size_t ParseXmlText(TiXmlDocument& doc, const std::string& text)
 {
     std::string padded;
     padded.reserve(text.size() + 4);
     padded.append(text.c_str()); // the parser stops at the first zero anyway
     padded.append(4, '\0');
-    doc.Parse(padded.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
+    const char* pStop = doc.Parse(padded.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
+    if (doc.Error())
+        return std::string::npos;
+    // Skipping the blanks at the very end leaves no place: the whole text was read.
+    if (pStop == nullptr)
+        return text.size();
+    const size_t nStop = (size_t)(pStop - padded.c_str());
+    return nStop < text.size() ? nStop : text.size();
 }

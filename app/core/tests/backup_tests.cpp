@@ -355,7 +355,12 @@ TEST_F(BackupTest, SettingsDefaultsAndTheProgramFolder)
     EXPECT_EQ(loaded.enabled, 1);
     EXPECT_EQ(loaded.versions, 1);
     EXPECT_EQ(loaded.deleteOnExit, 0);
-    EXPECT_EQ(loaded.folder, "backup");
+    // No program path recorded yet: "backup" beside the running program.
+    char program[MAX_PATH] = "";
+    ASSERT_GT(GetModuleFileNameA(NULL, program, MAX_PATH), 0u);
+    std::string besideProgram = program;
+    besideProgram = besideProgram.substr(0, besideProgram.find_last_of('\\') + 1) + "backup";
+    EXPECT_EQ(std::string(loaded.folder), besideProgram);
 
     AfxGetApp()->WriteProfileString("", "QuillmatePath", "C:\\Program Files\\Quillmate\\Qmate.exe");
     loaded.Load();

@@ -262,26 +262,106 @@ TEST(LexerConfig, SaveWritesColoursAndDefaultOnly)
     EXPECT_EQ(reloaded.FindDefaultIndex(), 0);
     const CLexerConfig back = reloaded.GetAt(0);
     EXPECT_EQ(back.IsDefault(), 1);
-    // Both COLOUR elements named "Comment" take the first such style's values.
+    // The first COLOUR named "Comment" changed; the second, of the same
+    // name, kept its own values.
     EXPECT_EQ(back.GetStyle(1).fore, RGB(0x11, 0x22, 0x33));
     EXPECT_EQ(back.GetStyle(1).back, RGB(4, 5, 6));
-    EXPECT_EQ(back.GetStyle(6).fore, RGB(0x11, 0x22, 0x33));
+    EXPECT_EQ(back.GetStyle(6).name, "Comment");
+    EXPECT_EQ(back.GetStyle(6).fore, RGB(0x80, 0, 0));
     EXPECT_EQ(back.GetStyle(6).style, 2);
-    EXPECT_EQ(back.GetStyle(6).eolFilled, 1);
     EXPECT_EQ(back.GetStyleCount(), 8);
     EXPECT_EQ(back.GetKeywords(1), "TODO FIXME");
     EXPECT_EQ(reloaded.GetAt(2).IsDefault(), 0);
 
-    const std::string text = ReadBytes(temp.Path("a_cpp.config"));
-    EXPECT_THAT(text, ::testing::HasSubstr("<DEFAULT>Y</DEFAULT>"));
-    EXPECT_THAT(text, ::testing::HasSubstr("HEXFORE=\"#112233\" HEXBACK=\"#040506\" EOLFILLED=\"True\">Comment<"));
-    EXPECT_THAT(text, ::testing::HasSubstr("STYLE=\"300\" HEXFORE=\"#010203\">Style out of range<"));
-    EXPECT_THAT(text, ::testing::HasSubstr("<!-- kept as it is by the writer -->"));
-    EXPECT_THAT(text, ::testing::HasSubstr("<EXTRA>unknown element</EXTRA>"));
-    // The file with a UTF-8 mark keeps it, and "y" became "N".
-    const std::string upperText = ReadBytes(temp.Path("F_upper.config"));
-    EXPECT_EQ(upperText.substr(0, 3), "\xEF\xBB\xBF");
-    EXPECT_THAT(upperText, ::testing::HasSubstr("<DEFAULT>N</DEFAULT>"));
+    // Only the changed values differ, byte for byte; the missing DEFAULT
+    // went in before the end of PROPERTIES.
+    std::string expect = ReadBytes(FixturePath("config/set1/a_cpp.config"));
+    const std::string comment = "HEXFORE=\"#008000\" HEXBACK=\"#FFFFFF\" EOLFILLED=\"True\">Comment<";
+    ASSERT_NE(expect.find(comment), std::string::npos);
+    expect.replace(expect.find(comment), comment.size(),
+                   "HEXFORE=\"#112233\" HEXBACK=\"#040506\" EOLFILLED=\"True\">Comment<");
+    expect.insert(expect.find("</PROPERTIES>"), "<DEFAULT>Y</DEFAULT>\n");
+    EXPECT_EQ(ReadBytes(temp.Path("a_cpp.config")), expect);
+    // The file with a UTF-8 mark and CR LF keeps them, and "y" became "N".
+    std::string upperExpect = ReadBytes(FixturePath("config/set1/F_upper.config"));
+    upperExpect.replace(upperExpect.find("<DEFAULT>y<"), 11, "<DEFAULT>N<");
+    EXPECT_EQ(ReadBytes(temp.Path("F_upper.config")), upperExpect);
+}
+
+// Saving one colour changes only its value: texts the parser would read
+// otherwise (bytes that are not UTF-8, a tab behind them, entities, CDATA,
+// comments, odd spacing and quotes) stay byte for byte, however often the
+// file is saved, and styles of one name are told apart by their place.
+TEST(LexerConfig, SavingAColourKeepsEveryOtherByte)
+{
+    const std::string head = "<?xml version=\"1.0\" ?>\r\n<PROPERTIES>\r\n<MENU>M</MENU>\r\n<EXTENSION>.m</EXTENSION>\r\n";
+    struct Case {
+        const char* name;
+        std::string body;  // between the head and "</PROPERTIES>"
+        int style;         // the style changed (its fore colour)
+        std::string was;   // the bytes that change ...
+        std::string is;    // ... into these
+    } cases[] = {
+        {"a keyword not UTF-8, with a tab",
+         "<KEYWORDS><KEYWORD>caf\xE9\tna\xEFve\t</KEYWORD></KEYWORDS>\r\n"
+         "<COLOURS><COLOUR STYLE=\"0\" HEXFORE=\"#000000\">Default</COLOUR></COLOURS>\r\n",
+         0, "#000000", "#102030"},
+        {"the second of two names alike",
+         "<COLOURS>\r\n\t<COLOUR STYLE=\"1\" HEXFORE=\"#111111\">Same</COLOUR>\r\n"
+         "\t<COLOUR STYLE=\"2\" HEXFORE=\"#222222\">Same</COLOUR>\r\n</COLOURS>\r\n",
+         1, "#222222", "#102030"},
+        {"entities, CDATA, a comment holding markup",
+         "<!-- <COLOUR STYLE=\"9\" HEXFORE=\"#999999\">not one</COLOUR> -->\r\n"
+         "<COMMENT><LINE><![CDATA[<!--]]></LINE></COMMENT>\r\n"
+         "<COLOURS><COLOUR STYLE=\"0\" HEXFORE=\"#ABCDEF\" HEXBACK=\"#FFFFFF\">a &amp; b &#233;</COLOUR></COLOURS>\r\n",
+         0, "#ABCDEF", "#102030"},
+        {"single quotes and spaces around =",
+         "<COLOURS><COLOUR  STYLE = '0'\tHEXFORE = '#0A0B0C' >Default</COLOUR></COLOURS>\n",
+         0, "#0A0B0C", "#102030"},
+        {"a back colour that is not there is added",
+         "<COLOURS><COLOUR STYLE=\"0\" HEXFORE=\"#000000\"/></COLOURS>\r\n",
+         -1, "HEXFORE=\"#000000\"/>", "HEXFORE=\"#000000\" HEXBACK=\"#102030\"/>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        qmtest::TempDir temp;
+        const std::string original = head + c.body + "</PROPERTIES>\r\n";
+        WriteBytes(temp.Path("m.config"), original);
+        std::string expect = original;
+        ASSERT_NE(expect.find(c.was), std::string::npos);
+        expect.replace(expect.find(c.was), c.was.size(), c.is);
+        for (int nSave = 0; nSave < 3; ++nSave) {
+            CLexerConfigList list;
+            ASSERT_TRUE(list.LoadAll(temp.Path().c_str()));
+            ASSERT_EQ(list.GetCount(), 1);
+            CLexerConfig config = list.GetAt(0);
+            if (c.style >= 0)
+                config.SetStyleFore(c.style, RGB(0x10, 0x20, 0x30));
+            else
+                config.SetStyleBack(0, RGB(0x10, 0x20, 0x30));
+            ASSERT_TRUE(config.SaveConfigFile());
+            EXPECT_EQ(ReadBytes(temp.Path("m.config")), expect) << "save " << nSave;
+        }
+    }
+}
+
+// A file changed on disk after it was read (the changed style is no longer
+// where it was) is not written over.
+TEST(LexerConfig, SaveRefusesAFileThatChangedMeanwhile)
+{
+    qmtest::TempDir temp;
+    const std::string first = "<PROPERTIES><COLOURS><COLOUR STYLE=\"0\" HEXFORE=\"#000000\">A</COLOUR>"
+                              "<COLOUR STYLE=\"1\" HEXFORE=\"#000000\">B</COLOUR></COLOURS></PROPERTIES>";
+    WriteBytes(temp.Path("m.config"), first);
+    CLexerConfigList list;
+    ASSERT_TRUE(list.LoadAll(temp.Path().c_str()));
+    CLexerConfig config = list.GetAt(0);
+    config.SetStyleFore(1, RGB(1, 2, 3));
+    const std::string second = "<PROPERTIES><COLOURS><COLOUR STYLE=\"1\" HEXFORE=\"#000000\">B</COLOUR>"
+                               "</COLOURS></PROPERTIES>";
+    WriteBytes(temp.Path("m.config"), second);
+    EXPECT_FALSE(config.SaveConfigFile());
+    EXPECT_EQ(ReadBytes(temp.Path("m.config")), second);
 }
 
 TEST(LexerConfig, SaveLeavesUnusableFilesAlone)

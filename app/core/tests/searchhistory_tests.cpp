@@ -1,8 +1,11 @@
 // searchhistory_tests.cpp - the search lists on real combo boxes and the
 // program's private registry key: loading with gaps and "Selected", adding
-// with the case rule, the 50-entry cap, and several boxes sharing a list.
+// with the case rule, the 50-entry cap, long entries and the bound on an
+// entry's length, and several boxes sharing a list.
 #include "coretest.h"
 #include "apphelpers.h"
+
+#include <fx/ctrls.h>
 
 #include <string>
 #include <vector>
@@ -16,19 +19,16 @@ struct Box {
     std::vector<std::string> Items() const
     {
         std::vector<std::string> out;
-        char text[256];
-        for (int i = 0; i < (int)::SendMessageA(hWnd, CB_GETCOUNT, 0, 0); ++i) {
-            ::SendMessageA(hWnd, CB_GETLBTEXT, (WPARAM)i, (LPARAM)text);
-            out.push_back(text);
-        }
+        for (int i = 0; i < (int)::SendMessageA(hWnd, CB_GETCOUNT, 0, 0); ++i)
+            out.push_back(fx::ListEntryText(hWnd, i, fx::COMBO_BOX).GetString());
         return out;
     }
     int Selected() const { return (int)::SendMessageA(hWnd, CB_GETCURSEL, 0, 0); }
     std::string Text() const
     {
-        char text[256] = "";
-        ::GetWindowTextA(hWnd, text, sizeof(text));
-        return text;
+        CString text;
+        CWnd(hWnd).GetWindowText(text);
+        return text.GetString();
     }
 };
 
@@ -41,6 +41,7 @@ protected:
         HKEY hApp = AfxGetApp()->GetAppRegistryKey();
         ASSERT_NE(hApp, (HKEY)NULL);
         ::RegDeleteTreeA(hApp, "TestHistory");
+        ::RegDeleteTreeA(hApp, "TestOtherHistory");
         ::RegCloseKey(hApp);
     }
     void Write(const char* name, const char* value) { AfxGetApp()->WriteProfileString("TestHistory", name, value); }
@@ -167,4 +168,64 @@ TEST_F(SearchHistory, BoxesSharingAListNeverDropEachOthersTexts)
     EXPECT_EQ(Stored(), (Strings{"three", "two", "one"}));
     // The lists are apart: another section is not touched.
     EXPECT_TRUE(ReadSearchHistory("OtherTestHistory").empty());
+}
+
+// Long texts go through adding, saving, merging, loading and the other
+// history lists whole; a text past the bound is used but not kept, and one
+// written past it by hand is not loaded.
+TEST_F(SearchHistory, LongEntriesRoundTripAndTheBoundHolds)
+{
+    const std::string e_acute = "\xC3\xA9"; // "é": two bytes
+    std::string wide;
+    for (int i = 0; i < COMBO_HISTORY_ENTRY_MAX / 2; ++i)
+        wide += e_acute;
+    struct Case {
+        const char* name;
+        std::string text;
+        bool kept;
+    } cases[] = {
+        {"511", std::string(511, 'a'), true},
+        {"512", std::string(512, 'b'), true},
+        {"513", std::string(513, 'c'), true},
+        {"800", std::string(800, 'd'), true},
+        {"3,000", std::string(3000, 'e'), true},
+        {"at the bound", std::string(COMBO_HISTORY_ENTRY_MAX, 'f'), true},
+        {"at the bound, beyond ASCII", wide, true},
+        {"past the bound", std::string(COMBO_HISTORY_ENTRY_MAX + 1, 'g'), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        {
+            Box toolbar, dialog;
+            AddToComboHistory(toolbar.hWnd, "short", "TestHistory");
+            LoadSearchHistory(dialog.hWnd, "TestHistory");
+            EXPECT_EQ(AddToComboHistory(dialog.hWnd, c.text.c_str(), "TestHistory"), c.kept ? TRUE : FALSE);
+            // The toolbar box merges the dialog's text, then saves.
+            SaveSearchHistory(toolbar.hWnd, "TestHistory");
+            const Strings expect = c.kept ? Strings{c.text, "short"} : Strings{"short"};
+            EXPECT_EQ(Stored(), expect);
+            EXPECT_EQ(toolbar.Items(), expect);
+            Box fresh;
+            LoadSearchHistory(fresh.hWnd, "TestHistory");
+            EXPECT_EQ(fresh.Items(), expect);
+
+            // The other history lists (folders, file types) alike.
+            SaveComboHistory(fresh.hWnd, "TestOtherHistory");
+            Box other;
+            LoadComboHistory(other.hWnd, "TestOtherHistory");
+            EXPECT_EQ(other.Items(), expect);
+        }
+        // Written by hand: loaded only within the bound.
+        SetUp();
+        Write("0", c.text.c_str());
+        Write("1", "short");
+        Box box;
+        LoadSearchHistory(box.hWnd, "TestHistory");
+        EXPECT_EQ(box.Items(), c.kept ? (Strings{c.text, "short"}) : (Strings{"short"}));
+        Box other;
+        AfxGetApp()->WriteProfileString("TestOtherHistory", "0", c.text.c_str());
+        LoadComboHistory(other.hWnd, "TestOtherHistory");
+        EXPECT_EQ(other.Items().size(), c.kept ? 1u : 0u);
+    }
 }

@@ -1,8 +1,10 @@
 // HTML Tidy's options as the option pages list and write them: the five
-// page categories, the doctype pair, the values an option file gives, and
-// option files written whole or not at all.
+// page categories, the doctype pair, the values an option file gives,
+// option files written whole or not at all (read-only ones never), values
+// beyond ASCII kept byte for byte, and the bounds a run's options keep.
 #include "coretest.h"
 #include "tidyoptions.h"
+#include "tidyrun.h"
 
 #include <tidy.h>
 
@@ -215,6 +217,151 @@ TEST(TidyOptions, ShippedFilesRoundTrip)
         ASSERT_EQ(again.size(), options.size());
         for (size_t i = 0; i < options.size(); ++i)
             EXPECT_EQ(std::string(again[i].value), std::string(options[i].value)) << (LPCSTR)options[i].name;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Values with letters beyond ASCII come back byte for byte; text that is
+// not UTF-8 is refused before anything is written (Tidy's writer crashes on
+// it).
+TEST(TidyOptions, ValuesBeyondAsciiRoundTripAndInvalidTextIsRefused)
+{
+    qmtest::TempDir temp;
+    const std::string file = temp.Path("text.tidy");
+    struct Case {
+        const char* name;
+        const char* option;
+        std::string value; // as the page shows it
+        bool accepted;
+    } cases[] = {
+        {"e acute", "alt-text", "\xC3\xA9", true},
+        {"several scripts", "alt-text", "caf\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC \xF0\x9F\x98\x80 end", true},
+        {"plain", "alt-text", "picture", true},
+        {"own doctype beyond ASCII", "doctype", "\"-//\xC3\x9C//DTD Mine//EN\"", true},
+        {"own doctype, plain", "doctype", "\"-//W3C//DTD XHTML 1.1//EN\"", true},
+        {"doctype not UTF-8", "doctype", "\"-//\xFF\xFE//DTD//EN\"", false},
+        {"cut sequence", "alt-text", "caf\xC3", false},
+        {"lone continuation byte", "alt-text", "\x80x", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBytes(file, "wrap: 12\n");
+        CString error;
+        const BOOL bWritten = WriteTidyOptions(file.c_str(), {{"wrap", "40"}, {c.option, c.value.c_str()}}, error);
+        if (!c.accepted) {
+            EXPECT_FALSE(bWritten);
+            EXPECT_NE(std::string(error).find(c.option), std::string::npos) << (LPCSTR)error;
+            EXPECT_EQ(ReadBytes(file), "wrap: 12\n");
+            continue;
+        }
+        ASSERT_TRUE(bWritten) << (LPCSTR)error;
+        const std::vector<CTidyOptionInfo> options = ReadTidyOptions(file.c_str());
+        ASSERT_TRUE(Find(options, c.option));
+        EXPECT_EQ(std::string(Find(options, c.option)->value), c.value) << ReadBytes(file);
+        EXPECT_EQ(Find(options, "wrap")->nValue, 40);
+        // Written back as the page shows it again: nothing changes.
+        const std::string before = ReadBytes(file);
+        ASSERT_TRUE(WriteTidyOptions(file.c_str(), PageValues(options), error)) << (LPCSTR)error;
+        EXPECT_EQ(ReadBytes(file), before);
+    }
+}
+
+// A file that cannot be replaced is reported and left exactly as it was: a
+// read-only one keeps its bytes and its attribute, a missing folder gets no
+// file, a file another program holds locked stays.
+TEST(TidyOptions, FilesThatCannotBeReplacedAreReportedAndKept)
+{
+    qmtest::TempDir temp;
+    struct Case {
+        const char* name;
+        std::string path;
+        bool readOnly, locked;
+    } cases[] = {
+        {"read-only", temp.Path("ro.tidy"), true, false},
+        {"locked", temp.Path("locked.tidy"), false, true},
+        {"folder missing", temp.Path("gone\\opts.tidy"), false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool bExists = c.readOnly || c.locked;
+        if (bExists)
+            WriteBytes(c.path, "wrap: 12\n");
+        if (c.readOnly) {
+            ASSERT_TRUE(::SetFileAttributesA(c.path.c_str(), FILE_ATTRIBUTE_READONLY));
+        }
+        HANDLE hLock = c.locked ? ::CreateFileA(c.path.c_str(), GENERIC_READ, 0, NULL, OPEN_EXISTING, 0, NULL)
+                                : INVALID_HANDLE_VALUE;
+        CString error;
+        EXPECT_FALSE(WriteTidyOptions(c.path.c_str(), {{"wrap", "40"}}, error));
+        EXPECT_NE(std::string(error).find(c.path), std::string::npos) << (LPCSTR)error;
+        if (c.readOnly) {
+            EXPECT_NE(std::string(error).find("read-only"), std::string::npos) << (LPCSTR)error;
+        }
+        if (hLock != INVALID_HANDLE_VALUE)
+            ::CloseHandle(hLock);
+        if (bExists) {
+            EXPECT_EQ(ReadBytes(c.path), "wrap: 12\n");
+            EXPECT_EQ(::GetFileAttributesA(c.path.c_str()) & FILE_ATTRIBUTE_READONLY,
+                      c.readOnly ? (DWORD)FILE_ATTRIBUTE_READONLY : 0u);
+            ::SetFileAttributesA(c.path.c_str(), FILE_ATTRIBUTE_NORMAL);
+        } else {
+            EXPECT_FALSE(coretest::FileExists(c.path));
+        }
+    }
+}
+
+std::string DeclaredTags(int n)
+{
+    std::string tags;
+    for (int i = 0; i < n; ++i)
+        tags += (i ? ", x-tag" : "x-tag") + std::to_string(i);
+    return tags;
+}
+
+// Numbers and tag lists past their bounds are refused when a run loads its
+// options (with a message, the document untouched) and when the pages write
+// them; values within the bounds run and are written.
+TEST(TidyOptions, RunsAndPagesKeepTheBounds)
+{
+    qmtest::TempDir temp;
+    const std::string file = temp.Path("bounds.tidy");
+    struct Case {
+        const char* name;
+        const char* option;
+        std::string value;
+        bool accepted;
+    } cases[] = {
+        {"indent within", "indent-spaces", "100", true},
+        {"indent of ten million", "indent-spaces", "10000000", false},
+        {"indent just past", "indent-spaces", "101", false},
+        {"tab size past", "tab-size", "5000", false},
+        {"wrap off", "wrap", "0", true},
+        {"wrap past", "wrap", "100001", false},
+        {"errors past", "show-errors", "2000000", false},
+        {"tags within", "new-blocklevel-tags", DeclaredTags(TIDY_DECLARED_TAGS_MAX), true},
+        {"20,000 tags", "new-inline-tags", DeclaredTags(20000), false},
+    };
+    const std::string html = "<p>one<p>two";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBytes(file, std::string("indent: yes\n") + c.option + ": " + c.value + "\n");
+        const CTidyResult run = RunTidyCommand(TIDY_HTML_CLEAN, html, file.c_str(), 2);
+        EXPECT_EQ(run.replaced, c.accepted) << run.report;
+        if (!c.accepted) {
+            EXPECT_TRUE(run.output.empty());
+            EXPECT_NE(run.report.find(c.option), std::string::npos) << run.report;
+            EXPECT_NE(run.report.find("left as it was"), std::string::npos) << run.report;
+        }
+        const std::string other = temp.Path("written.tidy");
+        CString error;
+        EXPECT_EQ(WriteTidyOptions(other.c_str(), {{c.option, c.value.c_str()}}, error), c.accepted ? TRUE : FALSE)
+            << (LPCSTR)error;
+        if (!c.accepted) {
+            EXPECT_FALSE(error.IsEmpty());
+        }
     }
 }
 

@@ -125,6 +125,23 @@ const XmlCase kXml[] = {
     {"nul first", std::string("\0<a/>", 5), "Line: 1 Col: 1 Error parsing xml := 'NUL character'."},
     // No place applies: TinyXML says row and column 0.
     {"empty", "", "Line: 0 Col: 0 Error parsing xml := 'Error document empty.'."},
+    // The parser stops quietly at text outside the elements: the report
+    // names where it stopped.
+    {"text after the root", "<a/>\n  junk <b/>", "Line: 2 Col: 3 Error parsing xml := 'Text outside the root element.'."},
+    {"text after the declaration", "<?xml version=\"1.0\"?>x<a/>",
+     "Line: 1 Col: 22 Error parsing xml := 'Text outside the root element.'."},
+    {"letters counted, not bytes", "<a>\xc3\xa9</a>\xc3\xa9\xc3\xa9x",
+     "Line: 1 Col: 9 Error parsing xml := 'Text outside the root element.'."},
+    {"blanks and a comment after the root", "<a/>\r\n<!-- end -->\r\n\t\r\n", "** document is well formed **"},
+    // A DOCTYPE with an internal subset, whose markup holds a '>' the
+    // parser would take for the DOCTYPE's end: the rest is judged.
+    {"broken after an internal subset", "<!DOCTYPE x [ <!ENTITY e \"<i>x</i>\"> ]><a><b></a>", "Line: 1 Col: *"},
+    {"internal subset", "<?xml version=\"1.0\"?>\n<!-- c -->\n<!DOCTYPE x [\n  <!ENTITY e \"<i>x</i>\">\n  <!-- ] > -->\n  "
+                        "<!ATTLIST x y CDATA '>'>\n]>\n<x y=\"1\">&e;</x>\n",
+     "** document is well formed **"},
+    {"broken on the line after a subset", "<!DOCTYPE x [ <!ENTITY e 'v'> ]>\n<x><y></x>", "Line: 2 Col: *"},
+    {"DOCTYPE without a subset", "<!DOCTYPE html>\n<html/>", "** document is well formed **"},
+    {"only a DOCTYPE", "<!DOCTYPE x [ <!ENTITY e '>'> ]>", "Line: 0 Col: 0 Error parsing xml := 'Error document empty.'."},
 };
 
 TEST(XmlCheck, ReportsTheOneBasedPlaceOfTheFirstError)

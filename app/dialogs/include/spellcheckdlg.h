@@ -47,8 +47,12 @@ public:
 
     void SetEditor(CMFCScintilla* pEditor) { m_pEditor = pEditor; }
     // 1 when the speller and the document checker exist, else 0. An empty
-    // language takes GetDefaultLanguage.
+    // language takes GetDefaultLanguage. A dictionary whose word lists are
+    // damaged is refused before Aspell reads them (GetInitError says which).
     int InitSpeller(LPCSTR lpszDictionaryPath, LPCSTR lpszLanguage);
+    // Why the last InitSpeller failed, when it knows more than that it did
+    // (a damaged dictionary); else empty.
+    CString GetInitError() const { return m_strInitError; }
     // "Dictionary" when set, else the first installed dictionary, else "en".
     static CString GetDefaultLanguage();
     // Fills a combo box with the dictionaries of the folder and selects the
@@ -89,6 +93,7 @@ protected:
     CString m_strCurrent;    // the edit's text or the suggestion last chosen
     CString m_strMisspelled; // the unknown word as the editor holds it
     CString m_strLanguage;
+    CString m_strInitError; // see GetInitError
     CMFCScintilla* m_pEditor; // not owned
     // Byte positions in the editor: the chunk being checked and the region's
     // end (which follows the length changes of "Change"); lines 0-based.

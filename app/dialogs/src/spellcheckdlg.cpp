@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "apphelpers.h"
+#include "aspelldict.h"
 #include "editorframe.h"
 #include "finddlg.h"
 #include "scintillawrap.h"
@@ -43,6 +44,7 @@ CEditorSettings* FrameSettings()
 #define QM_ASPELL_ENTRIES(X) \
     X(new_aspell_config) \
     X(aspell_config_replace) \
+    X(aspell_config_retrieve) \
     X(delete_aspell_config) \
     X(get_aspell_dict_info_list) \
     X(aspell_dict_info_list_elements) \
@@ -216,6 +218,7 @@ BOOL CSpellCheckDialog::FillDictionaryCombo(CComboBox* pCombo, LPCSTR lpszDictio
 int CSpellCheckDialog::InitSpeller(LPCSTR lpszDictionaryPath, LPCSTR lpszLanguage)
 {
     ReleaseSpeller();
+    m_strInitError.Empty();
     const AspellLibrary* pAspell = Aspell();
     if (pAspell == NULL)
         return 0;
@@ -230,6 +233,17 @@ int CSpellCheckDialog::InitSpeller(LPCSTR lpszDictionaryPath, LPCSTR lpszLanguag
     CString home = GetAppDataFolder();
     CreateFolder(home);
     pAspell->aspell_config_replace(pConfig, "home-dir", home);
+    // Aspell trusts the word lists it is given: a damaged one would crash or
+    // hang it while it makes the speller, so they are checked first.
+    const char* pszDictDir = pAspell->aspell_config_retrieve(pConfig, "dict-dir");
+    CString damaged;
+    if (pszDictDir != NULL && !CheckAspellDictionary(CString(pszDictDir), m_strLanguage, damaged)) {
+        pAspell->delete_aspell_config(pConfig);
+        m_strInitError.Format("The dictionary \"%s\" is damaged: its word list \"%s\" does not hold what it "
+                              "declares. Install the dictionary again, or choose another one in the settings.",
+                              m_strLanguage.GetString(), damaged.GetString());
+        return 0;
+    }
     AspellCanHaveError* pResult = pAspell->new_aspell_speller(pConfig);
     pAspell->delete_aspell_config(pConfig);
     if (pAspell->aspell_error_number(pResult) != 0) {

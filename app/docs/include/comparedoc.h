@@ -39,6 +39,10 @@ public:
     // The first failing check of OK for these paths, empty when both files
     // can be read.
     static CString CheckFiles(LPCSTR lpszFirst, LPCSTR lpszSecond);
+    // The folder Browse starts in: the folder of the path in the box (the
+    // path itself when it names a folder), else the folder of the last file
+    // the editor opened; empty (the system's choice) when neither exists.
+    static CString BrowseStartFolder(LPCSTR lpszInBox, LPCSTR lpszLastFolder);
 
     BOOL OnInitDialog() override;
 

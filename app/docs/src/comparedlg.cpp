@@ -2,6 +2,7 @@
 #include "comparedoc.h"
 
 #include "apphelpers.h"
+#include "editorframe.h"
 #include "resource.h"
 
 namespace {
@@ -15,6 +16,12 @@ BOOL CanOpenForReading(LPCSTR lpszPath)
         return FALSE;
     ::CloseHandle(h);
     return TRUE;
+}
+
+BOOL IsExistingFolder(LPCSTR lpszPath)
+{
+    DWORD dwAttributes = ::GetFileAttributesA(lpszPath);
+    return dwAttributes != INVALID_FILE_ATTRIBUTES && (dwAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 } // namespace
 
@@ -76,19 +83,42 @@ BOOL CBRCompareDlg::OnInitDialog()
 void CBRCompareDlg::OnChangeFirst() { GetDlgItemText(IDC_COMPARE_FIRST, m_strFirstFile); }
 void CBRCompareDlg::OnChangeSecond() { GetDlgItemText(IDC_COMPARE_SECOND, m_strSecondFile); }
 
+CString CBRCompareDlg::BrowseStartFolder(LPCSTR lpszInBox, LPCSTR lpszLastFolder)
+{
+    CString strPath = lpszInBox != NULL ? lpszInBox : "";
+    strPath.Trim();
+    if (!strPath.IsEmpty()) {
+        if (IsExistingFolder(strPath))
+            return strPath;
+        // Up to the last separator (whole letters whatever the script: a
+        // separator byte is never part of a longer UTF-8 letter).
+        int nSep = strPath.ReverseFind('\\');
+        int nSlash = strPath.ReverseFind('/');
+        if (nSlash > nSep)
+            nSep = nSlash;
+        if (nSep >= 0) {
+            CString strFolder = strPath.Left(nSep + 1);
+            if (IsExistingFolder(strFolder))
+                return strFolder;
+        }
+    }
+    if (lpszLastFolder != NULL && *lpszLastFolder != '\0' && IsExistingFolder(lpszLastFolder))
+        return lpszLastFolder;
+    return CString();
+}
+
 void CBRCompareDlg::Browse(int nEditID)
 {
     CString strFilter = BuildFileFilter();
     CCompareFileDialog dlg(TRUE, NULL, NULL, OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_EXPLORER | OFN_ENABLESIZING,
                            strFilter, NULL);
-    // Start in the folder of the file the box names already, if any.
-    CString strCurrent, strFolder;
+    CString strCurrent, strLastFolder;
     GetDlgItemText(nEditID, strCurrent);
-    if (!strCurrent.IsEmpty()) {
-        strFolder = CPathParts(strCurrent).GetFolder();
-        if (!strFolder.IsEmpty())
-            dlg.m_ofn.lpstrInitialDir = strFolder;
-    }
+    if (IEditorFrame* pFrame = GetEditorFrame())
+        strLastFolder = pFrame->GetLastOpenFolder();
+    const CString strFolder = BrowseStartFolder(strCurrent, strLastFolder);
+    if (!strFolder.IsEmpty())
+        dlg.m_ofn.lpstrInitialDir = strFolder;
     if (dlg.DoModal() == IDOK)
         SetDlgItemText(nEditID, dlg.GetPathName());
 }

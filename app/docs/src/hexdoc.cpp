@@ -10,25 +10,6 @@
 
 namespace {
 
-// The system's text for a Win32 error code (without the line break).
-CString ErrorText(DWORD dwError)
-{
-    char* pszMsg = NULL;
-    DWORD n = ::FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                                   FORMAT_MESSAGE_IGNORE_INSERTS,
-                               NULL, dwError, 0, (LPSTR)&pszMsg, 0, NULL);
-    CString str;
-    if (n != 0 && pszMsg != NULL) {
-        str = pszMsg;
-        str.TrimRight();
-    } else {
-        str.Format("Error %lu.", (unsigned long)dwError);
-    }
-    if (pszMsg != NULL)
-        ::LocalFree(pszMsg);
-    return str;
-}
-
 bool IsHexDigit(char c)
 {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
@@ -86,7 +67,7 @@ BOOL CHexDocument::LoadFile(LPCSTR lpszPathName)
     }
     if (!pView->GetGrid().LoadFile(lpszPathName)) {
         CString str;
-        str.Format("Cannot open \"%s\".\n\n%s", lpszPathName, (LPCSTR)ErrorText(pView->GetGrid().GetLastError()));
+        str.Format("Cannot open \"%s\".\n\n%s", lpszPathName, (LPCSTR)fx::SystemErrorText(pView->GetGrid().GetLastError()));
         AfxMessageBox(str, MB_OK | MB_ICONEXCLAMATION);
         return FALSE;
     }
@@ -117,7 +98,7 @@ BOOL CHexDocument::DoSave(LPCSTR lpszPathName, BOOL bReplace)
     // target only when everything was written.
     if (!pView->GetGrid().SaveFile(strPath)) {
         CString str;
-        str.Format("Cannot save \"%s\".\n\n%s", (LPCSTR)strPath, (LPCSTR)ErrorText(pView->GetGrid().GetLastError()));
+        str.Format("Cannot save \"%s\".\n\n%s", (LPCSTR)strPath, (LPCSTR)fx::SystemErrorText(pView->GetGrid().GetLastError()));
         AfxMessageBox(str, MB_OK | MB_ICONEXCLAMATION);
         return FALSE;
     }

@@ -4,6 +4,10 @@
 
 #include "resource.h"
 
+#include <qmtest/anylanguage.h>
+
+#include <commdlg.h>
+
 using namespace docstest;
 
 namespace {
@@ -340,6 +344,27 @@ TEST_F(CompareDocTest, TheDialogStaysOpenWithAMessageUntilBothFilesExist)
     EXPECT_EQ("", std::string(AfxGetApp()->GetProfileString("Settings", "CompareFirstFile", "")));
 }
 
+namespace {
+// The visible file dialog of this thread other than "Compare Files".
+HWND FindOpenDialog()
+{
+    HWND hOpen = NULL;
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND w, LPARAM l) -> BOOL {
+            char cls[32] = "";
+            ::GetClassNameA(w, cls, sizeof(cls));
+            if (strcmp(cls, "#32770") == 0 && ::IsWindowVisible(w) && dlgtest::WindowText(w) != "Compare Files") {
+                *(HWND*)l = w;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        (LPARAM)&hOpen);
+    return hOpen;
+}
+} // namespace
+
 TEST_F(CompareDocTest, BrowseFillsTheBoxAndRemembersTheFilter)
 {
     WriteFixtures();
@@ -363,20 +388,7 @@ TEST_F(CompareDocTest, BrowseFillsTheBoxAndRemembersTheFilter)
                                     },
                                     [&] {
                                         // The open dialog: type the name and press Open.
-                                        HWND hOpen = NULL;
-                                        ::EnumThreadWindows(
-                                            ::GetCurrentThreadId(),
-                                            [](HWND w, LPARAM l) -> BOOL {
-                                                char cls[32] = "";
-                                                ::GetClassNameA(w, cls, sizeof(cls));
-                                                if (strcmp(cls, "#32770") == 0 && ::IsWindowVisible(w) &&
-                                                    dlgtest::WindowText(w) != "Compare Files") {
-                                                    *(HWND*)l = w;
-                                                    return FALSE;
-                                                }
-                                                return TRUE;
-                                            },
-                                            (LPARAM)&hOpen);
+                                        HWND hOpen = FindOpenDialog();
                                         if (hOpen == NULL)
                                             return false;
                                         HWND hName = ::GetDlgItem(hOpen, 0x47C);
@@ -406,4 +418,89 @@ TEST_F(CompareDocTest, BrowseFillsTheBoxAndRemembersTheFilter)
     EXPECT_EQ(a, std::string(dlg.GetSecondFile()));
     // The filter the user confirmed with is kept.
     EXPECT_EQ(1, AfxGetApp()->GetProfileInt("Settings", "FilterIndex", -1));
+}
+
+TEST_F(CompareDocTest, BrowseStartsInTheFolderOfThePathInTheBoxElseInTheLastFolder)
+{
+    // A folder named in Japanese and Greek, with a file in it.
+    const std::string named = Path(std::string(qmtest::kTextsInAnyLanguage[1].utf8) + " " +
+                                   qmtest::kTextsInAnyLanguage[2].utf8);
+    ASSERT_TRUE(::CreateDirectoryA(named.c_str(), NULL));
+    coretest::WriteBytes(named + "\\a.txt", "alpha\n");
+    const std::string other = Path("other");
+    ASSERT_TRUE(::CreateDirectoryA(other.c_str(), NULL));
+    const std::string missing = Path("missing");
+    const struct {
+        const char* what;
+        std::string inBox, lastFolder, expected;
+    } cases[] = {
+        {"a file in the box", named + "\\a.txt", other, named + "\\"},
+        {"a file not yet there, in a folder that is", named + "\\new.txt", other, named + "\\"},
+        {"a folder in the box", named, other, named},
+        {"a file in a missing folder", missing + "\\a.txt", other, other},
+        {"an empty box", "", other, other},
+        {"blanks only", "   ", other, other},
+        {"nothing that exists", missing + "\\a.txt", missing, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.expected, std::string(CBRCompareDlg::BrowseStartFolder(c.inBox.c_str(), c.lastFolder.c_str())))
+            << c.what;
+}
+
+
+// The real Browse button: the open dialog shows the folder of the box's file,
+// or with an empty box the folder the editor last opened a file from (the
+// frame tells it).
+TEST_F(CompareDocTest, BrowseOpensTheFileDialogInTheStartFolder)
+{
+    const std::string named = Path(qmtest::kTextsInAnyLanguage[1].utf8);
+    ASSERT_TRUE(::CreateDirectoryA(named.c_str(), NULL));
+    coretest::WriteBytes(named + "\\a.txt", "alpha\n");
+    const std::string last = Path("last");
+    ASSERT_TRUE(::CreateDirectoryA(last.c_str(), NULL));
+    m_pMain->m_strLastOpenFolder = last.c_str();
+    const struct {
+        int nButton, nBox;
+        std::string inBox, expected;
+    } cases[] = {
+        {IDC_COMPARE_BROWSE_FIRST, IDC_COMPARE_FIRST, named + "\\a.txt", named},
+        {IDC_COMPARE_BROWSE_SECOND, IDC_COMPARE_SECOND, "", last},
+    };
+    for (const auto& c : cases) {
+        std::string shown;
+        CBRCompareDlg dlg(m_pMain);
+        dlgtest::ModalScript script(
+            {
+                [&] {
+                    HWND h = dlgtest::FindDialog("Compare Files");
+                    if (h == NULL)
+                        return false;
+                    ::SetDlgItemTextA(h, c.nBox, c.inBox.c_str());
+                    dlgtest::Click(h, c.nButton);
+                    return true;
+                },
+                [&] {
+                    HWND hOpen = FindOpenDialog();
+                    if (hOpen == NULL)
+                        return false;
+                    char folder[MAX_PATH * 3] = "";
+                    if (::SendMessageA(hOpen, CDM_GETFOLDERPATH, sizeof(folder), (LPARAM)folder) <= 0)
+                        return false;
+                    shown = folder;
+                    ::PostMessageA(hOpen, WM_COMMAND, IDCANCEL, 0);
+                    return true;
+                },
+                [&] {
+                    HWND h = dlgtest::FindDialog("Compare Files");
+                    if (h == NULL || FindOpenDialog() != NULL)
+                        return false;
+                    dlgtest::Click(h, IDCANCEL);
+                    return true;
+                },
+            },
+            15000);
+        dlg.DoModal();
+        EXPECT_TRUE(script.Finished()) << c.inBox;
+        EXPECT_STRCASEEQ(c.expected.c_str(), shown.c_str()) << c.inBox;
+    }
 }

@@ -64,6 +64,7 @@ public:
     void RemoveChildFrame(CFrameWnd* pFrame) override;
     BOOL IsChildFrameListed(CFrameWnd* pFrame) const;
     void CompareFiles(LPCSTR lpszFirst, LPCSTR lpszSecond) override;
+    CString GetLastOpenFolder() override;
     // The function list scans the active text view again.
     void OnTextDocumentActivated() override { RefreshFunctionList(); }
     void OnTextChanged() override { RefreshFunctionList(); }

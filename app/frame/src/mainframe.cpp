@@ -108,7 +108,9 @@ LRESULT CQXMDIFrameWndEx::OnCommandHelpEx(WPARAM wParam, LPARAM lParam)
     CMDIChildWnd* pChild = MDIGetActive();
     if (pChild != NULL && pChild->SendMessage(WM_COMMANDHELP, wParam, lParam))
         return TRUE;
-    return CQXPMDIFrameWnd::OnCommandHelp(wParam, lParam);
+    // The frame's own handling; the MDI frame's would offer the message to
+    // the child a second time.
+    return CFrameWnd::OnCommandHelp(wParam, lParam);
 }
 
 // ===========================================================================
@@ -526,6 +528,11 @@ void CMainFrame::CreatePaneWindow(int nID)
         delete pWnd;
         PaneContext context = {this, &m_bToolRunning};
         pWnd = ::CreatePaneWindow(nID, context);
+        // A new Project Explorer holds an empty workspace, so that its
+        // folder commands work from the start.
+        if (CSolutionBarPTContainer* pProject = dynamic_cast<CSolutionBarPTContainer*>(pWnd))
+            if (!pProject->GetProjTree().IsOpen())
+                pProject->GetProjTree().NewWorkspace("");
     }
     if (pWnd != NULL)
         pPane->Attach(pWnd);
@@ -657,6 +664,17 @@ void CMainFrame::SetCurrentChildFrame(CFrameWnd* pFrame)
     CQuillmateApp* pApp = GetQuillmateApp();
     if (pApp != NULL)
         pApp->SetFocusFrame(pFrame);
+    // The function list follows the document with the focus: one without
+    // routines (hex, compare, preview) empties it, a text document it does
+    // not list yet is scanned.
+    CFunctionList* pList = pFrame != NULL ? GetFunctionList() : NULL;
+    if (pList != NULL) {
+        CDoodleView* pView = dynamic_cast<CDoodleView*>(pFrame->GetActiveView());
+        if (pView == NULL)
+            pList->AttachView(NULL, -1);
+        else if (pList->GetAttachedWindow() != pView->GetEditor().GetSafeHwnd())
+            RefreshFunctionList();
+    }
 }
 
 void CMainFrame::AddChildFrame(CFrameWnd* pFrame)
@@ -667,6 +685,11 @@ void CMainFrame::AddChildFrame(CFrameWnd* pFrame)
 
 void CMainFrame::RemoveChildFrame(CFrameWnd* pFrame)
 {
+    // The function list lists nothing of a document that is gone.
+    CFunctionList* pList = GetFunctionList();
+    HWND hListed = pList != NULL ? pList->GetAttachedWindow() : NULL;
+    if (hListed != NULL && pFrame != NULL && (!::IsWindow(hListed) || ::IsChild(pFrame->GetSafeHwnd(), hListed)))
+        pList->AttachView(NULL, -1);
     for (auto it = m_childFrames.begin(); it != m_childFrames.end(); ++it) {
         if (*it == pFrame) {
             m_childFrames.erase(it);
@@ -691,6 +714,12 @@ void CMainFrame::CompareFiles(LPCSTR lpszFirst, LPCSTR lpszSecond)
     CQuillmateApp* pApp = GetQuillmateApp();
     if (pApp != NULL)
         pApp->OpenCompare(lpszFirst, lpszSecond);
+}
+
+CString CMainFrame::GetLastOpenFolder()
+{
+    CQuillmateApp* pApp = GetQuillmateApp();
+    return pApp != NULL ? pApp->GetLastFolder() : CString();
 }
 
 CProcessOutputView* CMainFrame::ShowToolWindow()
@@ -1806,7 +1835,9 @@ void CMainFrame::OnCustomizePage(UINT nCommand)
         return;
     CQXPCustomizeSheet sheet(pBars);
     CQXPCustomizeKeyboardPage keyboardPage(&sheet);
-    keyboardPage.AddCategories(IDR_MAINFRAME, FALSE);
+    // Both pages list the commands of the text document's menu bar, the
+    // fullest one: every command of the other menu bars is on it too.
+    keyboardPage.AddCategories(IDR_TEXTTYPE, FALSE);
     sheet.AddPage(&keyboardPage);
     CQXPCustomizeMenusPage menusPage(&sheet);
     sheet.AddPage(&menusPage);
@@ -1816,9 +1847,9 @@ void CMainFrame::OnCustomizePage(UINT nCommand)
     sheet.AddPage(&optionsPage);
 
     CQXPCustomizeCommandsPage* pCommands = sheet.GetCommandsPage();
-    pCommands->AddCategories(IDR_MAINFRAME);
+    pCommands->AddCategories(IDR_TEXTTYPE);
     pCommands->InsertAllCommandsCategory(QX_IDS_ALL_COMMANDS);
-    pCommands->InsertCategory(IDR_MAINFRAME, QX_IDS_BUILTIN_MENUS);
+    pCommands->InsertCategory(IDR_TEXTTYPE, QX_IDS_BUILTIN_MENUS);
     pCommands->InsertNewMenuCategory(QX_IDS_NEW_MENU);
 
     sheet.m_psh.nStartPage = (UINT)CustomizeStartPage(nCommand);

@@ -191,7 +191,11 @@ BOOL CQuillmateApp::InitInstance()
         pFrame->LoadWorkspace(cmdInfo.m_strFileName);
         cmdInfo.m_nShellCommand = CCommandLineInfo::FileNothing;
     }
-    if (!ProcessShellCommand(cmdInfo))
+    // A file named on the command line that cannot be opened (a folder, a
+    // missing file) has had its message: the editor starts all the same.
+    if (!ProcessShellCommand(cmdInfo) && cmdInfo.m_nShellCommand != CCommandLineInfo::FileOpen)
+        return FALSE;
+    if (m_pMainFrame != pFrame || !::IsWindow(pFrame->GetSafeHwnd()))
         return FALSE;
 
     pFrame->ShowMainWindow();

@@ -1,6 +1,8 @@
 // settingsstore.cpp - the main frame's settings record in the profile.
 #include "settingsstore.h"
 
+#include <backup.h>
+
 #include <qx/profile.h>
 
 #include <string.h>
@@ -122,15 +124,8 @@ void LoadBackupSettingsFromProfile(CEditorSettings& e)
     e.nBackupEnabled = ReadFlag(store, kBackup, "Enabled", 1);
     e.nBackupVersions = ReadFlag(store, kBackup, "Versions", 1);
     e.strBackupFolder = store.GetProfileString(kBackup, "BackupFolder", "");
-    if (e.strBackupFolder.IsEmpty()) {
-        // "backup" beside the program, whose path start-up records.
-        CString program = store.GetProfileString("", "QuillmatePath", "");
-        CString folder;
-        int nSlash = program.ReverseFind('\\');
-        if (nSlash >= 0)
-            folder = program.Left(nSlash + 1);
-        e.strBackupFolder.Format("%sbackup", folder.GetString());
-    }
+    if (e.strBackupFolder.IsEmpty())
+        e.strBackupFolder = CBackupSettings::DefaultFolder();
 }
 
 void LoadOutputSettingsFromProfile(CEditorSettings& e)

@@ -631,14 +631,19 @@ StateProbe Probe(CMainFrame* frame, UINT nID)
 }
 
 // The help commands go to HTML Help on the program's help file with data 0
-// (contents 1, index 2, search 3); with no help file installed nothing
-// shows and nothing fails. New and Open Workspace are always there; the
-// others need an open workspace.
+// (contents 1, index 2, search 3); with no help file installed each says
+// so in a message. New and Open Workspace are always there; the others need
+// an open workspace: the empty one the Project Explorer starts with, until
+// it is closed.
 TEST_F(MainFrameTest, HelpCommandsCallHtmlHelpAndWorkspaceCommandsNeedAWorkspace)
 {
     Create();
-    for (UINT nID : {ID_WORKSPACE_SAVE, ID_WORKSPACE_CLOSE, ID_WORKSPACE_ADD_FOLDER, ID_WORKSPACE_DELETE_FOLDER,
-                     ID_WORKSPACE_RENAME_FOLDER})
+    const UINT kNeedAWorkspace[] = {ID_WORKSPACE_SAVE, ID_WORKSPACE_CLOSE, ID_WORKSPACE_ADD_FOLDER,
+                                    ID_WORKSPACE_DELETE_FOLDER, ID_WORKSPACE_RENAME_FOLDER};
+    for (UINT nID : kNeedAWorkspace)
+        EXPECT_EQ(1, Probe(frame, nID).enabled) << nID;
+    Command(ID_WORKSPACE_CLOSE);
+    for (UINT nID : kNeedAWorkspace)
         EXPECT_EQ(0, Probe(frame, nID).enabled) << nID;
     // The option sheets can always be opened.
     for (UINT nID : {ID_TOOLS_EDITOR_PROPERTIES, ID_TOOLS_TIDY_PROPERTIES, ID_TOOLS_XML_TIDY_PROPERTIES})
@@ -680,7 +685,8 @@ TEST_F(MainFrameTest, HelpCommandsCallHtmlHelpAndWorkspaceCommandsNeedAWorkspace
     EXPECT_EQ(1u, calls.size());
     fx::SetHelpHook(pfnOld);
 
-    // No help file beside the program: no window, no message.
+    // No help file beside the program: each command says so, naming the
+    // file, and opens no window.
     auto visibleWindows = [] {
         int n = 0;
         EnumThreadWindows(
@@ -699,9 +705,103 @@ TEST_F(MainFrameTest, HelpCommandsCallHtmlHelpAndWorkspaceCommandsNeedAWorkspace
         Command(c.nID);
     Command(ID_HELP);
     Pump();
-    EXPECT_TRUE(boxes.Texts().empty());
+    ASSERT_EQ(std::size(cases) + 1, boxes.Texts().size());
+    const std::string file = AfxGetApp()->m_pszHelpFilePath;
+    for (size_t i = 0; i < boxes.Texts().size(); ++i) {
+        EXPECT_EQ("No help is installed: the help file \"" + file + "\" was not found.", boxes.Texts()[i]);
+        EXPECT_EQ((UINT)(MB_OK | MB_ICONINFORMATION), boxes.Types()[i]);
+    }
     EXPECT_EQ(nBefore, visibleWindows());
     EXPECT_TRUE(IsWindow(hFrame));
+}
+
+namespace {
+
+// A child frame's answer to WM_COMMANDHELP, as a test sets it: each message
+// is recorded; with bAnswer the child takes it (TRUE), else it declines.
+struct ChildHelp {
+    static WNDPROC s_pfnOld;
+    static bool s_bAnswer;
+    static std::vector<LPARAM> s_asked;
+    static LRESULT CALLBACK Proc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam)
+    {
+        if (nMsg == WM_COMMANDHELP) {
+            s_asked.push_back(lParam);
+            return s_bAnswer ? TRUE : FALSE;
+        }
+        return CallWindowProcA(s_pfnOld, hWnd, nMsg, wParam, lParam);
+    }
+};
+WNDPROC ChildHelp::s_pfnOld = NULL;
+bool ChildHelp::s_bAnswer = false;
+std::vector<LPARAM> ChildHelp::s_asked;
+
+} // namespace
+
+// Context help (WM_COMMANDHELP, as Shift+F1 and F1 send it) goes first to
+// the active document's frame; when that one does not take it, the main
+// frame shows the topic in HTML Help in context mode. In Shift+F1 mode a
+// request without a topic asks for the command under the help cursor.
+TEST_F(MainFrameTest, ContextHelpGoesToTheActiveChildFirstThenToHtmlHelp)
+{
+    qmtest::TempDir folder;
+    std::string path = folder.WriteFile("help.txt", "text\r\n");
+    Create();
+    App().SetOpenOptions(OPEN_FORMAT_DETECT, 4, 0, 0);
+    ASSERT_NE(nullptr, App().OpenFile(path.c_str()));
+    Pump();
+    CMDIChildWnd* pChild = frame->MDIGetActive();
+    ASSERT_NE(nullptr, pChild);
+    HWND hChild = pChild->GetSafeHwnd();
+
+    struct HelpCall {
+        HWND owner;
+        UINT cmd;
+        DWORD_PTR data;
+    };
+    std::vector<HelpCall> calls;
+    fx::HelpHook pfnOld = fx::SetHelpHook(
+        [](HWND hOwner, LPCSTR, UINT nCmd, DWORD_PTR dwData, void* pContext) {
+            static_cast<std::vector<HelpCall>*>(pContext)->push_back({hOwner, nCmd, dwData});
+        },
+        &calls);
+    ChildHelp::s_pfnOld = (WNDPROC)SetWindowLongPtrA(hChild, GWLP_WNDPROC, (LONG_PTR)&ChildHelp::Proc);
+
+    const LPARAM kTopic = 0x10000 + ID_EDIT_FIND;
+    struct Case {
+        const char* name;
+        bool bChildAnswers;
+        bool bHelpMode;
+        LPARAM lParam;  // the request's topic
+        LPARAM lAsked;  // what the child is asked
+        size_t nShown;  // HTML Help calls
+    } cases[] = {
+        {"the child takes a topic", true, false, kTopic, kTopic, 0},
+        {"the child declines a topic", false, false, kTopic, kTopic, 1},
+        {"Shift+F1 mode, the child takes it", true, true, 0, kTopic, 0},
+        {"Shift+F1 mode, the child declines", false, true, 0, kTopic, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        calls.clear();
+        ChildHelp::s_asked.clear();
+        ChildHelp::s_bAnswer = c.bChildAnswers;
+        frame->m_bHelpMode = c.bHelpMode;
+        frame->m_nIDTracking = c.bHelpMode ? ID_EDIT_FIND : 0;
+        LRESULT lHandled = SendMessageA(hFrame, WM_COMMANDHELP, 0, c.lParam);
+        frame->m_bHelpMode = FALSE;
+        EXPECT_TRUE(lHandled);
+        ASSERT_EQ(1u, ChildHelp::s_asked.size());
+        EXPECT_EQ(c.lAsked, ChildHelp::s_asked[0]);
+        ASSERT_EQ(c.nShown, calls.size());
+        if (c.nShown > 0) {
+            EXPECT_EQ(0x000Fu, calls[0].cmd) << "HH_HELP_CONTEXT";
+            EXPECT_EQ((DWORD_PTR)kTopic, calls[0].data);
+            EXPECT_EQ(hFrame, calls[0].owner);
+        }
+    }
+    SetWindowLongPtrA(hChild, GWLP_WNDPROC, (LONG_PTR)ChildHelp::s_pfnOld);
+    fx::SetHelpHook(pfnOld);
 }
 
 TEST_F(MainFrameTest, TabCommandsFollowTheTabState)
@@ -1095,7 +1195,12 @@ TEST_F(MainFrameTest, DocumentsJoinTheWorkspaceAndAWorkspaceFileLoadsIntoThePane
     Create();
     CSolutionBarProjTree* pTree = frame->GetProjectTree();
     ASSERT_NE(nullptr, pTree);
-    EXPECT_FALSE(pTree->IsOpen());
+    // The pane starts with an empty workspace, without a name.
+    EXPECT_TRUE(pTree->IsOpen());
+    EXPECT_EQ(std::string(pTree->GetItemText(pTree->GetRootItem())), "Project");
+    EXPECT_EQ(nullptr, pTree->GetChildItem(pTree->GetRootItem()));
+    EXPECT_TRUE(pTree->GetWorkspacePath().IsEmpty());
+    EXPECT_FALSE(pTree->GetModified());
     App().SetOpenOptions(OPEN_FORMAT_DETECT, 4, 0, 0);
     ASSERT_NE(nullptr, App().OpenFile(a.c_str()));
     Pump();
@@ -1144,6 +1249,23 @@ TEST_F(MainFrameTest, DocumentsJoinTheWorkspaceAndAWorkspaceFileLoadsIntoThePane
     frame = NULL;
     App().m_pMainWnd = NULL;
     EXPECT_NE(std::string::npos, qmtest::ReadFileBytes(ws).find("b.txt"));
+}
+
+// On a fresh start Add Folder works at once: the Project Explorer's window
+// starts an empty workspace when it is made.
+TEST_F(MainFrameTest, AddFolderWorksOnAFreshStart)
+{
+    Create();
+    EXPECT_EQ(1, Probe(frame, ID_WORKSPACE_ADD_FOLDER).enabled);
+    Command(ID_WORKSPACE_ADD_FOLDER);
+    CSolutionBarProjTree* pTree = frame->GetProjectTree();
+    ASSERT_NE(nullptr, pTree);
+    pTree->SendMessage(TVM_ENDEDITLABELNOW, FALSE, 0);
+    Pump();
+    HTREEITEM hFolder = pTree->GetChildItem(pTree->GetRootItem());
+    ASSERT_NE(nullptr, hFolder);
+    EXPECT_EQ(std::string(pTree->GetItemText(hFolder)), "New Folder");
+    EXPECT_TRUE(IsWindowVisible(pTree->GetSafeHwnd())) << "the command shows the Project Explorer";
 }
 
 TEST_F(MainFrameTest, WorkspaceCommandsMakeAndSaveAWorkspace)

@@ -88,8 +88,13 @@ TEST_F(SettingsTest, AFreshProfileGivesTheDefaults)
     EXPECT_EQ(view.pszFontFace, face) << "the frame's buffer is kept";
     EXPECT_EQ("", std::string(editor.strDictionaryPath));
     EXPECT_EQ("", std::string(editor.strDictionary));
-    // Without a recorded program path the backups go to "backup".
-    EXPECT_EQ("backup", std::string(editor.strBackupFolder));
+    // Without a recorded program path the backups go to "backup" beside the
+    // running program (never into the folder it was started from).
+    char program[MAX_PATH] = "";
+    ASSERT_GT(GetModuleFileNameA(NULL, program, MAX_PATH), 0u);
+    std::string besideProgram = program;
+    besideProgram = besideProgram.substr(0, besideProgram.find_last_of('\\') + 1) + "backup";
+    EXPECT_EQ(besideProgram, std::string(editor.strBackupFolder));
 }
 
 TEST_F(SettingsTest, TheBackupFolderDefaultsToBackupBesideTheProgram)

@@ -13,7 +13,11 @@
 // dialog and the list only through sent window messages, which the UI thread
 // handles in the dialog's modal loop. A row that comes after a quiet while
 // (50 ms) goes at once; rows that pour in go in batches of up to 200; all of
-// them are handed over before it reports the end.
+// them are handed over before it reports the end. The engine's questions
+// (a large file, a faulty pattern) are posted to the dialog as requests,
+// which it answers with a box of its own, captioned "Find in Files"; the
+// worker waits for the answer. Stop while a question is open takes the
+// question back with Cancel, and the search ends.
 //
 // CFindInFilesResults: a list box whose rows are plain lines (no record) or
 // match rows "<path> (<line>): <text>" with a CFindInFilesRow record (task
@@ -101,12 +105,21 @@ protected:
 
 class CFindInFilesDlg;
 
+// A question of the engine's worker to the user, answered by the dialog.
+struct CFindInFilesQuestion {
+    CStringW text;
+    UINT nStyle;
+    int nAnswer;      // IDCANCEL until answered
+    HANDLE hAnswered; // set once nAnswer holds the answer (manual reset)
+};
+
 class CFindInFilesSink : public CCallBackClass {
 public:
     explicit CFindInFilesSink(CFindInFilesDlg* pDialog) : m_pDialog(pDialog), m_dwLastSend(0) {}
     void OnMessage(const wchar_t* pszText) override;
     void OnMatch(const wchar_t* pszPath, int nReserved, int nLine, int nPosition, const wchar_t* pszLine) override;
     void OnFinished() override;
+    int OnQuestion(const wchar_t* pszText, unsigned int nStyle) override;
 
 private:
     // Rows go to the list in small batches: one sent message per row would
@@ -160,16 +173,27 @@ protected:
     afx_msg void OnFolderKillFocus();
     afx_msg void OnDestroy();
     afx_msg LRESULT OnSearchFinished(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnQuestion(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
     void SetSearching(BOOL bSearching);
+    // The worker's side of a question: hands it to the dialog and waits for
+    // the answer (IDCANCEL when the dialog cannot take it).
+    int Ask(CFindInFilesQuestion& question);
+    // Stop: no more questions are asked, and a waiting one is answered
+    // with Cancel: one not shown yet at once, a shown one by closing its box
+    // (bAtOnce: at once as well, for a dialog that will not run the box's
+    // loop again).
+    void WithdrawQuestion(BOOL bAtOnce);
     // Stops a running search and waits for its worker, handling the
     // messages it sends meanwhile.
     void WaitForSearchEnd();
 
     CSmartComboBox m_wndText;
     CSmartComboBox m_wndTypes;
-    CSmartComboBox m_wndFolder;
+    // No completion in the folder box: a folder completed from the history
+    // would be searched instead of the one typed.
+    CComboBox m_wndFolder;
     CFindInFilesSink m_sink;
     CFindInFiles m_engine;
     int m_bMatchCase, m_bMatchWord, m_bRegExp, m_bSubFolders;
@@ -177,4 +201,11 @@ protected:
     HWND m_hResults;                 // its window, which the sink sends the rows to
     BOOL m_bSearching;               // UI thread only
     HANDLE m_hSearchEnded;           // set by the sink as its last act (manual reset)
+
+    // The question waiting for an answer (the worker's, on its stack), null
+    // when none; both threads use these under m_questionLock.
+    CRITICAL_SECTION m_questionLock;
+    CFindInFilesQuestion* m_pQuestion;
+    BOOL m_bQuestionShown; // its box shows (the dialog's OnQuestion runs)
+    BOOL m_bStopAsked;     // Stop since the search started: nothing more is asked
 };

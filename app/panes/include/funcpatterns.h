@@ -28,6 +28,20 @@ struct FunctionPattern {
 // comment runs to the end of its line.
 typedef std::pair<std::string, std::string> CommentPairText;
 
+// Rules of C and C++ that the patterns alone do not catch (flags of
+// FunctionLanguage::nRules).
+enum {
+    // A header inside a comment range is no routine (a macro's, a word of a
+    // comment such as "Copyright (C)", code commented out).
+    kRuleNoCommentedHeaders = 1,
+    // A comment range that runs to the end of its line runs on over lines
+    // that end in a backslash (a macro's continued lines).
+    kRuleContinuedLines = 2,
+    // Between the ")" of a header and its block open, lines of parameter
+    // declarations ending in ";" (a K&R definition) are no reject.
+    kRuleKnrDeclarations = 4,
+};
+
 // Everything the scan needs to know of one language.
 struct FunctionLanguage {
     int nCaseFlag = 0;                         // SCFIND_MATCHCASE for case-sensitive languages, else 0
@@ -35,7 +49,14 @@ struct FunctionLanguage {
     std::string strNestedDeclarations;         // "|"-separated; nested routine declarations before a block open
     std::vector<CommentPairText> commentPairs; // in search order
     std::vector<FunctionPattern> patterns;     // in search order
+    int nRules = 0;                            // kRule... flags
+    std::vector<std::string> reservedNames;    // words that are never a routine's name (sorted)
 };
+
+// True when a name found for the language is one of its reserved words
+// (the name's word without what the name pattern lets follow it: "if ",
+// "sizeof"; "operator==" is a routine).
+bool IsReservedName(const FunctionLanguage& lang, const std::string& strName);
 
 // Fills lang with the row of nLanguageId; false (and lang left empty) when
 // the language has no patterns ("Language not supported").

@@ -6,17 +6,22 @@
 // Three passes: the comment ranges of the text (CCommentRanges), the header
 // search of every pattern set with its parameter check, name and body
 // (CFunctionScan::Scan), and the reduction to the top-level entries that the
-// pane lists (CFunctionScan::BuildTopLevelList).
+// pane lists (CFunctionScan::BuildTopLevelList). C and C++ add their own
+// rules (funcpatterns.h): no header inside a comment, no keyword as a name,
+// a macro's continued lines inside its comment range, and the parameter
+// declarations of a K&R definition between its ")" and its body.
 //
 // The scan moves the editor's target and search flags: it owns the editor
-// while it runs (the pane gives it a hidden view of the document). It reads
+// while it runs (the pane's worker gives it a hidden editor holding a copy
+// of the text). It reads
 // the text only through searches, line positions and short ranges, so the
 // editor may show the user's own document: braces are matched by counting
 // every brace alike, as in a copy of the text without colours, never by the
 // component's brace match, which skips braces coloured unlike the first.
 //
-// Steps. A long scan can be run a little at a time: SetPace names a
-// function the scan calls between steps of bounded work: before each search
+// Steps. A long scan can be stopped or run a little at a time: SetPace
+// names a function the scan calls between steps of bounded work (the pane's
+// worker ends a scan there when its window goes): before each search
 // and each piece of one. A search is made a piece of whole lines at a time
 // (Scintilla's regular expressions never span lines, so the pieces find
 // what one search over the range finds); a line longer than a piece is
@@ -93,6 +98,9 @@ class CCommentRanges {
 public:
     void SetEditor(CMFCScintilla* pEditor) { m_pEditor = pEditor; }
     void SetPace(const ScanPace* pPace) { m_pPace = pPace; }
+    // A comment that runs to the end of its line runs on over lines that
+    // end in a backslash (C and C++).
+    void SetContinuedLines(bool bContinued) { m_bContinuedLines = bContinued; }
     void ClearPairs() { m_pairs.clear(); }
     // close "": the comment ends at the end of its line.
     void AddPair(const std::string& strOpen, const std::string& strClose);
@@ -117,6 +125,7 @@ private:
     const ScanPace* m_pPace = nullptr;  // not owned; none: one search per range
     CPackedRanges m_ranges;             // ascending, non-overlapping
     std::vector<CommentPair> m_pairs;
+    bool m_bContinuedLines = false;
 };
 
 class CFunctionScan {
@@ -195,6 +204,11 @@ private:
     Match FindBlockClose(const std::string& strClose, bool bInComment, Sci_Position nFrom);
     // Looks for the body of a header that counts; true when the entry is added.
     bool FindBody(const FunctionPattern& set, FunctionEntry& entry);
+    // True when [nFrom, nTo), from a header's ")" to its block open, holds
+    // the parameter declarations of a K&R definition: nothing more on the
+    // header's line, lines that each end in ";", and nothing before the
+    // block open on its line (comments count as blanks).
+    bool IsKnrDeclarations(Sci_Position nFrom, Sci_Position nTo);
 
     CMFCScintilla& m_editor;
     ScanPace m_pace;

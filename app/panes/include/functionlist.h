@@ -3,26 +3,47 @@
 // a double click moves the caret to one.
 //
 // The scan. A refresh (AttachView, then Refresh) restarts timer 59600; when
-// it fires, a scan of the document starts. It holds no copy of the text: a
-// hidden Scintilla window of the pane (a child of the list box) shows the
-// user's own document, and the scan (funcscan.h) searches it on this, the
-// interface thread, a slice of a few milliseconds at a time while nothing
-// else waits (timer 59601, which the system delivers only when no input or
-// other message is queued). Between slices the scan sleeps on a fiber of its
-// own, so the document is never read while the user changes it. A change to
-// the text drops the running scan (the hidden window reports every insertion
-// and deletion); the refresh that follows the change starts the next one, so
-// while the user keeps typing into a large text the list follows once the
-// typing pauses for as long as a scan takes. A small text is scanned in its
-// first slice. Destroying the window drops a running scan at once.
+// it fires, the interface thread copies the document's text into the text
+// snapshot, hands it to the pane's worker under the lock and sets the start
+// event. The worker, a thread that lives as long as the window, takes the
+// snapshot under the lock (from then on it is the worker's alone: the
+// interface thread never frees a snapshot the worker reads), loads it into
+// a hidden editor of its own thread, scans it (funcscan.h) and brings the
+// list box up to date under the lock, sending it list-box messages. A
+// refresh asked for while a scan runs is kept: its snapshot waits in the
+// hand-over (a newer one replaces it) and the event stays set, so the worker
+// scans it as soon as the running scan ends.
+//
+// The list box update. The worker, holding the lock, sends the list box
+// one message that carries the whole update (the names, the items they
+// replace); the list box makes it on its own thread, item by item. (Sent
+// item by item from the worker, each list-box message would cross threads:
+// under Wine that takes a quarter of a millisecond, ten seconds for a first
+// list of 40,000 routines, while a double click waits for the lock.)
+//
+// The lock guards the hand-over, the listed entries (what the list box
+// shows, item for item) and the list box update. The interface thread,
+// while it waits for the lock, answers the messages the worker sends it;
+// caret tracking does not wait at all (it tries again shortly, and after
+// each update the worker asks the interface thread to track the caret).
+//
+// Another document. AttachView with another editor or language drops what
+// a running scan of the one before would list; AttachView(NULL) empties the
+// list (a document without routines, hex, compare or preview, is active,
+// or the document went away).
+//
+// Destroying the window stops the worker: the running scan ends at its next
+// step and the destruction waits for the worker, five seconds at most. What
+// the two threads share lives as long as either of them.
 //
 // The items. The list box keeps its own copy of every name, as a list box
-// with strings does (some 70 bytes an item under Wine); the pane keeps the
-// entries packed beside it. A no-data (owner-data) list box would keep no
-// names, but it has no strings: the system then hands other processes
-// (accessibility tools, LB_GETTEXT from outside) no names, typing a letter
-// does not move to the next name that starts with it, and the single line
-// "Language not supported" could not carry its item data.
+// with strings does; the pane keeps the entries packed beside it, and
+// compares a new scan's names with those instead of reading the items
+// back. A no-data (owner-data) list box would keep no names, but it has no
+// strings: the system then hands other processes (accessibility tools,
+// LB_GETTEXT from outside) no names, typing a letter does not move to the
+// next name that starts with it, and the single line "Language not
+// supported" could not carry its item data.
 #pragma once
 
 #include <fx/fx.h>
@@ -45,65 +66,99 @@ public:
 
     enum {
         TIMER_REFRESH = 59600,
-        TIMER_SCAN = 59601, // the next slice of a running scan
+        TIMER_TRACK = 59601, // caret tracking once the worker lets the lock go
+        WM_QM_FUNCTIONS_LISTED = WM_APP + 0x116, // posted by the worker after an update
+        WM_QM_UPDATE_LIST = WM_APP + 0x117,      // sent by the worker: lParam the update to make
     };
     static const char* const kNotSupported; // "Language not supported"
+    // How long the window's destruction waits for a running scan to stop.
+    static const DWORD kStopWaitMs = 5000;
 
     // The active text view's editor and its language id (the LEXERID of the
-    // view's syntax configuration, -1 when it has none).
+    // view's syntax configuration, -1 when it has none). NULL: no text
+    // document is active; the list empties.
     void AttachView(CMFCScintilla* pEditor, int nLanguageId);
+    // The window of the attached editor (NULL when none).
+    HWND GetAttachedWindow() const { return m_hAttached; }
     // Restarts the refresh timer (the main frame passes 10 ms).
     void Refresh(UINT nElapse);
     // Selects the routine that holds the editor's caret, or nothing, unless
     // the list box has the focus.
     void TrackCaret(CMFCScintilla* pEditor);
 
-    // The listed routines, one per item: where each stands and its name,
-    // packed (a large text lists tens of thousands).
-    const CFunctionEntries& GetEntries() const { return m_entries; }
-    // Scans finished so far (for tests).
-    int GetScanCount() const { return m_nScans; }
-    // True while a scan runs (for tests).
-    bool IsScanning() const { return m_pJob != nullptr; }
+    // The listed routines, one per item (a copy, taken under the lock).
+    std::vector<FunctionEntry> GetEntries() const;
+    // Scans listed so far (for tests).
+    int GetScanCount() const;
+    // True while a snapshot waits or a scan runs (for tests).
+    bool IsScanning() const;
+
+    static UINT AFX_CDECL WorkerThread(LPVOID pParam);
 
     // Brings a list box up to date with the names without touching the items
     // that stay: where an item differs and the name stands a little further
     // down, the items in between are deleted (the rest moves up); otherwise the
     // name is inserted; surplus items at the end go. Names compare
     // case-sensitively. bNotSupported shows the single line "Language not
-    // supported" with item data -1.
+    // supported" with item data -1. The items are read from the list box.
     static void UpdateList(HWND hList, const std::vector<std::string>& names, bool bNotSupported);
-    // The same with nCount names, the name of item i read through name(i).
-    static void UpdateList(HWND hList, size_t nCount, const std::function<const char*(size_t)>& name,
-                           bool bNotSupported);
+
+    // The items as the update finds them: how many there are and the text
+    // of each, asked for in order from the first, by its place among them
+    // (nOld) and where it stands in the list box at that moment (nAt).
+    struct Items {
+        size_t nCount;
+        std::function<std::string(size_t nOld, size_t nAt)> text;
+    };
+    // The items the list box holds, read from it.
+    static Items ListBoxItems(HWND hList);
+    // The same update with nNames names, the name of item i read through
+    // name(i), over the items the list box holds as old describes them.
+    // The update stops early when *pRun turns 0 (the window going away).
+    // False when the list box does not hold the names afterwards (it
+    // refused an item, or the update stopped).
+    static bool UpdateList(HWND hList, size_t nNames, const std::function<const char*(size_t)>& name,
+                           bool bNotSupported, const Items& old, const volatile LONG* pRun = nullptr);
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCTA lpCreateStruct);
     afx_msg void OnDestroy();
     afx_msg void OnTimer(UINT_PTR nIDEvent);
     afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
-    afx_msg void OnTextModified(NMHDR* pNMHDR, LRESULT* pResult);
+    afx_msg LRESULT OnFunctionsListed(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnUpdateList(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
 private:
-    struct Job;
+    struct State;
+    struct Snapshot;
+    struct ListUpdate;
 
-    // The attached editor while its window lives, else NULL.
+    // The source editor (the one the caret was last tracked in) and the
+    // attached editor, while their windows live, else NULL.
     CMFCScintilla* SourceEditor() const;
-    // Creates the hidden view of the source editor's document.
-    static bool CreateHiddenEditor(CFunctionList& list, CMFCScintilla& source, CMFCScintilla& editor);
-    void StartScan();
-    // Runs the scan until its slice is used up or it ends; shows the result
-    // when it ends complete.
-    void RunSlice();
-    // Drops the running scan, if any.
-    void DropScan();
-    static void CALLBACK ScanFiber(LPVOID pParam);
+    CMFCScintilla* AttachedEditor() const;
+    // Copies the attached editor's text into a snapshot and hands it to the
+    // worker.
+    void TakeSnapshot();
+    // The worker: its loop and one scan of the waiting snapshot (false when
+    // none waits).
+    static void RunWorker(State& state);
+    static bool ScanSnapshot(State& state);
+    // The worker's hidden editor holding the snapshot's text.
+    static bool CreateHiddenEditor(CMFCScintilla& editor, const Snapshot& snapshot);
+    // Shows a finished scan (worker thread, under the lock).
+    static void UpdateList(State& state, CFunctionEntries& entries, bool bNotSupported, unsigned nGeneration);
+    void StopWorker();
 
-    std::unique_ptr<Job> m_pJob; // the running scan
-    CMFCScintilla* m_pSource;    // not owned; checked against m_hSource before use
+    std::shared_ptr<State> m_pState; // shared with the worker
+    bool m_bWorker;                  // the worker was started
+    HANDLE m_hWorker;                // the worker thread, waited for when the window goes
+
+    // Interface thread only.
+    CMFCScintilla* m_pSource; // not owned; checked against m_hSource before use
     HWND m_hSource;
+    CMFCScintilla* m_pAttached; // the editor AttachView was last given
+    HWND m_hAttached;
     int m_nLanguageId;
-    CFunctionEntries m_entries; // what the list box lists, item by item
-    int m_nScans;
 };

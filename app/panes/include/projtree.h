@@ -12,6 +12,8 @@
 #include "basetree.h"
 
 #include <memory>
+#include <string>
+#include <unordered_set>
 #include <vector>
 
 struct WorkspaceNode;
@@ -82,7 +84,9 @@ public:
     // the tree has one of that path in any letter case; the entry (new or
     // found), NULL for an empty path or one longer than the record holds.
     HTREEITEM AddFile(LPCSTR lpszPath, HTREEITEM hParent, int nType, int nEncoding);
-    // Adds a folder (lpszLabel NULL: "New Folder", then its label is edited).
+    // Adds a folder (lpszLabel NULL: "New Folder", then its label is edited)
+    // below hParent (NULL: the selected item, or the root folder when none
+    // is selected; a file entry's folder for a file entry).
     HTREEITEM AddFolder(LPCSTR lpszLabel, HTREEITEM hParent);
     void DeleteFolder();
     void RenameFolder();
@@ -118,7 +122,18 @@ protected:
     void CloseWorkspace();
     // Closes the open workspace before another replaces it; FALSE keeps it.
     BOOL ReplaceWorkspace();
-    void InsertNodes(const std::vector<WorkspaceNode>& nodes, HTREEITEM hParent);
+    // What a load carries from entry to entry: the paths it added (in
+    // upper case, for the any-case test of AddFile without a walk of the
+    // tree) and the folders that got entries, to be opened once at the end.
+    struct LoadState {
+        std::unordered_set<std::wstring> paths;
+        std::vector<HTREEITEM> filled; // in the order they first got an entry
+        std::unordered_set<HTREEITEM> filledSet;
+        HTREEITEM last = NULL; // the folder of the last entry, selected at the end
+    };
+    void InsertNodes(const std::vector<WorkspaceNode>& nodes, HTREEITEM hParent, LoadState& state);
+    // Inserts a file entry's item (no test for its path) below hParent.
+    HTREEITEM InsertFileItem(LPCSTR lpszPath, HTREEITEM hParent, int nType, int nEncoding);
     HTREEITEM InsertRootFolder();
     void OpenEntry(HTREEITEM hItem);
     HTREEITEM ItemUnderCursor();

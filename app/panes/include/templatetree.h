@@ -6,9 +6,14 @@
 
 #include "projtree.h"
 
-// Templates are read up to this many bytes (the rest is cut).
+#include <utility>
+#include <vector>
+
+// Templates are read up to this many bytes (the rest is cut); the tree
+// shows folders down to this many levels below the template folder.
 enum {
-    TEMPLATE_READ_MAX = 250000
+    TEMPLATE_READ_MAX = 250000,
+    TEMPLATE_DEPTH_MAX = 32
 };
 
 // "<local application data>\Fernbright\Quillmate\Templates".
@@ -66,9 +71,12 @@ public:
     BOOL AddToDocument();
     BOOL CopyToClipboard();
     // Creates a template file beside or in the selected item. Refused (with
-    // a message) for a bad name or a name the folder already has.
+    // a message) for a bad name or a name the folder already has; a file
+    // that cannot be made or written whole (a folder gone, a full disk) is
+    // reported and leaves nothing behind.
     HTREEITEM CreateTemplate(LPCSTR lpszName, LPCSTR lpszText);
-    // The Create Template dialog (preset with a text), then CreateTemplate.
+    // The Create Template dialog (preset with a text), then CreateTemplate;
+    // while that fails the dialog comes back with the name and text.
     void AskCreateTemplate(LPCSTR lpszText);
     // Gives the selected template a new name (when it differs) and text.
     BOOL EditTemplate(LPCSTR lpszName, LPCSTR lpszText);
@@ -84,6 +92,9 @@ public:
 
     void CopyItemData(HTREEITEM hOldItem, HTREEITEM hNewItem, DWORD_PTR dwData) override;
     void RenameItem(HTREEITEM hItem, LPCSTR lpszText, int nFlag) override;
+
+    // A folder's volume serial number and file index.
+    typedef std::pair<DWORD, ULONGLONG> FolderId;
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCTA lpCreateStruct);
@@ -103,6 +114,8 @@ protected:
     HTREEITEM InsertNode(HTREEITEM hParent, LPCSTR lpszName, LPCSTR lpszPath, BOOL bFolder);
     HTREEITEM FindChild(HTREEITEM hParent, LPCSTR lpszName) const;
     void UpdatePathsBelow(HTREEITEM hItem);
+    // Fills hParent from a folder; chain holds the folders the walk stands in.
+    void FillBelow(HTREEITEM hParent, const CString& strFolder, std::vector<FolderId>& chain);
 
     CTreeNodeStore m_store;
     CString m_strFolder;   // the template folder

@@ -27,6 +27,9 @@ const char kPlacement[] = "FindInFilesDialog";
 // first). The dialog: the search is over (sent by the sink from the worker).
 const UINT WM_FIF_ADDROWS = WM_APP + 0x160;
 const UINT WM_FIF_FINISHED = WM_APP + 0x161;
+// The dialog: a question of the worker waits (posted; the question itself
+// is the dialog's m_pQuestion).
+const UINT WM_FIF_QUESTION = WM_APP + 0x162;
 
 // Help context of the dialog: the resource help base plus its id; shown
 // with the HTML Help command for a context (HH_HELP_CONTEXT).
@@ -378,6 +381,21 @@ void CFindInFilesSink::OnMatch(const wchar_t* pszPath, int, int nLine, int nPosi
     Queue(fif::FormatMatchRow(path, nLine, fif::RowText(pszLine)), pRecord);
 }
 
+int CFindInFilesSink::OnQuestion(const wchar_t* pszText, unsigned int nStyle)
+{
+    // What came before the question shows before it.
+    SendQueued();
+    CFindInFilesQuestion question;
+    question.text = pszText != NULL ? pszText : L"";
+    question.nStyle = nStyle;
+    question.nAnswer = IDCANCEL;
+    question.hAnswered = ::CreateEventA(NULL, TRUE, FALSE, NULL);
+    int nAnswer = question.hAnswered != NULL ? m_pDialog->Ask(question) : IDCANCEL;
+    if (question.hAnswered != NULL)
+        ::CloseHandle(question.hAnswered);
+    return nAnswer;
+}
+
 void CFindInFilesSink::OnFinished()
 {
     SendQueued();
@@ -405,13 +423,16 @@ BEGIN_MESSAGE_MAP(CFindInFilesDlg, CQXResizeDialog)
     ON_CBN_KILLFOCUS(IDC_FIF_FOLDER, OnFolderKillFocus)
     ON_WM_DESTROY()
     ON_MESSAGE(WM_FIF_FINISHED, OnSearchFinished)
+    ON_MESSAGE(WM_FIF_QUESTION, OnQuestion)
 END_MESSAGE_MAP()
 
 CFindInFilesDlg::CFindInFilesDlg(CWnd* pParent)
     : CQXResizeDialog(IDD_FIND_IN_FILES, pParent, 0), m_sink(this), m_bMatchCase(0), m_bMatchWord(0),
       m_bRegExp(0), m_bSubFolders(0), m_pResults(NULL), m_hResults(NULL), m_bSearching(FALSE),
-      m_hSearchEnded(::CreateEventA(NULL, TRUE, TRUE, NULL))
+      m_hSearchEnded(::CreateEventA(NULL, TRUE, TRUE, NULL)), m_pQuestion(NULL), m_bQuestionShown(FALSE),
+      m_bStopAsked(FALSE)
 {
+    ::InitializeCriticalSection(&m_questionLock);
 }
 
 CFindInFilesDlg::~CFindInFilesDlg()
@@ -419,6 +440,7 @@ CFindInFilesDlg::~CFindInFilesDlg()
     WaitForSearchEnd();
     if (m_hSearchEnded != NULL)
         ::CloseHandle(m_hSearchEnded);
+    ::DeleteCriticalSection(&m_questionLock);
 }
 
 BOOL CFindInFilesDlg::OnInitDialog()
@@ -515,6 +537,9 @@ void CFindInFilesDlg::OnFind()
         m_pResults->Clear();
 
     ::ResetEvent(m_hSearchEnded);
+    ::EnterCriticalSection(&m_questionLock);
+    m_bStopAsked = FALSE;
+    ::LeaveCriticalSection(&m_questionLock);
     if (!m_engine.Find(Wide(strText).c_str(), Wide(strTypes).c_str(), Wide(strFolder).c_str(), m_bSubFolders,
                        m_bMatchCase, m_bMatchWord, m_bRegExp, &m_sink)) {
         ::SetEvent(m_hSearchEnded);
@@ -528,6 +553,101 @@ void CFindInFilesDlg::OnStop()
 {
     ::EnableWindow(::GetDlgItem(m_hWnd, IDC_FIF_STOP), FALSE);
     m_engine.StopSearch();
+    WithdrawQuestion(FALSE);
+}
+
+// --- questions of the worker ---------------------------------------------------------
+
+int CFindInFilesDlg::Ask(CFindInFilesQuestion& question)
+{
+    HWND hDialog = GetSafeHwnd();
+    ::EnterCriticalSection(&m_questionLock);
+    // After Stop (or while the dialog goes) nothing more is asked.
+    BOOL bTaken = hDialog != NULL && !m_bStopAsked && m_pQuestion == NULL;
+    if (bTaken)
+        m_pQuestion = &question;
+    ::LeaveCriticalSection(&m_questionLock);
+    if (!bTaken)
+        return IDCANCEL;
+    if (!::PostMessageA(hDialog, WM_FIF_QUESTION, 0, 0)) {
+        ::EnterCriticalSection(&m_questionLock);
+        if (m_pQuestion == &question)
+            m_pQuestion = NULL;
+        ::LeaveCriticalSection(&m_questionLock);
+        return IDCANCEL;
+    }
+    // The dialog answers, or takes the question back when it stops or goes.
+    ::WaitForSingleObject(question.hAnswered, INFINITE);
+    return question.nAnswer;
+}
+
+LRESULT CFindInFilesDlg::OnQuestion(WPARAM, LPARAM)
+{
+    ::EnterCriticalSection(&m_questionLock);
+    CFindInFilesQuestion* pQuestion = m_bQuestionShown ? NULL : m_pQuestion;
+    CStringW text = pQuestion != NULL ? pQuestion->text : CStringW();
+    UINT nStyle = pQuestion != NULL ? pQuestion->nStyle : 0;
+    m_bQuestionShown = pQuestion != NULL;
+    ::LeaveCriticalSection(&m_questionLock);
+    if (pQuestion == NULL)
+        return 0; // taken back before it could show
+    // Modal to the dialog, which it stays in front of.
+    int nAnswer = ::MessageBoxW(m_hWnd, text, L"Find in Files", nStyle);
+    ::EnterCriticalSection(&m_questionLock);
+    m_bQuestionShown = FALSE;
+    // A question taken back meanwhile has its answer already.
+    if (m_pQuestion == pQuestion) {
+        pQuestion->nAnswer = nAnswer;
+        m_pQuestion = NULL;
+        ::SetEvent(pQuestion->hAnswered);
+    }
+    ::LeaveCriticalSection(&m_questionLock);
+    return 0;
+}
+
+namespace {
+
+struct QuestionBoxSearch {
+    HWND hOwner;
+    HWND hBox;
+};
+
+// The message box a window owns (on the thread enumerated).
+BOOL CALLBACK FindQuestionBox(HWND hWnd, LPARAM lParam)
+{
+    QuestionBoxSearch* pSearch = reinterpret_cast<QuestionBoxSearch*>(lParam);
+    char szClass[16] = "";
+    ::GetClassNameA(hWnd, szClass, sizeof(szClass));
+    if (::GetWindow(hWnd, GW_OWNER) == pSearch->hOwner && lstrcmpA(szClass, "#32770") == 0) {
+        pSearch->hBox = hWnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+} // namespace
+
+void CFindInFilesDlg::WithdrawQuestion(BOOL bAtOnce)
+{
+    ::EnterCriticalSection(&m_questionLock);
+    m_bStopAsked = TRUE;
+    if (m_pQuestion != NULL) {
+        // A box that shows closes with Cancel (the dialog's thread is this
+        // one: its box is among the thread's windows).
+        QuestionBoxSearch search = {m_hWnd, NULL};
+        if (m_bQuestionShown)
+            ::EnumThreadWindows(::GetCurrentThreadId(), FindQuestionBox, (LPARAM)&search);
+        if (search.hBox != NULL)
+            ::PostMessageA(search.hBox, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        // Its answer comes when it closes, unless the worker cannot wait
+        // for that (the box's loop is not running) or there is no box.
+        if (bAtOnce || search.hBox == NULL) {
+            m_pQuestion->nAnswer = IDCANCEL;
+            ::SetEvent(m_pQuestion->hAnswered);
+            m_pQuestion = NULL;
+        }
+    }
+    ::LeaveCriticalSection(&m_questionLock);
 }
 
 LRESULT CFindInFilesDlg::OnSearchFinished(WPARAM, LPARAM)
@@ -541,6 +661,9 @@ void CFindInFilesDlg::WaitForSearchEnd()
     if (!m_bSearching || m_hSearchEnded == NULL)
         return;
     m_engine.StopSearch();
+    // The dialog answers no more questions from here on: one that waits is
+    // answered now.
+    WithdrawQuestion(TRUE);
     for (;;) {
         DWORD dwResult = ::MsgWaitForMultipleObjects(1, &m_hSearchEnded, FALSE, INFINITE, QS_SENDMESSAGE);
         if (dwResult != WAIT_OBJECT_0 + 1)

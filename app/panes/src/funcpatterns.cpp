@@ -2,6 +2,9 @@
 #include "funcpatterns.h"
 
 #include <stddef.h>
+#include <string.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -29,6 +32,9 @@ struct LanguageRow {
     int nSets;
     const PairText* pairs;
     int nPairs;
+    int nRules = 0;                        // kRule... flags
+    const char* const* reserved = nullptr; // words never listed
+    int nReserved = 0;
 };
 
 template <typename T, size_t N>
@@ -51,6 +57,25 @@ const PatternText kSets2_3[] = {
     {"", R"~([ \t]*\([:0-9A-Za-z_\-&<>/\*, \t.\[\]\(\)=]*\)[ \t]*[const]*)~", R"~(~*[0-9A-Za-z_]+[ =<>+\-\*/\[\]]*)~", R"~(\{)~", R"~(\})~", R"~([;\"])~"},
 };
 const PairText kPairs2_3[] = {{R"~(#)~", ""}, {R"~(//)~", ""}, {R"~(/\*)~", R"~(\*/)~"}, {R"~(")~", R"~(")~"}};
+
+// The keywords of C and C++ (and the compilers' own words that take
+// parentheses: attributes, inline assembly, type queries): a
+// statement such as "if (x) {" or "__attribute__((noreturn))" before a
+// routine's header is no routine. "operator" names routines.
+const char* const kReservedC[] = {
+    "_Alignas", "_Alignof", "_Atomic", "_Bool", "_Complex", "_Generic", "_Imaginary", "_Noreturn", "_Pragma",
+    "_Static_assert", "_Thread_local", "__alignof__", "__asm", "__asm__", "__attribute__", "__builtin_offsetof",
+    "__declspec", "__extension__", "__pragma", "__typeof__", "alignas", "alignof", "and", "and_eq", "asm", "auto",
+    "bitand", "bitor", "bool", "break", "case", "catch", "char", "char16_t", "char32_t", "char8_t", "class",
+    "co_await", "co_return", "co_yield", "compl", "concept", "const", "const_cast", "consteval", "constexpr",
+    "constinit", "continue", "decltype", "default", "defined", "delete", "do", "double", "dynamic_cast", "else",
+    "enum", "explicit", "export", "extern", "false", "float", "for", "friend", "goto", "if", "inline", "int", "long",
+    "mutable", "namespace", "new", "noexcept", "not", "not_eq", "nullptr", "or", "or_eq", "private", "protected",
+    "public", "register", "reinterpret_cast", "requires", "restrict", "return", "short", "signed", "sizeof",
+    "static", "static_assert", "static_cast", "struct", "switch", "template", "this", "thread_local", "throw",
+    "true", "try", "typedef", "typeid", "typename", "typeof", "union", "unsigned", "using", "virtual", "void",
+    "volatile", "wchar_t", "while", "xor", "xor_eq",
+};
 
 // Ids 4 and 6.
 const PatternText kSets4_6[] = {
@@ -220,7 +245,8 @@ const PairText kPairs38[] = {{R"~(--)~", ""}};
 
 const LanguageRow kRows[] = {
     {1, 0, SCFIND_MATCHCASE, R"~(\{)~", "", kSets1, Count(kSets1), kPairs1, Count(kPairs1)},
-    {2, 3, SCFIND_MATCHCASE, R"~(\{)~", "", kSets2_3, Count(kSets2_3), kPairs2_3, Count(kPairs2_3)},
+    {2, 3, SCFIND_MATCHCASE, R"~(\{)~", "", kSets2_3, Count(kSets2_3), kPairs2_3, Count(kPairs2_3),
+     kRuleNoCommentedHeaders | kRuleContinuedLines | kRuleKnrDeclarations, kReservedC, Count(kReservedC)},
     {4, 6, SCFIND_MATCHCASE, R"~(\{)~", "", kSets4_6, Count(kSets4_6), kPairs4_6, Count(kPairs4_6)},
     {5, 0, SCFIND_MATCHCASE, R"~(\{)~", "", kSets5, Count(kSets5), kPairs5, Count(kPairs5)},
     {7, 0, SCFIND_MATCHCASE, R"~(\<BEGIN\>)~", "", kSets7, Count(kSets7), kPairs7, Count(kPairs7)},
@@ -261,6 +287,18 @@ std::vector<std::string> SplitTokenList(const std::string& list)
     return tokens;
 }
 
+bool IsReservedName(const FunctionLanguage& lang, const std::string& strName)
+{
+    if (lang.reservedNames.empty())
+        return false;
+    // The word: what follows it in a name ("if (" gives "if ") goes.
+    size_t nEnd = strName.size();
+    while (nEnd > 0 && strchr(" \t=<>+-*/[]", strName[nEnd - 1]) != nullptr)
+        nEnd--;
+    const std::string word = strName.substr(0, nEnd);
+    return std::binary_search(lang.reservedNames.begin(), lang.reservedNames.end(), word);
+}
+
 bool BuildFunctionLanguage(int nLanguageId, FunctionLanguage& lang)
 {
     lang = FunctionLanguage();
@@ -276,6 +314,9 @@ bool BuildFunctionLanguage(int nLanguageId, FunctionLanguage& lang)
             const PatternText& s = row.sets[i];
             lang.patterns.push_back({s.prefix, s.parameters, s.name, s.blockOpen, s.blockClose, s.rejectList});
         }
+        lang.nRules = row.nRules;
+        lang.reservedNames.assign(row.reserved, row.reserved + row.nReserved);
+        std::sort(lang.reservedNames.begin(), lang.reservedNames.end());
         return true;
     }
     return false;

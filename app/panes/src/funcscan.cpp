@@ -1,6 +1,8 @@
 // funcscan.cpp - the function list's scan over an editor showing the text.
 #include "funcscan.h"
 
+#include <ctype.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -264,7 +266,17 @@ void CCommentRanges::Compute()
                                           : pace.Search(*m_pEditor, first.strClose, first.nNext + 1, nLength);
                 range.nEnd = nClose >= 0 ? m_pEditor->GetTargetEnd() : nLength;
             } else {
-                range.nEnd = m_pEditor->GetLineEndPosition(m_pEditor->LineFromPosition(first.nNext));
+                Sci_Position nLine = m_pEditor->LineFromPosition(first.nNext);
+                range.nEnd = m_pEditor->GetLineEndPosition(nLine);
+                // A line that ends in a backslash goes on in the next one.
+                if (m_bContinuedLines) {
+                    const Sci_Position nLastLine = m_pEditor->LineFromPosition(nLength);
+                    while (nLine < nLastLine && range.nEnd > first.nNext &&
+                           m_pEditor->Call(SCI_GETCHARAT, (uptr_t)(range.nEnd - 1)) == '\\') {
+                        pace.Step();
+                        range.nEnd = m_pEditor->GetLineEndPosition(++nLine);
+                    }
+                }
             }
             m_ranges.Add(range);
             // An empty range still moves the cursor on.
@@ -308,6 +320,7 @@ bool CFunctionScan::SetLanguage(int nLanguageId)
     bool bSupported = BuildFunctionLanguage(nLanguageId, m_language);
     for (const CommentPairText& pair : m_language.commentPairs)
         m_comments.AddPair(pair.first, pair.second);
+    m_comments.SetContinuedLines((m_language.nRules & kRuleContinuedLines) != 0);
     return bSupported;
 }
 
@@ -414,9 +427,11 @@ void CFunctionScan::Scan()
             entry.nLineStart = m_editor.PositionFromLine(entry.nLine);
             entry.nEndPos = entry.nMatchEnd;
             entry.bInComment = InComment(entry.nMatchStart, entry.nMatchEnd);
+            if (entry.bInComment && (m_language.nRules & kRuleNoCommentedHeaders) != 0)
+                bCounts = false;
             if (bCounts) {
                 ExtractName(set, entry);
-                if (FindBody(set, entry))
+                if (!IsReservedName(m_language, entry.strName) && FindBody(set, entry))
                     m_all.Add(entry);
             }
             Sci_Position nResume = ResumeAfter(nPos, entry.nEndPos);
@@ -602,7 +617,9 @@ bool CFunctionScan::FindBody(const FunctionPattern& set, FunctionEntry& entry)
         Match open = FindBlockOpen(set.strBlockOpen, entry.nEndPos);
         if (open.nPos < 0)
             return false;
-        if (!set.strRejectList.empty() && CountTokens(set.strRejectList, entry.nEndPos, open.nPos) != 0)
+        if (!set.strRejectList.empty() && CountTokens(set.strRejectList, entry.nEndPos, open.nPos) != 0 &&
+            !((m_language.nRules & kRuleKnrDeclarations) != 0 && entry.bParamCheck &&
+              IsKnrDeclarations(entry.nEndPos, open.nPos)))
             return false;
         if (!m_language.strNestedDeclarations.empty()) {
             // A nested routine declared before the body: its body comes
@@ -644,6 +661,42 @@ bool CFunctionScan::FindBody(const FunctionPattern& set, FunctionEntry& entry)
         return false;
     entry.nEndPos = close.nEnd;
     return true;
+}
+
+bool CFunctionScan::IsKnrDeclarations(Sci_Position nFrom, Sci_Position nTo)
+{
+    // A few dozen lines at most, none of them long.
+    const Sci_Position kMaxLines = 64, kMaxLine = 1024;
+    const Sci_Position nFirstLine = m_editor.LineFromPosition(nFrom);
+    const Sci_Position nLastLine = m_editor.LineFromPosition(nTo);
+    if (nLastLine < nFirstLine + 2 || nLastLine - nFirstLine > kMaxLines)
+        return false;
+    bool bDeclared = false;
+    std::string code;
+    for (Sci_Position nLine = nFirstLine; nLine <= nLastLine; nLine++) {
+        const Sci_Position nStart = nLine == nFirstLine ? nFrom : m_editor.PositionFromLine(nLine);
+        const Sci_Position nEnd = nLine == nLastLine ? nTo : m_editor.GetLineEndPosition(nLine);
+        if (nEnd - nStart > kMaxLine)
+            return false;
+        m_pace.Read(nEnd - nStart);
+        // The line's code: comments count as blanks.
+        code.assign((size_t)(nEnd - nStart) + 1, '\0');
+        m_editor.GetTextRange(nStart, nEnd, &code[0]);
+        code.resize((size_t)(nEnd - nStart));
+        for (size_t i = 0; i < code.size(); i++)
+            if (!isspace((unsigned char)code[i]) && InComment(nStart + (Sci_Position)i, nStart + (Sci_Position)i + 1))
+                code[i] = ' ';
+        const size_t nLast = code.find_last_not_of(" \t\r\n\f\v");
+        if (nLast == std::string::npos)
+            continue;
+        // The rest of the header's line and the block open's line before it
+        // hold nothing; every line between is a declaration.
+        if (nLine == nFirstLine || nLine == nLastLine || code[nLast] != ';' ||
+            code.find_first_of("{}\"'=") != std::string::npos)
+            return false;
+        bDeclared = true;
+    }
+    return bDeclared;
 }
 
 void CFunctionScan::BuildTopLevelList()

@@ -165,29 +165,71 @@ BOOL CSolutionBarProjTree::LoadWorkspace(LPCSTR lpszPath)
         return FALSE;
     m_strPath = lpszPath;
     m_bOpen = TRUE;
-    InsertNodes(nodes, NULL);
+    // The entries go in as AddFile puts them (a path already there in any
+    // case is left out; each folder that gets one opens, the last selected),
+    // in time linear in their number: paths are looked up in a set, not in
+    // the tree, and the folders open once, after all went in closed, with
+    // the drawing held until then.
+    SendMessage(WM_SETREDRAW, FALSE, 0);
+    LoadState state;
+    InsertNodes(nodes, NULL, state);
     if (GetRootItem() == NULL)
         InsertRootFolder();
+    for (HTREEITEM hFolder : state.filled)
+        Expand(hFolder, TVE_EXPAND);
+    if (state.last != NULL)
+        SelectItem(state.last);
+    SendMessage(WM_SETREDRAW, TRUE, 0);
+    Invalidate();
     SetModified(FALSE);
     return TRUE;
 }
 
-void CSolutionBarProjTree::InsertNodes(const std::vector<WorkspaceNode>& nodes, HTREEITEM hParent)
+namespace {
+
+// The key under which a load remembers a path: AddFile's test ignores case.
+std::wstring PathKey(LPCSTR lpszPath)
+{
+    std::wstring key(fx::Utf8ToWide(lpszPath).GetString());
+    if (!key.empty())
+        ::CharUpperBuffW(&key[0], (DWORD)key.size());
+    return key;
+}
+
+} // namespace
+
+void CSolutionBarProjTree::InsertNodes(const std::vector<WorkspaceNode>& nodes, HTREEITEM hParent, LoadState& state)
 {
     for (const WorkspaceNode& node : nodes) {
         if (node.nFolder) {
             HTREEITEM hFolder = AddFolder(node.strLabel, hParent != NULL ? hParent : TVI_ROOT);
             if (hFolder != NULL)
-                InsertNodes(node.children, hFolder);
+                InsertNodes(node.children, hFolder, state);
         } else {
             if (hParent == NULL) {
                 hParent = GetRootItem();
                 if (hParent == NULL)
                     hParent = InsertRootFolder();
             }
-            AddFile(node.strPath, hParent, node.nType, node.nEncoding);
+            if (node.strPath.IsEmpty() || node.strPath.GetLength() > WORKSPACE_PATH_MAX ||
+                !state.paths.insert(PathKey(node.strPath)).second)
+                continue;
+            if (InsertFileItem(node.strPath, hParent, node.nType, node.nEncoding) == NULL)
+                continue;
+            state.last = hParent;
+            if (state.filledSet.insert(hParent).second)
+                state.filled.push_back(hParent);
         }
     }
+}
+
+HTREEITEM CSolutionBarProjTree::InsertFileItem(LPCSTR lpszPath, HTREEITEM hParent, int nType, int nEncoding)
+{
+    CString strLabel = FileName(lpszPath);
+    TreeNodeInfo* pNode = m_store.Add(strLabel, lpszPath, nEncoding, nType == 1 ? 1 : 0, 0);
+    int nImage = nType == 1 ? PROJ_IMAGE_BINARY : PROJ_IMAGE_FILE;
+    return InsertItem(TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_PARAM, pNode->label, nImage, nImage, 0, 0,
+                      (LPARAM)pNode, hParent, TVI_LAST);
 }
 
 std::vector<WorkspaceNode> CSolutionBarProjTree::GetNodes() const
@@ -272,6 +314,10 @@ HTREEITEM CSolutionBarProjTree::AddFolder(LPCSTR lpszLabel, HTREEITEM hParent)
 {
     if (hParent == NULL)
         hParent = GetSelectedItem();
+    // Nothing selected: the workspace's one top-level folder takes it (a
+    // second top-level item would not be a workspace any more).
+    if (hParent == NULL)
+        hParent = GetRootItem();
     if (hParent == NULL)
         hParent = TVI_ROOT;
     if (hParent != TVI_ROOT && !IsFolderItem(hParent)) {
@@ -340,11 +386,7 @@ HTREEITEM CSolutionBarProjTree::AddFile(LPCSTR lpszPath, HTREEITEM hParent, int 
     m_bOpen = TRUE;
     HTREEITEM hEntry = FindItemByPath(lpszPath);
     if (hEntry == NULL) {
-        CString strLabel = FileName(lpszPath);
-        TreeNodeInfo* pNode = m_store.Add(strLabel, lpszPath, nEncoding, nType == 1 ? 1 : 0, 0);
-        int nImage = nType == 1 ? PROJ_IMAGE_BINARY : PROJ_IMAGE_FILE;
-        hEntry = InsertItem(TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_PARAM, pNode->label, nImage, nImage, 0,
-                            0, (LPARAM)pNode, hParent, TVI_LAST);
+        hEntry = InsertFileItem(lpszPath, hParent, nType, nEncoding);
         if (hEntry == NULL)
             return NULL;
         SetModified(TRUE);

@@ -9,10 +9,13 @@
 #include "templatedlg.h"
 #include "textfile.h"
 
+#include <fx/except.h>
+
 #include "resource.h"
 
 #include <shellapi.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -35,6 +38,29 @@ void ReportBadName(LPCSTR lpszName)
     CString strMsg;
     strMsg.Format("\"%s\" cannot name a template: a name may not be \".\" or \"..\" nor hold any of \\ / : * ? \" < > |.",
                   lpszName);
+    AfxMessageBox(strMsg, MB_OK | MB_ICONEXCLAMATION);
+}
+
+// A folder's identity: its volume and its index on it (every path that leads
+// to one folder, through links or not, gives the same).
+bool GetFolderId(LPCSTR lpszPath, CSolutionBarTemplateTree::FolderId& id)
+{
+    HANDLE hFolder = ::CreateFileA(lpszPath, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                   NULL, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, NULL);
+    if (hFolder == INVALID_HANDLE_VALUE)
+        return false;
+    BY_HANDLE_FILE_INFORMATION info;
+    const bool bOk = ::GetFileInformationByHandle(hFolder, &info) != FALSE;
+    ::CloseHandle(hFolder);
+    if (bOk)
+        id = CSolutionBarTemplateTree::FolderId(info.dwVolumeSerialNumber, ((ULONGLONG)info.nFileIndexHigh << 32) | info.nFileIndexLow);
+    return bOk;
+}
+
+void ReportNotCreated(LPCSTR lpszName, LPCSTR lpszReason)
+{
+    CString strMsg;
+    strMsg.Format("The template \"%s\" could not be created.\n\n%s", lpszName, lpszReason);
     AfxMessageBox(strMsg, MB_OK | MB_ICONEXCLAMATION);
 }
 
@@ -166,23 +192,40 @@ BOOL CSolutionBarTemplateTree::FillFromFolder(HTREEITEM hParent, LPCSTR lpszFold
     }
     if (strFolder.IsEmpty())
         return FALSE;
+    std::vector<FolderId> chain;
+    FillBelow(hParent, strFolder, chain);
+    return TRUE;
+}
+
+// The walk goes down TEMPLATE_DEPTH_MAX folders at most, shows a link or
+// junction as an empty folder without following it, and follows no folder
+// that is one of those it stands in (a loop the system shows as a plain
+// folder): links that loop would otherwise have it walk without end.
+void CSolutionBarTemplateTree::FillBelow(HTREEITEM hParent, const CString& strFolder, std::vector<FolderId>& chain)
+{
+    FolderId id;
+    if (!GetFolderId(strFolder, id) || std::find(chain.begin(), chain.end(), id) != chain.end() ||
+        chain.size() >= TEMPLATE_DEPTH_MAX)
+        return;
+    chain.push_back(id);
     WIN32_FIND_DATAA data;
     HANDLE hFind = ::FindFirstFileA(JoinPath(strFolder, "*"), &data);
-    if (hFind == INVALID_HANDLE_VALUE)
-        return TRUE;
-    do {
-        if (strcmp(data.cFileName, ".") == 0 || strcmp(data.cFileName, "..") == 0)
-            continue;
-        CString strPath = JoinPath(strFolder, data.cFileName);
-        if (strPath.GetLength() >= (int)sizeof(TreeNodeInfo::pathname) || strlen(data.cFileName) >= sizeof(TreeNodeInfo::label))
-            continue; // a record could not hold it
-        BOOL bFolder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-        HTREEITEM hItem = InsertNode(hParent, data.cFileName, strPath, bFolder);
-        if (hItem != NULL && bFolder)
-            FillFromFolder(hItem, strPath, bInsert);
-    } while (::FindNextFileA(hFind, &data));
-    ::FindClose(hFind);
-    return TRUE;
+    if (hFind != INVALID_HANDLE_VALUE) {
+        do {
+            if (strcmp(data.cFileName, ".") == 0 || strcmp(data.cFileName, "..") == 0)
+                continue;
+            CString strPath = JoinPath(strFolder, data.cFileName);
+            if (strPath.GetLength() >= (int)sizeof(TreeNodeInfo::pathname) ||
+                strlen(data.cFileName) >= sizeof(TreeNodeInfo::label))
+                continue; // a record could not hold it
+            BOOL bFolder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+            HTREEITEM hItem = InsertNode(hParent, data.cFileName, strPath, bFolder);
+            if (hItem != NULL && bFolder && !(data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
+                FillBelow(hItem, strPath, chain);
+        } while (::FindNextFileA(hFind, &data));
+        ::FindClose(hFind);
+    }
+    chain.pop_back();
 }
 
 HTREEITEM CSolutionBarTemplateTree::TargetFolder() const
@@ -250,8 +293,10 @@ HTREEITEM CSolutionBarTemplateTree::CreateTemplate(LPCSTR lpszName, LPCSTR lpszT
     }
     HTREEITEM hFolder = TargetFolder();
     const TreeNodeInfo* pFolder = GetNode(hFolder);
-    if (pFolder == NULL || pFolder->pathname[0] == '\0')
+    if (pFolder == NULL || pFolder->pathname[0] == '\0') {
+        ReportNotCreated(lpszName, "There is no Templates folder to hold it.");
         return NULL;
+    }
     CString strPath = JoinPath(pFolder->pathname, lpszName);
     if (FindChild(hFolder, lpszName) != NULL || ::GetFileAttributesA(strPath) != INVALID_FILE_ATTRIBUTES) {
         CString strMsg;
@@ -259,18 +304,28 @@ HTREEITEM CSolutionBarTemplateTree::CreateTemplate(LPCSTR lpszName, LPCSTR lpszT
         AfxMessageBox(strMsg, MB_OK | MB_ICONEXCLAMATION);
         return NULL;
     }
-    if (strPath.GetLength() >= (int)sizeof(TreeNodeInfo::pathname))
+    if (strPath.GetLength() >= (int)sizeof(TreeNodeInfo::pathname)) {
+        ReportNotCreated(lpszName, "Its path would be too long.");
         return NULL;
+    }
     size_t nLength = lpszText != NULL ? strlen(lpszText) : 0;
     // CREATE_NEW: a file made meanwhile by someone else is not overwritten.
     HANDLE hFile = ::CreateFileA(strPath, GENERIC_WRITE, 0, NULL, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, NULL);
-    if (hFile == INVALID_HANDLE_VALUE)
+    if (hFile == INVALID_HANDLE_VALUE) {
+        ReportNotCreated(lpszName, fx::SystemErrorText(::GetLastError()));
         return NULL;
+    }
+    // Every byte written and on the disk, or no file at all (a full disk).
     DWORD nWritten = 0;
     BOOL bOk = nLength == 0 || (::WriteFile(hFile, lpszText, (DWORD)nLength, &nWritten, NULL) && nWritten == nLength);
+    if (bOk && nLength != 0 && nWritten != nLength)
+        ::SetLastError(ERROR_DISK_FULL);
+    bOk = bOk && ::FlushFileBuffers(hFile);
+    const DWORD dwError = ::GetLastError();
     ::CloseHandle(hFile);
     if (!bOk) {
         ::DeleteFileA(strPath);
+        ReportNotCreated(lpszName, fx::SystemErrorText(dwError));
         return NULL;
     }
     HTREEITEM hItem = InsertNode(hFolder, lpszName, strPath, FALSE);
@@ -280,9 +335,19 @@ HTREEITEM CSolutionBarTemplateTree::CreateTemplate(LPCSTR lpszName, LPCSTR lpszT
 
 void CSolutionBarTemplateTree::AskCreateTemplate(LPCSTR lpszText)
 {
-    CTemplateManager dlg("", lpszText != NULL ? lpszText : "", this);
-    if (dlg.DoModal() == IDOK)
-        CreateTemplate(dlg.GetName(), dlg.GetText());
+    // A template that is not made (a refused name, a folder gone, a full
+    // disk: CreateTemplate has said why) brings the dialog back with the
+    // name and text as they were, until it is made or the user cancels.
+    CString strName, strText = lpszText != NULL ? lpszText : "";
+    for (;;) {
+        CTemplateManager dlg(strName, strText, this);
+        if (dlg.DoModal() != IDOK)
+            return;
+        strName = dlg.GetName();
+        strText = dlg.GetText();
+        if (CreateTemplate(strName, strText) != NULL)
+            return;
+    }
 }
 
 BOOL CSolutionBarTemplateTree::EditTemplate(LPCSTR lpszName, LPCSTR lpszText)

@@ -208,7 +208,7 @@ TEST_F(BaseTreeTest, HoveringOverAFolderWhileDraggingExpandsItAfter800ms)
     MoveTo(m_hB);
     qmtest::PumpFor(400);
     EXPECT_FALSE(m_tree.GetItemState(m_hB, TVIS_EXPANDED) & TVIS_EXPANDED) << "not yet";
-    qmtest::PumpFor(900);
+    qmtest::PumpUntil([&] { return (m_tree.GetItemState(m_hB, TVIS_EXPANDED) & TVIS_EXPANDED) != 0; });
     EXPECT_TRUE(m_tree.GetItemState(m_hB, TVIS_EXPANDED) & TVIS_EXPANDED);
     DropOn(m_hB);
 }

@@ -270,7 +270,7 @@ TEST_F(FindInFilesTest, FindListsHeaderMatchesAndSummaryWithWholePaths)
     EXPECT_EQ(nResult, IDCANCEL);
     std::vector<std::string> rows = Rows();
     ASSERT_FALSE(rows.empty());
-    EXPECT_EQ(rows.front(), "Find all \"needle\", Subfolders  \"*.txt;*.c\"") << Joined(rows);
+    EXPECT_EQ(rows.front(), "Find all \"needle\", Subfolders  \"*.txt;*.c\" in \"" + tree.root + "\"") << Joined(rows);
     EXPECT_EQ(rows.back(), "Total found: 4 Matching files: 4 Total Files searched: " +
                                rows.back().substr(rows.back().rfind(' ') + 1))
         << Joined(rows);
@@ -410,8 +410,138 @@ TEST_F(FindInFilesTest, DialogDestroyedWhileSearchingWaitsForItsWorker)
             return true;
         },
     });
-    // The worker finished before the engine went: its summary is there.
-    EXPECT_TRUE(Contains(Rows(), "Total found:")) << Joined(Rows());
+    // The worker finished before the engine went: its last line is there.
+    std::vector<std::string> rows = Rows();
+    ASSERT_FALSE(rows.empty());
+    EXPECT_TRUE(rows.back() == "Search stopped." || rows.back().rfind("Total found:", 0) == 0) << Joined(rows);
+}
+
+namespace {
+
+// The message box a dialog of this thread owns; null when none shows.
+HWND BoxOwnedBy(HWND hOwner)
+{
+    struct Search {
+        HWND hOwner, hBox;
+    } search = {hOwner, NULL};
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND h, LPARAM l) -> BOOL {
+            Search* p = reinterpret_cast<Search*>(l);
+            char cls[16] = "";
+            ::GetClassNameA(h, cls, sizeof(cls));
+            if (::GetWindow(h, GW_OWNER) == p->hOwner && ::IsWindowVisible(h) && lstrcmpA(cls, "#32770") == 0)
+                p->hBox = h;
+            return p->hBox == NULL;
+        },
+        (LPARAM)&search);
+    return search.hBox;
+}
+
+// The text of a message box (its longest static).
+std::string BoxText(HWND hBox)
+{
+    std::string text;
+    for (HWND h = ::GetWindow(hBox, GW_CHILD); h != NULL; h = ::GetWindow(h, GW_HWNDNEXT)) {
+        char cls[16] = "";
+        ::GetClassNameA(h, cls, sizeof(cls));
+        std::string t = dlgtest::WindowText(h);
+        if (lstrcmpiA(cls, "Static") == 0 && t.size() > text.size())
+            text = t;
+    }
+    return text;
+}
+
+} // namespace
+
+// The engine's questions come as boxes of the dialog: captioned "Find in
+// Files", modal to it, naming the whole path. How the search ends shows in
+// the last row: a summary only when it ran to its end.
+TEST_F(FindInFilesTest, QuestionsAreTheDialogsAndTheLastRowSaysHowTheSearchEnded)
+{
+    qmtest::TempDir dir("fifask");
+    const std::string root = dir.Path();
+    const std::string big = root + "\\a-big.log";
+    panetest::WriteBytes(big, std::string(5024001, 'x'));
+    panetest::WriteBytes(root + "\\b.log", "needle\r\n");
+    const std::string question = "File size is 5024001 bytes for file: " + big + "   .\r\nDo you want to search the file?";
+    enum Action { kAnswerNo, kAnswerCancel, kStop, kAnswerOk };
+    struct Case {
+        const char* name;
+        const char* text;
+        bool regex;
+        std::string asked;
+        Action action;
+        std::string lastRow;
+    } cases[] = {
+        {"No to the large file", "needle", false, question, kAnswerNo, "Total found: 1 Matching files: 1 Total Files searched: 1"},
+        {"Cancel to the large file", "needle", false, question, kAnswerCancel, "Search stopped."},
+        {"Stop while the question is open", "needle", false, question, kStop, "Search stopped."},
+        {"a pattern error", "[needle", true, "Error in the regular expression \"[needle\": Missing ]", kAnswerOk,
+         "Error in the regular expression \"[needle\": Missing ]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND hDlg = NULL, hBox = NULL;
+        RunDialog({
+            [&] { return (hDlg = Dialog()) != NULL; },
+            [&] {
+                SetBox(hDlg, IDC_FIF_TEXT, c.text);
+                SetBox(hDlg, IDC_FIF_TYPES, "*.log");
+                SetBox(hDlg, IDC_FIF_FOLDER, root);
+                if (c.regex != (::IsDlgButtonChecked(hDlg, IDC_FIF_REGEX) == BST_CHECKED))
+                    ::SendMessageA(::GetDlgItem(hDlg, IDC_FIF_REGEX), BM_CLICK, 0, 0);
+                dlgtest::Click(hDlg, IDC_FIF_FIND);
+                return true;
+            },
+            [&] { return (hBox = BoxOwnedBy(hDlg)) != NULL; },
+            [&] {
+                EXPECT_EQ(dlgtest::WindowText(hBox), "Find in Files");
+                EXPECT_EQ(BoxText(hBox), c.asked);
+                EXPECT_FALSE(::IsWindowEnabled(hDlg)) << "the box is modal to the dialog";
+                switch (c.action) {
+                case kAnswerNo: dlgtest::Click(hBox, IDNO); break;
+                case kAnswerCancel: dlgtest::Click(hBox, IDCANCEL); break;
+                case kAnswerOk: dlgtest::Click(hBox, IDOK); break;
+                case kStop: ::SendMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDC_FIF_STOP, BN_CLICKED), 0); break;
+                }
+                return true;
+            },
+            [&] { return !::IsWindow(hBox) && Enabled(hDlg, IDCANCEL); },
+            [&] {
+                dlgtest::Click(hDlg, IDCANCEL);
+                return true;
+            },
+        });
+        std::vector<std::string> rows = Rows();
+        ASSERT_FALSE(rows.empty());
+        EXPECT_EQ(rows.back(), c.lastRow) << Joined(rows);
+    }
+    AfxGetApp()->WriteProfileInt("FindReplace", "RegExp", 0);
+}
+
+// A dialog that goes while its question shows (its owner is destroyed)
+// takes the question back: the worker ends and nothing hangs.
+TEST_F(FindInFilesTest, ADialogDestroyedUnderItsQuestionLetsTheWorkerEnd)
+{
+    qmtest::TempDir dir("fifgone");
+    panetest::WriteBytes(dir.Path() + "\\big.log", std::string(5024001, 'x'));
+    HWND hDlg = NULL;
+    RunDialog({
+        [&] { return (hDlg = Dialog()) != NULL; },
+        [&] {
+            StartSearch(hDlg, dir.Path());
+            return true;
+        },
+        [&] { return BoxOwnedBy(hDlg) != NULL; },
+        [&] {
+            ::DestroyWindow(hDlg);
+            return true;
+        },
+    });
+    std::vector<std::string> rows = Rows();
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows.back(), "Search stopped.") << Joined(rows);
 }
 
 namespace {

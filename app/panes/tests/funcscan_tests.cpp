@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include <qmtest/files.h>
 #include <qmtest/walllimit.h>
 
 #include "funcmatch.h"
@@ -346,7 +347,7 @@ const EdgeCase kEdgeCases[] = {
     {"an unmatched parenthesis", 2, "int f(int a\n{\n}\n", {}},
     {"BEGIN and END with an END missing", 7, "IDD_X DIALOG 0,0,1,1\nBEGIN\n  BEGIN\nEND\n", {}},
     {"a header in a comment, its body outside", 2, "/* int f(int a) */ {\n}\n", {}},
-    {"a routine commented out whole", 2, "/* int g(int a) {\n} */\n", {{"g", 0}}},
+    {"a routine commented out whole", 8, "/* function g(a) {\n} */\n", {{"g", 0}}},
     {"a closing brace in a comment ends a body outside comments", 7, "X MENU\nBEGIN\n// END\nEND\n", {{"X", 0}}},
     {"a header in a comment of a language without block open", 22, "# def gone(x):\n", {{"gone", 0}}},
     {"a nested routine makes the outer one's reject list count", 11, "procedure Outer;\n  function Inner: Integer;\n  begin\n    Inner := 1;\n  end;\nbegin\nend;\n", {{"Inner", 1}}},
@@ -358,6 +359,119 @@ TEST_F(ScanTest, EdgeCasesOfHeadersAndBodies)
     for (const EdgeCase& c : kEdgeCases) {
         SCOPED_TRACE(c.what);
         ExpectListing(c.id, c.text, c.expected);
+    }
+}
+
+// --- real C -----------------------------------------------------------------------------------
+
+// Shapes of real C and C++ sources, each with the routines it defines (ids
+// 2 and 3 alike).
+const EdgeCase kCCases[] = {
+    {"a K&R definition", 2,
+     "int\nadd(a, b)\n    int a;\n    char *b;\n{\n    if (a) {\n        return a;\n    }\n    return 0;\n}\n",
+     {{"add", 1}}},
+    {"K&R declarations with comments, several on a line, a function pointer and a preprocessor line", 2,
+     "static void sort(base, n, cmp) /* in place */\n    char *base; unsigned n;\n#ifdef WIDE\n    long w;\n#endif\n"
+     "    int (*cmp)();  /* compares two */\n\n{\n    while (n--) {\n    }\n}\n",
+     {{"sort", 0}}},
+    {"old-style main without a type", 2, "main(argc, argv)\nint argc;\nchar *argv[];\n{\n    exit(0);\n}\n",
+     {{"main", 0}}},
+    {"a declaration of an old-style routine is no definition", 2,
+     "extern char *getenv();\nint count;\nstatic long total;\nint run()\n{\n}\n", {{"run", 3}}},
+    {"a prototype followed by declarations and a block is no K&R definition", 2,
+     "int f(int a);\nint x;\nstruct s {\n    int y;\n};\n", {}},
+    {"a #define with do { ... } while (0) on continued lines", 2,
+     "#define SWAP(a, b) do { \\\n    int t = (a); \\\n    (a) = (b); (b) = t; \\\n} while (0)\n\n"
+     "void swap_all(int *p, int n)\n{\n    SWAP(p[0], p[n - 1]);\n}\n",
+     {{"swap_all", 5}}},
+    {"a macro's body in braces on continued lines", 2,
+     "#define put_short(s, w) { \\\n    put_byte(s, (w) & 0xff); \\\n    put_byte(s, (w) >> 8); \\\n}\n"
+     "int send_bits(int s)\n{\n    return s;\n}\n",
+     {{"send_bits", 4}}},
+    {"a macro defined on one line", 2, "#define MAX(a, b) ((a) > (b) ? (a) : (b))\nint max3(int a, int b, int c) {\n    return MAX(a, MAX(b, c));\n}\n",
+     {{"max3", 1}}},
+    {"a line comment ending in a backslash goes on", 2, "// see below \\\nint hidden(int a) {\n}\nint shown(int b) {\n}\n",
+     {{"shown", 3}}},
+    {"an attribute line before a routine", 2,
+     "__attribute__((noreturn))\nstatic void die(const char *msg)\n{\n    for (;;) {\n    }\n}\n"
+     "__declspec(dllexport) int api(void) { return 1; }\n",
+     {{"die", 1}, {"api", 6}}},
+    {"a header comment with (C)", 2,
+     "/* deflate.c -- compress data\n * Copyright (C) 1995-2022 Jean-loup Gailly and Mark Adler\n"
+     " * For conditions of distribution and use, see copyright notice (in zlib.h)\n */\n\n"
+     "#include \"deflate.h\"\n\nint ZEXPORT deflateEnd(z_streamp strm)\n{\n    return Z_OK;\n}\n",
+     {{"deflateEnd", 7}}},
+    {"a prototype-only header", 2,
+     "#ifndef ZLIB_H\n#define ZLIB_H\n#include \"zconf.h\"\n#ifdef __cplusplus\nextern \"C\" {\n#endif\n"
+     "ZEXTERN int ZEXPORT deflate OF((z_streamp strm, int flush));\n"
+     "ZEXTERN int ZEXPORT inflateInit2 OF((z_streamp strm,\n                                     int  windowBits));\n"
+     "typedef struct z_stream_s {\n    int avail_in;\n} z_stream;\n#ifdef __cplusplus\n}\n#endif\n#endif /* ZLIB_H */\n",
+     {}},
+    {"keywords are never names", 2,
+     "if (x) {\n}\nwhile (y) {\n}\nswitch (z) {\n}\nfor (i = 0; i < n; i++) {\n}\nsizeof (int) {\n}\n"
+     "int real(void) {\n}\n",
+     {{"real", 10}}},
+    {"an operator and a destructor are routines", 3,
+     "bool Point::operator==(const Point& o) const {\n    return x == o.x;\n}\nPoint::~Point() {\n}\n",
+     {{"operator==", 0}, {"~Point", 3}}},
+    {"a routine commented out whole", 2, "/* int g(int a) {\n} */\nint h(int a) {\n}\n", {{"h", 2}}},
+};
+
+TEST_F(ScanTest, RealCShapesListTheirRoutines)
+{
+    for (const EdgeCase& c : kCCases) {
+        SCOPED_TRACE(c.what);
+        ExpectListing(c.id, c.text, c.expected);
+        ExpectListing(3, c.text, c.expected);
+    }
+}
+
+// Other languages keep the table as it stands: a header in a comment of a
+// language whose patterns look for commented headers is listed, a line
+// comment ending in a backslash ends at its line end, and a word that is a
+// C keyword is a name.
+TEST_F(ScanTest, TheCRulesAreCsOwn)
+{
+    ExpectListing(22, "# def gone(x): \\\ndef kept(y):\n", {{"gone", 0}, {"kept", 1}});
+    ExpectListing(8, "function delete(a) {\n}\n", {{"delete", 0}});
+    FunctionLanguage lang;
+    for (int id : {1, 4, 5, 7, 8, 11, 21, 22, 29, 38}) {
+        ASSERT_TRUE(BuildFunctionLanguage(id, lang));
+        EXPECT_EQ(0, lang.nRules) << id;
+        EXPECT_FALSE(IsReservedName(lang, "if")) << id;
+    }
+    ASSERT_TRUE(BuildFunctionLanguage(2, lang));
+    for (const char* name : {"if", "if ", "while", "sizeof", "__attribute__", "return  ", "catch"})
+        EXPECT_TRUE(IsReservedName(lang, name)) << name;
+    for (const char* name : {"main", "iff", "operator==", "operator", "~if", "If", "deflate"})
+        EXPECT_FALSE(IsReservedName(lang, name)) << name;
+}
+
+// A source of our own in K&R style, as real ones are written (a header
+// comment with "(C)", macros on continued lines, declarations, old-style
+// definitions with their parameter declarations, keywords in every body):
+// the list holds the routines it defines, in order, and nothing else.
+TEST_F(ScanTest, AKnrSourceListsTheRoutinesItDefines)
+{
+    const std::string path = std::string(QM_SOURCE_DIR) + "/app/panes/tests/fixtures/knr_sample.c";
+    const std::string text = qmtest::ReadFileBytes(path);
+    ASSERT_FALSE(text.empty()) << path;
+    const std::vector<std::string> defined = {"xalloc",   "hash",     "lookup",  "install", "undef",
+                                              "getword",  "getch",    "ungetch", "skipblanks",
+                                              "compare",  "sortwords", "report", "usage",   "main"};
+    for (int id : {2, 3}) {
+        Load(text);
+        CFunctionScan scan(editor);
+        ASSERT_TRUE(scan.SetLanguage(id));
+        ASSERT_TRUE(scan.Run());
+        EXPECT_EQ(defined, scan.GetTopLevelNames()) << "id " << id;
+        // Each routine's entry ends at its body's closing brace, on a line
+        // of its own at the start.
+        for (const FunctionEntry& e : scan.GetTopLevelEntries()) {
+            ASSERT_GT(e.nEndPos, 1) << e.strName;
+            EXPECT_EQ('}', text[(size_t)e.nEndPos - 1]) << e.strName;
+            EXPECT_TRUE(e.nEndPos == 1 || text[(size_t)e.nEndPos - 2] == '\n') << e.strName;
+        }
     }
 }
 
@@ -1027,7 +1141,7 @@ TEST_F(ScanTest, AScanOfLongLinesInPiecesFindsWhatTheWholeScanFinds)
 // One line of 300 KB whose identifiers of thousands of characters, none
 // followed by a parenthesis, make the component's search of the line
 // retry every one from each of its characters; then a few routines, one of
-// them commented out as a whole (which is listed): between two steps the
+// them commented out as a whole (which C does not list): between two steps the
 // scan reads at most a piece, however long the line, and it still finds
 // the routines at its end.
 TEST_F(ScanTest, AStepOnALongLineReadsAtMostAPiece)
@@ -1057,7 +1171,7 @@ TEST_F(ScanTest, AStepOnALongLineReadsAtMostAPiece)
         qmtest::WallLimit limit("the scan of one 300 KB line in pieces", std::chrono::seconds(120));
         ASSERT_TRUE(scan.Run());
     }
-    EXPECT_EQ((std::vector<std::string>{"first", "not", "second"}), scan.GetTopLevelNames());
+    EXPECT_EQ((std::vector<std::string>{"first", "second"}), scan.GetTopLevelNames());
     EXPECT_GT(nMost, 0);
     EXPECT_LE(nMost, kPiece);
     // Each search of the header reads the whole line, a piece per step.

@@ -33,8 +33,8 @@ public:
     ~CountingListBox() { ::DestroyWindow(m_hWnd); }
 
     HWND m_hWnd;
-    int inserts = 0, deletes = 0, adds = 0, resets = 0;
-    void ResetCounts() { inserts = deletes = adds = resets = 0; }
+    int inserts = 0, deletes = 0, adds = 0, resets = 0, reads = 0;
+    void ResetCounts() { inserts = deletes = adds = resets = reads = 0; }
 
     std::vector<std::string> Items() const
     {
@@ -57,6 +57,7 @@ private:
         case LB_DELETESTRING: self->deletes++; break;
         case LB_ADDSTRING: self->adds++; break;
         case LB_RESETCONTENT: self->resets++; break;
+        case LB_GETTEXT: self->reads++; break;
         }
         return ::CallWindowProcA(self->m_pfnOld, hWnd, msg, wParam, lParam);
     }
@@ -186,15 +187,25 @@ Changes PlainUpdate(Names items, const Names& names)
     return c;
 }
 
+// The old items as the pane knows them: its own copy of the names, asked
+// for by their place among the old items (never read from the list box).
+CFunctionList::Items KnownItems(const Names& names)
+{
+    return {names.size(), [&names](size_t nOld, size_t) { return names.at(nOld); }};
+}
+
 // Random edits of lists with repeated names (overloads) and runs of removed
 // routines longer than the look-ahead: the list box ends with the names,
-// changed by the same inserts and deletes as on the plain copy.
+// changed by the same inserts and deletes as on the plain copy, whether the
+// old items are read from the list box or known beforehand (then no item is
+// read back).
 TEST_F(ListUpdateTest, RandomEditsMakeTheChangesOfThePlainCopy)
 {
     std::mt19937 rng(20261218);
     std::uniform_int_distribution<int> pick(0, 99);
     CountingListBox list(host.m_hWnd);
-    for (int round = 0; round < 40; round++) {
+    for (int round = 0; round < 80; round++) {
+        const bool bKnown = round % 4 >= 2;
         const int nVocabulary = round % 2 ? 12 : 100000;
         auto randomName = [&] { return "r" + std::to_string(std::uniform_int_distribution<int>(0, nVocabulary)(rng)); };
         Names before;
@@ -225,13 +236,37 @@ TEST_F(ListUpdateTest, RandomEditsMakeTheChangesOfThePlainCopy)
         }
         const Changes want = PlainUpdate(before, after);
         list.ResetCounts();
-        CFunctionList::UpdateList(list.m_hWnd, after, false);
+        if (bKnown) {
+            EXPECT_TRUE(CFunctionList::UpdateList(
+                list.m_hWnd, after.size(), [&](size_t i) { return after[i].c_str(); }, false, KnownItems(before)));
+            EXPECT_EQ(0, list.reads) << "round " << round;
+        } else {
+            CFunctionList::UpdateList(list.m_hWnd, after, false);
+        }
         ASSERT_EQ(after, list.Items()) << "round " << round;
         EXPECT_EQ(want.inserts, list.inserts) << "round " << round;
         EXPECT_EQ(want.deletes, list.deletes) << "round " << round;
         // (The list box resets itself as its last item goes.)
         EXPECT_EQ(0, list.adds + (after.empty() ? 0 : list.resets)) << "round " << round;
     }
+}
+
+// An update stopped half-way (the window going away) says that the list box
+// no longer holds the names.
+TEST_F(ListUpdateTest, AStoppedUpdateSaysSo)
+{
+    CountingListBox list(host.m_hWnd);
+    const Names names = {"a", "b", "c"};
+    volatile LONG run = 1;
+    EXPECT_FALSE(CFunctionList::UpdateList(
+        list.m_hWnd, names.size(),
+        [&](size_t i) {
+            // Cleared while the second name is inserted.
+            run = i < 1 ? 1 : 0;
+            return names[i].c_str();
+        },
+        false, KnownItems({}), &run));
+    EXPECT_EQ((Names{"a", "b"}), list.Items());
 }
 
 TEST_F(ListUpdateTest, LanguageNotSupportedIsOneLineWithItemDataMinusOne)
@@ -287,12 +322,14 @@ protected:
         return items;
     }
 
-    // Refreshes and waits for the list to show the names.
+    // Refreshes and waits for the worker to list the names (and be done).
     bool ScanShows(const Names& names, int nLanguageId = 2)
     {
+        const int nBefore = list.GetScanCount();
         list.AttachView(&editor, nLanguageId);
         list.Refresh(10);
-        return PumpUntil([&] { return Items() == names; }, 10000);
+        return PumpUntil([&] { return list.GetScanCount() > nBefore && !list.IsScanning() && Items() == names; },
+                         10000);
     }
 
     CHostWnd host;
@@ -408,6 +445,21 @@ std::string LongSource(int nRoutines, const char* prefix)
     return text;
 }
 
+Names LongSourceNames(int nRoutines, const char* prefix)
+{
+    Names names;
+    for (int i = 0; i < nRoutines; i++)
+        names.push_back(prefix + std::to_string(i));
+    return names;
+}
+
+// The worker's hidden editor while it holds a text: a message-only window
+// of the component, of the worker's thread.
+HWND HiddenEditor()
+{
+    return ::FindWindowExA(HWND_MESSAGE, NULL, CMFCScintilla::kWindowClass, NULL);
+}
+
 TEST_F(FunctionListTest, AnEditDuringAScanIsScannedToo)
 {
     SetText(LongSource(20000, "old"));
@@ -423,23 +475,71 @@ TEST_F(FunctionListTest, AnEditDuringAScanIsScannedToo)
         << Items().size() << " items after " << list.GetScanCount() << " scans";
 }
 
-// A long scan runs in slices while the interface goes on, over the editor's
-// own document (no copy of the text), and lists what a scan of the text in
-// one go lists.
-TEST_F(FunctionListTest, ALongScanRunsInSlicesOverTheEditorsOwnDocument)
+// A refresh asked for while a scan runs is not lost: its snapshot waits and
+// the worker scans it as soon as the running scan ends.
+TEST_F(FunctionListTest, ARefreshDuringAScanIsScannedWhenItEnds)
+{
+    SetText(LongSource(40000, "old"));
+    list.AttachView(&editor, 2);
+    list.SendMessage(WM_TIMER, CFunctionList::TIMER_REFRESH, 0);
+    ASSERT_TRUE(PumpUntil([&] { return HiddenEditor() != NULL; }, 10000)) << "the worker holds no text";
+    editor.GotoPos(0);
+    editor.AddText("int fresh(void)\n{\n}\n");
+    list.SendMessage(WM_TIMER, CFunctionList::TIMER_REFRESH, 0);
+    ASSERT_EQ(0, list.GetScanCount()) << "the first scan ended before the refresh";
+    ASSERT_TRUE(PumpUntil([&] { return list.GetScanCount() == 2 && !list.IsScanning(); }, 60000))
+        << list.GetScanCount() << " scans listed";
+    const std::vector<FunctionEntry> entries = list.GetEntries();
+    ASSERT_EQ(40001u, entries.size());
+    EXPECT_EQ("fresh", entries[0].strName);
+    EXPECT_EQ(0, entries[0].nLine);
+    EXPECT_EQ("old0", entries[1].strName);
+    EXPECT_EQ(3, entries[1].nLine);
+    ASSERT_EQ(40001, list.GetCount());
+    CString s;
+    list.GetText(0, s);
+    EXPECT_STREQ("fresh", s);
+    list.GetText(40000, s);
+    EXPECT_STREQ("old39999", s);
+}
+
+// Refreshes in quick succession while the text keeps changing: each hands
+// a new snapshot over, most of them while the worker loads or scans the one
+// before (which stays the worker's until it is done with it); the list ends
+// with the last text.
+TEST_F(FunctionListTest, QuickRefreshesEndWithTheLastText)
+{
+    list.AttachView(&editor, 2);
+    Names last;
+    for (int round = 0; round < 60; round++) {
+        const std::string prefix = "v" + std::to_string(round) + "_";
+        const int nRoutines = 300 + round * 37 % 700;
+        SetText(LongSource(nRoutines, prefix.c_str()));
+        last = LongSourceNames(nRoutines, prefix.c_str());
+        list.SendMessage(WM_TIMER, CFunctionList::TIMER_REFRESH, 0);
+        PumpFor(round % 7);
+    }
+    EXPECT_TRUE(PumpUntil([&] { return !list.IsScanning() && Items() == last; }, 60000))
+        << Items().size() << " items after " << list.GetScanCount() << " scans";
+}
+
+// A long scan runs on the worker, over a copy of the text in a hidden
+// editor of the worker's own thread: the interface thread goes on at once,
+// and the list holds what a scan of the text in one go finds.
+TEST_F(FunctionListTest, ALongScanRunsOnTheWorkerOverACopy)
 {
     const std::string text = LongSource(20000, "r");
     SetText(text);
     list.AttachView(&editor, 2);
     list.SendMessage(WM_TIMER, CFunctionList::TIMER_REFRESH, 0);
-    ASSERT_TRUE(list.IsScanning()) << "the first slice ran the whole scan";
-    HWND hHidden = ::FindWindowExA(list.m_hWnd, NULL, CMFCScintilla::kWindowClass, NULL);
-    ASSERT_TRUE(hHidden != NULL);
+    ASSERT_TRUE(list.IsScanning());
+    HWND hHidden = NULL;
+    ASSERT_TRUE(PumpUntil([&] { return (hHidden = HiddenEditor()) != NULL; }, 10000));
+    EXPECT_NE(::GetCurrentThreadId(), ::GetWindowThreadProcessId(hHidden, NULL));
     EXPECT_FALSE(::IsWindowVisible(hHidden));
-    EXPECT_EQ(editor.Call(SCI_GETDOCPOINTER), (sptr_t)::SendMessageA(hHidden, SCI_GETDOCPOINTER, 0, 0));
     ASSERT_TRUE(PumpUntil([&] { return !list.IsScanning(); }, 60000));
     EXPECT_EQ(1, list.GetScanCount());
-    EXPECT_TRUE(::FindWindowExA(list.m_hWnd, NULL, CMFCScintilla::kWindowClass, NULL) == NULL);
+    EXPECT_TRUE(HiddenEditor() == NULL);
 
     CMFCScintilla copy;
     ASSERT_TRUE(copy.CreateEx(0, CMFCScintilla::kWindowClass, "Copy", WS_POPUP, 0, 0, 0, 0, NULL, NULL));
@@ -448,13 +548,15 @@ TEST_F(FunctionListTest, ALongScanRunsInSlicesOverTheEditorsOwnDocument)
     ASSERT_TRUE(scan.SetLanguage(2));
     ASSERT_TRUE(scan.Run());
     const CFunctionEntries& expected = scan.GetTopLevelEntries();
-    ASSERT_EQ(expected.size(), list.GetEntries().size());
+    const std::vector<FunctionEntry> got = list.GetEntries();
+    ASSERT_EQ(expected.size(), got.size());
     ASSERT_EQ((int)expected.size(), list.GetCount());
     const Names items = Items();
-    CFunctionEntries::Reader want(expected), got(list.GetEntries());
+    CFunctionEntries::Reader want(expected);
     for (size_t i = 0; i < expected.size(); i++) {
-        FunctionEntry a, b;
-        ASSERT_TRUE(want.Next(a) && got.Next(b));
+        FunctionEntry a;
+        const FunctionEntry& b = got[i];
+        ASSERT_TRUE(want.Next(a));
         ASSERT_TRUE(a.strName == items[i] && a.strName == b.strName && a.nLine == b.nLine &&
                     a.nLineStart == b.nLineStart && a.nMatchStart == b.nMatchStart && a.nMatchEnd == b.nMatchEnd &&
                     a.nEndPos == b.nEndPos && a.bInComment == b.bInComment && a.bParamCheck == b.bParamCheck)
@@ -463,40 +565,94 @@ TEST_F(FunctionListTest, ALongScanRunsInSlicesOverTheEditorsOwnDocument)
     copy.DestroyWindow();
 }
 
-// A change to the text drops the running scan: nothing of the old text is
-// listed, and the refresh that follows the change lists the new text.
-TEST_F(FunctionListTest, AnEditDropsTheRunningScan)
+// No text document active (a hex, compare or preview document): the list
+// empties at once, and the scan of the document before, ending later,
+// lists nothing.
+TEST_F(FunctionListTest, DetachingEmptiesTheListAndDropsTheRunningScan)
 {
-    SetText(LongSource(20000, "old"));
-    list.AttachView(&editor, 2);
+    SetText(kSource);
+    ASSERT_TRUE(ScanShows({"first", "second"}));
+    SetText(LongSource(40000, "old"));
     list.SendMessage(WM_TIMER, CFunctionList::TIMER_REFRESH, 0);
-    ASSERT_TRUE(list.IsScanning());
-    editor.GotoPos(0);
-    editor.AddText("int fresh(void)\n{\n}\n");
-    ASSERT_TRUE(PumpUntil([&] { return !list.IsScanning(); }, 10000));
-    EXPECT_EQ(0, list.GetScanCount());
+    ASSERT_TRUE(PumpUntil([&] { return HiddenEditor() != NULL; }, 10000)) << "the worker holds no text";
+    list.AttachView(NULL, -1);
     EXPECT_EQ(0, list.GetCount());
-    list.Refresh(10);
-    ASSERT_TRUE(PumpUntil([&] { return list.GetScanCount() == 1; }, 60000));
-    ASSERT_EQ(20001u, list.GetEntries().size());
-    const Names items = Items();
-    ASSERT_EQ(20001u, items.size());
-    EXPECT_EQ("fresh", items[0]);
-    EXPECT_EQ("old0", items[1]);
-    EXPECT_EQ(0, list.GetEntries()[0].nLine);
-    EXPECT_EQ(3, list.GetEntries()[1].nLine);
+    EXPECT_TRUE(list.GetEntries().empty());
+    ASSERT_TRUE(PumpUntil([&] { return !list.IsScanning(); }, 60000));
+    PumpFor(100);
+    EXPECT_EQ(0, list.GetCount());
+    EXPECT_TRUE(list.GetEntries().empty());
+    EXPECT_EQ(1, list.GetScanCount());
+    // Nothing to scan until a text document comes back.
+    list.Refresh(1);
+    PumpFor(100);
+    EXPECT_EQ(0, list.GetCount());
+    SetText(kSource);
+    EXPECT_TRUE(ScanShows({"first", "second"}));
 }
 
+// Another document attached while the scan of the one before runs: only
+// the new one's routines are ever listed.
+TEST_F(FunctionListTest, AnotherDocumentDropsTheRunningScan)
+{
+    CMFCScintilla other;
+    ASSERT_TRUE(other.CreateEx(0, CMFCScintilla::kWindowClass, "Other", WS_POPUP, 0, 0, 0, 0, NULL, NULL));
+    other.AddText(kSource, (Sci_Position)strlen(kSource));
+    SetText(LongSource(40000, "old"));
+    list.AttachView(&editor, 2);
+    list.SendMessage(WM_TIMER, CFunctionList::TIMER_REFRESH, 0);
+    ASSERT_TRUE(PumpUntil([&] { return HiddenEditor() != NULL; }, 10000)) << "the worker holds no text";
+    list.AttachView(&other, 2);
+    list.SendMessage(WM_TIMER, CFunctionList::TIMER_REFRESH, 0);
+    bool bOldListed = false;
+    EXPECT_TRUE(PumpUntil(
+        [&] {
+            bOldListed = bOldListed || list.GetCount() > 2;
+            return !list.IsScanning() && Items() == Names{"first", "second"};
+        },
+        60000));
+    EXPECT_FALSE(bOldListed);
+    EXPECT_EQ(1, list.GetScanCount());
+    other.DestroyWindow();
+}
+
+// Destroying the window while a scan runs: the destruction waits for the
+// worker, which stops at its next step (long before the wait's limit) and
+// takes its hidden editor with it.
 TEST_F(FunctionListTest, DestroyingThePaneStopsARunningScan)
 {
     SetText(LongSource(40000, "f"));
     list.AttachView(&editor, 2);
     list.SendMessage(WM_TIMER, CFunctionList::TIMER_REFRESH, 0);
-    ::Sleep(200);
+    ASSERT_TRUE(PumpUntil([&] { return HiddenEditor() != NULL; }, 10000)) << "the worker holds no text";
     DWORD dwStart = ::GetTickCount();
     list.DestroyWindow();
     EXPECT_LT(::GetTickCount() - dwStart, 1000u);
+    EXPECT_TRUE(HiddenEditor() == NULL);
     // Nothing arrives for the window that is gone.
+    PumpFor(100);
+}
+
+// Windows destroyed at every stage of a first fill: while the text is
+// copied, scanned, and while the worker sends the list box its 20,000
+// names (the destruction answers them while it waits). Each goes quickly
+// and leaves no hidden editor behind.
+TEST_F(FunctionListTest, DestroyingThePaneAtAnyStageOfAFillEndsQuickly)
+{
+    SetText(LongSource(20000, "f"));
+    for (DWORD dwDelay : {0u, 5u, 20u, 60u, 150u, 300u, 600u, 1000u, 1500u}) {
+        SCOPED_TRACE("after " + std::to_string(dwDelay) + " ms");
+        CFunctionList pane;
+        ASSERT_TRUE(pane.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT,
+                                CRect(510, 0, 780, 400), &host, 59598));
+        pane.AttachView(&editor, 2);
+        pane.SendMessage(WM_TIMER, CFunctionList::TIMER_REFRESH, 0);
+        PumpFor(dwDelay);
+        DWORD dwStart = ::GetTickCount();
+        pane.DestroyWindow();
+        EXPECT_LT(::GetTickCount() - dwStart, 1000u);
+        EXPECT_TRUE(HiddenEditor() == NULL);
+    }
     PumpFor(100);
 }
 

@@ -48,11 +48,13 @@ struct LanguageDigest {
 };
 
 // Recorded from the scan that kept its entries and comment ranges in plain
-// arrays (the same texts, the same ids).
+// arrays (the same texts, the same ids); C and C++ (ids 2 and 3) since they
+// list no header inside a comment and no keyword as a name (81 entries
+// before, among them "if", "do" and headers in comments).
 const LanguageDigest kDigests[] = {
     {1, 33, 33, 0xA9C8AD982B136603ull, 0xA9C8AD982B136603ull},
-    {2, 81, 81, 0x4A972B8B2EB20035ull, 0x4A972B8B2EB20035ull},
-    {3, 81, 81, 0x4A972B8B2EB20035ull, 0x4A972B8B2EB20035ull},
+    {2, 49, 49, 0xE1700E31C32F22F6ull, 0xE1700E31C32F22F6ull},
+    {3, 49, 49, 0xE1700E31C32F22F6ull, 0xE1700E31C32F22F6ull},
     {4, 64, 64, 0xAD37A5E08FD725F3ull, 0xAD37A5E08FD725F3ull},
     {5, 70, 52, 0x507CD02146041813ull, 0xE381385E97B2E472ull},
     {6, 64, 64, 0xAD37A5E08FD725F3ull, 0xAD37A5E08FD725F3ull},

@@ -202,13 +202,13 @@ TEST_F(ListExplorerTest, AClickOrEnterInsertsAndTheArrowsOnlyMove)
     SelectText("say x now", 4, 5);
     ASSERT_TRUE(qmtest::BringToForeground(m_pFrame->GetSafeHwnd()));
     qmtest::ClickAt(ScreenPointOfRow(Row("B")));
-    qmtest::PumpFor(300);
+    qmtest::PumpUntil([&] { return EditorText() == "say <B>x</B> now"; });
     EXPECT_EQ(EditorText(), "say <B>x</B> now");
 
     SelectText("", 0, 0);
     qmtest::PumpFor(::GetDoubleClickTime() + 100); // a second click, not a double click
     qmtest::ClickAt(ScreenPointOfRow(Row("BR")));
-    qmtest::PumpFor(300);
+    qmtest::PumpUntil([&] { return EditorText() == "<BR/>"; });
     EXPECT_EQ(EditorText(), "<BR/>");
 
     // The list has the focus now: arrows move, Enter inserts.
@@ -217,11 +217,11 @@ TEST_F(ListExplorerTest, AClickOrEnterInsertsAndTheArrowsOnlyMove)
     int nBefore = m_pane.GetList().GetCurSel();
     qmtest::SendChord({VK_DOWN});
     qmtest::SendChord({VK_DOWN});
-    qmtest::PumpFor(200);
+    qmtest::PumpUntil([&] { return m_pane.GetList().GetCurSel() == nBefore + 2; });
     EXPECT_EQ(m_pane.GetList().GetCurSel(), nBefore + 2);
     EXPECT_EQ(EditorText(), "") << "moving inserts nothing";
     qmtest::SendChord({VK_RETURN});
-    qmtest::PumpFor(200);
+    qmtest::PumpUntil([&] { return EditorText() == "<CAPTION></CAPTION>"; });
     EXPECT_EQ(EditorText(), "<CAPTION></CAPTION>") << "two rows below BR";
 }
 

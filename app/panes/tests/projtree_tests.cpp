@@ -12,11 +12,14 @@
 #include <qmtest/mouse.h>
 #include <qmtest/pump.h>
 #include <qmtest/qmatedriver.h>
+#include <qmtest/walllimit.h>
 
 #include <gtest/gtest.h>
 
 #include <qx/toolbar.h>
 
+#include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -259,6 +262,87 @@ TEST_F(ProjTreeTest, SaveThenLoadGivesTheSameTree)
     EXPECT_FALSE(other.GetProjTree().GetModified());
     EXPECT_EQ(FormatWorkspace(other.GetProjTree().GetNodes()), saved);
     other.DestroyWindow();
+}
+
+// Loading puts the entries in as adding them one by one did: a path that
+// is there already in any letter case is left out, each folder that got an
+// entry is open and the folder of the last entry selected; a large file
+// loads (a hang guard, no clock).
+TEST_F(ProjTreeTest, LoadingKeepsTheRulesOfAddFileAndEnds)
+{
+    struct Case {
+        const char* name;
+        std::string nodes; // inside ROOT
+        std::string shape;
+        std::vector<std::string> open; // labels of the open folders
+        std::string selected;
+    } cases[] = {
+        {"a path twice in other cases",
+         "<NODE label=\"P\" pathname=\"\" encoding=\"4\" type=\"0\" folder=\"1\">"
+         "<NODE label=\"a.txt\" pathname=\"C:\\x\\a.txt\" encoding=\"0\" type=\"0\" folder=\"0\" />"
+         "<NODE label=\"F\" pathname=\"\" encoding=\"4\" type=\"0\" folder=\"1\">"
+         "<NODE label=\"A.TXT\" pathname=\"c:\\X\\A.TXT\" encoding=\"0\" type=\"0\" folder=\"0\" />"
+         "<NODE label=\"b.txt\" pathname=\"C:\\x\\b.txt\" encoding=\"0\" type=\"0\" folder=\"0\" />"
+         "</NODE>"
+         "<NODE label=\"E\" pathname=\"\" encoding=\"4\" type=\"0\" folder=\"1\" />"
+         "</NODE>",
+         "Project [load](a.txt,F(b.txt),E)", {"Project [load]", "F"}, "F"},
+        {"the last entry's folder is selected, not the last folder",
+         "<NODE label=\"P\" pathname=\"\" encoding=\"4\" type=\"0\" folder=\"1\">"
+         "<NODE label=\"F\" pathname=\"\" encoding=\"4\" type=\"0\" folder=\"1\">"
+         "<NODE label=\"b.txt\" pathname=\"C:\\b.txt\" encoding=\"0\" type=\"0\" folder=\"0\" />"
+         "</NODE>"
+         "<NODE label=\"a.txt\" pathname=\"C:\\a.txt\" encoding=\"0\" type=\"0\" folder=\"0\" />"
+         "<NODE label=\"G\" pathname=\"\" encoding=\"4\" type=\"0\" folder=\"1\">"
+         "<NODE label=\"D\" pathname=\"\" encoding=\"4\" type=\"0\" folder=\"1\" />"
+         "</NODE>"
+         "</NODE>",
+         "Project [load](F(b.txt),a.txt,G(D))", {"Project [load]", "F"}, "Project [load]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = File("load.dpf");
+        WriteBytes(path, "<ROOT>" + c.nodes + "</ROOT>");
+        ASSERT_TRUE(Tree().LoadWorkspace(path.c_str()));
+        EXPECT_EQ(Shape(), c.shape);
+        std::vector<std::string> open;
+        std::function<void(HTREEITEM)> walk = [&](HTREEITEM hFirst) {
+            for (HTREEITEM h = hFirst; h != NULL; h = Tree().GetNextSiblingItem(h)) {
+                if (Tree().GetItemState(h, TVIS_EXPANDED) & TVIS_EXPANDED)
+                    open.push_back(std::string(Tree().GetItemText(h)));
+                walk(Tree().GetChildItem(h));
+            }
+        };
+        walk(Tree().GetRootItem());
+        EXPECT_EQ(open, c.open);
+        ASSERT_NE(Tree().GetSelectedItem(), (HTREEITEM)NULL);
+        EXPECT_EQ(std::string(Tree().GetItemText(Tree().GetSelectedItem())), c.selected);
+        EXPECT_FALSE(Tree().GetModified());
+    }
+
+    // 20,000 entries in two folders, every tenth one a repeat in upper case.
+    std::string big = "<ROOT><NODE label=\"P\" pathname=\"\" encoding=\"4\" type=\"0\" folder=\"1\">";
+    int nExpected = 0;
+    for (int f = 0; f < 2; ++f) {
+        big += "<NODE label=\"F" + std::to_string(f) + "\" pathname=\"\" encoding=\"4\" type=\"0\" folder=\"1\">";
+        for (int i = 0; i < 10000; ++i) {
+            const bool bRepeat = i % 10 == 9;
+            const std::string name = bRepeat ? "F" + std::to_string(i - 1) + ".TXT" : "f" + std::to_string(i) + ".txt";
+            big += "<NODE label=\"x\" pathname=\"C:\\" + std::string(f == 0 || bRepeat ? "" : "g\\") + name +
+                   "\" encoding=\"0\" type=\"0\" folder=\"0\" />";
+            nExpected += bRepeat ? 0 : 1;
+        }
+        big += "</NODE>";
+    }
+    big += "</NODE></ROOT>";
+    const std::string bigPath = File("big.dpf");
+    WriteBytes(bigPath, big);
+    {
+        qmtest::WallLimit limit("loading a workspace of 20,000 entries", std::chrono::seconds(120));
+        ASSERT_TRUE(Tree().LoadWorkspace(bigPath.c_str()));
+    }
+    // The root, two folders and the entries that were no repeats.
+    EXPECT_EQ((int)Tree().GetCount(), 3 + nExpected);
 }
 
 // A save that fails is reported, keeps the star and the old file.

@@ -13,6 +13,7 @@
 #include <qmtest/mouse.h>
 #include <qmtest/pump.h>
 #include <qmtest/qmatedriver.h>
+#include <qmtest/walllimit.h>
 
 #include <gtest/gtest.h>
 
@@ -259,6 +260,24 @@ TEST_F(TemplateTreeTest, OperationsOnDiskAndInTheTree)
              EXPECT_FALSE(t.Tree().EditTemplate("Folder", "kept")) << "a name already taken";
          },
          "Empty(),Folder(inner.txt=moved),a.txt=kept", kStartTree, 1},
+        {"create where the folder is gone: reported, nothing made",
+         [](TemplateTreeTest& t, qmtest::MessageBoxRecorder& boxes) {
+             qmtest::RemoveTree(t.m_folder + "\\Empty");
+             t.Select("Empty");
+             EXPECT_EQ(t.Tree().CreateTemplate("new.txt", "N"), nullptr);
+             ASSERT_EQ(boxes.Texts().size(), 1u);
+             EXPECT_NE(boxes.Texts()[0].find("\"new.txt\" could not be created"), std::string::npos)
+                 << boxes.Texts()[0];
+         },
+         "Folder(inner.txt=[<%REPLACE%>]),a.txt=alpha <%REPLACE%>!", kStartTree, 1},
+        {"create where a file stands for the folder: reported",
+         [](TemplateTreeTest& t, qmtest::MessageBoxRecorder&) {
+             qmtest::RemoveTree(t.m_folder + "\\Empty");
+             panetest::WriteBytes(t.m_folder + "\\Empty", "a file now");
+             t.Select("Empty");
+             EXPECT_EQ(t.Tree().CreateTemplate("new.txt", "N"), nullptr);
+         },
+         "Empty=a file now,Folder(inner.txt=[<%REPLACE%>]),a.txt=alpha <%REPLACE%>!", kStartTree, 1},
         {"create a folder",
          [](TemplateTreeTest& t, qmtest::MessageBoxRecorder&) {
              t.Select("Folder");
@@ -522,4 +541,157 @@ TEST_F(TemplateTreeTest, NewFromTemplatePicksAFileAndGivesItsText)
     EXPECT_EQ(result, IDOK);
     EXPECT_EQ(seen, (std::vector<std::string>{"ok on"}));
     EXPECT_EQ(std::string(none.GetTemplateText()), "");
+}
+
+namespace {
+
+// Answers each dialog of the thread as it comes up, one step a dialog; a
+// step sees the dialog and says which button closes it.
+class DialogSequence {
+public:
+    typedef std::function<int(HWND)> Step;
+    explicit DialogSequence(std::vector<Step> steps) : m_steps(std::move(steps))
+    {
+        s_pThis = this;
+        m_nTimer = ::SetTimer(NULL, 0, 100, &DialogSequence::OnTimer);
+    }
+    ~DialogSequence()
+    {
+        ::KillTimer(NULL, m_nTimer);
+        s_pThis = NULL;
+    }
+    size_t Answered() const { return m_nNext; }
+
+private:
+    static constexpr const char* kAnswered = "DialogSequence.answered";
+    static BOOL CALLBACK FindDialog(HWND hWnd, LPARAM lParam)
+    {
+        char cls[16] = "";
+        ::GetClassNameA(hWnd, cls, sizeof(cls));
+        if (strcmp(cls, "#32770") == 0 && ::IsWindowVisible(hWnd) && ::GetDlgItem(hWnd, IDC_TEMPLATE_NAME) != NULL) {
+            *reinterpret_cast<HWND*>(lParam) = hWnd;
+            return FALSE;
+        }
+        return TRUE;
+    }
+    static void CALLBACK OnTimer(HWND, UINT, UINT_PTR, DWORD)
+    {
+        DialogSequence* self = s_pThis;
+        HWND hDlg = NULL;
+        // One step a dialog: a dialog answered already is marked.
+        if (self == NULL || self->m_bBusy)
+            return;
+        ::EnumThreadWindows(::GetCurrentThreadId(), &DialogSequence::FindDialog, (LPARAM)&hDlg);
+        if (hDlg == NULL || ::GetPropA(hDlg, kAnswered) != NULL)
+            return;
+        ::SetPropA(hDlg, kAnswered, (HANDLE)1);
+        self->m_bBusy = true;
+        const int nButton = self->m_nNext < self->m_steps.size() ? self->m_steps[self->m_nNext](hDlg) : IDCANCEL;
+        ++self->m_nNext;
+        self->m_bBusy = false;
+        ::PostMessageA(hDlg, WM_COMMAND, MAKEWPARAM(nButton, BN_CLICKED), (LPARAM)::GetDlgItem(hDlg, nButton));
+    }
+
+    std::vector<Step> m_steps;
+    size_t m_nNext = 0;
+    bool m_bBusy = false;
+    UINT_PTR m_nTimer = 0;
+    static DialogSequence* s_pThis;
+};
+DialogSequence* DialogSequence::s_pThis = NULL;
+
+} // namespace
+
+// Create template from Selection: a template that cannot be made (a refused
+// name, the folder gone) is reported and the dialog comes back with the
+// name and text as they were; a later OK that works makes it, Cancel ends.
+TEST_F(TemplateTreeTest, AFailedCreateBringsTheDialogBackWithNameAndText)
+{
+    const std::string text = "selected\r\ntext";
+    std::vector<std::string> seen;
+    auto show = [&](HWND h) {
+        seen.push_back(Text(::GetDlgItem(h, IDC_TEMPLATE_NAME)) + "|" + Text(::GetDlgItem(h, IDC_TEMPLATE_TEXT)));
+    };
+    struct Case {
+        const char* name;
+        std::vector<DialogSequence::Step> steps;
+        std::vector<std::string> seen;
+        std::string disk;
+        size_t boxes;
+    } cases[] = {
+        {"folder gone, then back",
+         {[&](HWND h) {
+              show(h);
+              ::SetWindowTextA(::GetDlgItem(h, IDC_TEMPLATE_NAME), "kept.txt");
+              qmtest::RemoveTree(m_folder + "\\Empty");
+              return IDOK;
+          },
+          [&](HWND h) {
+              show(h);
+              panetest::MakeFolder(m_folder + "\\Empty");
+              return IDOK;
+          }},
+         {"|" + text, "kept.txt|" + text},
+         "Empty(kept.txt=" + text + "),Folder(inner.txt=[<%REPLACE%>]),a.txt=alpha <%REPLACE%>!",
+         1},
+        {"a refused name, then Cancel",
+         {[&](HWND h) {
+              ::SetWindowTextA(::GetDlgItem(h, IDC_TEMPLATE_NAME), "mid:dle");
+              return IDOK;
+          },
+          [&](HWND h) {
+              show(h);
+              return IDCANCEL;
+          }},
+         {"mid:dle|" + text},
+         "Empty(),Folder(inner.txt=[<%REPLACE%>]),a.txt=alpha <%REPLACE%>!",
+         1},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        seen.clear();
+        Select("Empty");
+        qmtest::MessageBoxRecorder boxes;
+        DialogSequence sequence(c.steps);
+        Tree().AskCreateTemplate(text.c_str());
+        EXPECT_EQ(sequence.Answered(), c.steps.size());
+        EXPECT_EQ(seen, c.seen);
+        EXPECT_EQ(boxes.Texts().size(), c.boxes);
+        EXPECT_EQ(DiskShape(m_folder), c.disk);
+        qmtest::RemoveTree(m_folder + "\\Empty");
+        panetest::MakeFolder(m_folder + "\\Empty");
+        ASSERT_TRUE(Tree().FillFromFolder(NULL, m_folder.c_str(), TRUE));
+    }
+}
+
+// Links that loop back (to the template folder, to a folder on the way)
+// show as empty folders: the walk neither follows them nor goes deeper than
+// its bound, and it ends. The folder with the links is made before the test
+// (CMakeLists.txt: the system's own links).
+TEST_F(TemplateTreeTest, LinksThatLoopAreShownButNotFollowed)
+{
+    std::string folder = QM_TEMPLATE_LOOPS;
+    std::replace(folder.begin(), folder.end(), '/', '\\');
+    ASSERT_NE(::GetFileAttributesA((folder + "\\loop1").c_str()), INVALID_FILE_ATTRIBUTES) << "no links in " << folder;
+    {
+        qmtest::WallLimit limit("filling the tree from a folder with two link loops", std::chrono::seconds(60));
+        ASSERT_TRUE(Tree().FillFromFolder(NULL, folder.c_str(), TRUE));
+    }
+    EXPECT_EQ(TreeShape(), "Empty(),Folder(inner.txt,loop2()),a.txt,loop1()");
+}
+
+// Folders nest down to the bound and no further.
+TEST_F(TemplateTreeTest, FoldersAreShownDownToTheBound)
+{
+    std::string path = m_folder + "\\Empty";
+    for (int i = 0; i < TEMPLATE_DEPTH_MAX + 2; ++i) {
+        path += "\\d";
+        ASSERT_TRUE(panetest::MakeFolder(path)) << path;
+    }
+    ASSERT_TRUE(Tree().FillFromFolder(NULL, m_folder.c_str(), TRUE));
+    int nDepth = 0;
+    for (HTREEITEM h = Item("Empty"); h != NULL; h = Tree().GetChildItem(h))
+        ++nDepth;
+    // "Empty" stands at the first level below the template folder.
+    EXPECT_EQ(nDepth, TEMPLATE_DEPTH_MAX);
 }

@@ -40,6 +40,7 @@
 
 #include <Scintilla.h>
 
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -104,6 +105,13 @@ public:
     sptr_t Send(UINT nMsg, uptr_t wParam, sptr_t lParam);
     SciFnDirect GetDirectFunction() const { return m_pfnDirect; }
     sptr_t GetDirectPointer() const { return m_ptrDirect; }
+
+    // A hidden window of the component alone, for work on a thread of its
+    // own (the function list's scan): a message-only window with no ruler
+    // (the ruler hooks its window through the toolkit's window map, which
+    // belongs to the interface thread), no undo history and no change
+    // notifications. The calling thread owns it and destroys it.
+    BOOL CreateWorkerWindow(LPCSTR lpszWindowName);
 
     // Starts a console program whose output goes into this window at the
     // caret (see CProcessRedirector).
@@ -170,6 +178,24 @@ public:
     // until the next of these searches.
     Sci_Position SearchRangeBounded(LPCSTR lpszText, Sci_Position nLength, Sci_Position nStart, Sci_Position nEnd);
     BOOL SearchWasTooComplex() const { return m_bSearchTooComplex; }
+    // One budget for every bounded search of a command (Replace All, Mark
+    // All, a macro's searches): while a scope lives, SearchRangeBounded
+    // takes the steps of its costly lines from it instead of giving each
+    // search a budget of its own, so many costly matches together end the
+    // command as one runaway search would ("pattern too complex"). Scopes
+    // nest: an inner one uses the outer's budget.
+    class CCommandSearchBudget {
+    public:
+        explicit CCommandSearchBudget(CMFCScintilla& editor);
+        ~CCommandSearchBudget();
+        CCommandSearchBudget(const CCommandSearchBudget&) = delete;
+        CCommandSearchBudget& operator=(const CCommandSearchBudget&) = delete;
+
+    private:
+        CMFCScintilla& m_editor;
+        int64_t m_nSteps; // what is left of the command's budget
+        bool m_bOwner;    // this scope set the editor's budget
+    };
     // The message for a search that was given up: "pattern too complex".
     static const char* const kPatternTooComplex;
     // Printing: a NULL range ends the print job's caching.
@@ -337,6 +363,14 @@ public:
     // the search flags set before, and selects the replacement; its length,
     // or -1 when the selection is no match (nothing changes).
     Sci_Position ReplaceMatchingSelection(LPCSTR lpszFind, LPCSTR lpszReplace, BOOL bRegex);
+    // Plays one step of a macro on the component. A search with a regular
+    // expression (SCI_SEARCHNEXT, SCI_SEARCHPREV, SCI_SEARCHINTARGET) goes
+    // through SearchRangeBounded as the search commands do, with the same
+    // result, selection and target the component would give; FALSE when it
+    // was given up (SearchWasTooComplex). SCI_SEARCHANCHOR is followed so
+    // the searches start where the component's would; playing starts with
+    // one.
+    BOOL PlayMacroStep(UINT nMsg, uptr_t wParam, sptr_t lParam);
     // Bookmarks every line on which a match of lpszText starts (lines
     // already marked stay marked); the number of matched lines. The
     // selection stays as it was.
@@ -376,6 +410,7 @@ private:
     HWND ContextMenuTarget() const;
 
     int m_nIndicator;
+    BOOL m_bWorkerWindow; // made by CreateWorkerWindow: no ruler
     CScintillaRulerHook m_ruler;
     SciFnDirect m_pfnDirect;
     sptr_t m_ptrDirect;
@@ -384,4 +419,6 @@ private:
     volatile LONG m_bClosing;
     std::map<std::string, std::string> m_properties;
     BOOL m_bSearchTooComplex; // the last SearchRangeBounded gave up on its pattern
+    int64_t* m_pCommandBudget; // the budget of the command searching now; NULL: each search has its own
+    Sci_Position m_nSearchAnchor; // where a played SCI_SEARCHNEXT / SCI_SEARCHPREV starts
 };

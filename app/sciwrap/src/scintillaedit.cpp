@@ -395,6 +395,7 @@ int CMFCScintilla::ReplaceAllMatches(LPCSTR lpszFind, LPCSTR lpszReplace, BOOL b
     if (lpszFind == NULL || *lpszFind == '\0' || GetReadOnly())
         return 0;
     const Sci_Position nFindLength = (Sci_Position)::strlen(lpszFind);
+    CCommandSearchBudget budget(*this);
 
     // A match must start inside the range. An empty match at the range end
     // counts only at the end of a document whose last line has text: in a
@@ -471,6 +472,45 @@ Sci_Position CMFCScintilla::ReplaceMatchingSelection(LPCSTR lpszFind, LPCSTR lps
     return nNewLength;
 }
 
+BOOL CMFCScintilla::PlayMacroStep(UINT nMsg, uptr_t wParam, sptr_t lParam)
+{
+    m_bSearchTooComplex = FALSE;
+    if (nMsg == SCI_SEARCHANCHOR) {
+        Call(SCI_SEARCHANCHOR);
+        m_nSearchAnchor = GetSelectionStart();
+        return TRUE;
+    }
+    const bool bNextOrPrev = nMsg == SCI_SEARCHNEXT || nMsg == SCI_SEARCHPREV;
+    const int nFlags = bNextOrPrev ? (int)wParam : GetSearchFlags();
+    const bool bGuarded = (nFlags & SCFIND_REGEXP) && !(nFlags & SCFIND_CXX11REGEX);
+    const LPCSTR lpszText = (LPCSTR)lParam;
+    if (!bGuarded || lpszText == NULL || !(bNextOrPrev || nMsg == SCI_SEARCHINTARGET)) {
+        Call(nMsg, wParam, lParam);
+        return TRUE;
+    }
+    if (nMsg == SCI_SEARCHINTARGET) {
+        // The component searches its target and makes the match the target.
+        const Sci_Position nFound = SearchRangeBounded(lpszText, (Sci_Position)wParam, GetTargetStart(), GetTargetEnd());
+        return nFound >= 0 || !m_bSearchTooComplex;
+    }
+    // From the search anchor to the end (back to the start), with the
+    // step's flags; the component's target and flags stay as they were, and
+    // a match is selected with the caret at its start, as the component does.
+    const Sci_Position nTargetStart = GetTargetStart();
+    const Sci_Position nTargetEnd = GetTargetEnd();
+    const int nOldFlags = GetSearchFlags();
+    SetSearchFlags(nFlags);
+    const Sci_Position nFound = SearchRangeBounded(lpszText, (Sci_Position)::strlen(lpszText), m_nSearchAnchor,
+                                                   nMsg == SCI_SEARCHNEXT ? GetLength() : 0);
+    const Sci_Position nFoundEnd = GetTargetEnd();
+    SetSearchFlags(nOldFlags);
+    SetTargetStart(nTargetStart);
+    SetTargetEnd(nTargetEnd);
+    if (nFound >= 0)
+        Call(SCI_SETSELECTION, (uptr_t)nFound, nFoundEnd);
+    return nFound >= 0 || !m_bSearchTooComplex;
+}
+
 int CMFCScintilla::BookmarkMatches(LPCSTR lpszText)
 {
     m_bSearchTooComplex = FALSE;
@@ -479,6 +519,7 @@ int CMFCScintilla::BookmarkMatches(LPCSTR lpszText)
     const Sci_Position nLength = (Sci_Position)::strlen(lpszText);
     const Sci_Position nDocLength = GetLength();
     const Sci_Position nLineCount = GetLineCount();
+    CCommandSearchBudget budget(*this);
     int nLines = 0;
     Sci_Position nPos = 0;
     // One pass from the top: each line is marked once, however many matches

@@ -58,8 +58,10 @@ int CScintillaRulerHook::ScrollOffset(int nBar)
 
 // ---------------------------------------------------------------------------
 CMFCScintilla::CMFCScintilla()
-    : m_nIndicator(1), m_pfnDirect(NULL), m_ptrDirect(0), m_dwWindowThread(0), m_nSetting2900(0), m_bClosing(0),
-      m_bSearchTooComplex(FALSE)
+    : m_nIndicator(1), m_bWorkerWindow(FALSE), m_pfnDirect(NULL), m_ptrDirect(0), m_dwWindowThread(0), m_nSetting2900(0), m_bClosing(0),
+      m_bSearchTooComplex(FALSE),
+      m_pCommandBudget(NULL),
+      m_nSearchAnchor(0)
 {
 }
 
@@ -138,8 +140,19 @@ int CMFCScintilla::OnCreate(LPCREATESTRUCTA lpCreateStruct)
     // The editor shows its own context menu on the button's press; the
     // component's own menu would follow it on the release.
     Call(SCI_USEPOPUP, SC_POPUP_NEVER);
-    m_ruler.Attach(m_hWnd, TRUE, TRUE);
+    if (!m_bWorkerWindow)
+        m_ruler.Attach(m_hWnd, TRUE, TRUE);
     return 0;
+}
+
+BOOL CMFCScintilla::CreateWorkerWindow(LPCSTR lpszWindowName)
+{
+    m_bWorkerWindow = TRUE;
+    if (!CreateEx(0, kWindowClass, lpszWindowName, 0, 0, 0, 0, 0, HWND_MESSAGE, NULL))
+        return FALSE;
+    Call(SCI_SETUNDOCOLLECTION, 0);
+    Call(SCI_SETMODEVENTMASK, 0);
+    return TRUE;
 }
 
 HWND CMFCScintilla::ContextMenuTarget() const
@@ -267,7 +280,8 @@ Sci_Position CMFCScintilla::SearchRangeBounded(LPCSTR lpszText, Sci_Position nLe
     if ((uint64_t)(nHigh - nLow) < guard.ShortestCostlyLine())
         return Call(SCI_SEARCHINTARGET, (uptr_t)nLength, (sptr_t)lpszText);
 
-    int64_t budget = CRegexGuard::kSearchBudget;
+    int64_t ownBudget = CRegexGuard::kSearchBudget;
+    int64_t* pBudget = m_pCommandBudget != NULL ? m_pCommandBudget : &ownBudget;
     const BOOL bBackward = nFrom > nTo;
     const Sci_Position nStep = bBackward ? -1 : 1;
     const Sci_Position nLastLine = LineFromPosition(nTo);
@@ -283,7 +297,7 @@ Sci_Position CMFCScintilla::SearchRangeBounded(LPCSTR lpszText, Sci_Position nLe
             if (nEnd > nStart && guard.MayRunAway((size_t)(nEnd - nStart))) {
                 const char* pText = (const char*)Call(SCI_GETRANGEPOINTER, (uptr_t)nStart, nEnd - nStart);
                 const CRegexGuard::Outcome outcome =
-                    pText != NULL ? guard.Probe(pText, (size_t)(nEnd - nStart), bBackward != FALSE, &budget)
+                    pText != NULL ? guard.Probe(pText, (size_t)(nEnd - nStart), bBackward != FALSE, pBudget)
                                   : CRegexGuard::TooComplex;
                 if (outcome == CRegexGuard::TooComplex) {
                     m_bSearchTooComplex = TRUE;
@@ -310,6 +324,19 @@ Sci_Position CMFCScintilla::SearchRangeBounded(LPCSTR lpszText, Sci_Position nLe
         nRunStart = bBackward ? GetLineEndPosition(nLine) : PositionFromLine(nLine);
         nRunLimit = std::min<Sci_Position>(nRunLimit * 2, 1 << 20);
     }
+}
+
+CMFCScintilla::CCommandSearchBudget::CCommandSearchBudget(CMFCScintilla& editor)
+    : m_editor(editor), m_nSteps(CRegexGuard::kSearchBudget), m_bOwner(editor.m_pCommandBudget == NULL)
+{
+    if (m_bOwner)
+        m_editor.m_pCommandBudget = &m_nSteps;
+}
+
+CMFCScintilla::CCommandSearchBudget::~CCommandSearchBudget()
+{
+    if (m_bOwner)
+        m_editor.m_pCommandBudget = NULL;
 }
 
 Sci_Position CMFCScintilla::SearchRange(LPCSTR lpszText, Sci_Position nLength, Sci_Position nStart, Sci_Position nEnd)

@@ -314,7 +314,7 @@ TEST_F(OutputViewTest, ShowsTheToolsOutputAndClearsTheRunningFlag)
     SetWindowTextA(view.m_hWnd, "old text");
     ASSERT_TRUE(Run("lines 40"));
     ASSERT_TRUE(scitest::PumpUntil([&] { return running == 0; }, 15000));
-    scitest::PumpFor(50);
+    scitest::PumpMessages();
     std::string want;
     for (int i = 1; i <= 40; ++i)
         want += "line " + std::to_string(i) + "\r\n";
@@ -349,7 +349,7 @@ TEST_F(OutputViewTest, LettersCutBetweenPiecesStayWhole)
 {
     ASSERT_TRUE(Run("utf8"));
     ASSERT_TRUE(scitest::PumpUntil([&] { return running == 0; }, 15000));
-    scitest::PumpFor(50);
+    scitest::PumpMessages();
     EXPECT_EQ(Text(), std::string(254, 'a') + "\xC3\x84\xC3\x96\xE2\x82\xAC\xE6\x97\xA5-END");
     // Each piece handed to the window on its own, cut inside a letter.
     view.ReplaceText("x\xE2\x82");
@@ -374,6 +374,7 @@ TEST_F(OutputViewTest, StoppingAToolWhilePrintingDoesNotFreezeTheWindow)
     // The window still answers and keeps what arrived.
     LRESULT length = SendMessageA(view.m_hWnd, WM_GETTEXTLENGTH, 0, 0);
     EXPECT_GT(length, 40000);
+    // Nothing to wait for: output arriving after the stop would show within this time.
     scitest::PumpFor(100);
     EXPECT_EQ(SendMessageA(view.m_hWnd, WM_GETTEXTLENGTH, 0, 0), length); // nothing after the stop
 }
@@ -388,7 +389,7 @@ TEST(OutputViewLife, DestroyingTheWindowWhileAToolPrintsStopsIt)
     ASSERT_TRUE(view->RunCommand(Helper("flood").c_str()));
     ASSERT_TRUE(scitest::PumpUntil([&] { return GetWindowTextLengthA(view->m_hWnd) > 1000; }, 20000));
     delete view; // stops the reader first, then the window goes
-    scitest::PumpFor(100);
+    scitest::PumpMessages();
     host.DestroyWindow();
 }
 

@@ -21,6 +21,7 @@ namespace scitest {
 
 // Handles the thread's messages until pred holds or the time runs out.
 using qmtest::PumpFor;
+using qmtest::PumpMessages;
 using qmtest::PumpUntil;
 
 // The application object's key: HKEY_CURRENT_USER\Software\<maker>\Quillmate,

@@ -14,6 +14,7 @@
 #include "apphelpers.h"
 #include <qmtest/walllimit.h>
 #include "lexerconfig.h"
+#include "regexguard.h"
 
 using scitest::CHostWnd;
 using scitest::IDC_EDITOR;
@@ -370,6 +371,72 @@ TEST_F(EditorTest, RegexSearchesThatWouldRunAwayAreGivenUp)
         EXPECT_GE(editor.FindText("a", FALSE, TRUE), 0);
         EXPECT_FALSE(editor.SearchWasTooComplex());
     }
+}
+
+// Many lines that each cost a search much, but less than a search may
+// spend: one search finds each, but Replace All and Mark All share one
+// budget for the whole command and end with "pattern too complex" once it
+// is spent, with what they did before kept (and one undo step for it).
+TEST_F(EditorTest, ReplaceAllAndMarkAllShareOneBudget)
+{
+    // ".*.*.*X" finds the X at the start of a line of n letters only after
+    // trying every split of the line: the model says what one such line costs.
+    const char* pattern = ".*.*.*X";
+    CRegexGuard guard;
+    guard.Compile(pattern, strlen(pattern), SCFIND_REGEXP | SCFIND_MATCHCASE);
+    size_t nLine = 0;
+    int64_t nCost = 0;
+    for (size_t n : {60, 100, 150, 200, 300, 400, 600, 800}) {
+        const std::string line = "X" + std::string(n, 'a');
+        int64_t budget = int64_t(1) << 40;
+        const int64_t before = budget + CRegexGuard::kStepsPerByte * (int64_t)line.size();
+        ASSERT_EQ(CRegexGuard::Matched, guard.Probe(line.data(), line.size(), false, &budget));
+        const int64_t cost = before - budget;
+        if (!guard.MayRunAway(line.size()) || cost > CRegexGuard::kSearchBudget / 4)
+            continue;
+        nLine = n;
+        nCost = cost;
+    }
+    ASSERT_GT(nLine, 0u) << "no line length costs a search much and less than its budget";
+    const int nLines = (int)(2 * CRegexGuard::kSearchBudget / std::max<int64_t>(nCost, 1)) + 8;
+    std::string text;
+    for (int i = 0; i < nLines; ++i)
+        text += "X" + std::string(nLine, 'a') + "\n";
+    SCOPED_TRACE(std::to_string(nLines) + " lines of " + std::to_string(nLine + 1));
+
+    SetText(text);
+    editor.SetSearchFlags(SCFIND_REGEXP | SCFIND_MATCHCASE);
+    {
+        qmtest::WallLimit limit("one costly line", std::chrono::seconds(120));
+        editor.SetSel(0, 0);
+        EXPECT_EQ(0, editor.FindText(pattern, FALSE, FALSE)) << "one search is within its budget";
+        EXPECT_FALSE(editor.SearchWasTooComplex());
+    }
+    int nReplaced = 0;
+    {
+        qmtest::WallLimit limit("Replace All over many costly lines", std::chrono::seconds(120));
+        nReplaced = editor.ReplaceAllMatches(pattern, "Y", FALSE, TRUE);
+    }
+    EXPECT_TRUE(editor.SearchWasTooComplex());
+    EXPECT_GE(nReplaced, 1);
+    EXPECT_LT(nReplaced, nLines);
+    const std::string after = Text();
+    EXPECT_EQ(std::count(after.begin(), after.end(), 'Y'), nReplaced);
+    editor.Undo();
+    EXPECT_EQ(Text(), text);
+
+    int nMarked = 0;
+    {
+        qmtest::WallLimit limit("Mark All over many costly lines", std::chrono::seconds(120));
+        nMarked = editor.BookmarkMatches(pattern);
+    }
+    EXPECT_TRUE(editor.SearchWasTooComplex());
+    EXPECT_GE(nMarked, 1);
+    EXPECT_LT(nMarked, nLines);
+    // The next command has a budget of its own again.
+    editor.SetSel(0, 0);
+    EXPECT_EQ(0, editor.FindText(pattern, FALSE, FALSE));
+    EXPECT_FALSE(editor.SearchWasTooComplex());
 }
 
 // --- replace all ------------------------------------------------------------------
@@ -976,9 +1043,9 @@ TEST_F(EditorTest, ComponentNotificationsNeverRunTheCommandOfTheSameId)
     editor.AddText("typed");
     ::SendMessageA(editor.m_hWnd, WM_KEYDOWN, VK_RETURN, 0);
     ::SendMessageA(editor.m_hWnd, WM_CHAR, 'x', 0);
-    scitest::PumpFor(50);
+    scitest::PumpMessages();
     host.SetFocus();
-    scitest::PumpFor(50);
+    scitest::PumpMessages();
     // The component did report (SCEN_CHANGE, focus changes) with its id...
     EXPECT_NE(std::find(host.m_notifyCodes.begin(), host.m_notifyCodes.end(), (UINT)SCEN_CHANGE),
               host.m_notifyCodes.end());

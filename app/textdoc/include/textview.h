@@ -14,6 +14,7 @@
 #include <fx/fx.h>
 
 #include <list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -106,8 +107,14 @@ public:
     // Stop Recording command also stores the macro).
     void StartMacroRecording(LPCSTR lpszName);
     void StopMacroRecording();
-    // Sends every step of a macro to the editing window, in order.
+    // Sends every step of a macro to the editing window, in order; searches
+    // with regular expressions go through the editor's guard, and one it
+    // gives up ends the playing with "pattern too complex". While the steps
+    // play, the messages that wait are handled every 50 ms or so (the window
+    // answers), and Stop Recording (ID_MACRO_STOP) ends the playing there.
+    // The view may be closed meanwhile: the playing then ends.
     void PlayMacro(const CMacroStore& macro);
+    BOOL IsPlayingMacro() const { return m_bPlaying; }
 
     // --- text commands for other windows and tests -----------------------------------
     // Tabs to Spaces (bToSpaces) or Spaces to Tabs with the tab width of the
@@ -282,6 +289,11 @@ protected:
     BOOL m_bOwnScrollBars;
     CMacroStore m_macro;
     BOOL m_bRecording;
+    BOOL m_bPlaying;     // PlayMacro runs
+    BOOL m_bStopPlaying; // Stop was asked for while it runs
+    // True while the view lives: a playing macro that handled messages
+    // looks here before it touches the view again.
+    std::shared_ptr<bool> m_pAlive;
     BOOL m_bHasSelection;
     BOOL m_bFolding;
     BOOL m_bLineNumbers;

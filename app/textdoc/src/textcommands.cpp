@@ -255,8 +255,11 @@ void CDoodleView::OnSpelling()
         dlg.SetEditor(&m_editor);
         if (!dlg.InitSpeller(pSettings != NULL ? (LPCSTR)pSettings->strDictionaryPath : "",
                              pSettings != NULL ? (LPCSTR)pSettings->strDictionary : "")) {
-            AfxMessageBox("Failed to initialize the dictionary.  Check that the dictionary path is correct in settings",
-                          MB_ICONEXCLAMATION);
+            if (!dlg.GetInitError().IsEmpty())
+                AfxMessageBox(dlg.GetInitError(), MB_ICONEXCLAMATION);
+            else
+                AfxMessageBox("Failed to initialize the dictionary.  Check that the dictionary path is correct in settings",
+                              MB_ICONEXCLAMATION);
         } else if (dlg.NextMisspelling(FALSE)) {
             dlg.DoModal();
         }
@@ -283,6 +286,10 @@ void CDoodleView::OnMacroRecord()
 
 void CDoodleView::OnMacroStop()
 {
+    if (m_bPlaying) {
+        m_bStopPlaying = TRUE;
+        return;
+    }
     if (!m_bRecording)
         return;
     StopMacroRecording();
@@ -291,7 +298,7 @@ void CDoodleView::OnMacroStop()
 
 void CDoodleView::OnMacroPlay()
 {
-    if (m_bRecording)
+    if (m_bRecording || m_bPlaying)
         return;
     CMacroDialog dlg(this);
     dlg.SetMacroFilePath(GetMacroFilePath());
@@ -302,15 +309,52 @@ void CDoodleView::OnMacroPlay()
         PlayMacro(macro);
 }
 
+namespace {
+
+// Handles the messages that wait for the thread, as its message loop would.
+// False when the program is to end (WM_QUIT stays for the loop).
+bool HandleWaitingMessages()
+{
+    MSG msg;
+    while (::PeekMessageW(&msg, NULL, 0, 0, PM_NOREMOVE)) {
+        if (msg.message == WM_QUIT || !AfxPumpMessage())
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 void CDoodleView::PlayMacro(const CMacroStore& macro)
 {
-    for (const CMacroStep& step : macro.GetSteps()) {
+    if (m_bPlaying)
+        return;
+    const std::shared_ptr<bool> alive = m_pAlive;
+    m_bPlaying = TRUE;
+    m_bStopPlaying = FALSE;
+    const std::vector<CMacroStep> steps = macro.GetSteps(); // the caller's store may change meanwhile
+    m_editor.PlayMacroStep(SCI_SEARCHANCHOR, 0, 0);
+    ULONGLONG nLastAnswer = ::GetTickCount64();
+    for (const CMacroStep& step : steps) {
         WPARAM wParam = 0;
         LPARAM lParam = 0;
         step.GetPlayArguments(wParam, lParam);
-        m_editor.Send((UINT)step.msg, (uptr_t)wParam, (sptr_t)lParam);
+        if (!m_editor.PlayMacroStep((UINT)step.msg, (uptr_t)wParam, (sptr_t)lParam)) {
+            AfxMessageBox(CMFCScintilla::kPatternTooComplex, MB_OK | MB_ICONEXCLAMATION);
+            break;
+        }
+        if (::GetTickCount64() - nLastAnswer >= 50) {
+            const bool bGoOn = HandleWaitingMessages();
+            if (!*alive)
+                return; // the view went: nothing of it is touched
+            if (!bGoOn || m_bStopPlaying)
+                break;
+            nLastAnswer = ::GetTickCount64();
+        }
     }
+    m_bPlaying = FALSE;
+    m_bStopPlaying = FALSE;
 }
 
-void CDoodleView::OnUpdateMacroRecord(CCmdUI* pCmdUI) { pCmdUI->Enable(!m_bRecording); }
-void CDoodleView::OnUpdateMacroStop(CCmdUI* pCmdUI) { pCmdUI->Enable(m_bRecording); }
+void CDoodleView::OnUpdateMacroRecord(CCmdUI* pCmdUI) { pCmdUI->Enable(!m_bRecording && !m_bPlaying); }
+void CDoodleView::OnUpdateMacroStop(CCmdUI* pCmdUI) { pCmdUI->Enable(m_bRecording || m_bPlaying); }

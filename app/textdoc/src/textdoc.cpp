@@ -32,6 +32,7 @@ const char kConvertFailedMessage[] = "The text could not be converted to the cho
 const char kChangedOnDiskFormat[] =
     "\"%s\" was changed by another program since it was opened or last saved.\n\n"
     "Overwrite the file and lose those changes?";
+const char kSavedAgainFormat[] = "\"%s\" was no longer on the disk: it has been saved again.";
 const char kLossyMessage[] =
     "Some characters of the text cannot be written in the chosen encoding and will be replaced by \"?\".\n"
     "Save anyway?";
@@ -631,9 +632,13 @@ BOOL CDoodleDoc::DoSave(LPCSTR lpszPathName, BOOL /*bReplace*/)
     // that fails is reported once the save is over, and only when the save
     // itself went through: a refused save has its own message, and the file
     // it left alone needs no copy.
+    // A file that was deleted on disk since it was read or last written
+    // has nothing to copy: it is written again and the user is told.
+    const BOOL bFileGone = !bNewName && m_diskStamp.bValid && m_strPathName.CompareNoCase(strPath) == 0 &&
+                           ::GetFileAttributesA(strPath) == INVALID_FILE_ATTRIBUTES;
     RefreshBackupSettings();
     BOOL bBackedUp = TRUE;
-    if (!bNewName && m_backups.IsEnabled())
+    if (!bNewName && !bFileGone && m_backups.IsEnabled())
         bBackedUp = m_backups.BackupFile(strPath, FALSE);
 
     int nOldEncoding = m_nEncoding;
@@ -647,6 +652,11 @@ BOOL CDoodleDoc::DoSave(LPCSTR lpszPathName, BOOL /*bReplace*/)
     }
     if (!bBackedUp)
         AfxMessageBox(g_szBackupFailedMessage, MB_ICONEXCLAMATION);
+    if (bFileGone) {
+        CString strMsg;
+        strMsg.Format(kSavedAgainFormat, (LPCSTR)strPath);
+        AfxMessageBox(strMsg, MB_OK | MB_ICONINFORMATION);
+    }
     if (bNewName || !m_backups.IsEnabled())
         m_backups.Open(strPath);
     if (bLossy) {

@@ -165,11 +165,15 @@ BEGIN_MESSAGE_MAP(CDoodleView, CView)
 END_MESSAGE_MAP()
 
 CDoodleView::CDoodleView()
-    : m_nPageCount(0), m_bOwnScrollBars(TRUE), m_bRecording(FALSE), m_bHasSelection(FALSE), m_bFolding(FALSE), m_bLineNumbers(FALSE)
+    : m_nPageCount(0), m_bOwnScrollBars(TRUE), m_bRecording(FALSE), m_bPlaying(FALSE), m_bStopPlaying(FALSE),
+      m_pAlive(std::make_shared<bool>(true)), m_bHasSelection(FALSE), m_bFolding(FALSE), m_bLineNumbers(FALSE)
 {
 }
 
-CDoodleView::~CDoodleView() = default;
+CDoodleView::~CDoodleView()
+{
+    *m_pAlive = false;
+}
 
 CDoodleDoc* CDoodleView::GetDocument() const
 {

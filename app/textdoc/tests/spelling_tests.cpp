@@ -5,12 +5,18 @@
 #include "tdtest.h"
 
 #include "apphelpers.h"
+#include "aspelldict.h"
 #include "dialogtest.h"
 #include "spellcheckdlg.h"
 
 #include <resource.h>
 
+#include <qmtest/files.h>
+#include <qmtest/messageboxes.h>
+#include <qmtest/walllimit.h>
+
 #include <algorithm>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -188,6 +194,120 @@ TEST_F(SpellingTest, MessagesWithoutADialog)
         m_pFrame->m_editor.strDictionaryPath = DictionaryFolder().c_str();
     }
     SetAspellLibrary(NULL);
+}
+
+namespace {
+
+// A copy of the build's dictionary folder: the folders and every file but
+// the other languages' word lists.
+void CopyDictionary(const std::string& from, const std::string& to)
+{
+    ::CreateDirectoryA(to.c_str(), NULL);
+    qmtest::ForEachEntry(from, [&](const std::string& name, const std::string& path, bool bFolder) {
+        if (bFolder)
+            CopyDictionary(path, to + "\\" + name);
+        else if (name.compare(0, 3, "en-") == 0 || name.find(".rws") == std::string::npos)
+            ::CopyFileA(path.c_str(), (to + "\\" + name).c_str(), FALSE);
+    });
+}
+
+void PutDword(std::string& bytes, size_t pos, DWORD value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[pos + i] = (char)((value >> (8 * i)) & 0xFF);
+}
+
+} // namespace
+
+// A dictionary whose compiled word list is damaged is refused with a
+// message naming it before Aspell reads it (Aspell would crash or hang while
+// it makes the speller); a whole copy works. Each case ends (a hang guard).
+TEST_F(SpellingTest, ADamagedDictionaryIsRefusedBeforeAspellReadsIt)
+{
+    const std::string list = "lib\\aspell-0.60\\en-common.rws";
+    const std::string whole = qmtest::ReadFileBytes(DictionaryFolder() + "\\" + list);
+    ASSERT_GT(whole.size(), 0x1000u);
+    std::string changed200 = whole;
+    for (size_t i = 0x30; i < 0x30 + 200; ++i)
+        changed200[i] = (char)(changed200[i] ^ 0x5A);
+    std::string blockSize = whole, order = whole, signature = whole, endian = whole;
+    PutDword(blockSize, 0x58, (DWORD)(whole.size() - 0x60));
+    PutDword(order, 0x64, 0);
+    signature[0] = 'X';
+    PutDword(endian, 0x40, 0x4E61BC00);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool damaged;
+    } cases[] = {
+        {"whole", whole, false},
+        {"cut to a third", whole.substr(0, whole.size() / 3), true},
+        {"200 bytes changed", changed200, true},
+        {"a byte more", whole + "x", true},
+        {"its data size", blockSize, true},
+        {"tables out of order", order, true},
+        {"signature", signature, true},
+        {"byte order", endian, true},
+        {"empty", std::string(), true},
+    };
+    qmtest::TempDir temp;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string folder = temp.Path(std::string("aspell-") + std::to_string(&c - cases));
+        CopyDictionary(DictionaryFolder(), folder);
+        qmtest::WriteFileBytes(folder + "\\" + list, c.bytes);
+        CSpellCheckDialog dlg;
+        {
+            qmtest::WallLimit limit(std::string("making a speller of a dictionary: ") + c.name, std::chrono::seconds(120));
+            EXPECT_EQ(dlg.InitSpeller(folder.c_str(), "en"), c.damaged ? 0 : 1);
+        }
+        if (c.damaged) {
+            EXPECT_NE(std::string(dlg.GetInitError()).find("is damaged"), std::string::npos) << (LPCSTR)dlg.GetInitError();
+            EXPECT_NE(std::string(dlg.GetInitError()).find("en-common.rws"), std::string::npos)
+                << (LPCSTR)dlg.GetInitError();
+        } else {
+            EXPECT_TRUE(dlg.GetInitError().IsEmpty()) << (LPCSTR)dlg.GetInitError();
+        }
+        dlg.ReleaseSpeller();
+    }
+    // Through the command: the message names the damage, the text stays.
+    const std::string folder = temp.Path("aspell-cut");
+    CopyDictionary(DictionaryFolder(), folder);
+    qmtest::WriteFileBytes(folder + "\\" + list, whole.substr(0, whole.size() / 3));
+    m_pFrame->m_editor.strDictionaryPath = folder.c_str();
+    CDoodleView* pView = NewView("teh cat");
+    ASSERT_NE(pView, nullptr);
+    qmtest::MessageBoxRecorder boxes;
+    Spelling();
+    ASSERT_EQ(boxes.Texts().size(), 2u);
+    EXPECT_NE(boxes.Texts()[0].find("is damaged"), std::string::npos) << boxes.Texts()[0];
+    EXPECT_EQ(boxes.Texts()[1], kComplete);
+    EXPECT_EQ(EditorText(pView->GetEditor()), "teh cat");
+    m_pFrame->m_editor.strDictionaryPath = DictionaryFolder().c_str();
+}
+
+// The lists a dictionary names are found as Aspell finds them.
+TEST(AspellDictionary, ListsAreFoundThroughTheMultiFiles)
+{
+    const std::string dir = DictionaryFolder() + "\\lib\\aspell-0.60";
+    struct Case {
+        const char* name;
+        std::vector<std::string> lists;
+    } cases[] = {
+        {"en", {"en-common.rws", "en-wo_accents-only.rws"}},
+        {"en_US", {"en-common.rws", "en_US-wo_accents-only.rws"}},
+        {"american", {"en-common.rws", "en_US-wo_accents-only.rws"}},
+        {"no-such-language", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> found;
+        for (const CString& path : FindAspellWordLists(dir.c_str(), c.name)) {
+            const std::string p = (LPCSTR)path;
+            found.push_back(p.substr(p.find_last_of('\\') + 1));
+        }
+        EXPECT_EQ(found, c.lists);
+    }
 }
 
 // Without a usable library the options page finds no dictionary; naming

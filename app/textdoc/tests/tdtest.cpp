@@ -84,7 +84,7 @@ void TextDocTest::TearDown()
     CDoodleDoc::SetOpenOptions(CTextOpenOptions());
     if (m_pTemplate != NULL)
         m_pTemplate->CloseAllDocuments(TRUE);
-    PumpFor(20);
+    PumpMessages();
     if (m_pFrame != NULL && m_pFrame->GetSafeHwnd() != NULL)
         m_pFrame->DestroyWindow();
     AfxGetApp()->m_pMainWnd = NULL;
@@ -98,14 +98,14 @@ CDoodleDoc* TextDocTest::Open(const std::string& path, const CTextOpenOptions* p
     if (pOptions != NULL)
         CDoodleDoc::SetOpenOptions(*pOptions);
     CDocument* pDoc = m_pTemplate->OpenDocumentFile(path.c_str());
-    PumpFor(20);
+    PumpMessages();
     return dynamic_cast<CDoodleDoc*>(pDoc);
 }
 
 CDoodleDoc* TextDocTest::NewDocument()
 {
     CDocument* pDoc = m_pTemplate->OpenDocumentFile(NULL);
-    PumpFor(20);
+    PumpMessages();
     return dynamic_cast<CDoodleDoc*>(pDoc);
 }
 

@@ -10,6 +10,7 @@
 #include <functional>
 
 #include <qmtest/pump.h>
+#include <qmtest/screen.h>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,7 @@
 
 namespace tdtest {
 
-using qmtest::PumpFor;
+using qmtest::PumpMessages;
 using qmtest::PumpUntil;
 
 // The editor's main frame as far as the text documents need it.

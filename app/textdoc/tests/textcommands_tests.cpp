@@ -11,7 +11,12 @@
 #include <resource.h>
 
 #include <fx/cmdui.h>
+#include <qmtest/messageboxes.h>
+#include <qmtest/walllimit.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -178,7 +183,7 @@ TEST_F(TextCommandsTest, EveryEditingLineCaseIndentCommentTabTrimAndBookmarkComm
         EXPECT_EQ(Bookmarks(ed), c.marksAfter);
         pView->GetDocument()->SetModifiedFlag(FALSE);
         pView->GetDocument()->OnCloseDocument();
-        PumpFor(10);
+        PumpMessages();
     }
 }
 
@@ -237,7 +242,7 @@ TEST_F(TextCommandsTest, InsertDateTimeAndFileName)
     CMFCScintilla& ed = Editor(pDoc);
     ed.SetSel(1, 1);
     Type(ed, "!");
-    PumpFor(20);
+    PumpMessages();
     // The title now carries the modified mark; the inserted name does not.
     ASSERT_EQ(std::string(pDoc->GetTitle()), "notes.txt*");
     Command(ID_EDIT_INSERT_FILENAME);
@@ -307,7 +312,7 @@ TEST_F(TextCommandsTest, ABatchOfReplacementsIsReportedOnce)
     for (int i = 0; i < 12000; ++i)
         text += "\tx,";
     ed.ReplaceAllText(text.c_str());
-    PumpFor(20);
+    PumpMessages();
     const int nWidthBefore = (int)ed.Call(SCI_GETMARGINWIDTHN, CMFCScintilla::LINENUMBER_MARGIN);
     const int nChangesBefore = m_pFrame->m_nTextChanged;
     EXPECT_EQ(ed.ReplaceAllMatches(",", "\r\n", FALSE, FALSE), 12000);
@@ -673,6 +678,104 @@ TEST_F(TextCommandsTest, MacroRecordStopAndPlay)
     EXPECT_TRUE(boxes.Texts().empty());
 }
 
+// Searches a macro plays go through the editor's guard: one with a regular
+// expression that would run away on a long line ends the playing with
+// "pattern too complex" (the text unchanged, the steps after it not played);
+// others find what the component finds and select it as it does.
+TEST_F(TextCommandsTest, MacroSearchesGoThroughTheGuard)
+{
+    const std::string longLine(30000, 'a');
+    struct Case {
+        const char* name;
+        std::string text;
+        UINT msg;          // SCI_SEARCHNEXT, SCI_SEARCHPREV or SCI_SEARCHINTARGET
+        std::string pattern;
+        bool tooComplex;
+        Sci_Position caret, anchor; // the selection after a search that was not given up
+    } cases[] = {
+        {"runaway forward", longLine + "\r\nx", SCI_SEARCHNEXT, ".*.*.*b$", true, 0, 0},
+        {"runaway backward", longLine + "\r\nx", SCI_SEARCHPREV, ".*.*.*b$", true, 0, 0},
+        {"runaway in the target", longLine + "\r\nx", SCI_SEARCHINTARGET, ".*.*.*b$", true, 0, 0},
+        {"found forward", "one two two", SCI_SEARCHNEXT, "t[a-z]o", false, 4, 7},
+        {"nothing found", "one two", SCI_SEARCHNEXT, "z+", false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        qmtest::MessageBoxRecorder boxes;
+        CDoodleView* pView = NewView("|");
+        ASSERT_NE(pView, nullptr);
+        CMFCScintilla& ed = pView->GetEditor();
+        ed.ReplaceAllText(c.text.c_str());
+        ed.SetSel(0, 0);
+        CMacroStore macro;
+        if (c.msg == SCI_SEARCHINTARGET) {
+            macro.AddStep(SCI_SETSEARCHFLAGS, SCFIND_REGEXP, 0);
+            macro.AddStep(SCI_TARGETWHOLEDOCUMENT, 0, 0);
+            macro.AddStep(SCI_SEARCHINTARGET, c.pattern.size(), (LPARAM)c.pattern.c_str());
+        } else {
+            if (c.msg == SCI_SEARCHPREV)
+                macro.AddStep(SCI_DOCUMENTEND, 0, 0);
+            macro.AddStep(SCI_SEARCHANCHOR, 0, 0);
+            macro.AddStep(c.msg, SCFIND_REGEXP, (LPARAM)c.pattern.c_str());
+        }
+        macro.AddStep(SCI_REPLACESEL, 0, (LPARAM) "!");
+        {
+            qmtest::WallLimit limit(std::string("playing ") + c.name, std::chrono::seconds(120));
+            pView->PlayMacro(macro);
+        }
+        EXPECT_FALSE(pView->IsPlayingMacro());
+        if (c.tooComplex) {
+            ASSERT_EQ(boxes.Texts().size(), 1u);
+            EXPECT_EQ(boxes.Texts()[0], CMFCScintilla::kPatternTooComplex);
+            EXPECT_EQ(EditorText(ed), c.text) << "the steps after it are not played";
+            continue;
+        }
+        EXPECT_TRUE(boxes.Texts().empty());
+        std::string expect = c.text;
+        expect.replace((size_t)std::min(c.caret, c.anchor), (size_t)std::abs(c.anchor - c.caret), "!");
+        EXPECT_EQ(EditorText(ed), expect);
+    }
+}
+
+// A long macro plays on while the window answers: messages are handled
+// during it, Stop is offered and ends it there.
+TEST_F(TextCommandsTest, ALongMacroAnswersAndStops)
+{
+    qmtest::MessageBoxRecorder boxes;
+    CDoodleView* pView = NewView("|");
+    ASSERT_NE(pView, nullptr);
+    const int kSteps = 100000;
+    CMacroStore macro;
+    for (int i = 0; i < kSteps; ++i)
+        macro.AddStep(SCI_ADDTEXT, 1, (LPARAM) "x");
+    static CDoodleView* s_pView;
+    static bool s_bStopOffered, s_bAnswered;
+    s_pView = pView;
+    s_bStopOffered = s_bAnswered = false;
+    const UINT_PTR nTimer = ::SetTimer(NULL, 0, 10, [](HWND, UINT, UINT_PTR, DWORD) {
+        if (s_bAnswered || !s_pView->IsPlayingMacro())
+            return;
+        s_bAnswered = true;
+        CTestCmdUI state;
+        state.m_nID = ID_MACRO_STOP;
+        state.DoUpdate(s_pView, TRUE);
+        s_bStopOffered = state.m_bEnabled != FALSE;
+        s_pView->SendMessage(WM_COMMAND, MAKEWPARAM(ID_MACRO_STOP, 0), 0);
+    });
+    {
+        qmtest::WallLimit limit("playing a macro of 100,000 steps", std::chrono::seconds(300));
+        pView->PlayMacro(macro);
+    }
+    ::KillTimer(NULL, nTimer);
+    EXPECT_TRUE(s_bAnswered) << "no message was handled while the macro played";
+    EXPECT_TRUE(s_bStopOffered);
+    EXPECT_FALSE(pView->IsPlayingMacro());
+    const size_t nPlayed = EditorText(pView->GetEditor()).size();
+    EXPECT_GT(nPlayed, 0u);
+    EXPECT_LT(nPlayed, (size_t)kSteps) << "Stop ended the playing";
+    EXPECT_TRUE(boxes.Texts().empty());
+}
+
 // The editing component tells no position with its caret updates: the view
 // reads the caret and reports the place for the navigation history.
 TEST_F(TextCommandsTest, CaretUpdatesReportTheCaretPlace)
@@ -680,12 +783,12 @@ TEST_F(TextCommandsTest, CaretUpdatesReportTheCaretPlace)
     CDoodleView* pView = NewView("one\r\ntwo|");
     ASSERT_NE(pView, nullptr);
     CMFCScintilla& ed = pView->GetEditor();
-    PumpFor(30);
+    PumpMessages();
     m_pFrame->m_places.clear();
     ed.SetSel(2, 2);
-    PumpFor(30);
+    PumpMessages();
     ed.SetSel(6, 6);
-    PumpFor(30);
+    PumpMessages();
     std::vector<long long> places;
     for (const auto& place : m_pFrame->m_places) {
         EXPECT_EQ(place.first, pView->GetSafeHwnd());

@@ -307,7 +307,7 @@ TEST_F(TextDocTest, SplitterPanesShareTheText)
     ASSERT_NE(pFrame, nullptr);
     CSplitterWnd& split = pFrame->GetSplitter();
     ASSERT_TRUE(split.SplitRow(120));
-    PumpFor(20);
+    PumpMessages();
     ASSERT_EQ(split.GetRowCount(), 2);
     CDoodleView* pTop = dynamic_cast<CDoodleView*>(split.GetPane(0, 0));
     CDoodleView* pBottom = dynamic_cast<CDoodleView*>(split.GetPane(1, 0));
@@ -324,10 +324,10 @@ TEST_F(TextDocTest, SplitterPanesShareTheText)
 
     // The pane that made the text goes; a new pane still joins the text.
     split.DeleteRow(0);
-    PumpFor(20);
+    PumpMessages();
     ASSERT_EQ(split.GetRowCount(), 1);
     ASSERT_TRUE(split.SplitRow(120));
-    PumpFor(20);
+    PumpMessages();
     CDoodleView* pNew = dynamic_cast<CDoodleView*>(split.GetPane(1, 0));
     ASSERT_NE(pNew, nullptr);
     EXPECT_EQ(EditorText(pNew->GetEditor()).substr(0, 7), "shared ");
@@ -350,7 +350,7 @@ TEST_F(TextDocTest, SplitterScrollBarsFollowAndScrollTheirPane)
     EXPECT_TRUE(::FindWindowExA(split.m_hWnd, NULL, "ScrollBar", NULL) != NULL)
         << "the split box sits above the shared vertical bar";
     ASSERT_TRUE(split.SplitRow(120));
-    PumpFor(20);
+    PumpMessages();
     CDoodleView* pTop = dynamic_cast<CDoodleView*>(split.GetPane(0, 0));
     CDoodleView* pBottom = dynamic_cast<CDoodleView*>(split.GetPane(1, 0));
     ASSERT_NE(pTop, nullptr);
@@ -364,7 +364,7 @@ TEST_F(TextDocTest, SplitterScrollBarsFollowAndScrollTheirPane)
     EXPECT_EQ(0, (int)pTop->GetEditor().Call(SCI_GETVSCROLLBAR));
 
     pBottom->GetEditor().Call(SCI_SETFIRSTVISIBLELINE, 120);
-    PumpFor(50);
+    PumpMessages();
     SCROLLINFO si = {};
     si.cbSize = sizeof(si);
     si.fMask = SIF_ALL;
@@ -379,12 +379,12 @@ TEST_F(TextDocTest, SplitterScrollBarsFollowAndScrollTheirPane)
     si.nPos = si.nTrackPos = 42;
     ::SetScrollInfo(pTopBar->m_hWnd, SB_CTL, &si, FALSE);
     pTop->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, 42), (LPARAM)pTopBar->m_hWnd);
-    PumpFor(20);
+    PumpMessages();
     EXPECT_EQ(42, (int)pTop->GetEditor().Call(SCI_GETFIRSTVISIBLELINE));
     EXPECT_EQ(120, (int)pBottom->GetEditor().Call(SCI_GETFIRSTVISIBLELINE));
     // A line step goes through the editing window itself.
     pTop->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_LINEDOWN, 0), (LPARAM)pTopBar->m_hWnd);
-    PumpFor(20);
+    PumpMessages();
     EXPECT_EQ(43, (int)pTop->GetEditor().Call(SCI_GETFIRSTVISIBLELINE));
 }
 
@@ -491,7 +491,7 @@ TEST_F(TextDocTest, EditorNotificationsNeverRunDeleteLine)
     CDoodleView* pView = pDoc->GetTextView();
     ed.SetFocus();
     Type(ed, "one\ntwo");
-    PumpFor(50);
+    PumpMessages();
 
     SCNotification scn = {};
     scn.nmhdr.hwndFrom = ed.GetSafeHwnd();
@@ -503,7 +503,7 @@ TEST_F(TextDocTest, EditorNotificationsNeverRunDeleteLine)
     pView->SendMessage(WM_NOTIFY, CDoodleView::IDC_EDITOR, (LPARAM)&scn);
     pView->SendMessage(WM_COMMAND, MAKEWPARAM(CDoodleView::IDC_EDITOR, SCEN_CHANGE), (LPARAM)ed.GetSafeHwnd());
     pView->SendMessage(WM_COMMAND, MAKEWPARAM(CDoodleView::IDC_EDITOR, SCEN_SETFOCUS), (LPARAM)ed.GetSafeHwnd());
-    PumpFor(50);
+    PumpMessages();
     EXPECT_EQ(m_pFrame->m_nDeleteLineCommands, 0);
     EXPECT_EQ(EditorText(ed), "one\r\ntwo");
     EXPECT_GT(m_pFrame->m_nTextChanged, 0);
@@ -554,9 +554,10 @@ TEST_F(TextDocTest, ScreenshotOfACppFile)
     EXPECT_EQ(LexerName(Editor(pDoc)), "cpp");
     CDoodleFrame* pFrame = FrameOf(pDoc);
     pFrame->MDIMaximize();
-    PumpFor(300);
+    PumpMessages();
     m_pFrame->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    PumpFor(300);
+    PumpMessages();
+    qmtest::WaitForStillWindow(m_pFrame->GetSafeHwnd());
 
     std::string out = SaveScreenshot(m_pFrame, "textdoc-cpp.bmp");
     EXPECT_TRUE(coretest::FileExists(out));
@@ -698,6 +699,44 @@ TEST_F(TextDocTest, ARefusedSaveShowsOneMessage)
     }
     EXPECT_FALSE(pOther->IsModified());
     EXPECT_EQ(ReadBytes(std::string(pOther->GetPathName())).substr(0, 8), "changed ");
+    coretest::ClearProfile();
+}
+
+// A file deleted on disk while its document is open is written again by
+// Save: the user is told that it was gone, not that a backup failed, with
+// backups on and off.
+TEST_F(TextDocTest, SavingOverADeletedFileWritesItAgainAndSaysSo)
+{
+    m_pFrame->m_editor.strBackupFolder = (m_temp.Path("backups")).c_str();
+    m_pFrame->m_editor.nBackupVersions = 3;
+    for (int nBackups : {1, 0}) {
+        SCOPED_TRACE(nBackups ? "backups on" : "backups off");
+        m_pFrame->m_editor.nBackupEnabled = nBackups;
+        std::string path = CopyFixture(m_temp, "utf8-nobom-lf.txt", nBackups ? "gone-1.txt" : "gone-0.txt");
+        const std::string original = ReadBytes(path);
+        CDoodleDoc* pDoc = Open(path);
+        ASSERT_NE(pDoc, nullptr);
+        Type(Editor(pDoc), "again ");
+        ASSERT_TRUE(DeleteFileA(path.c_str()));
+        {
+            qmtest::MessageBoxRecorder boxes;
+            EXPECT_TRUE(pDoc->DoFileSave());
+            ASSERT_EQ(boxes.Texts().size(), 1u);
+            EXPECT_EQ(boxes.Texts()[0], "\"" + std::string(pDoc->GetPathName()) +
+                                            "\" was no longer on the disk: it has been saved again.");
+        }
+        EXPECT_FALSE(pDoc->IsModified());
+        EXPECT_EQ(ReadBytes(path), "again " + original);
+        EXPECT_EQ(pDoc->GetBackupStore().GetCount(), 0);
+        // Saved again, the file is there: the next save copies it as usual.
+        Type(Editor(pDoc), "more ");
+        {
+            qmtest::MessageBoxRecorder boxes;
+            EXPECT_TRUE(pDoc->DoFileSave());
+            EXPECT_TRUE(boxes.Texts().empty()) << boxes.Texts()[0];
+        }
+        EXPECT_EQ(pDoc->GetBackupStore().GetCount(), nBackups);
+    }
     coretest::ClearProfile();
 }
 
@@ -904,7 +943,7 @@ TEST_F(TextDocTest, AnOpenedFileShowsItsStartWithTheCaretThere)
 
     CDoodleDoc* pDoc = Open(path);
     ASSERT_NE(pDoc, nullptr);
-    PumpFor(50);
+    PumpMessages();
     CMFCScintilla& ed = Editor(pDoc);
     ASSERT_EQ(EditorText(ed), text);
     EXPECT_EQ(ed.GetCurrentPos(), 0);
@@ -922,10 +961,10 @@ TEST_F(TextDocTest, FocusAndCaretMoves)
     Editor(pFirst).ReplaceAllText("line one\r\nline two\r\nline three\r\n");
     int nBefore = m_pFrame->m_nActivated;
     FrameOf(pFirst)->MDIActivate();
-    PumpFor(50);
+    PumpMessages();
     EXPECT_EQ(CDoodleFrame::GetLastFocused(), FrameOf(pFirst));
     FrameOf(pSecond)->MDIActivate();
-    PumpFor(50);
+    PumpMessages();
     EXPECT_EQ(CDoodleFrame::GetLastFocused(), FrameOf(pSecond));
     EXPECT_GE(m_pFrame->m_nActivated, nBefore + 2);
 
@@ -1113,7 +1152,7 @@ TEST_F(TextDocTest, SaveQuestionNamesTheDocumentWithoutItsMark)
     CDoodleDoc* pDoc = NewDocument();
     ASSERT_NE(pDoc, nullptr);
     Type(Editor(pDoc), "draft");
-    PumpFor(20);
+    PumpMessages();
     std::string title = (LPCSTR)pDoc->GetTitle();
     ASSERT_EQ(title.back(), '*') << title;
     std::string plain = title.substr(0, title.size() - 1);
@@ -1140,7 +1179,7 @@ TEST_F(TextDocTest, SavingOverAFileChangedOnDiskAsksFirst)
     CMFCScintilla& ed = Editor(pDoc);
     ed.GotoPos(ed.GetLength());
     Type(ed, "typed");
-    PumpFor(20);
+    PumpMessages();
     WriteBytes(path, "written by another program\r\n");
     {
         qmtest::MessageBoxRecorder no(IDNO);
@@ -1160,7 +1199,7 @@ TEST_F(TextDocTest, SavingOverAFileChangedOnDiskAsksFirst)
     EXPECT_FALSE(pDoc->IsModified());
     // Our own save is the new reference: the next save asks nothing.
     Type(ed, "!");
-    PumpFor(20);
+    PumpMessages();
     {
         qmtest::MessageBoxRecorder boxes(IDNO);
         EXPECT_TRUE(pDoc->DoFileSave());

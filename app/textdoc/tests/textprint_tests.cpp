@@ -56,7 +56,7 @@ protected:
     void PrintDirect(CDoodleView* pView)
     {
         pView->SendMessage(WM_COMMAND, ID_FILE_PRINT_DIRECT, 0);
-        PumpFor(20);
+        PumpMessages();
     }
     MemoryPrintDevice m_device;
     fx::PrintDevice* m_pOld = NULL;
@@ -287,7 +287,8 @@ TEST_F(TextPrintTest, PrintPreviewShowsThePreviewViewWithItsToolbar)
     ASSERT_NE(pDoc, nullptr);
     CDoodleView* pView = pDoc->GetTextView();
     pView->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW, 0);
-    PumpFor(200);
+    PumpUntil([&] { return m_pFrame->IsInPreviewMode() != FALSE; });
+    PumpMessages();
     ASSERT_TRUE(m_pFrame->IsInPreviewMode());
     CQXPPreviewView* pPreview = NULL;
     EnumChildWindows(m_pFrame->GetSafeHwnd(), &FindPreview, (LPARAM)&pPreview);
@@ -351,7 +352,8 @@ TEST_F(TextPrintTest, PrintPreviewShowsThePreviewViewWithItsToolbar)
         SetGlobalPaintManager(look.nTheme);
         pBar->Redraw();
         m_pFrame->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-        PumpFor(200);
+        PumpMessages();
+        qmtest::WaitForStillWindow(m_pFrame->GetSafeHwnd());
         SaveScreenshot(m_pFrame, look.pszShot);
         CRect rcBand;
         pBar->GetWindowRect(&rcBand);
@@ -362,7 +364,8 @@ TEST_F(TextPrintTest, PrintPreviewShowsThePreviewViewWithItsToolbar)
     EXPECT_NE(looks[0].clrBand, looks[1].clrBand) << "the toolbar looks the same in both themes";
     SetGlobalPaintManager(nThemeBefore);
     m_pFrame->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    PumpFor(100);
+    PumpMessages();
+    qmtest::WaitForStillWindow(m_pFrame->GetSafeHwnd());
     SaveScreenshot(m_pFrame, "textdoc-preview.bmp");
 
     // The toolbar lies along the top of the frame, above the preview, as
@@ -385,14 +388,15 @@ TEST_F(TextPrintTest, PrintPreviewShowsThePreviewViewWithItsToolbar)
 
     // Two pages: the button's picture follows.
     pPreview->SendMessage(WM_COMMAND, CQXPPreviewView::ID_NUMPAGE, 0);
-    PumpFor(100);
+    PumpMessages();
     pBar->SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
     EXPECT_EQ(pPreview->GetPagesShown(), 2u);
     EXPECT_EQ(pPreview->GetPageButtonIcon(), (UINT)CQXPPreviewView::ID_ONEPAGE_ICON);
 
     // Close on the toolbar ends the preview.
     pClose->OnExecute();
-    PumpFor(200);
+    PumpUntil([&] { return !m_pFrame->IsInPreviewMode(); });
+    PumpMessages();
     EXPECT_FALSE(m_pFrame->IsInPreviewMode());
     EXPECT_FALSE(IsWindow(hBar));
 }
@@ -495,7 +499,7 @@ TEST_F(TextDocTest, WithoutAPrinterPrintAndPreviewSaySoOnce)
         SCOPED_TRACE(nID);
         qmtest::MessageBoxRecorder boxes;
         pView->SendMessage(WM_COMMAND, nID, 0);
-        PumpFor(20);
+        PumpMessages();
         ASSERT_EQ(boxes.Texts().size(), 1u);
         EXPECT_EQ(boxes.Texts()[0], "No printers are installed. Install a printer, then try again.");
         EXPECT_FALSE(m_pFrame->IsInPreviewMode());

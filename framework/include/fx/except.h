@@ -18,6 +18,12 @@
 #include "fx/core.h"
 #include "fx/string.h"
 
+namespace fx {
+// The system's text for a Win32 error code, without the closing line break
+// ("Error <n>." when the system has none).
+CString SystemErrorText(DWORD dwError);
+} // namespace fx
+
 class CException : public CObject {
     DECLARE_DYNAMIC(CException)
 public:

@@ -1,6 +1,7 @@
 // Control wrappers.
 #include "fx/ctrls.h"
 #include <mutex>
+#include <vector>
 
 namespace fx {
 
@@ -104,14 +105,56 @@ BOOL CListBox::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nI
     return CWnd::Create("LISTBOX", NULL, dwStyle, rect, pParentWnd, nID);
 }
 
+namespace {
+
+// The system's own procedure of a list or combo box of this thread, when the
+// window is one (its class is the system's): the entry texts are asked of
+// it directly. A subclass procedure that takes ANSI messages (as the
+// framework's does) would pass the wide messages on through a fixed
+// 512-character buffer of the system's, in both directions.
+WNDPROC SystemListProcedure(HWND hWnd, fx::ListKind kind)
+{
+    if (::GetWindowThreadProcessId(hWnd, NULL) != ::GetCurrentThreadId())
+        return NULL;
+    wchar_t szClass[16] = L"";
+    ::GetClassNameW(hWnd, szClass, 16);
+    const wchar_t* pszClass = NULL;
+    if (kind == fx::COMBO_BOX)
+        pszClass = _wcsicmp(szClass, L"ComboBox") == 0 ? L"ComboBox" : NULL;
+    else if (_wcsicmp(szClass, L"ListBox") == 0 || _wcsicmp(szClass, L"ComboLBox") == 0)
+        pszClass = szClass; // a combo box's drop-down list is a list box too
+    WNDCLASSEXW wc = {};
+    wc.cbSize = sizeof(wc);
+    return pszClass != NULL && ::GetClassInfoExW(NULL, pszClass, &wc) ? wc.lpfnWndProc : NULL;
+}
+
+} // namespace
+
+CString fx::ListEntryText(HWND hWnd, int nIndex, ListKind kind)
+{
+    const UINT nGetLen = kind == COMBO_BOX ? CB_GETLBTEXTLEN : LB_GETTEXTLEN;
+    const UINT nGet = kind == COMBO_BOX ? CB_GETLBTEXT : LB_GETTEXT;
+    if (hWnd == NULL || nIndex < 0)
+        return CString();
+    const WNDPROC pfnSystem = SystemListProcedure(hWnd, kind);
+    auto ask = [&](UINT nMsg, LPARAM lParam) {
+        return pfnSystem != NULL ? ::CallWindowProcW(pfnSystem, hWnd, nMsg, (WPARAM)nIndex, lParam)
+                                 : ::SendMessageW(hWnd, nMsg, (WPARAM)nIndex, lParam);
+    };
+    // LB_ERR and CB_ERR are both -1.
+    const LRESULT nLen = ask(nGetLen, 0);
+    if (nLen <= 0)
+        return CString();
+    std::vector<wchar_t> text((size_t)nLen + 1, L'\0');
+    const LRESULT nGot = ask(nGet, (LPARAM)text.data());
+    if (nGot <= 0)
+        return CString();
+    return fx::WideToUtf8(text.data(), (int)(nGot < nLen ? nGot : nLen));
+}
+
 void CListBox::GetText(int nIndex, CString& rString) const
 {
-    rString.Empty();
-    int nLen = GetTextLen(nIndex);
-    if (nLen == LB_ERR || nLen <= 0)
-        return;
-    int nGot = (int)SendMessage(LB_GETTEXT, (WPARAM)nIndex, (LPARAM)rString.GetBuffer(nLen + 1));
-    rString.ReleaseBuffer(nGot == LB_ERR ? 0 : nGot);
+    rString = fx::ListEntryText(m_hWnd, nIndex, fx::LIST_BOX);
 }
 
 void CListBox::DrawItem(LPDRAWITEMSTRUCT) {}
@@ -158,12 +201,7 @@ BOOL CComboBox::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT n
 
 void CComboBox::GetLBText(int nIndex, CString& rString) const
 {
-    rString.Empty();
-    int nLen = GetLBTextLen(nIndex);
-    if (nLen == CB_ERR || nLen <= 0)
-        return;
-    int nGot = (int)SendMessage(CB_GETLBTEXT, (WPARAM)nIndex, (LPARAM)rString.GetBuffer(nLen + 1));
-    rString.ReleaseBuffer(nGot == CB_ERR ? 0 : nGot);
+    rString = fx::ListEntryText(m_hWnd, nIndex, fx::COMBO_BOX);
 }
 
 void CComboBox::DrawItem(LPDRAWITEMSTRUCT) {}

@@ -1,6 +1,7 @@
 // Dialog data exchange and validation.
 #include "fx/dialog.h"
 #include "fx/app.h"
+#include "fx/ctrls.h"
 #include "fx/except.h"
 #include <cerrno>
 #include <cfloat>
@@ -315,14 +316,7 @@ void AFXAPI DDX_CBString(CDataExchange* pDX, int nIDC, CString& value)
             value = WindowText(hWnd);
         } else {
             int nIndex = (int)::SendMessageA(hWnd, CB_GETCURSEL, 0, 0);
-            value.Empty();
-            if (nIndex != CB_ERR) {
-                int nLen = (int)::SendMessageA(hWnd, CB_GETLBTEXTLEN, (WPARAM)nIndex, 0);
-                if (nLen > 0) {
-                    int nGot = (int)::SendMessageA(hWnd, CB_GETLBTEXT, (WPARAM)nIndex, (LPARAM)value.GetBuffer(nLen + 1));
-                    value.ReleaseBuffer(nGot == CB_ERR ? 0 : nGot);
-                }
-            }
+            value = fx::ListEntryText(hWnd, nIndex, fx::COMBO_BOX);
         }
     } else {
         // Select the first item starting with the text; an editable combo
@@ -361,14 +355,7 @@ void AFXAPI DDX_LBString(CDataExchange* pDX, int nIDC, CString& value)
     HWND hWnd = pDX->PrepareCtrl(nIDC);
     if (pDX->m_bSaveAndValidate) {
         int nIndex = (int)::SendMessageA(hWnd, LB_GETCURSEL, 0, 0);
-        value.Empty();
-        if (nIndex != LB_ERR) {
-            int nLen = (int)::SendMessageA(hWnd, LB_GETTEXTLEN, (WPARAM)nIndex, 0);
-            if (nLen > 0) {
-                int nGot = (int)::SendMessageA(hWnd, LB_GETTEXT, (WPARAM)nIndex, (LPARAM)value.GetBuffer(nLen + 1));
-                value.ReleaseBuffer(nGot == LB_ERR ? 0 : nGot);
-            }
-        }
+        value = fx::ListEntryText(hWnd, nIndex, fx::LIST_BOX);
     } else {
         // Not found: nothing selected.
         if (::SendMessageA(hWnd, LB_SELECTSTRING, (WPARAM)-1, (LPARAM)value.GetString()) == LB_ERR)

@@ -805,10 +805,15 @@ void CWnd::HtmlHelp(DWORD_PTR dwData, UINT nCmd)
         g_pfnHelpHook(hWndOwner, pApp->m_pszHelpFilePath, nCmd, dwData, g_pHelpContext);
         return;
     }
-    // No help file installed: nothing to show.
+    // No help file installed: the user is told, instead of a help command
+    // that seems to do nothing.
     DWORD dwAttrs = ::GetFileAttributesA(pApp->m_pszHelpFilePath);
-    if (dwAttrs == INVALID_FILE_ATTRIBUTES || (dwAttrs & FILE_ATTRIBUTE_DIRECTORY) != 0)
+    if (dwAttrs == INVALID_FILE_ATTRIBUTES || (dwAttrs & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        CString strText;
+        strText.Format("No help is installed: the help file \"%s\" was not found.", pApp->m_pszHelpFilePath);
+        AfxMessageBox(strText, MB_OK | MB_ICONINFORMATION);
         return;
+    }
     typedef HWND(WINAPI * HtmlHelpFn)(HWND, LPCSTR, UINT, DWORD_PTR);
     static HMODULE s_hHelp = ::LoadLibraryA("hhctrl.ocx");
     HtmlHelpFn pfnHelp = s_hHelp != NULL ? (HtmlHelpFn)(void*)::GetProcAddress(s_hHelp, "HtmlHelpA") : NULL;

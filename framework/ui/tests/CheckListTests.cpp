@@ -105,8 +105,8 @@ TEST_F(CheckListTest, ADisabledItemKeepsItsCheck)
     qmtest::ClickAt(PointOnItem(0, true));
     // The click selects the item; the check stays.
     ASSERT_TRUE(qmtest::PumpUntil([this] { return m_list.GetCurSel() == 0; }));
-    qmtest::KeyStroke(VK_SPACE);
-    qmtest::PumpFor(100);
+    qmtest::KeyStroke(VK_SPACE); // queued for this thread at once
+    qmtest::PumpMessages();
     EXPECT_EQ(m_list.GetCheck(0), 1);
     EXPECT_TRUE(m_parent.m_notified.empty());
     EXPECT_FALSE(m_list.IsEnabled(0));

@@ -124,6 +124,63 @@ TEST_F(CtrlTest, ListAndComboBoxes)
     EXPECT_TRUE(str.IsEmpty());
 }
 
+// Entry texts of every length come back whole: past 511 characters the
+// ANSI messages would pass them through a fixed buffer and overrun it.
+TEST_F(CtrlTest, LongEntriesOfListsAndComboBoxesComeBackWhole)
+{
+    const std::string e_acute = "\xC3\xA9"; // "é": two bytes, one letter
+    struct Case {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"511", std::string(511, 'a')},     {"512", std::string(512, 'b')},
+        {"513", std::string(513, 'c')},     {"800", std::string(800, 'd')},
+        {"3,000", std::string(3000, 'e')},  {"empty", std::string()},
+        {"800 letters beyond ASCII", [&] {
+             std::string s;
+             for (int i = 0; i < 800; ++i)
+                 s += e_acute;
+             return s;
+         }()},
+    };
+    CComboBox combo;
+    ASSERT_TRUE(combo.Create(WS_CHILD | CBS_DROPDOWNLIST, CRect(0, 0, 100, 100), &m_parent, 15));
+    CListBox list;
+    ASSERT_TRUE(list.Create(WS_CHILD | LBS_NOTIFY, CRect(0, 0, 100, 100), &m_parent, 16));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        combo.ResetContent();
+        list.ResetContent();
+        combo.AddString("before");
+        ASSERT_EQ(1, combo.AddString(c.text.c_str()));
+        list.AddString("before");
+        ASSERT_EQ(1, list.AddString(c.text.c_str()));
+
+        CString got = "stale";
+        combo.GetLBText(1, got);
+        EXPECT_EQ(c.text, got.GetString());
+        got = "stale";
+        list.GetText(1, got);
+        EXPECT_EQ(c.text, got.GetString());
+        EXPECT_EQ(c.text, fx::ListEntryText(combo.m_hWnd, 1, fx::COMBO_BOX).GetString());
+        EXPECT_EQ(c.text, fx::ListEntryText(list.m_hWnd, 1, fx::LIST_BOX).GetString());
+
+        // The dialog exchange reads the selected entry the same way.
+        combo.SetCurSel(1);
+        list.SetCurSel(1);
+        CDataExchange dx(&m_parent, TRUE);
+        CString fromCombo = "stale", fromList = "stale";
+        DDX_CBString(&dx, 15, fromCombo);
+        DDX_LBString(&dx, 16, fromList);
+        EXPECT_EQ(c.text, fromCombo.GetString());
+        EXPECT_EQ(c.text, fromList.GetString());
+    }
+    // An index the list does not hold reads as empty.
+    EXPECT_TRUE(fx::ListEntryText(combo.m_hWnd, 7, fx::COMBO_BOX).IsEmpty());
+    EXPECT_TRUE(fx::ListEntryText(list.m_hWnd, -1, fx::LIST_BOX).IsEmpty());
+    EXPECT_TRUE(fx::ListEntryText(NULL, 0, fx::LIST_BOX).IsEmpty());
+}
+
 TEST_F(CtrlTest, EditAndRichEdit)
 {
     CEdit edit;

@@ -275,7 +275,7 @@ TEST(DialogTest, ModelessDialog)
 {
     CExchangeDlg dlg;
     ASSERT_TRUE(dlg.Create(IDD_EXCHANGE));
-    uitest::PumpFor(50);
+    uitest::PumpMessages();
     EXPECT_EQ("Alice", dlg.Text(IDC_NAME));
     dlg.SetDlgItemText(IDC_NAME, "Carol");
     EXPECT_TRUE(dlg.UpdateData(TRUE));

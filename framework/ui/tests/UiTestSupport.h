@@ -74,6 +74,20 @@ inline bool PumpUntil(const std::function<bool()>& pred, DWORD dwTimeoutMs = 500
     return true;
 }
 
+// Dispatches every message waiting for the thread (through the framework's
+// pump), and those their handling posts.
+inline void PumpMessages()
+{
+    MSG msg;
+    while (PeekMessageA(&msg, NULL, 0, 0, PM_NOREMOVE)) {
+        if (msg.message == WM_QUIT) {
+            PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE);
+            continue;
+        }
+        AfxPumpMessage();
+    }
+}
+
 inline void PumpFor(DWORD dwMs)
 {
     DWORD dwStart = GetTickCount();

@@ -355,13 +355,7 @@ void CQXPControlComboBoxList::GetText(int nIndex, CString& strText) const
     // Never asks the list box for an index it does not hold (-1 included).
     if (!m_hWnd || !::IsWindow(m_hWnd) || nIndex < 0 || nIndex >= GetCount())
         return;
-    int nLength = (int)::SendMessageA(m_hWnd, LB_GETTEXTLEN, (WPARAM)nIndex, 0);
-    if (nLength <= 0)
-        return;
-    std::vector<char> buffer((size_t)nLength + 1, '\0');
-    int nCopied = (int)::SendMessageA(m_hWnd, LB_GETTEXT, (WPARAM)nIndex, (LPARAM)buffer.data());
-    if (nCopied > 0)
-        strText = CString(buffer.data(), nCopied > nLength ? nLength : nCopied);
+    strText = fx::ListEntryText(m_hWnd, nIndex, fx::LIST_BOX);
 }
 
 int CQXPControlComboBoxList::GetCount() const

@@ -189,7 +189,30 @@ CQXPCommandBar* CQXPCustomizeDropSource::FindBarAt(CPoint ptScreen) const
         if (rc.PtInRect(ptScreen))
             return pBar;
     }
-    return NULL;
+    // Past the end of a docked bar, in the empty rest of its row of the dock
+    // bar: the bar that row ends with takes the drop (at its end).
+    HWND hUnder = ::WindowFromPoint(ptScreen);
+    CQXPCommandBar* pLast = NULL;
+    int nLastEnd = 0;
+    for (CQXPCommandBar* pBar : m_bars) {
+        HWND hWnd = pBar->GetSafeHwnd();
+        if (!hWnd || !::IsWindowVisible(hWnd) || hUnder == NULL || ::GetParent(hWnd) != hUnder)
+            continue;
+        const int nPosition = pBar->GetPosition();
+        const BOOL bAcross = nPosition == qxpBarTop || nPosition == qxpBarBottom;
+        if (!bAcross && nPosition != qxpBarLeft && nPosition != qxpBarRight)
+            continue;
+        CRect rc;
+        ::GetWindowRect(hWnd, &rc);
+        const BOOL bInRow = bAcross ? ptScreen.y >= rc.top && ptScreen.y < rc.bottom
+                                    : ptScreen.x >= rc.left && ptScreen.x < rc.right;
+        const int nEnd = bAcross ? rc.right : rc.bottom;
+        if (bInRow && (bAcross ? ptScreen.x : ptScreen.y) >= nEnd && (pLast == NULL || nEnd > nLastEnd)) {
+            pLast = pBar;
+            nLastEnd = nEnd;
+        }
+    }
+    return pLast;
 }
 
 void CQXPCustomizeDropSource::SetTarget(CQXPCommandBar* pBar)

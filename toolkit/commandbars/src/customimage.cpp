@@ -1,7 +1,8 @@
 // customimage.cpp - button pictures in and out of the button editor: icons
 // and alpha bitmaps of the image manager, bitmaps, and picture files (.ico,
-// .bmp, .png, and what the system's picture loader reads: .gif, .jpg,
-// metafiles). Damaged files are refused before anything is changed.
+// .bmp, .png, and what the system's picture loader reads: .dib, .gif, .jpg,
+// metafiles, .cur). Damaged files are refused before any loader sees them
+// and before anything is changed.
 #include <qx/buttoneditor.h>
 
 #include <ole2.h>
@@ -120,26 +121,12 @@ BOOL ReadWholeFile(LPCSTR lpszPath, std::string& bytes)
     return bOk;
 }
 
-// The system's picture loader reads what it can of a cut-off GIF or JPEG
-// and shows the rest grey: such files are refused by their missing ends.
-BOOL LooksComplete(const std::string& bytes)
-{
-    if (bytes.size() >= 6 && (bytes.compare(0, 6, "GIF87a") == 0 || bytes.compare(0, 6, "GIF89a") == 0))
-        return bytes.size() > 13 && bytes.back() == '\x3B'; // the trailer
-    if (bytes.size() >= 3 && (BYTE)bytes[0] == 0xFF && (BYTE)bytes[1] == 0xD8 && (BYTE)bytes[2] == 0xFF) {
-        // The end-of-image marker, possibly followed by padding.
-        size_t nEnd = bytes.size();
-        while (nEnd > 2 && (bytes[nEnd - 1] == '\0' || bytes[nEnd - 1] == '\r' || bytes[nEnd - 1] == '\n'))
-            nEnd--;
-        return nEnd >= 4 && (BYTE)bytes[nEnd - 2] == 0xFF && (BYTE)bytes[nEnd - 1] == 0xD9;
-    }
-    return TRUE;
-}
-
 BOOL LoadSystemPicture(LPCSTR lpszPath, int cx, int cy, QXPEditorPicture& picture)
 {
+    // The loader trusts the sizes a file declares: it only gets files whose
+    // headers and sizes were checked against their bytes.
     std::string bytes;
-    if (!ReadWholeFile(lpszPath, bytes) || !LooksComplete(bytes))
+    if (!ReadWholeFile(lpszPath, bytes) || !IsWholePictureFile((const BYTE*)bytes.data(), bytes.size()))
         return FALSE;
     int nChars = ::MultiByteToWideChar(CP_ACP, 0, lpszPath, -1, NULL, 0);
     if (nChars <= 0)
@@ -260,6 +247,9 @@ BOOL AFXAPI QxpLoadPictureFile(LPCSTR lpszPath, int cx, int cy, QXPEditorPicture
             ::DeleteObject(hAlpha);
             return bOk;
         }
+        std::string bytes;
+        if (!ReadWholeFile(lpszPath, bytes) || !IsWholePictureFile((const BYTE*)bytes.data(), bytes.size()))
+            return FALSE;
         HICON hIcon = (HICON)::LoadImageA(NULL, lpszPath, IMAGE_ICON, cx, cy, LR_LOADFROMFILE);
         if (!hIcon)
             return FALSE;

@@ -270,6 +270,91 @@ std::string JpegStart()
            std::string(64, '\x10');
 }
 
+// A whole 1 x 1 grey JPEG: one quantisation table of ones, one Huffman table
+// of a single code each for DC and AC, and a block whose DC difference is 0.
+std::string Jpeg1()
+{
+    std::string s("\xFF\xD8", 2);
+    s += std::string("\xFF\xDB\x00\x43\x00", 5) + std::string(64, '\x01');
+    s += std::string("\xFF\xC0\x00\x0B\x08\x00\x01\x00\x01\x01\x01\x11\x00", 13);
+    s += std::string("\xFF\xC4\x00\x14\x00\x01", 6) + std::string(15, '\0') + std::string(1, '\0');
+    s += std::string("\xFF\xC4\x00\x14\x10\x01", 6) + std::string(15, '\0') + std::string(1, '\0');
+    s += std::string("\xFF\xDA\x00\x08\x01\x01\x00\x00\x3F\x00", 10);
+    s += std::string("\x3F\xFF\xD9", 3);
+    return s;
+}
+
+// A metafile of one red rectangle over its whole frame, as the system
+// writes it: enhanced, or old-style behind the placeable header.
+std::string Emf16()
+{
+    RECT frame = {0, 0, 423, 423}; // 16 pixels at 96 per inch, in 0.01 mm
+    HDC hdc = ::CreateEnhMetaFileA(NULL, NULL, &frame, NULL);
+    HBRUSH hRed = ::CreateSolidBrush(kRed);
+    RECT rc = {0, 0, 16, 16};
+    ::FillRect(hdc, &rc, hRed);
+    ::DeleteObject(hRed);
+    HENHMETAFILE hEmf = ::CloseEnhMetaFile(hdc);
+    std::string bytes(::GetEnhMetaFileBits(hEmf, 0, NULL), '\0');
+    ::GetEnhMetaFileBits(hEmf, (UINT)bytes.size(), (BYTE*)&bytes[0]);
+    ::DeleteEnhMetaFile(hEmf);
+    return bytes;
+}
+
+// Its units are hundredths of a millimetre (2,540 to the inch), the units the
+// picture object maps a metafile's frame in.
+std::string Wmf16()
+{
+    HDC hdc = ::CreateMetaFileA(NULL);
+    HBRUSH hRed = ::CreateSolidBrush(kRed);
+    HGDIOBJ hOld = ::SelectObject(hdc, hRed);
+    ::SelectObject(hdc, ::GetStockObject(NULL_PEN));
+    ::Rectangle(hdc, 0, 0, 1001, 1001);
+    ::SelectObject(hdc, hOld);
+    ::DeleteObject(hRed);
+    HMETAFILE hWmf = ::CloseMetaFile(hdc);
+    std::string bytes(::GetMetaFileBitsEx(hWmf, 0, NULL), '\0');
+    ::GetMetaFileBitsEx(hWmf, (UINT)bytes.size(), &bytes[0]);
+    ::DeleteMetaFile(hWmf);
+    std::string head;
+    Put32(head, (long)0x9AC6CDD7);
+    Put16(head, 0); // handle
+    Put16(head, 0); // frame: left, top, right, bottom
+    Put16(head, 0);
+    Put16(head, 1000);
+    Put16(head, 1000);
+    Put16(head, 2540); // units per inch
+    Put32(head, 0);
+    WORD sum = 0;
+    for (size_t i = 0; i < 20; i += 2)
+        sum ^= (WORD)((BYTE)head[i] | ((BYTE)head[i + 1] << 8));
+    Put16(head, sum);
+    return head + bytes;
+}
+
+// Ico32 as a cursor (type 2, the hot spot where an icon has planes and bits).
+std::string Cur32()
+{
+    std::string s = Ico32();
+    s[2] = 2;
+    return s;
+}
+
+// The little-endian DWORD at pos.
+size_t Dword32(const std::string& bytes, size_t pos)
+{
+    return (size_t)(BYTE)bytes[pos] | ((size_t)(BYTE)bytes[pos + 1] << 8) | ((size_t)(BYTE)bytes[pos + 2] << 16) |
+           ((size_t)(BYTE)bytes[pos + 3] << 24);
+}
+
+// The bytes with n bytes at pos set to value (little-endian).
+std::string Patched(std::string bytes, size_t pos, unsigned long value, int n = 4)
+{
+    for (int i = 0; i < n && pos + i < bytes.size(); i++)
+        bytes[pos + i] = (char)((value >> (8 * i)) & 0xFF);
+    return bytes;
+}
+
 // A 3 x 2 RGB PNG: yellow, with a black bottom-right pixel.
 std::string Png3x2(const qmtest::TempDir& dir)
 {
@@ -352,6 +437,85 @@ TEST(ButtonEditorPictures, GoodFilesOfEachKindLoadAtThePictureSize)
     ASSERT_TRUE(QxpLoadPictureFile(dir.WriteFile("dot.gif", Gif1()).c_str(), 16, 16, picture));
     EXPECT_EQ(kRed, picture.Get(0, 0));
     EXPECT_EQ(kRed, picture.Get(15, 15));
+}
+
+// Every format the system's loader reads: a whole file loads; one whose
+// header or any size it declares does not fit its bytes is refused before
+// the loader sees it.
+TEST(ButtonEditorPictures, EachFormatIsCheckedBeforeTheLoaderSeesIt)
+{
+    qmtest::TempDir dir("qxbe");
+    const std::string gif = Gif1(), jpg = Jpeg1(), wmf = Wmf16(), emf = Emf16(), cur = Cur32(), dib = Bmp24(4, 3);
+    const size_t kEmfBytes = 48, kIcoBytes = 6 + 8, kIcoOffset = 6 + 12;
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool whole;
+    } cases[] = {
+        {"good.gif", gif, true},
+        {"good.jpg", jpg, true},
+        {"good.wmf", wmf, true},
+        {"good.emf", emf, true},
+        {"good.cur", cur, true},
+        {"good.dib", dib, true},
+        {"gif screen of 0", Patched(gif, 6, 0, 2), false},
+        {"gif image past the screen", Patched(gif, 13 + 6 + 5, 9, 2), false},
+        {"gif colour table past the end", Patched(gif, 10, 0x87, 1), false},
+        {"gif block past the end", Patched(gif, 13 + 6 + 11, 0x7F, 1), false},
+        {"gif code size 12", Patched(gif, 13 + 6 + 10, 12, 1), false},
+        {"gif without a trailer", gif.substr(0, gif.size() - 1), false},
+        {"jpeg frame of width 0", Patched(jpg, 2 + 69 + 7, 0, 2), false},
+        {"jpeg frame of 9 components", Patched(jpg, 2 + 69 + 9, 9, 1), false},
+        {"jpeg segment past the end", Patched(jpg, 2 + 2, 0xFFFF, 2), false},
+        {"jpeg scan before a frame", jpg.substr(0, 2 + 69) + jpg.substr(2 + 69 + 13), false},
+        {"jpeg cut in its data", jpg.substr(0, jpg.size() - 2), false},
+        {"wmf checksum wrong", Patched(wmf, 20, 0x1234, 2), false},
+        {"wmf empty frame", Patched(wmf, 10, 0, 2), false},
+        {"wmf size past the end", Patched(wmf, 22 + 6, 0x10000), false},
+        {"wmf record past the end", Patched(wmf, 22 + 18, 0x7FFFFF), false},
+        {"wmf record of no size", Patched(wmf, 22 + 18, 0), false},
+        {"wmf cut", wmf.substr(0, wmf.size() - 8), false},
+        {"emf header past the end", Patched(emf, 4, 0x7FFFFFF0), false},
+        {"emf size past the end", Patched(emf, kEmfBytes, (unsigned long)emf.size() + 4), false},
+        {"emf record past the end", Patched(emf, Dword32(emf, 4) + 4, 0x7FFFFFF0), false},
+        {"emf empty frame", Patched(emf, 32, 0), false},
+        {"emf cut", emf.substr(0, emf.size() - 20), false},
+        {"cur image past the end", Patched(cur, kIcoBytes, 0x100000), false},
+        {"cur image before the directory", Patched(cur, kIcoOffset, 2), false},
+        {"cur image of width 0", Patched(cur, 22 + 4, 0), false},
+        {"cur image of 3 bits", Patched(cur, 22 + 14, 3, 2), false},
+        {"cur mask cut", Patched(cur.substr(0, cur.size() - 8), kIcoBytes, (unsigned long)cur.size() - 22 - 8), false},
+        {"cur no images", Patched(cur, 4, 0, 2), false},
+        {"dib pixels past the end", dib.substr(0, dib.size() - 4), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(IsWholePictureFile((const BYTE*)c.bytes.data(), c.bytes.size()), c.whole ? TRUE : FALSE);
+        QXPEditorPicture picture(16, 16);
+        picture.Set(5, 5, kBlue);
+        const QXPEditorPicture before = picture;
+        // Named by the first word of the case ("gif ...") or the good file's name.
+        std::string ext = c.name;
+        ext = ext.find('.') != std::string::npos ? ext.substr(ext.find('.') + 1) : ext.substr(0, 3);
+        if (ext == "jpe")
+            ext = "jpg";
+        const std::string path = dir.WriteFile("picture." + ext, c.bytes);
+        EXPECT_EQ(QxpLoadPictureFile(path.c_str(), 16, 16, picture), c.whole ? TRUE : FALSE) << path;
+        if (!c.whole) {
+            EXPECT_EQ(before, picture);
+        }
+    }
+    // What the good ones show.
+    QXPEditorPicture picture;
+    ASSERT_TRUE(QxpLoadPictureFile(dir.WriteFile("grey.jpg", jpg).c_str(), 16, 16, picture));
+    const COLORREF grey = picture.Get(8, 8);
+    EXPECT_TRUE(GetRValue(grey) == GetGValue(grey) && GetGValue(grey) == GetBValue(grey) && GetRValue(grey) > 100 &&
+                GetRValue(grey) < 156)
+        << std::hex << grey;
+    // The old-style metafile draws its red. (The enhanced one loads; what
+    // Wine's picture object draws of it is not checked here.)
+    ASSERT_TRUE(QxpLoadPictureFile(dir.WriteFile("red.wmf", wmf).c_str(), 16, 16, picture));
+    EXPECT_EQ(kRed, picture.Get(8, 8));
 }
 
 TEST(ButtonEditorPictures, DamagedFilesAreRefusedAndChangeNothing)

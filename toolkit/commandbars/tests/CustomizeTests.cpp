@@ -808,6 +808,22 @@ TEST_F(CustomizeTest, QuitDuringADragCancelsItAndIsHandedOn)
     EXPECT_TRUE(input.bQuitSeen) << "WM_QUIT is handed on";
 }
 
+// A bar docked in a row of its own ends before the row does: a drop in the
+// dock bar past the bar's end lands at its end.
+TEST_F(CustomizeTest, ADropInTheDockPastABarsEndLandsAtItsEnd)
+{
+    pBars->SetCustomizeMode(TRUE);
+    CRect rcFormat;
+    frame.m_pFormat->GetWindowRect(&rcFormat);
+    const CPoint ptTo(rcFormat.right + 40, rcFormat.CenterPoint().y);
+    HWND hDock = ::GetParent(frame.m_pFormat->GetSafeHwnd());
+    ASSERT_EQ(hDock, ::WindowFromPoint(ptTo)) << "the point lies in the dock bar, beside the bar";
+    Drag(On(Find(frame.m_pStandard, ID_TEST_OPEN)), ptTo);
+    EXPECT_EQ((std::vector<int>{ID_TEST_SAVE, ID_TEST_EXIT}), Ids(frame.m_pStandard));
+    EXPECT_EQ((std::vector<int>{ID_TEST_UNDO, ID_TEST_ANSI, ID_TEST_UTF8, ID_TEST_OPEN}), Ids(frame.m_pFormat));
+    EXPECT_TRUE(frame.m_pFormat->GetDropMarker().IsRectEmpty());
+}
+
 // The customize dialog's command list starts drags of controls that are on
 // no bar; they always copy.
 TEST_F(CustomizeTest, AControlFromOutsideTheBarsIsCopiedWhereItIsDropped)

@@ -11,13 +11,18 @@ const char kQXPathTooLong[] = "The path is too long.";
 
 namespace {
 
-BOOL FitsInPath(const CString& str) { return str.GetLength() < MAX_PATH; }
+// Whether a path (the process's char text) fits a MAX_PATH buffer of the
+// shell's wide calls: its UTF-16 units are counted, not its bytes.
+BOOL FitsInPath(LPCSTR lpszPath)
+{
+    return fx::ToWide(lpszPath != NULL ? lpszPath : "").GetLength() < MAX_PATH;
+}
 
 BOOL IsFolder(const CString& str)
 {
     if (str.IsEmpty() || !FitsInPath(str))
         return FALSE;
-    DWORD dw = ::GetFileAttributesA(str.GetString());
+    DWORD dw = ::GetFileAttributesW(fx::ToWide(str));
     return dw != INVALID_FILE_ATTRIBUTES && (dw & FILE_ATTRIBUTE_DIRECTORY);
 }
 
@@ -29,9 +34,9 @@ INT_PTR AFXAPI RunFolderDialog(FolderBrowseDialog& dlg) { return dlg.DoModal(); 
 // FolderBrowseDialog
 
 PIDLIST_ABSOLUTE(WINAPI* FolderBrowseDialog::s_pfnBrowseForFolder)
-(LPBROWSEINFOA lpbi) = NULL;
+(LPBROWSEINFOW lpbi) = NULL;
 
-static char s_szDisplayName[MAX_PATH];
+static WCHAR s_szDisplayName[MAX_PATH];
 
 FolderBrowseDialog::FolderBrowseDialog(CWnd* pOwner)
 {
@@ -54,10 +59,11 @@ BOOL FolderBrowseDialog::SetSelPath(LPCSTR lpszPath)
 {
     if (!lpszPath)
         lpszPath = "";
-    size_t n = strlen(lpszPath);
-    if (n >= sizeof(m_szPath))
+    const CStringW strWide = fx::ToWide(lpszPath);
+    if (strWide.GetLength() >= MAX_PATH)
         return FALSE;
-    memcpy(m_szPath, lpszPath, n + 1);
+    memcpy(m_szPath, strWide.GetString(), ((size_t)strWide.GetLength() + 1) * sizeof(WCHAR));
+    m_strPath = lpszPath;
     return TRUE;
 }
 
@@ -66,18 +72,21 @@ INT_PTR FolderBrowseDialog::DoModal()
     IMalloc* pMalloc = NULL;
     if (FAILED(::SHGetMalloc(&pMalloc)) || !pMalloc)
         return IDCANCEL;
-    m_bi.lpszTitle = m_strTitle.GetString();
-    PIDLIST_ABSOLUTE pidl = s_pfnBrowseForFolder ? s_pfnBrowseForFolder(&m_bi) : ::SHBrowseForFolderA(&m_bi);
+    m_strTitleW = fx::ToWide(m_strTitle);
+    m_bi.lpszTitle = m_strTitleW.GetString();
+    PIDLIST_ABSOLUTE pidl = s_pfnBrowseForFolder ? s_pfnBrowseForFolder(&m_bi) : ::SHBrowseForFolderW(&m_bi);
     INT_PTR nResult = IDCANCEL;
     if (pidl) {
-        char sz[MAX_PATH] = {0};
-        if (::SHGetPathFromIDListA(pidl, sz)) {
-            lstrcpynA(m_szPath, sz, MAX_PATH);
+        WCHAR sz[MAX_PATH] = {0};
+        if (::SHGetPathFromIDListW(pidl, sz)) {
+            lstrcpynW(m_szPath, sz, MAX_PATH);
+            m_strPath = fx::ToNarrow(m_szPath);
             nResult = IDOK;
         }
         pMalloc->Free(pidl);
     }
     pMalloc->Release();
+    m_bi.lpszTitle = NULL;
     return nResult;
 }
 
@@ -87,20 +96,20 @@ int CALLBACK FolderBrowseDialog::BrowseCallbackProc(HWND hWnd, UINT uMsg, LPARAM
     if (!p)
         return 0;
     if (uMsg == BFFM_INITIALIZED) {
-        char sz[MAX_PATH] = {0};
+        WCHAR sz[MAX_PATH] = {0};
         if (p->m_szPath[0])
-            lstrcpynA(sz, p->m_szPath, MAX_PATH);
+            lstrcpynW(sz, p->m_szPath, MAX_PATH);
         else {
-            DWORD n = ::GetCurrentDirectoryA(MAX_PATH, sz);
+            DWORD n = ::GetCurrentDirectoryW(MAX_PATH, sz);
             if (n == 0 || n >= MAX_PATH)
                 sz[0] = 0;
         }
         if (sz[0])
-            ::SendMessageA(hWnd, BFFM_SETSELECTIONA, TRUE, (LPARAM)sz);
+            ::SendMessageW(hWnd, BFFM_SETSELECTIONW, TRUE, (LPARAM)sz);
     } else if (uMsg == BFFM_SELCHANGED && (p->m_bi.ulFlags & BIF_STATUSTEXT)) {
-        char sz[MAX_PATH] = {0};
-        if (::SHGetPathFromIDListA((PCIDLIST_ABSOLUTE)lParam, sz))
-            ::SendMessageA(hWnd, BFFM_SETSTATUSTEXTA, 0, (LPARAM)sz);
+        WCHAR sz[MAX_PATH] = {0};
+        if (::SHGetPathFromIDListW((PCIDLIST_ABSOLUTE)lParam, sz))
+            ::SendMessageW(hWnd, BFFM_SETSTATUSTEXTW, 0, (LPARAM)sz);
     }
     return 0;
 }

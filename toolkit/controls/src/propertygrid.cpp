@@ -4,7 +4,9 @@
 #include <qx/propertygrid.h>
 
 #include <qx/drawing.h>
+#include <qx/images.h>
 #include <qx/toolkitres.h>
+#include <qx/tooltips.h>
 
 #include <commctrl.h>
 
@@ -13,6 +15,41 @@
 static COLORREF C(int n) { return ToolkitColorManager::Instance()->GetColor(n); }
 
 static const char kGridClass[] = "QXPPropertyGrid";
+
+// The dialog whose tab order the grid is part of: its parent, or above a
+// page that is itself a control of a dialog (WS_EX_CONTROLPARENT) the
+// dialog that holds the page.
+static HWND DialogOfGrid(HWND hGrid)
+{
+    HWND hDlg = hGrid ? ::GetParent(hGrid) : NULL;
+    while (hDlg && (::GetWindowLongPtrA(hDlg, GWL_EXSTYLE) & WS_EX_CONTROLPARENT) &&
+           (::GetWindowLongPtrA(hDlg, GWL_STYLE) & WS_CHILD) && ::GetParent(hDlg))
+        hDlg = ::GetParent(hDlg);
+    return hDlg;
+}
+
+// ---------------------------------------------------------------------------
+// Sort toolbar
+
+LRESULT CQXPPropertyGridToolBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_ERASEBKGND) {
+        // The brush the grid's parent gives its static controls, else the
+        // button face.
+        HDC hdc = (HDC)wParam;
+        HWND hGrid = ::GetParent(m_hWnd);
+        HWND hParent = hGrid ? ::GetParent(hGrid) : NULL;
+        HBRUSH hbr = hParent ? (HBRUSH)::SendMessageA(hParent, WM_CTLCOLORSTATIC, wParam, (LPARAM)m_hWnd) : NULL;
+        if (!hbr)
+            hbr = ::GetSysColorBrush(COLOR_BTNFACE);
+        RECT rc;
+        ::GetClientRect(m_hWnd, &rc);
+        ::FillRect(hdc, &rc, hbr);
+        ::SetBkColor(hdc, ToolkitColorManager::Instance()->GetColor(COLOR_BTNFACE));
+        return TRUE;
+    }
+    return CToolBarCtrl::WindowProc(message, wParam, lParam);
+}
 
 // ---------------------------------------------------------------------------
 // Verbs
@@ -67,6 +104,8 @@ CQXPPropertyGrid::CQXPPropertyGrid()
     m_pPaintManager = new CQXPPropertyGridPainter(this);
     m_pInplaceEdit = new CQXPPropertyGridInplaceEdit();
     m_pInplaceList = new CQXPPropertyGridInplaceList();
+    m_pImageManager = new CQXPImageManager();
+    m_pToolTipContext = new CQXPToolTipContext();
 }
 
 CQXPPropertyGrid::~CQXPPropertyGrid()
@@ -80,6 +119,9 @@ CQXPPropertyGrid::~CQXPPropertyGrid()
     delete m_pInplaceList;
     delete m_pInplaceEdit;
     delete m_pPaintManager;
+    if (m_pImageManager)
+        m_pImageManager->InternalRelease();
+    m_pToolTipContext->InternalRelease();
 }
 
 BOOL CQXPPropertyGrid::PreCreateWindow(CREATESTRUCTA& cs)
@@ -120,7 +162,21 @@ CQXPPropertyGridView* CQXPPropertyGrid::GetView()
     return m_pView;
 }
 
-CQXPImageManager* CQXPPropertyGrid::GetImageManager() const { return m_pImageManager; }
+CQXPImageManager* CQXPPropertyGrid::GetImageManager() const
+{
+    return m_pImageManager ? m_pImageManager : GetGlobalImageManager();
+}
+
+void CQXPPropertyGrid::SetImageManager(CQXPImageManager* pImageManager)
+{
+    if (pImageManager == m_pImageManager)
+        return;
+    if (m_pImageManager)
+        m_pImageManager->InternalRelease();
+    m_pImageManager = pImageManager;
+    if (m_hWnd)
+        RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ALLCHILDREN);
+}
 
 BOOL CQXPPropertyGrid::CreateViewWindow(DWORD dwListStyle)
 {
@@ -137,9 +193,20 @@ BOOL CQXPPropertyGrid::CreateViewWindow(DWORD dwListStyle)
     return TRUE;
 }
 
-void CQXPPropertyGrid::SetSortMode(int nMode)
+// The windows of the in-place controls of the items and all below them.
+static void CollectInplaceControls(PropertyGridItems* pItems, std::vector<HWND>& controls)
 {
-    const BOOL bVariable = nMode != 0 ? TRUE : FALSE;
+    for (CQXPPropertyGridItem* pItem : pItems->m_arr) {
+        for (CQXPPropertyGridInplaceControl* pControl : pItem->GetInplaceControls())
+            if (pControl->GetSafeHwnd())
+                controls.push_back(pControl->m_hWnd);
+        CollectInplaceControls(pItem->GetChilds(), controls);
+    }
+}
+
+void CQXPPropertyGrid::SetVariableItemsHeight(BOOL bVariable)
+{
+    bVariable = bVariable ? TRUE : FALSE;
     if (bVariable == m_bVariableItemsHeight)
         return;
     m_bVariableItemsHeight = bVariable;
@@ -147,8 +214,18 @@ void CQXPPropertyGrid::SetSortMode(int nMode)
     if (!pView->m_hWnd)
         return;
     pView->ResetContent();
+    // The in-place controls' windows are children of the list: they wait
+    // on the grid while the list is made again.
+    std::vector<HWND> controls;
+    CollectInplaceControls(pView->GetCategories(), controls);
+    for (HWND h : controls) {
+        ::ShowWindow(h, SW_HIDE);
+        ::SetParent(h, m_hWnd);
+    }
     pView->DestroyWindow();
     CreateViewWindow(0);
+    for (HWND h : controls)
+        ::SetParent(h, pView->m_hWnd);
     pView->SetPropertySort(pView->GetPropertySort(), TRUE);
     CRect rc;
     GetClientRect(&rc);
@@ -355,22 +432,27 @@ BOOL CQXPPropertyGrid::OnNavigate(int nStep, BOOL bForward, CQXPPropertyGridItem
             pView->SetFocus();
             return TRUE;
         case 1: {
+            if (!pItem || !(pItem->GetFlags() & ItemHasEdit) || !pItem->IsVisible())
+                return FALSE;
             CQXPPropertyGridInplaceEdit& edit = GetInplaceEdit();
-            if (pItem && (pItem->GetFlags() & ItemHasEdit) && edit.m_pItem == pItem && edit.m_hWnd &&
-                edit.IsWindowVisible()) {
-                pView->SetFocusedButton(NULL);
-                pItem->SelectEditText();
-                return TRUE;
-            }
-            return FALSE;
+            // The edit was put away when the focus left the grid (or after
+            // Enter or Escape): selecting the item again brings it back.
+            if (edit.m_pItem != pItem || !edit.m_hWnd || !edit.IsWindowVisible())
+                pItem->Select();
+            if (edit.m_pItem != pItem || !edit.m_hWnd || !edit.IsWindowVisible())
+                return FALSE;
+            pView->SetFocusedButton(NULL);
+            pItem->SelectEditText();
+            return TRUE;
         }
         case 2: {
             if (!pItem)
                 return FALSE;
-            std::vector<HWND>& controls = pItem->GetInplaceControls();
+            std::vector<CQXPPropertyGridInplaceControl*>& controls = pItem->GetInplaceControls();
             for (size_t i = 0; i < controls.size(); i++) {
-                HWND h = controls[bForward ? i : controls.size() - 1 - i];
-                if (::IsWindowVisible(h) && (::GetWindowLongPtrA(h, GWL_STYLE) & WS_TABSTOP)) {
+                HWND h = controls[bForward ? i : controls.size() - 1 - i]->GetSafeHwnd();
+                if (h && ::IsWindowVisible(h) && (::GetWindowLongPtrA(h, GWL_STYLE) & WS_TABSTOP)) {
+                    pView->SetFocusedButton(NULL);
                     ::SetFocus(h);
                     return TRUE;
                 }
@@ -412,10 +494,7 @@ BOOL CQXPPropertyGrid::OnNavigate(int nStep, BOOL bForward, CQXPPropertyGridItem
             Invalidate(FALSE);
             return TRUE;
         default: {
-            HWND hDlg = ::GetParent(m_hWnd);
-            while (hDlg && (::GetWindowLongPtrA(hDlg, GWL_EXSTYLE) & WS_EX_CONTROLPARENT) &&
-                   (::GetWindowLongPtrA(hDlg, GWL_STYLE) & WS_CHILD) && ::GetParent(hDlg))
-                hDlg = ::GetParent(hDlg);
+            HWND hDlg = DialogOfGrid(m_hWnd);
             HWND hNext = hDlg ? ::GetNextDlgTabItem(hDlg, m_hWnd, !bForward) : NULL;
             if (!hNext || hNext == m_hWnd || ::IsChild(m_hWnd, hNext))
                 return FALSE;
@@ -583,8 +662,10 @@ LRESULT CQXPPropertyGrid::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_SETFOCUS:
         if (!m_bVerbActivate && m_pView && m_pView->m_hWnd) {
+            // Shift+Tab from the control after the grid enters the Tab ring
+            // from its end.
             HWND hPrevious = (HWND)wParam;
-            HWND hDlg = ::GetParent(m_hWnd);
+            HWND hDlg = DialogOfGrid(m_hWnd);
             if (::GetKeyState(VK_SHIFT) < 0 && hPrevious && hDlg &&
                 ::GetNextDlgTabItem(hDlg, m_hWnd, FALSE) == hPrevious)
                 OnNavigate(6, FALSE, NULL);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <climits>
 
 // ---------------------------------------------------------------------------
@@ -144,7 +145,9 @@ double AFXAPI ClampDividerPos(BOOL bProportional, int x, int nWidth)
 
 int AFXAPI DividerPixels(BOOL bProportional, double dDivider, int nWidth)
 {
-    return bProportional ? (int)(dDivider * nWidth) : (int)dDivider;
+    // Rounded: a fraction x / width times the width can come out a hair
+    // below x.
+    return bProportional ? (int)std::floor(dDivider * nWidth + 0.5) : (int)dDivider;
 }
 
 // ---------------------------------------------------------------------------

@@ -29,6 +29,18 @@ static BSTR BstrOf(const CString& str)
 }
 
 // ---------------------------------------------------------------------------
+// In-place controls
+
+IMPLEMENT_DYNAMIC(CQXPPropertyGridInplaceControl, CWnd)
+
+void CQXPPropertyGridInplaceControl::OnFinalRelease()
+{
+    if (m_hWnd && ::IsWindow(m_hWnd))
+        DestroyWindow();
+    delete this;
+}
+
+// ---------------------------------------------------------------------------
 // Paint metrics
 
 CQXPPropertyGridPaintMetrics::CQXPPropertyGridPaintMetrics(CQXPPropertyGridPainter* pPainter)
@@ -184,6 +196,7 @@ CQXPPropertyGridItem::CQXPPropertyGridItem(LPCSTR lpszCaption, LPCSTR lpszValue,
 
 CQXPPropertyGridItem::~CQXPPropertyGridItem()
 {
+    ReleaseInplaceControls();
     m_pChilds->InternalRelease();
     m_pConstraints->m_pItem = NULL;
     m_pConstraints->InternalRelease();
@@ -359,7 +372,9 @@ CRect CQXPPropertyGridItem::GetItemRect() const
     return rc;
 }
 
-CRect CQXPPropertyGridItem::GetValueRect()
+CRect CQXPPropertyGridItem::GetValueRect() { return CalcValueRect(NULL); }
+
+CRect CQXPPropertyGridItem::CalcValueRect(std::vector<CRect>* pPlaces)
 {
     CRect rc = GetItemRect();
     if (!m_pView)
@@ -375,7 +390,41 @@ CRect CQXPPropertyGridItem::GetValueRect()
         pPainter->AdjustValueIndent(this, x);
         rc.left = x;
     }
+    for (CQXPPropertyGridInplaceControl* pControl : m_arrInplaceControls) {
+        const CRect rcBefore = rc;
+        pControl->OnAdjustValueRect(this, rc);
+        if (!pPlaces)
+            continue;
+        // The room the control took on either side, else the whole value.
+        if (rc.right < rcBefore.right)
+            pPlaces->push_back(CRect(rc.right, rcBefore.top, rcBefore.right, rcBefore.bottom));
+        else if (rc.left > rcBefore.left)
+            pPlaces->push_back(CRect(rcBefore.left, rcBefore.top, rc.left, rcBefore.bottom));
+        else
+            pPlaces->push_back(rcBefore);
+    }
     return rc;
+}
+
+void CQXPPropertyGridItem::PlaceInplaceControls()
+{
+    std::vector<CRect> places;
+    CalcValueRect(&places);
+    for (size_t i = 0; i < m_arrInplaceControls.size() && i < places.size(); i++) {
+        HWND hWnd = m_arrInplaceControls[i]->GetSafeHwnd();
+        const CRect& rc = places[i];
+        if (hWnd)
+            ::SetWindowPos(hWnd, NULL, rc.left, rc.top, rc.Width(), rc.Height(),
+                           SWP_NOZORDER | SWP_SHOWWINDOW | SWP_NOACTIVATE);
+    }
+}
+
+void CQXPPropertyGridItem::ReleaseInplaceControls()
+{
+    std::vector<CQXPPropertyGridInplaceControl*> controls;
+    controls.swap(m_arrInplaceControls);
+    for (CQXPPropertyGridInplaceControl* pControl : controls)
+        pControl->InternalRelease();
 }
 
 void CQXPPropertyGridItem::SetValue(CString strValue)
@@ -390,6 +439,8 @@ void CQXPPropertyGridItem::SetValue(CString strValue)
         edit.SetWindowText(m_strValue);
         edit.m_bSetText = FALSE;
     }
+    for (CQXPPropertyGridInplaceControl* pControl : m_arrInplaceControls)
+        pControl->OnValueChanged(m_strValue);
     if (m_pView && m_pView->m_hWnd)
         m_pView->Invalidate(FALSE);
 }
@@ -538,10 +589,8 @@ DWORD CQXPPropertyGridItem::GetEditStyle() const
 
 void CQXPPropertyGridItem::OnSelect()
 {
+    PlaceInplaceControls();
     CRect rcValue = GetValueRect();
-    for (HWND hWnd : m_arrInplaceControls)
-        ::SetWindowPos(hWnd, NULL, rcValue.left, rcValue.top, rcValue.Width(), rcValue.Height(),
-                       SWP_NOZORDER | SWP_SHOWWINDOW | SWP_NOACTIVATE);
     CQXPPropertyGridInplaceEdit& edit = GetInplaceEdit();
     if (m_nFlags & ItemHasEdit) {
         edit.SetValue(m_strValue);
@@ -558,8 +607,9 @@ void CQXPPropertyGridItem::OnDeselect()
     if (m_pView)
         m_pView->SetFocusedButton(NULL);
     OnValidateEdit();
-    for (HWND hWnd : m_arrInplaceControls)
-        ::ShowWindow(hWnd, SW_HIDE);
+    for (CQXPPropertyGridInplaceControl* pControl : m_arrInplaceControls)
+        if (pControl->GetSafeHwnd())
+            pControl->ShowWindow(SW_HIDE);
 }
 
 BOOL CQXPPropertyGridItem::OnChar(UINT nChar)
@@ -711,7 +761,7 @@ void CQXPPropertyGridItem::OnRemoved()
         m_pValueMetrics = NULL;
     }
     m_pButtons->RemoveAll();
-    m_arrInplaceControls.clear();
+    ReleaseInplaceControls();
     m_bInList = FALSE;
     m_pView = NULL;
 }
@@ -915,7 +965,15 @@ void CQXPPropertyGridItemBool::OnBeforeInsert()
 
 void CQXPPropertyGridItemBool::SetCheckBoxStyle(BOOL bCheckBox)
 {
+    bCheckBox = bCheckBox ? TRUE : FALSE;
+    if (bCheckBox == m_bCheckBoxStyle)
+        return;
     m_bCheckBoxStyle = bCheckBox;
+    // The box is the value: no in-place edit over it (its text would hide
+    // the box and take the clicks meant for it), no drop-down button.
+    SetFlags(bCheckBox ? 0 : (ItemHasEdit | ItemHasComboButton));
+    if (IsSelected())
+        Select();
     if (m_pView && m_pView->m_hWnd)
         m_pView->Invalidate(FALSE);
 }

@@ -4,6 +4,7 @@
 #include <qx/propertygrid.h>
 
 #include <qx/drawing.h>
+#include <qx/images.h>
 
 #include <algorithm>
 
@@ -107,12 +108,43 @@ CFont* CQXPPropertyGridPainter::GetItemFont(CQXPPropertyGridItem* pItem, BOOL bV
     return &m_fntNormal;
 }
 
-void CQXPPropertyGridPainter::AdjustValueIndent(CQXPPropertyGridItem*, int&)
+CQXPIconImage* CQXPPropertyGridPainter::GetImage(int nImage) const
 {
-    // Images come from the grid's image manager; nothing here sets one.
+    if (nImage < 0 || !m_pGrid)
+        return NULL;
+    CQXPImageManager* pManager = m_pGrid->GetImageManager();
+    return pManager ? pManager->GetImage((UINT)nImage, 0) : NULL;
 }
 
-void CQXPPropertyGridPainter::AdjustCaptionIndent(CQXPPropertyGridItem*, int&) {}
+void CQXPPropertyGridPainter::DrawImage(CDC* pDC, CQXPIconImage* pImage, int x, const CRect& rc)
+{
+    if (!pImage)
+        return;
+    const int cx = pImage->GetWidth();
+    const int cy = std::min(pImage->GetHeight(), rc.Height());
+    if (cx <= 0 || cy <= 0)
+        return;
+    pImage->Draw(pDC->GetSafeHdc(), CPoint(x, rc.top + (rc.Height() - cy) / 2), CSize(cx, cy));
+}
+
+// An item part's image: the metrics' image when the grid's manager has it.
+static CQXPIconImage* PartImage(const CQXPPropertyGridPainter* pPainter, CQXPPropertyGridItem* pItem, BOOL bValuePart)
+{
+    CQXPPropertyGridPaintMetrics* pMetrics = pItem ? pItem->GetMetrics(bValuePart, FALSE) : NULL;
+    return pMetrics ? pPainter->GetImage(pMetrics->m_nImage) : NULL;
+}
+
+void CQXPPropertyGridPainter::AdjustValueIndent(CQXPPropertyGridItem* pItem, int& x)
+{
+    if (CQXPIconImage* pImage = PartImage(this, pItem, TRUE))
+        x += pImage->GetWidth() + 5;
+}
+
+void CQXPPropertyGridPainter::AdjustCaptionIndent(CQXPPropertyGridItem* pItem, int& x)
+{
+    if (CQXPIconImage* pImage = PartImage(this, pItem, FALSE))
+        x += pImage->GetWidth() + 5;
+}
 
 void CQXPPropertyGridPainter::MeasureItem(LPMEASUREITEMSTRUCT lpMIS)
 {
@@ -356,6 +388,9 @@ void CQXPPropertyGridPainter::DrawItemCaption(CDC* pDC, CQXPPropertyGridItem* pI
     rcText.left += (pItem->IsCategory() ? nLevel : nLevel - 1) * QXP_GRID_INDENT + 17;
     rcText.right -= 1;
     rcText.bottom -= 1;
+    // The caption's image 2 pixels left of where the text would start, the
+    // text after it.
+    DrawImage(pDC, PartImage(this, pItem, FALSE), rcText.left - 2, rcCaption);
     int x = rcText.left;
     AdjustCaptionIndent(pItem, x);
     rcText.left = x;
@@ -369,6 +404,7 @@ void CQXPPropertyGridPainter::DrawItemValue(CDC* pDC, CQXPPropertyGridItem* pIte
     rcValue.left += 4;
     if (pItem->OnDrawItemValue(*pDC, rcValue))
         return;
+    DrawImage(pDC, PartImage(this, pItem, TRUE), rcValue.left - 2, rcValue);
     int x = rcValue.left;
     AdjustValueIndent(pItem, x);
     rcValue.left = x;
@@ -453,10 +489,13 @@ void CQXPPropertyGridPainter::DrawInplaceButton(CDC* pDC, CQXPPropertyGridButton
             pDC->Draw3dRect(rc, C(16), C(16));
         }
     }
+    CQXPIconImage* pImage = bCombo ? NULL : GetImage(pButton->m_nImage);
     if (bCombo) {
         if (!bThemed)
             DrawFilledTriangle(pDC->GetSafeHdc(), CPoint(ptMid.x - 3, ptMid.y - 1), CPoint(ptMid.x + 3, ptMid.y - 1),
                                CPoint(ptMid.x, ptMid.y + 2), clrGlyph);
+    } else if (pImage) {
+        DrawImage(pDC, pImage, rc.left + (rc.Width() - pImage->GetWidth()) / 2, rc);
     } else if (!pButton->m_strCaption.IsEmpty()) {
         CFont* pOld = pDC->SelectObject(GetItemFont(pButton->m_pItem, TRUE));
         pDC->SetTextColor(clrGlyph);
@@ -488,6 +527,10 @@ void CQXPPropertyGridPainter::DrawInplaceListItem(LPDRAWITEMSTRUCT lpDIS)
     pDC->SetTextColor(::GetSysColor(bSelected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
     pDC->SetBkMode(TRANSPARENT);
     rc.left += 2;
+    if (CQXPIconImage* pImage = GetImage(pConstraint->m_nImage)) {
+        DrawImage(pDC, pImage, rc.left, rc);
+        rc.left += pImage->GetWidth() + 5;
+    }
     pDC->DrawText(pConstraint->m_strConstraint, rc, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
 }
 

@@ -5,6 +5,7 @@
 
 #include <qx/drawing.h>
 #include <qx/toolkitres.h>
+#include <qx/tooltips.h>
 
 #include <algorithm>
 
@@ -362,8 +363,7 @@ void CQXPPropertyGridView::RepositionInplace()
     CRect rc = pItem->GetValueRect();
     if (edit.m_pItem == pItem && edit.m_hWnd && edit.IsWindowVisible())
         edit.MoveWindow(rc);
-    for (HWND hWnd : pItem->GetInplaceControls())
-        ::MoveWindow(hWnd, rc.left, rc.top, rc.Width(), rc.Height(), TRUE);
+    pItem->PlaceInplaceControls();
 }
 
 BOOL CQXPPropertyGridView::HitDivider(CPoint point) const
@@ -654,14 +654,26 @@ void CQXPPropertyGridView::ShowToolTip(CPoint pt)
             wc.lpszClassName = kTipClass;
             ::RegisterClassA(&wc);
         }
-        m_hWndTip = ::CreateWindowExA(WS_EX_TOOLWINDOW, kTipClass, "", WS_POPUP, 0, 0, 0, 0, m_hWnd, NULL,
+        // Clicks go through the tip to the row under it: a layered window
+        // that is transparent to the mouse where the system has them (a
+        // window answering HTTRANSPARENT passes them on only to windows of
+        // its own top-level window).
+        typedef BOOL(WINAPI * SetLayeredFn)(HWND, COLORREF, BYTE, DWORD);
+        HMODULE hUser = ::GetModuleHandleA("user32.dll");
+        SetLayeredFn pfnSetLayered = hUser ? (SetLayeredFn)(void*)::GetProcAddress(hUser, "SetLayeredWindowAttributes") : NULL;
+        const DWORD dwExStyle = WS_EX_TOOLWINDOW | (pfnSetLayered ? WS_EX_LAYERED | WS_EX_TRANSPARENT : 0);
+        m_hWndTip = ::CreateWindowExA(dwExStyle, kTipClass, "", WS_POPUP, 0, 0, 0, 0, m_hWnd, NULL,
                                       AfxGetInstanceHandle(), NULL);
         if (!m_hWndTip)
             return;
+        if (pfnSetLayered)
+            pfnSetLayered(m_hWndTip, 0, 255, LWA_ALPHA);
         ::SetWindowLongPtrA(m_hWndTip, GWLP_USERDATA, (LONG_PTR)this);
     }
     ::SetWindowLongPtrA(m_hWndTip, 0, (LONG_PTR)pFont->GetSafeHandle());
     m_strTipText = strText;
+    // The tip's window text is the text it shows (screen readers read it).
+    ::SetWindowTextA(m_hWndTip, strText);
     m_rcTip = rc;
     CRect rcScreen(rc);
     ClientToScreen(&rcScreen);
@@ -680,9 +692,30 @@ void CQXPPropertyGridView::ShowToolTip(CPoint pt)
 
 // --- the window procedure ---------------------------------------------------------
 
+INT_PTR CQXPPropertyGridView::OnToolHitTest(CPoint point, TOOLINFOA* pTI) const
+{
+    if (!m_hWnd)
+        return -1;
+    BOOL bOutside = FALSE;
+    UINT n = ItemFromPoint(point, bOutside);
+    CQXPPropertyGridItem* pItem = bOutside ? NULL : GetItem((int)n);
+    if (!pItem)
+        return -1;
+    // The button that this move makes hot.
+    CQXPPropertyGridButton* pButton =
+        pItem->IsInplaceButtonsVisible() ? pItem->GetInplaceButtons()->HitTest(point) : NULL;
+    if (pButton && !pButton->m_strTooltip.IsEmpty())
+        return FillToolHitInfo(pTI, m_hWnd, pButton->GetRect(), (INT_PTR)pButton->GetID(), pButton->m_strTooltip);
+    if (pItem->GetTooltip().IsEmpty())
+        return -1;
+    return FillToolHitInfo(pTI, m_hWnd, pItem->GetItemRect(), (INT_PTR)pItem->GetID(), pItem->GetTooltip());
+}
+
 LRESULT CQXPPropertyGridView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     CheckToolTip(message);
+    if (m_pGrid && m_pGrid->GetToolTipContext())
+        m_pGrid->GetToolTipContext()->FilterMessage(this, message, wParam, lParam);
     const CPoint pt((short)LOWORD(lParam), (short)HIWORD(lParam));
     switch (message) {
     case WM_ERASEBKGND:
@@ -796,6 +829,15 @@ LRESULT CQXPPropertyGridView::WindowProc(UINT message, WPARAM wParam, LPARAM lPa
             m_pGrid->Invalidate(FALSE);
         return lResult;
     }
+    case WM_DESTROY:
+        // The tip is owned by this window and goes with it; a list made
+        // again makes its own.
+        if (m_hWndTip) {
+            ::DestroyWindow(m_hWndTip);
+            m_hWndTip = NULL;
+        }
+        m_strTipText.Empty();
+        break;
     case WM_GETOBJECT:
         if ((LONG)(DWORD)lParam == (LONG)OBJID_CLIENT) {
             LRESULT lResult = LresultFromObject(IID_IAccessible, wParam, GetAccessible());

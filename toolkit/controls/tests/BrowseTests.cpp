@@ -81,7 +81,7 @@ void CloseHost(std::unique_ptr<HostDialog>& dlg)
 std::string g_chosen;
 int g_nBrowseCalls = 0;
 std::string g_seenInitial;
-PIDLIST_ABSOLUTE WINAPI FakeBrowse(LPBROWSEINFOA lpbi)
+PIDLIST_ABSOLUTE WINAPI FakeBrowse(LPBROWSEINFOW lpbi)
 {
     ++g_nBrowseCalls;
     g_seenInitial = ((FolderBrowseDialog*)lpbi->lParam)->GetSelPath();
@@ -92,7 +92,22 @@ PIDLIST_ABSOLUTE WINAPI FakeBrowse(LPBROWSEINFOA lpbi)
         ::SHGetSpecialFolderLocation(NULL, CSIDL_DRIVES, &pidl);
         return pidl;
     }
-    return ::ILCreateFromPathA(g_chosen.c_str());
+    return ::ILCreateFromPathW(fx::ToWide(g_chosen.c_str()));
+}
+
+// A path in CJK letters of the given count (three UTF-8 bytes each), in
+// folders of at most 50 letters (a Unix file name holds 255 bytes).
+std::string CjkPath(const std::string& base, int nLetters)
+{
+    static const char* const kLetters[] = {"\xE6\x97\xA5", "\xE6\x9C\xAC", "\xE8\xAA\x9E", "\xE6\xBC\xA2",
+                                           "\xE5\xAD\x97"}; // 日本語漢字
+    std::string path = base;
+    for (int i = 0; i < nLetters; ++i) {
+        if (i % 50 == 0)
+            path += "\\";
+        path += kLetters[i % 5];
+    }
+    return path;
 }
 
 TEST(FolderBrowse, PathsThatDoNotFitAreRefused)
@@ -105,8 +120,24 @@ TEST(FolderBrowse, PathsThatDoNotFitAreRefused)
     std::string fits(MAX_PATH - 1, 'y');
     EXPECT_TRUE(dlg.SetSelPath(fits.c_str()));
     EXPECT_EQ(fits, dlg.GetSelPath());
+    // Letters are counted as the picker's buffers count them, in UTF-16
+    // units, not in bytes: "C:" and 257 CJK letters (and 6 separators) take
+    // 780 bytes and still fit; one more letter does not.
+    const std::string cjk = CjkPath("C:", MAX_PATH - 1 - 2 - 6);
+    EXPECT_EQ(MAX_PATH - 1, fx::ToWide(cjk.c_str()).GetLength());
+    EXPECT_TRUE(dlg.SetSelPath(cjk.c_str()));
+    EXPECT_EQ(cjk, dlg.GetSelPath());
+    EXPECT_FALSE(dlg.SetSelPath((cjk + "\xE6\x97\xA5").c_str()));
+    EXPECT_EQ(cjk, dlg.GetSelPath());
     EXPECT_EQ((UINT)(BIF_RETURNONLYFSDIRS | BIF_RETURNFSANCESTORS | BIF_NEWDIALOGSTYLE), dlg.m_bi.ulFlags);
     EXPECT_STREQ("Select Directory:", dlg.m_strTitle.GetString());
+}
+
+// Makes a folder with the folders above it; TRUE when it is there.
+BOOL MakeFolders(const std::string& path)
+{
+    int rc = ::SHCreateDirectoryExW(NULL, fx::ToWide(path.c_str()), NULL);
+    return rc == ERROR_SUCCESS || rc == ERROR_ALREADY_EXISTS;
 }
 
 TEST(FolderBrowse, ResultsOfThePicker)
@@ -114,25 +145,29 @@ TEST(FolderBrowse, ResultsOfThePicker)
     ::CoInitialize(NULL);
     qmtest::TempDir temp("qxbrowse");
     std::string folder = temp.Path();
+    const std::string cjk = CjkPath(folder, 100);
+    ASSERT_TRUE(MakeFolders(cjk));
     FolderBrowseDialog::s_pfnBrowseForFolder = FakeBrowse;
     struct Row {
         const char* name;
-        std::string chosen;
+        std::string initial, chosen;
         INT_PTR result;
         std::string path;
     };
     const Row rows[] = {
-        {"cancelled", "<cancel>", IDCANCEL, "C:\\Before"},
-        {"a folder", folder, IDOK, folder},
-        {"a virtual folder", "<computer>", IDCANCEL, "C:\\Before"},
+        {"cancelled", "C:\\Before", "<cancel>", IDCANCEL, "C:\\Before"},
+        {"a folder", "C:\\Before", folder, IDOK, folder},
+        {"a virtual folder", "C:\\Before", "<computer>", IDCANCEL, "C:\\Before"},
+        {"a folder 100 CJK letters deep", "C:\\Before", cjk, IDOK, cjk},
+        {"from a CJK folder, cancelled", cjk, "<cancel>", IDCANCEL, cjk},
     };
     for (const Row& r : rows) {
         FolderBrowseDialog dlg;
-        dlg.SetSelPath("C:\\Before");
+        ASSERT_TRUE(dlg.SetSelPath(r.initial.c_str())) << r.name;
         g_chosen = r.chosen;
         EXPECT_EQ(r.result, dlg.DoModal()) << r.name;
         EXPECT_STRCASEEQ(r.path.c_str(), dlg.GetSelPath()) << r.name;
-        EXPECT_EQ("C:\\Before", g_seenInitial) << r.name;
+        EXPECT_EQ(r.initial, g_seenInitial) << r.name;
     }
     FolderBrowseDialog::s_pfnBrowseForFolder = NULL;
     ::CoUninitialize();
@@ -143,10 +178,10 @@ std::string g_selection;
 std::string g_status;
 LRESULT CALLBACK RecorderProc(HWND h, UINT m, WPARAM w, LPARAM l)
 {
-    if (m == BFFM_SETSELECTIONA)
-        g_selection = (LPCSTR)l;
-    else if (m == BFFM_SETSTATUSTEXTA)
-        g_status = (LPCSTR)l;
+    if (m == BFFM_SETSELECTIONW)
+        g_selection = fx::ToNarrow((LPCWSTR)l).GetString();
+    else if (m == BFFM_SETSTATUSTEXTW)
+        g_status = fx::ToNarrow((LPCWSTR)l).GetString();
     return ::DefWindowProcA(h, m, w, l);
 }
 
@@ -169,6 +204,10 @@ TEST(FolderBrowse, TheCallbackPreselectsTheFolderOrTheCurrentDirectory)
     dlg.SetSelPath("C:\\Somewhere");
     FolderBrowseDialog::BrowseCallbackProc(h, BFFM_INITIALIZED, 0, (LPARAM)&dlg);
     EXPECT_EQ("C:\\Somewhere", g_selection);
+    const std::string cjk = CjkPath("C:", 100);
+    dlg.SetSelPath(cjk.c_str());
+    FolderBrowseDialog::BrowseCallbackProc(h, BFFM_INITIALIZED, 0, (LPARAM)&dlg);
+    EXPECT_EQ(cjk, g_selection);
 
     ::CoInitialize(NULL);
     PIDLIST_ABSOLUTE pidl = ::ILCreateFromPathA(cwd);
@@ -186,6 +225,8 @@ TEST(FolderBrowse, TheCallbackPreselectsTheFolderOrTheCurrentDirectory)
 // The folder the picker must show before OK is pressed.
 std::string g_expectedFolder;
 DWORD g_dwPickerStart = 0;
+// A screenshot of the picker showing that folder, when named.
+std::string g_pickerShot;
 
 // Presses OK in the thread's folder picker once it shows the expected folder
 // in its status line (the picker selects the initial folder some time after
@@ -207,7 +248,7 @@ void CALLBACK PressOk(HWND, UINT, UINT_PTR idEvent, DWORD)
         }
         static BOOL CALLBACK ShowsFolder(HWND h, LPARAM l)
         {
-            char text[MAX_PATH] = {0};
+            char text[MAX_PATH * 4] = {0};
             ::GetWindowTextA(h, text, sizeof(text));
             if (lstrcmpiA(text, g_expectedFolder.c_str()) == 0) {
                 *(BOOL*)l = TRUE;
@@ -224,36 +265,45 @@ void CALLBACK PressOk(HWND, UINT, UINT_PTR idEvent, DWORD)
     ::EnumChildWindows(hDialog, Finder::ShowsFolder, (LPARAM)&bShows);
     if (bShows || ::GetTickCount() - g_dwPickerStart > 10000) {
         ::KillTimer(NULL, idEvent);
+        if (bShows && !g_pickerShot.empty())
+            qmtest::SaveWindowShot(hDialog, QM_BIN_DIR, g_pickerShot);
         ::PostMessageA(hDialog, WM_COMMAND, IDOK, 0);
     }
 }
 
+// The real picker, opened at a folder, shows it and gives it back: a plain
+// one, and one 100 CJK letters deep.
 TEST(FolderBrowse, TheRealPickerOpensAtTheInitialFolder)
 {
     ::OleInitialize(NULL);
     qmtest::TempDir temp("qxbrowse");
-    std::string folder = temp.Path();
-    // Wine's picker now and then drops a selection made while it is still
-    // filling its tree; a second opening shows whether our preselection
-    // works, without letting that race fail the test.
-    INT_PTR nResult = 0;
-    CString strPicked;
-    for (int nTry = 0; nTry < 2; ++nTry) {
-        FolderBrowseDialog dlg;
-        dlg.SetSelPath(folder.c_str());
-        // The status line names the selected folder: the test waits for it.
-        dlg.m_bi.ulFlags |= BIF_STATUSTEXT;
-        g_expectedFolder = folder;
-        g_dwPickerStart = ::GetTickCount();
-        UINT_PTR nTimer = ::SetTimer(NULL, 0, 100, PressOk);
-        nResult = dlg.DoModal();
-        ::KillTimer(NULL, nTimer);
-        strPicked = dlg.GetSelPath();
-        if (nResult == IDOK && lstrcmpiA(strPicked, folder.c_str()) == 0)
-            break;
+    const std::string cjk = CjkPath(temp.Path(), 100);
+    ASSERT_TRUE(MakeFolders(cjk));
+    for (const std::string& folder : {temp.Path(), cjk}) {
+        g_pickerShot = folder == cjk ? "folder-picker-cjk.png" : "";
+        // Wine's picker now and then drops a selection made while it is still
+        // filling its tree; a second opening shows whether our preselection
+        // works, without letting that race fail the test.
+        INT_PTR nResult = 0;
+        CString strPicked;
+        for (int nTry = 0; nTry < 2; ++nTry) {
+            FolderBrowseDialog dlg;
+            ASSERT_TRUE(dlg.SetSelPath(folder.c_str()));
+            // The status line names the selected folder: the test waits for it.
+            dlg.m_bi.ulFlags |= BIF_STATUSTEXT;
+            g_expectedFolder = folder;
+            g_dwPickerStart = ::GetTickCount();
+            UINT_PTR nTimer = ::SetTimer(NULL, 0, 100, PressOk);
+            nResult = dlg.DoModal();
+            ::KillTimer(NULL, nTimer);
+            strPicked = dlg.GetSelPath();
+            if (nResult == IDOK && lstrcmpiA(strPicked, folder.c_str()) == 0)
+                break;
+        }
+        EXPECT_EQ(IDOK, nResult) << folder;
+        EXPECT_STRCASEEQ(folder.c_str(), strPicked) << folder;
     }
-    EXPECT_EQ(IDOK, nResult);
-    EXPECT_STRCASEEQ(folder.c_str(), strPicked);
+    g_pickerShot.clear();
     ::OleUninitialize();
 }
 
@@ -375,6 +425,8 @@ TEST_F(BrowseEditTest, TheFolderChooserStartsWhereTheTextOrTheInitialFolderPoint
     FILE* f = fopen(file.c_str(), "w");
     ASSERT_NE(nullptr, f);
     fclose(f);
+    const std::string cjk = CjkPath(folder, 100);
+    ASSERT_TRUE(MakeFolders(cjk));
     Open(qxBrowseFolder);
     CQXBrowseEdit::s_pfnFolderDialog = FakeFolderDialog;
     struct Row {
@@ -383,6 +435,7 @@ TEST_F(BrowseEditTest, TheFolderChooserStartsWhereTheTextOrTheInitialFolderPoint
     };
     const Row rows[] = {
         {"an existing folder", folder, "C:\\Initial", folder},
+        {"a folder 100 CJK letters deep", cjk, "C:\\Initial", cjk},
         {"a file, initial folder set", file, "C:\\Initial", "C:\\Initial"},
         {"a file, no initial folder", file, "", file},
         {"nothing yet", "", "C:\\Initial", "C:\\Initial"},

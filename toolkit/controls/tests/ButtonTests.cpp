@@ -463,6 +463,159 @@ TEST_F(ButtonTest, MessagesTheButtonHandlesItself)
     EXPECT_EQ(b->GetButtonTheme()->m_crBack, onScreen);
 }
 
+// ---------------------------------------------------------------------------
+// Pictures from resources (button_test.rc)
+
+const UINT kAlphaBitmap = 501, kMaskedBitmap = 502, kGreenIcon = 511, kYellowIcon = 512, kMissing = 599;
+const COLORREF kRed = RGB(255, 0, 0), kBlue = RGB(0, 0, 255), kMagenta = RGB(255, 0, 255), kGreen = RGB(0, 160, 0),
+               kYellow = RGB(255, 220, 0);
+
+TEST_F(ButtonTest, BitmapPicturesKeepTheirAlphaOrGoThroughTheMask)
+{
+    CQXButton* b = Make("", BS_PUSHBUTTON, CRect(10, 10, 60, 40));
+    b->SetExtendedStyle(BXS_FLAT, FALSE);
+    const CRect rcAll(0, 0, 50, 30);
+    // A 32-bit bitmap: its alpha kept, only the opaque square shows.
+    ASSERT_TRUE(b->SetBitmapImage(CSize(16, 16), kAlphaBitmap, FALSE));
+    EXPECT_TRUE(b->GetImage()->GetNormalIcon().IsAlpha());
+    auto alpha = Draw(b);
+    EXPECT_EQ(64, alpha->Count(rcAll, kRed));
+    EXPECT_EQ(0, alpha->Count(rcAll, RGB(0, 0, 0))) << "the transparent pixels stay transparent";
+    // Any other bitmap: through a masked image list, the top-left colour out.
+    ASSERT_TRUE(b->SetBitmapImage(CSize(16, 16), kMaskedBitmap, FALSE));
+    EXPECT_FALSE(b->GetImage()->GetNormalIcon().IsAlpha());
+    EXPECT_TRUE(b->GetImage()->GetNormalIcon().GetIcon() != NULL);
+    auto masked = Draw(b);
+    EXPECT_EQ(64, masked->Count(rcAll, kBlue));
+    EXPECT_EQ(0, masked->Count(rcAll, kMagenta));
+    // A bitmap that is not there: FALSE, the picture stays.
+    CQXPIconImage* pBefore = b->GetImage();
+    EXPECT_FALSE(b->SetBitmapImage(CSize(16, 16), kMissing, FALSE));
+    EXPECT_EQ(pBefore, b->GetImage());
+    EXPECT_EQ(64, Draw(b)->Count(rcAll, kBlue));
+}
+
+TEST_F(ButtonTest, IconPicturesFromResourcesWithAHotPicture)
+{
+    CQXButton* b = Make("", BS_PUSHBUTTON, CRect(10, 10, 60, 40));
+    b->SetExtendedStyle(BXS_FLAT, FALSE);
+    const CRect rcAll(0, 0, 50, 30);
+    ASSERT_TRUE(b->SetImageFromResource(CSize(16, 16), kGreenIcon, kYellowIcon, FALSE));
+    EXPECT_EQ(256, Draw(b)->Count(rcAll, kGreen));
+    Hover(b, true);
+    EXPECT_EQ(256, Draw(b)->Count(rcAll, kYellow)) << "the hot picture";
+    Hover(b, false);
+    // A missing normal or a missing requested hot icon: FALSE, nothing changes.
+    CQXPIconImage* pBefore = b->GetImage();
+    EXPECT_FALSE(b->SetImageFromResource(CSize(16, 16), kMissing, 0u, FALSE));
+    EXPECT_FALSE(b->SetImageFromResource(CSize(16, 16), kYellowIcon, kMissing, FALSE));
+    EXPECT_FALSE(b->SetImageFromResource(CSize(16, 16), (WORD)kYellowIcon, (WORD)kMissing, FALSE));
+    EXPECT_FALSE(b->SetImageFromResource(CSize(32, 32), kGreenIcon, 0u, FALSE)) << "no icon of that size";
+    EXPECT_EQ(pBefore, b->GetImage());
+    EXPECT_EQ(256, Draw(b)->Count(rcAll, kGreen));
+    // The 16-bit form takes the same icons.
+    EXPECT_TRUE(b->SetImageFromResource(CSize(16, 16), (WORD)kYellowIcon, (WORD)0, FALSE));
+    EXPECT_EQ(256, Draw(b)->Count(rcAll, kYellow));
+}
+
+// The browse button's look: normal, hot, pressed (and checked) pictures by
+// state, the disabled one drawn from the normal picture.
+TEST_F(ButtonTest, TheStateImageLookDrawsThePictureOfEachState)
+{
+    CQXButton* b = Make("", BS_PUSHBUTTON, CRect(10, 10, 60, 40));
+    b->GetThemeHolder().SetTheme(new CButtonThemeStateImage);
+    ASSERT_NE(nullptr, dynamic_cast<CButtonThemeStateImage*>(b->GetButtonTheme()));
+    const COLORREF kNormal = RGB(0, 128, 0), kHot = RGB(200, 200, 0), kPressed = RGB(0, 200, 200);
+    HICON hNormal = MakeSquareIcon(kNormal), hHot = MakeSquareIcon(kHot), hPressed = MakeSquareIcon(kPressed);
+    ASSERT_TRUE(b->SetImageFromIcons(CSize(16, 16), hNormal, hHot, FALSE));
+    CQXPIconHandle pressed(hPressed);
+    b->GetImage()->SetPressedIcon(pressed);
+    const CRect rcAll(0, 0, 50, 30);
+    const int nInside = 12 * 12; // the square without its two transparent rings
+    struct Row {
+        const char* name;
+        bool bHot, bPushed, bChecked;
+        COLORREF clr;
+    } rows[] = {
+        {"normal", false, false, false, kNormal},
+        {"hot", true, false, false, kHot},
+        {"pushed", false, true, false, kPressed},
+        {"hot and pushed", true, true, false, kPressed},
+        {"checked", false, false, true, kHot},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        Hover(b, r.bHot);
+        b->SendMessage(BM_SETSTATE, r.bPushed, 0);
+        b->SetChecked(r.bChecked);
+        EXPECT_EQ(nInside, Draw(b)->Count(rcAll, r.clr));
+    }
+    Hover(b, false);
+    b->SendMessage(BM_SETSTATE, FALSE, 0);
+    b->SetChecked(FALSE);
+    b->EnableWindow(FALSE);
+    auto disabled = Draw(b);
+    EXPECT_EQ(0, disabled->Count(rcAll, kNormal));
+    EXPECT_EQ(0, disabled->Count(rcAll, kHot));
+    EXPECT_GT(disabled->Count(rcAll, ::GetSysColor(COLOR_3DSHADOW)), 0) << "the embossed disabled picture";
+    ::DestroyIcon(hNormal);
+    ::DestroyIcon(hHot);
+    ::DestroyIcon(hPressed);
+}
+
+// Toolbar-look buttons draw the "TOOLBAR" visual style, in the states of a
+// toolbar button; the focus is no state of theirs. Their pictures follow the
+// state as the state-image look's do.
+TEST_F(ButtonTest, TheToolbarLookDrawsTheToolbarStyleWithoutAFocusState)
+{
+    qxtest::FakeUx fake;
+    ASSERT_TRUE(fake.Loaded());
+    fake.Set(L"fake.msstyles", L"NormalColor", true);
+    qxtest::FakeUxInUse inUse(fake);
+    CQXButton* b = Make("Go", BS_PUSHBUTTON, CRect(10, 10, 90, 34));
+    b->SetExtendedStyle(BXS_FLAT | BXS_VISUALSTYLE, FALSE);
+    b->GetThemeHolder().SetTheme(new CButtonThemeToolbar);
+    ASSERT_NE(nullptr, dynamic_cast<CButtonThemeToolbar*>(b->GetButtonTheme()));
+    struct Row {
+        const char* name;
+        bool bHot, bPushed, bChecked, bFocus, bDisabled;
+        int state;
+    } rows[] = {
+        {"normal", false, false, false, false, false, 1},
+        {"focused", false, false, false, true, false, 1},
+        {"hot", true, false, false, false, false, 2},
+        {"hot and focused", true, false, false, true, false, 2},
+        {"pushed", true, true, false, false, false, 3},
+        {"checked", false, false, true, false, false, 5},
+        {"checked and hot", true, false, true, false, false, 6},
+        {"disabled", false, false, false, false, true, 4},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        b->EnableWindow(!r.bDisabled);
+        if (r.bFocus) {
+            parent.SetForegroundWindow();
+            b->SetFocus();
+            PumpMessages();
+            ASSERT_EQ(b->GetSafeHwnd(), ::GetFocus());
+        } else {
+            ::SetFocus(parent.GetSafeHwnd());
+        }
+        Hover(b, r.bHot);
+        b->SendMessage(BM_SETSTATE, r.bPushed, 0);
+        b->SetChecked(r.bChecked);
+        fake.ResetDraws();
+        auto mem = Draw(b);
+        std::vector<qxtest::FakeUx::Drawn> draws = fake.Draws();
+        ASSERT_FALSE(draws.empty()) << "not drawn through the visual style";
+        EXPECT_EQ(L"TOOLBAR", draws.back().cls);
+        EXPECT_EQ(1, draws.back().part);
+        EXPECT_EQ(r.state, draws.back().state);
+        EXPECT_EQ(fake.PartColor(1, r.state), mem->Pixel(40, 20));
+    }
+    b->EnableWindow(TRUE);
+}
+
 TEST_F(ButtonTest, ButtonsWithoutAThemeAnswerDefaults)
 {
     CQXButton* b = Make("Plain", BS_PUSHBUTTON, CRect(10, 10, 90, 34), RUNTIME_CLASS(CQXThemeManagerStyleFactory));

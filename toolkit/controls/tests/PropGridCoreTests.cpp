@@ -167,6 +167,14 @@ TEST(PropGridLayout, SplitterBandAndDividerLimits)
     EXPECT_DOUBLE_EQ(77, ClampDividerPos(FALSE, 77, 200));
     EXPECT_EQ(100, DividerPixels(TRUE, 0.5, 200));
     EXPECT_EQ(77, DividerPixels(FALSE, 77, 200));
+    // A divider put at x reads back x, at every width (Ctrl+arrow steps of 3
+    // pixels, a drag that follows the pointer).
+    int nMisses = 0;
+    for (int w = 50; w <= 1200; w++)
+        for (int x = w / 10 + 1; x < w * 85 / 100; x++)
+            if (DividerPixels(TRUE, ClampDividerPos(TRUE, x, w), w) != x && ++nMisses < 5)
+                ADD_FAILURE() << x << " of " << w << " reads back " << DividerPixels(TRUE, ClampDividerPos(TRUE, x, w), w);
+    EXPECT_EQ(0, nMisses);
 
     // The hit zone: 3 pixels left of the divider up to 2 right of it.
     int hits = 0;

@@ -1,11 +1,7 @@
-// The property grid on real windows: a dialog page that builds its grid as
-// the HTML Tidy page does (a grid with id 1304 over static 1301, variable row
-// heights, categories of text, number, True/False and drop-down items) and
-// records every WM_PROPERTYGRID_NOTIFY code; input through SendInput.
-#include "DialogTestSupport.h"
-#include "PaintTestSupport.h"
-
-#include <qx/propertygrid.h>
+// The property grid on real windows (the test page of PropGridTestSupport.h):
+// items and rows, sorting, colours, pixel probes of rows, the looks, and
+// editing through SendInput.
+#include "PropGridTestSupport.h"
 
 #include <qmtest/screenshot.h>
 
@@ -14,166 +10,9 @@
 #include <string>
 #include <vector>
 
-using namespace dlgtest;
+using namespace gridtest;
 
 namespace {
-
-const int kPlaceholder = 1301, kGrid = 1304, kNext = 1305;
-
-COLORREF C(int n) { return ToolkitColorManager::Instance()->GetColor(n); }
-
-// The page: records the grid's codes; the grid is made in Build.
-class CGridPage : public CDialog {
-public:
-    std::vector<int> codes;
-    CQXPPropertyGrid grid;
-    BOOL modified = FALSE;
-
-protected:
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
-    {
-        if (message == WM_PROPERTYGRID_NOTIFY) {
-            codes.push_back((int)wParam);
-            if (wParam == GRIDN_VALUE_CHANGED)
-                modified = TRUE;
-            return 0;
-        }
-        return CDialog::WindowProc(message, wParam, lParam);
-    }
-    void OnOK() override {}
-    void OnCancel() override {}
-};
-
-void MouseAt(POINT ptScreen, DWORD dwFlags)
-{
-    ::SetCursorPos(ptScreen.x, ptScreen.y);
-    INPUT in = {};
-    in.type = INPUT_MOUSE;
-    in.mi.dwFlags = dwFlags;
-    ::SendInput(1, &in, sizeof(in));
-}
-
-void Key(WORD vk, bool up)
-{
-    INPUT in = {};
-    in.type = INPUT_KEYBOARD;
-    in.ki.wVk = vk;
-    in.ki.wScan = (WORD)::MapVirtualKeyA(vk, 0);
-    in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-    ::SendInput(1, &in, sizeof(in));
-}
-
-void Press(std::initializer_list<WORD> keys)
-{
-    for (WORD k : keys)
-        Key(k, false);
-    for (auto it = keys.end(); it != keys.begin();)
-        Key(*--it, true);
-    qmtest::PumpFor(60);
-}
-
-void Type(const char* s)
-{
-    for (; *s; ++s) {
-        SHORT vk = ::VkKeyScanA(*s);
-        if (HIBYTE(vk) & 1)
-            Press({VK_SHIFT, (WORD)LOBYTE(vk)});
-        else
-            Press({(WORD)LOBYTE(vk)});
-    }
-}
-
-struct GridPageTest : ::testing::Test {
-    CGridPage page;
-    CQXPPropertyGrid& grid = page.grid;
-    CQXPPropertyGridItem* pText = nullptr; // "Name" text item
-    CQXPPropertyGridItemNumber* pNumber = nullptr;
-    CQXPPropertyGridItemBool* pBool = nullptr;
-    CQXPPropertyGridItem* pChoice = nullptr; // flags 4: drop-down only
-    CQXPPropertyGridItem* pMarkup = nullptr; // second category
-
-    void SetUp() override
-    {
-        DialogTemplate t(WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 10, 10, 240, 220, "HTML Tidy");
-        t.Add(0x82, kPlaceholder, SS_LEFT, 4, 4, 232, 180);
-        t.Add(0x80, kNext, BS_PUSHBUTTON | WS_TABSTOP, 4, 190, 60, 14, "Next");
-        ASSERT_TRUE(page.CreateIndirect(t.Get(), NULL));
-        Build();
-        page.ShowWindow(SW_SHOW);
-        ::SetForegroundWindow(page.m_hWnd);
-        qmtest::PumpFor(100);
-        page.codes.clear();
-    }
-    void TearDown() override
-    {
-        Press({VK_ESCAPE});
-        page.DestroyWindow();
-        qmtest::PumpMessages();
-    }
-
-    // The Tidy page's order: create over the placeholder, variable heights,
-    // categories filled, sorted and expanded.
-    void Build()
-    {
-        CWnd* pPlaceholder = page.GetDlgItem(kPlaceholder);
-        CRect rc;
-        pPlaceholder->GetWindowRect(&rc);
-        page.ScreenToClient(&rc);
-        pPlaceholder->ShowWindow(SW_HIDE);
-        ASSERT_TRUE(grid.Create(rc, &page, kGrid));
-        ::SetWindowPos(grid.m_hWnd, pPlaceholder->m_hWnd, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-        grid.SetSortMode(1);
-        CQXPPropertyGridItem* pPretty = grid.GetView()->AddCategory("Pretty Print");
-        pPretty->SetID(9999);
-        pText = pPretty->AddChildItem(new CQXPPropertyGridItem("Name", "alpha"));
-        pText->SetDescription("The name of the thing.");
-        pNumber = (CQXPPropertyGridItemNumber*)pPretty->AddChildItem(new CQXPPropertyGridItemNumber("Indent", 2));
-        pBool = (CQXPPropertyGridItemBool*)pPretty->AddChildItem(new CQXPPropertyGridItemBool("Wrap", TRUE));
-        pChoice = pPretty->AddChildItem(new CQXPPropertyGridItem("Doctype", "auto"));
-        pChoice->SetFlags(ItemHasComboButton);
-        const char* choices[] = {"omit", "auto", "strict", "loose", "transitional"};
-        for (int i = 0; i < 5; i++)
-            pChoice->GetConstraints()->AddConstraint(choices[i], (DWORD_PTR)i);
-        pPretty->GetChilds()->Sort();
-        pPretty->Expand();
-        pMarkup = grid.GetView()->AddCategory("Markup");
-        pMarkup->AddChildItem(new CQXPPropertyGridItem("Break", "no"));
-        pMarkup->Expand();
-    }
-
-    CQXPPropertyGridView& View() { return *grid.GetView(); }
-    int Rows() { return View().GetCount(); }
-    POINT ScreenOf(const CRect& rc, int dx, int dy)
-    {
-        POINT pt = {rc.left + dx, rc.top + dy};
-        ::ClientToScreen(View().m_hWnd, &pt);
-        return pt;
-    }
-    void Click(POINT pt)
-    {
-        MouseAt(pt, MOUSEEVENTF_LEFTDOWN);
-        qmtest::PumpFor(30);
-        MouseAt(pt, MOUSEEVENTF_LEFTUP);
-        qmtest::PumpFor(80);
-    }
-    void ClickValue(CQXPPropertyGridItem* pItem) { Click(ScreenOf(pItem->GetValueRect(), 10, 3)); }
-    void ClickCaption(CQXPPropertyGridItem* pItem) { Click(ScreenOf(pItem->GetItemRect(), 40, 4)); }
-    std::vector<int> CodesWithout(std::initializer_list<int> dropped)
-    {
-        std::vector<int> out;
-        for (int c : page.codes)
-            if (std::find(dropped.begin(), dropped.end(), c) == dropped.end())
-                out.push_back(c);
-        return out;
-    }
-    HWND EditHwnd() { return grid.GetInplaceEdit().m_hWnd; }
-    std::string EditText()
-    {
-        char buf[256] = "";
-        ::GetWindowTextA(EditHwnd(), buf, sizeof(buf));
-        return buf;
-    }
-};
 
 // ---------------------------------------------------------------------------
 // Items and rows, without input
@@ -226,7 +65,7 @@ TEST_F(GridPageTest, ExpandingTwiceSendsOneExpandChanged)
 {
     pMarkup->Collapse();
     EXPECT_EQ(6, Rows());
-    page.codes.clear();
+    page.Clear();
     pMarkup->Expand();
     pMarkup->Expand();
     EXPECT_EQ(7, Rows());
@@ -263,14 +102,14 @@ TEST_F(GridPageTest, RowsInEachSortModeLeaveHiddenCategoriesOut)
     pHidden->SetHidden(TRUE);
     using V = std::vector<std::string>;
     EXPECT_EQ(V({"Pretty Print", "Doctype", "Indent", "Name", "Wrap", "Markup", "Break"}), RowCaptions(View()));
-    page.codes.clear();
+    page.Clear();
     View().SetPropertySort(qxpGridSortAlphabetical);
     EXPECT_EQ(V({"Break", "Doctype", "Indent", "Name", "Wrap"}), RowCaptions(View()));
     EXPECT_EQ(std::vector<int>({GRIDN_SORT_ORDER_CHANGED}), CodesWithout({GRIDN_SELECTION_CHANGED}));
     View().SetPropertySort(qxpGridSortNoSort);
     EXPECT_EQ(V({"Doctype", "Indent", "Name", "Wrap", "Break"}), RowCaptions(View()));
     // The mode already set, without reset: nothing at all.
-    page.codes.clear();
+    page.Clear();
     View().SetPropertySort(qxpGridSortNoSort);
     EXPECT_TRUE(page.codes.empty());
 }
@@ -278,7 +117,7 @@ TEST_F(GridPageTest, RowsInEachSortModeLeaveHiddenCategoriesOut)
 TEST_F(GridPageTest, AddingACategoryWhileAlphabeticalReturnsToCategories)
 {
     View().SetPropertySort(qxpGridSortAlphabetical);
-    page.codes.clear();
+    page.Clear();
     View().AddCategory("Encoding");
     EXPECT_EQ(qxpGridSortCategorized, View().GetPropertySort());
     EXPECT_EQ(std::vector<int>({GRIDN_SORT_ORDER_CHANGED}), CodesWithout({GRIDN_SELECTION_CHANGED}));
@@ -310,14 +149,26 @@ TEST_F(GridPageTest, ClearingUnderTheUpdateLockRebuildsOnce)
     EXPECT_EQ(2, Rows());
 }
 
-TEST_F(GridPageTest, VariableHeightSwitchToTheSameValueDoesNothing)
+// The view's list is made again with the other owner-draw style and its rows
+// refilled; the same value twice keeps the same list window.
+TEST_F(GridPageTest, VariableHeightSwitchRemakesTheListOnlyOnAChange)
 {
-    HWND hBefore = View().m_hWnd;
-    grid.SetSortMode(1);
-    EXPECT_EQ(hBefore, View().m_hWnd);
-    grid.SetSortMode(0);
-    EXPECT_FALSE(View().GetStyle() & LBS_OWNERDRAWVARIABLE);
-    EXPECT_EQ(7, Rows());
+    struct Step {
+        BOOL bVariable;
+        DWORD dwLowStyle;
+        bool bNewWindow;
+    } steps[] = {{TRUE, 0x121, false}, {FALSE, 0x111, true}, {FALSE, 0x111, false}, {TRUE, 0x121, true}};
+    for (const Step& st : steps) {
+        SCOPED_TRACE(st.bVariable ? "variable" : "fixed");
+        HWND hBefore = View().m_hWnd;
+        grid.SetVariableItemsHeight(st.bVariable);
+        EXPECT_EQ(st.bVariable, grid.IsVariableItemsHeight());
+        EXPECT_EQ(st.dwLowStyle, View().GetStyle() & 0xFFF);
+        EXPECT_EQ(st.bNewWindow, hBefore != View().m_hWnd);
+        EXPECT_TRUE(::IsChild(grid.m_hWnd, View().m_hWnd));
+        EXPECT_EQ(7, Rows());
+        EXPECT_EQ(pText, View().GetItem(pText->GetIndex()));
+    }
 }
 
 TEST_F(GridPageTest, AVerbClickWithABadIndexIsIgnored)
@@ -355,77 +206,42 @@ TEST_F(GridPageTest, ColoursAndFontsResolveFromItemMetricsThenDefaults)
 // ---------------------------------------------------------------------------
 // Pixel probes on a memory DC
 
-struct MemoryRow {
-    HDC hdc;
-    HBITMAP hbm;
-    HGDIOBJ hOld;
-    MemoryRow(int cx, int cy)
-    {
-        HDC hScreen = ::GetDC(NULL);
-        hdc = ::CreateCompatibleDC(hScreen);
-        hbm = ::CreateCompatibleBitmap(hScreen, cx, cy);
-        ::ReleaseDC(NULL, hScreen);
-        hOld = ::SelectObject(hdc, hbm);
-    }
-    ~MemoryRow()
-    {
-        ::SelectObject(hdc, hOld);
-        ::DeleteObject(hbm);
-        ::DeleteDC(hdc);
-    }
-};
-
-void DrawRow(CQXPPropertyGrid& grid, CQXPPropertyGridItem* pItem, HDC hdc, UINT state)
-{
-    CRect rc = pItem->GetItemRect();
-    DRAWITEMSTRUCT dis = {};
-    dis.CtlType = ODT_LISTBOX;
-    dis.itemID = (UINT)pItem->GetIndex();
-    dis.itemAction = ODA_DRAWENTIRE;
-    dis.itemState = state;
-    dis.hwndItem = grid.GetView()->m_hWnd;
-    dis.hDC = hdc;
-    dis.rcItem = CRect(0, 0, rc.Width(), rc.Height());
-    dis.itemData = (ULONG_PTR)pItem;
-    grid.GetPaintManager()->DrawItem(&dis);
-}
-
 TEST_F(GridPageTest, PixelProbesOfRows)
 {
     const int cx = pText->GetItemRect().Width(), cy = pText->GetItemRect().Height();
     const COLORREF clrLine = grid.GetPaintManager()->GetDefaultMetrics()->m_clrLine;
-    MemoryRow mem(cx, cy);
+    MemoryDC mem(cx, cy);
     // A selected row while another window has the focus: the line colour.
     ::SetFocus(page.GetDlgItem(kNext)->m_hWnd);
-    DrawRow(grid, pText, mem.hdc, ODS_SELECTED);
-    EXPECT_EQ(clrLine, ::GetPixel(mem.hdc, 30, 2));
+    DrawRow(grid, pText, mem.dc()->GetSafeHdc(), ODS_SELECTED);
+    EXPECT_EQ(clrLine, mem.Pixel(30, 2));
     // With the focus in the view: the highlight.
     View().SetFocus();
-    DrawRow(grid, pText, mem.hdc, ODS_SELECTED);
-    EXPECT_EQ(C(13), ::GetPixel(mem.hdc, 30, 2));
+    DrawRow(grid, pText, mem.dc()->GetSafeHdc(), ODS_SELECTED);
+    EXPECT_EQ(C(13), mem.Pixel(30, 2));
     // A read-only caption in colour 17.
     pText->SetReadOnly(TRUE);
-    DrawRow(grid, pText, mem.hdc, 0);
+    DrawRow(grid, pText, mem.dc()->GetSafeHdc(), 0);
     int n17 = 0;
     for (int x = 17; x < cx / 2; x++)
         for (int y = 0; y < cy; y++)
-            n17 += ::GetPixel(mem.hdc, x, y) == C(17);
+            n17 += mem.Pixel(x, y) == C(17);
     EXPECT_GT(n17, 0);
     // Expand boxes: a category at level 0 at x 2, an item at level 2 at 2 + 14.
     CQXPPropertyGridItem* pCategory = grid.GetCategories()->GetAt(0);
-    DrawRow(grid, pCategory, mem.hdc, 0);
+    DrawRow(grid, pCategory, mem.dc()->GetSafeHdc(), 0);
     const int yMid = cy / 2;
     const COLORREF clrFrame = grid.GetPaintManager()->GetDefaultMetrics()->m_clrFore;
-    EXPECT_EQ(clrFrame, ::GetPixel(mem.hdc, 2, yMid));
-    EXPECT_NE(clrFrame, ::GetPixel(mem.hdc, 1, yMid));
+    EXPECT_EQ(clrFrame, mem.Pixel(2, yMid));
+    EXPECT_NE(clrFrame, mem.Pixel(1, yMid));
     CQXPPropertyGridItem* pSub = pText->AddChildItem(new CQXPPropertyGridItem("Part", "x"));
     pSub->AddChildItem(new CQXPPropertyGridItem("Leaf", "y"));
     qmtest::PumpFor(20);
     ASSERT_EQ(2, pSub->GetIndent());
     ASSERT_TRUE(pSub->IsVisible() || (pText->Expand(), pSub->IsVisible()));
-    DrawRow(grid, pSub, mem.hdc, 0);
-    EXPECT_EQ(clrFrame, ::GetPixel(mem.hdc, 16, yMid));
-    EXPECT_NE(clrFrame, ::GetPixel(mem.hdc, 15, yMid));
+    DrawRow(grid, pSub, mem.dc()->GetSafeHdc(), 0);
+    EXPECT_EQ(clrFrame, mem.Pixel(16, yMid));
+    EXPECT_NE(clrFrame, mem.Pixel(15, yMid));
 }
 
 TEST_F(GridPageTest, ScreenshotsOfTheThreeLooks)
@@ -470,7 +286,7 @@ TEST_F(GridPageTest, EscapeRestoresTheValueAndSendsCancelEdit)
     ClickValue(pText);
     ASSERT_EQ(EditHwnd(), ::GetFocus());
     Type("zz");
-    page.codes.clear();
+    page.Clear();
     Press({VK_ESCAPE});
     EXPECT_STREQ("alpha", pText->GetValue());
     EXPECT_EQ(std::vector<int>({GRIDN_CANCEL_EDIT}), CodesWithout({GRIDN_SELECTION_CHANGED, GRIDN_EDIT_CHANGED}));
@@ -490,7 +306,7 @@ TEST_F(GridPageTest, DropDownListOpensUnderItsRowAndApplies)
     EXPECT_EQ(rcRow.right, rcList.right);
     EXPECT_LE(rcList.Width(), rcRow.Width() - 14);
     EXPECT_EQ(hList, ::GetFocus());
-    page.codes.clear();
+    page.Clear();
     Press({VK_DOWN});
     Press({VK_RETURN});
     EXPECT_STREQ("strict", pChoice->GetValue());
@@ -505,7 +321,7 @@ TEST_F(GridPageTest, AClickOutsideTheListSendsOneCancel)
     ClickValue(pChoice);
     HWND hList = grid.GetInplaceList().m_hWnd;
     ASSERT_TRUE(hList && ::IsWindowVisible(hList));
-    page.codes.clear();
+    page.Clear();
     ClickCaption(pText);
     EXPECT_FALSE(::IsWindowVisible(hList));
     EXPECT_EQ(std::vector<int>({GRIDN_CANCEL_EDIT}), CodesWithout({GRIDN_SELECTION_CHANGED}));
@@ -547,10 +363,10 @@ TEST_F(GridPageTest, UpAndDownStepConstraintsWithoutWrappingADoubleClickWraps)
     ClickValue(pBool);
     qmtest::PumpFor(::GetDoubleClickTime() + 100);
     POINT pt = ScreenOf(pBool->GetValueRect(), 10, 3);
-    MouseAt(pt, MOUSEEVENTF_LEFTDOWN);
-    MouseAt(pt, MOUSEEVENTF_LEFTUP);
-    MouseAt(pt, MOUSEEVENTF_LEFTDOWN);
-    MouseAt(pt, MOUSEEVENTF_LEFTUP);
+    qmtest::MouseEventAt(pt, MOUSEEVENTF_LEFTDOWN);
+    qmtest::MouseEventAt(pt, MOUSEEVENTF_LEFTUP);
+    qmtest::MouseEventAt(pt, MOUSEEVENTF_LEFTDOWN);
+    qmtest::MouseEventAt(pt, MOUSEEVENTF_LEFTUP);
     qmtest::PumpFor(150);
     EXPECT_TRUE(pBool->GetBool());
 }
@@ -593,16 +409,16 @@ TEST_F(GridPageTest, HelpSplitterDragMovesThePaneAndEscapeLeavesIt)
         ::KillTimer(NULL, id);
         ::PostMessageA(s_hGrid, WM_KEYDOWN, VK_ESCAPE, 0);
     });
-    MouseAt(pt, MOUSEEVENTF_LEFTDOWN);
-    MouseAt(pt2, MOUSEEVENTF_MOVE);
+    qmtest::MouseEventAt(pt, MOUSEEVENTF_LEFTDOWN);
+    qmtest::MouseEventAt(pt2, MOUSEEVENTF_MOVE);
     qmtest::PumpFor(600);
     ::KillTimer(NULL, idTimer);
-    MouseAt(pt2, MOUSEEVENTF_LEFTUP);
+    qmtest::MouseEventAt(pt2, MOUSEEVENTF_LEFTUP);
     qmtest::PumpFor(150);
     EXPECT_EQ(nHelp, grid.GetHelpHeight());
-    MouseAt(pt, MOUSEEVENTF_LEFTDOWN);
-    MouseAt(pt2, MOUSEEVENTF_MOVE);
-    MouseAt(pt2, MOUSEEVENTF_LEFTUP);
+    qmtest::MouseEventAt(pt, MOUSEEVENTF_LEFTDOWN);
+    qmtest::MouseEventAt(pt2, MOUSEEVENTF_MOVE);
+    qmtest::MouseEventAt(pt2, MOUSEEVENTF_LEFTUP);
     qmtest::PumpFor(150);
     EXPECT_EQ(nHelp + 30, grid.GetHelpHeight());
 }

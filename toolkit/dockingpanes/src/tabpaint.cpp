@@ -53,17 +53,34 @@ const int kFocusInset = 3;
 // A compressed tab that is not selected: its image and this much room.
 const int kCompressedPadding = 8;
 
+// Captions are the program's strings (UTF-8, the process code page). GDI
+// reads the text of its A functions in the code page of the font's
+// character set, so captions are measured and drawn through the W
+// functions, and shortened by whole letters.
+CStringW WideCaption(const CString& strText)
+{
+    return fx::ToWide(strText);
+}
+
+int DrawCaption(HDC hDC, const CStringW& strText, RECT* pRect, UINT nFormat)
+{
+    return ::DrawTextW(hDC, strText, strText.GetLength(), pRect, nFormat);
+}
+
 // The text, shortened with "..." at its end to fit nRoom pixels.
-CString FitWithEllipsis(HDC hDC, const CString& strText, int nRoom)
+CStringW FitWithEllipsis(HDC hDC, const CStringW& strText, int nRoom)
 {
     SIZE szDots = {0, 0};
-    ::GetTextExtentPoint32A(hDC, "...", 3, &szDots);
+    ::GetTextExtentPoint32W(hDC, L"...", 3, &szDots);
     if (szDots.cx >= nRoom)
-        return CString("...");
+        return CStringW(L"...");
     int nFit = 0;
     SIZE sz = {0, 0};
-    ::GetTextExtentExPointA(hDC, strText, strText.GetLength(), nRoom - szDots.cx, &nFit, NULL, &sz);
-    return strText.Left(nFit) + "...";
+    ::GetTextExtentExPointW(hDC, strText, strText.GetLength(), nRoom - szDots.cx, &nFit, NULL, &sz);
+    // A letter outside the basic plane is not cut in two.
+    if (nFit > 0 && nFit < strText.GetLength() && IS_HIGH_SURROGATE(strText[nFit - 1]))
+        --nFit;
+    return strText.Left(nFit) + L"...";
 }
 // The grip of a stacked row: 3-pixel lines every 2 pixels, 7 pixels from
 // the row's end, from 4 pixels below its top to 3 above its bottom.
@@ -500,12 +517,12 @@ int CQXPTabPainter::MeasureItem(HDC hDC, CQXPTabManager* pManager, CQXPTabManage
     const int margins = m_rcButtonMargin.left + m_rcButtonMargin.right;
     const int inset = m_rcContentInset.left + m_rcContentInset.right;
     auto captionWidth = [&](CQXPTabManagerItem* p) {
-        CString s = p->GetCaption();
+        CStringW s = WideCaption(p->GetCaption());
         RECT rc = {0, 0, 0, 0};
         // Measured in the bold font when the selected tab turns bold, so
         // that a selection never changes the widths.
         FontSelector font(hDC, GetFont(m_bBoldSelected, FALSE));
-        ::DrawTextA(hDC, s, s.GetLength(), &rc, DT_CALCRECT | DT_SINGLELINE | DT_NOCLIP | (m_bNoPrefix ? DT_NOPREFIX : 0));
+        DrawCaption(hDC, s, &rc, DT_CALCRECT | DT_SINGLELINE | DT_NOCLIP | (m_bNoPrefix ? DT_NOPREFIX : 0));
         return (int)(rc.right - rc.left);
     };
     const int image = (m_bShowIcons && pManager->GetItemImage(pItem)) ? m_szIcon.cx : 0;
@@ -871,34 +888,45 @@ void CQXPTabPainter::EnsureVisible(CQXPTabManager* pManager, CQXPTabManagerItem*
     pManager->SetScrollOffset(RevealOffset(pManager, pItem));
 }
 
-CString CQXPTabPainter::DrawTextEllipsis(HDC hDC, const CString& strText, RECT rc, UINT nFormat)
+CString CQXPTabPainter::DrawTextEllipsis(HDC hDC, const CString& strCaption, RECT rc, UINT nFormat)
 {
-    if (strText.Find('\\') >= 0) {
-        ::DrawTextA(hDC, strText, strText.GetLength(), &rc, nFormat | DT_PATH_ELLIPSIS);
-        return strText;
+    const CStringW strText = WideCaption(strCaption);
+    if (strText.Find(L'\\') >= 0) {
+        DrawCaption(hDC, strText, &rc, nFormat | DT_PATH_ELLIPSIS);
+        return strCaption;
     }
     // Mnemonic ampersands take no room unless the text shows them.
-    auto width = [&](const CString& s) {
+    auto width = [&](const CStringW& s) {
         if (!(nFormat & DT_NOPREFIX)) {
             RECT r = {0, 0, 0, 0};
-            ::DrawTextA(hDC, s, s.GetLength(), &r, DT_CALCRECT | DT_SINGLELINE);
+            DrawCaption(hDC, s, &r, DT_CALCRECT | DT_SINGLELINE);
             return (int)(r.right - r.left);
         }
         SIZE sz = {0, 0};
-        ::GetTextExtentPoint32A(hDC, s, s.GetLength(), &sz);
+        ::GetTextExtentPoint32W(hDC, s, s.GetLength(), &sz);
         return (int)sz.cx;
     };
+    const CStringW strDots(L"...");
     int room = rc.right - rc.left;
     int textWidth = width(strText);
-    CString result;
+    CStringW result;
     if (textWidth <= room) {
         result = strText;
-    } else if (width("...") > room) {
-        result = "...";
+    } else if (width(strDots) > room) {
+        result = strDots;
     } else {
         int len = strText.GetLength();
-        int count = textWidth > 0 ? (int)((long long)len * (room - width("...")) / textWidth) : 0;
-        auto make = [&](int n) { return strText.Left(n - n / 2) + "..." + strText.Right(n / 2); };
+        int count = textWidth > 0 ? (int)((long long)len * (room - width(strDots)) / textWidth) : 0;
+        // n letters kept, half of them (rounded up) before the dots; a
+        // letter outside the basic plane is kept or dropped whole.
+        auto make = [&](int n) {
+            int nHead = n - n / 2, nTail = n / 2;
+            if (nHead > 0 && nHead < len && IS_HIGH_SURROGATE(strText[nHead - 1]))
+                --nHead;
+            if (nTail > 0 && nTail < len && IS_LOW_SURROGATE(strText[len - nTail]))
+                --nTail;
+            return strText.Left(nHead) + strDots + strText.Right(nTail);
+        };
         count = std::max(0, std::min(count, len));
         while (count < len && width(make(count + 1)) <= room)
             ++count;
@@ -906,8 +934,8 @@ CString CQXPTabPainter::DrawTextEllipsis(HDC hDC, const CString& strText, RECT r
             --count;
         result = make(count);
     }
-    ::DrawTextA(hDC, result, result.GetLength(), &rc, nFormat | DT_SINGLELINE | DT_NOCLIP);
-    return result;
+    DrawCaption(hDC, result, &rc, nFormat | DT_SINGLELINE | DT_NOCLIP);
+    return fx::ToNarrow(result);
 }
 
 
@@ -2045,7 +2073,7 @@ void CQXPTabPainter::DrawItemContent(CQXPTabManager* pManager, HDC hDC, CQXPTabM
     LONG& end = bVertical ? rc.bottom : rc.right;
     start += m_rcContentInset.left;
     end -= m_rcContentInset.right;
-    CString s = pItem->GetCaption();
+    CStringW s = WideCaption(pItem->GetCaption());
     if (m_nLayout == tabLayoutCompressed && !bSel)
         s.Empty(); // compressed tabs show their image only
     const BOOL bImage = m_bShowIcons && pManager->DrawItemImage(hDC, POINT{0, 0}, pItem, FALSE, m_szIcon);
@@ -2060,7 +2088,7 @@ void CQXPTabPainter::DrawItemContent(CQXPTabManager* pManager, HDC hDC, CQXPTabM
     SIZE szText = {0, 0};
     if (!s.IsEmpty()) {
         RECT rcText = {0, 0, 0, 0};
-        ::DrawTextA(hDC, s, s.GetLength(), &rcText, DT_CALCRECT | DT_SINGLELINE | DT_NOCLIP | (m_bNoPrefix ? DT_NOPREFIX : 0));
+        DrawCaption(hDC, s, &rcText, DT_CALCRECT | DT_SINGLELINE | DT_NOCLIP | (m_bNoPrefix ? DT_NOPREFIX : 0));
         szText.cx = rcText.right - rcText.left;
         szText.cy = rcText.bottom - rcText.top;
     }
@@ -2083,9 +2111,9 @@ void CQXPTabPainter::DrawItemContent(CQXPTabManager* pManager, HDC hDC, CQXPTabM
     if (!bVertical) {
         const UINT fmt = DT_SINGLELINE | DT_NOCLIP | (m_bNoPrefix ? DT_NOPREFIX : 0) | m_nTextAlignment;
         if (m_bMiddleEllipsis)
-            DrawTextEllipsis(hDC, s, rc, fmt);
+            DrawTextEllipsis(hDC, pItem->GetCaption(), rc, fmt);
         else
-            ::DrawTextA(hDC, s, s.GetLength(), &rc, fmt | (m_bEndEllipsis ? DT_END_ELLIPSIS : 0));
+            DrawCaption(hDC, s, &rc, fmt | (m_bEndEllipsis ? DT_END_ELLIPSIS : 0));
         return;
     }
     // Text turned a quarter (the vertical font), shortened to the room.
@@ -2095,7 +2123,7 @@ void CQXPTabPainter::DrawItemContent(CQXPTabManager* pManager, HDC hDC, CQXPTabM
     TEXTMETRICA tm;
     ::GetTextMetricsA(hDC, &tm);
     const int x = (rc.left + rc.right + tm.tmHeight) / 2;
-    ::ExtTextOutA(hDC, x, start, ETO_CLIPPED, &rc, s, s.GetLength(), NULL);
+    ::ExtTextOutW(hDC, x, start, ETO_CLIPPED, &rc, s, s.GetLength(), NULL);
 }
 
 void CQXPTabPainter::DrawNavigateButton(CQXPTabManager* pManager, HDC hDC, CQXPTabManagerNavigateButton* pButton)

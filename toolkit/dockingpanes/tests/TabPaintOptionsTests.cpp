@@ -367,6 +367,84 @@ TEST(TabPaintOptions, TextAlignmentPlacesTheCaption)
     EXPECT_NEAR((rcItem.top + rcItem.bottom) / 2, (centre.top + centre.bottom) / 2, 3);
 }
 
+// Captions are the program's strings, in UTF-8: a tab shows their letters
+// in any script, not their bytes read in the code page of the font. The
+// ink of a caption spans what its letters measure (the ASCII caption shows
+// that the probe reads the ink right), and the tab's natural width follows
+// the same letters.
+TEST(TabPaintOptions, CaptionsInAnyScriptShowTheirLetters)
+{
+    const char* const captions[] = {
+        "notes.txt",
+        "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E.txt",             // Japanese
+        "\xCE\x95\xCE\xBB\xCE\xBB\xCE\xAC\xCE\xB4\xCE\xB1.txt", // Greek
+    };
+    for (const char* caption : captions) {
+        SCOPED_TRACE(caption);
+        CaptionStrip s(caption, 300);
+        s.t.painter.m_bBoldSelected = FALSE;
+        EXPECT_EQ(std::string(caption), (LPCSTR)s.t.GetItem(0)->GetCaption());
+        const CStringW wide = fx::ToWide(caption, CP_UTF8);
+        HDC hDC = ::GetDC(NULL);
+        HGDIOBJ hOld = ::SelectObject(hDC, s.t.painter.GetFont(FALSE, FALSE));
+        SIZE letters = {0, 0}, bytes = {0, 0};
+        ::GetTextExtentPoint32W(hDC, wide, wide.GetLength(), &letters);
+        ::GetTextExtentPoint32A(hDC, caption, lstrlenA(caption), &bytes);
+        ::SelectObject(hDC, hOld);
+        ::ReleaseDC(NULL, hDC);
+        const RECT ink = s.Ink();
+        ASSERT_LT(ink.left, ink.right) << "no ink";
+        EXPECT_LE(ink.right - ink.left, letters.cx);
+        EXPECT_GE(ink.right - ink.left, letters.cx - 4) << "the bytes would measure " << bytes.cx;
+        // Natural widths: two tabs differ by what their letters do.
+        s.t.painter.SetLayout(tabLayoutAutoSize);
+        s.t.OnPropertyChanged();
+        const int natural = s.t.GetItem(0)->m_nButtonLength;
+        CaptionStrip plain("x", 300);
+        plain.t.painter.m_bBoldSelected = FALSE;
+        plain.t.painter.SetLayout(tabLayoutAutoSize);
+        plain.t.OnPropertyChanged();
+        hDC = ::GetDC(NULL);
+        hOld = ::SelectObject(hDC, s.t.painter.GetFont(FALSE, FALSE));
+        SIZE x = {0, 0};
+        ::GetTextExtentPoint32W(hDC, L"x", 1, &x);
+        ::SelectObject(hDC, hOld);
+        ::ReleaseDC(NULL, hDC);
+        EXPECT_EQ(letters.cx - x.cx, natural - plain.t.GetItem(0)->m_nButtonLength);
+    }
+}
+
+// A caption shortened in its middle keeps whole letters: what the tab
+// shows is the caption's first and last letters around "...".
+TEST(TabPaintOptions, MiddleEllipsisKeepsWholeLetters)
+{
+    // Japanese, then an emoji (two UTF-16 units) and a Greek ending.
+    const char* caption = "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E"
+                          "\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xCE\x95\xCE\xBB\xCE\xBB\xCE\xAC\xCE\xB4\xCE\xB1";
+    const CStringW wide = fx::ToWide(caption, CP_UTF8);
+    for (int width : {40, 60, 80}) {
+        SCOPED_TRACE(width);
+        CaptionStrip s(caption, width);
+        s.t.painter.m_bMiddleEllipsis = TRUE;
+        painttest::MemoryDC pic(500, 60);
+        RECT rc = s.t.GetItem(0)->GetRect();
+        const CString shown = s.t.painter.DrawTextEllipsis(pic.dc()->GetSafeHdc(), caption, rc, DT_NOPREFIX);
+        const CStringW letters = fx::ToWide(shown, CP_UTF8);
+        EXPECT_EQ(std::string(shown), std::string(fx::ToNarrow(letters, CP_UTF8))) << "whole UTF-8 letters";
+        const int dots = letters.Find(L"...");
+        ASSERT_GE(dots, 0) << std::string(shown);
+        const CStringW head = letters.Left(dots), tail = letters.Mid(dots + 3);
+        EXPECT_EQ(std::wstring(head), std::wstring(wide.Left(head.GetLength())));
+        EXPECT_EQ(std::wstring(tail), std::wstring(wide.Right(tail.GetLength())));
+        for (const CStringW& part : {head, tail})
+            for (int i = 0; i < part.GetLength(); ++i)
+                EXPECT_FALSE(IS_HIGH_SURROGATE(part[i]) && (i + 1 == part.GetLength() || !IS_LOW_SURROGATE(part[i + 1])))
+                    << "half a letter";
+        if (!tail.IsEmpty())
+            EXPECT_FALSE(IS_LOW_SURROGATE(tail[0])) << "half a letter";
+    }
+}
+
 // A 16 by 16 icon with a red mark at (12, 2) and a blue one at (2, 12).
 HICON MarkedIcon()
 {

@@ -2,29 +2,20 @@
 """Writes foundation_test.rc: the resources the image tests load (toolbar,
 bitmap strips, PNG and icon resources, damaged ones). Run it again after
 changing this script; the .rc file is kept in the tree."""
+import os
 import struct
+import sys
 import zlib
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "tests", "support"))
+import rcdata  # noqa: E402
+from rcdata import dib  # noqa: E402
 
 out = []
 
 
 def block(name, rtype, data, comment):
-    if len(data) % 2:
-        data += b"\0"
-    words = ["0x%04X" % struct.unpack_from("<H", data, i)[0] for i in range(0, len(data), 2)]
-    out.append("// %s" % comment)
-    out.append("%s %s\nBEGIN" % (name, rtype))
-    for i in range(0, len(words), 12):
-        out.append("  " + ", ".join(words[i:i + 12]) + ("," if i + 12 < len(words) else ""))
-    out.append("END\n")
-
-
-def dib(width, height, bpp, rows_top_down):
-    """A DIB (header + pixels), bottom-up; rows_top_down: list of row bytes."""
-    stride = (width * bpp + 31) // 32 * 4
-    pixels = b"".join(r.ljust(stride, b"\0") for r in reversed(rows_top_down))
-    header = struct.pack("<IiiHHIIiiII", 40, width, height, 1, bpp, 0, len(pixels), 0, 0, 0, 0)
-    return header + pixels
+    rcdata.block(out, name, rtype, data, comment)
 
 
 def png(width, height, rgba_rows):

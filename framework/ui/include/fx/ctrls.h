@@ -17,6 +17,19 @@
 namespace fx {
 // Registers the common-control classes of the ICC_* set once per process.
 void InitCommonControlsFor(DWORD dwICC);
+
+// Which list an entry is read from: a list box's or a combo box's.
+enum ListKind { LIST_BOX, COMBO_BOX };
+// The text of entry nIndex of a list of strings, in UTF-8, whatever its
+// length; empty for an index the list does not hold. Every reader of entry
+// texts comes here: it asks with the wide messages (LB_GETTEXT /
+// CB_GETLBTEXT) into a buffer sized by the matching wide GETTEXTLEN, and for
+// a system list or combo box of this thread asks the system's procedure
+// itself. A message that changes width on its way (the ANSI messages to the
+// system's controls, or the wide ones through a subclass procedure that
+// takes ANSI messages, as the framework's does) passes the text through a
+// fixed 512-character buffer, and a longer entry overruns it.
+CString ListEntryText(HWND hWnd, int nIndex, ListKind kind);
 } // namespace fx
 
 // ---------------------------------------------------------------------------
@@ -175,7 +188,6 @@ public:
     void* GetItemDataPtr(int nIndex) const { return (void*)GetItemData(nIndex); }
     int SetItemDataPtr(int nIndex, void* pData) { return SetItemData(nIndex, (DWORD_PTR)pData); }
     int GetItemRect(int nIndex, LPRECT lpRect) const { return (int)SendMessage(LB_GETITEMRECT, (WPARAM)nIndex, (LPARAM)lpRect); }
-    int GetText(int nIndex, LPSTR lpszBuffer) const { return (int)SendMessage(LB_GETTEXT, (WPARAM)nIndex, (LPARAM)lpszBuffer); }
     void GetText(int nIndex, CString& rString) const;
     int GetTextLen(int nIndex) const { return (int)SendMessage(LB_GETTEXTLEN, (WPARAM)nIndex, 0); }
     void SetColumnWidth(int cxWidth) { SendMessage(LB_SETCOLUMNWIDTH, (WPARAM)cxWidth, 0); }
@@ -235,7 +247,6 @@ public:
     int SetItemData(int nIndex, DWORD_PTR dwItemData) { return (int)SendMessage(CB_SETITEMDATA, (WPARAM)nIndex, (LPARAM)dwItemData); }
     void* GetItemDataPtr(int nIndex) const { return (void*)GetItemData(nIndex); }
     int SetItemDataPtr(int nIndex, void* pData) { return SetItemData(nIndex, (DWORD_PTR)pData); }
-    int GetLBText(int nIndex, LPSTR lpszText) const { return (int)SendMessage(CB_GETLBTEXT, (WPARAM)nIndex, (LPARAM)lpszText); }
     void GetLBText(int nIndex, CString& rString) const;
     int GetLBTextLen(int nIndex) const { return (int)SendMessage(CB_GETLBTEXTLEN, (WPARAM)nIndex, 0); }
     int SetItemHeight(int nIndex, UINT cyItemHeight) { return (int)SendMessage(CB_SETITEMHEIGHT, (WPARAM)nIndex, MAKELONG(cyItemHeight, 0)); }

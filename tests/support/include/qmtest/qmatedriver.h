@@ -14,6 +14,7 @@
 
 #include "files.h"
 #include "process.h"
+#include "screen.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -68,12 +69,17 @@ inline std::string WindowClassOf(HWND hwnd)
 
 inline std::string WindowTextOf(HWND hwnd)
 {
-    // WM_GETTEXT across processes is marshalled by the system.
-    char text[1024] = "";
-    DWORD_PTR got = 0;
-    if (!SendMessageTimeoutA(hwnd, WM_GETTEXT, sizeof(text), reinterpret_cast<LPARAM>(text), SMTO_NORMAL, kAnswerMs,
-                             &got))
+    // WM_GETTEXT across processes is marshalled by the system; the buffer
+    // takes the whole text, however long.
+    DWORD_PTR length = 0;
+    if (!SendMessageTimeoutA(hwnd, WM_GETTEXTLENGTH, 0, 0, SMTO_NORMAL, kAnswerMs, &length))
         return std::string();
+    std::string text(static_cast<size_t>(length) + 1, '\0');
+    DWORD_PTR got = 0;
+    if (!SendMessageTimeoutA(hwnd, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(&text[0]), SMTO_NORMAL,
+                             kAnswerMs, &got))
+        return std::string();
+    text.resize(strlen(text.c_str()));
     return text;
 }
 
@@ -304,6 +310,45 @@ inline bool BringToForeground(HWND hwnd, DWORD timeoutMs = 3000)
         timeoutMs, 50);
 }
 
+// The window that holds the keyboard focus on the thread of a window of any
+// process, or null.
+inline HWND FocusOnThreadOf(HWND hwnd)
+{
+    GUITHREADINFO gti = {};
+    gti.cbSize = sizeof(gti);
+    DWORD tid = GetWindowThreadProcessId(hwnd, nullptr);
+    return tid && GetGUIThreadInfo(tid, &gti) ? gti.hwndFocus : nullptr;
+}
+
+// Waits until the keyboard focus is on a window or one of its descendants:
+// typing then reaches it (a dialog that has just shown, say).
+inline bool WaitForFocusInside(HWND hwnd, DWORD timeoutMs = 10000)
+{
+    return WaitUntil(
+        [&] {
+            HWND focus = FocusOnThreadOf(hwnd);
+            return focus && (focus == hwnd || IsChild(hwnd, focus));
+        },
+        timeoutMs);
+}
+
+// Two round trips to a window's thread: true once that thread, back at a
+// message loop, has answered twice. Whatever the thread was doing when
+// asked (closing a message box and going on with the command that showed
+// it), and a message posted to it just before (handled after the first
+// answer, as a thread takes sent messages before posted ones), has then run
+// to its next wait for messages: what did not happen by then was not going
+// to happen as a result. Input still queued is not covered: it comes after.
+inline bool Answered(HWND hwnd)
+{
+    for (int i = 0; i < 2; ++i) {
+        DWORD_PTR result = 0;
+        if (!SendMessageTimeoutA(hwnd, WM_NULL, 0, 0, SMTO_NORMAL, kAnswerMs, &result))
+            return false;
+    }
+    return true;
+}
+
 inline INPUT KeyInput(WORD vk, bool up)
 {
     INPUT in = {};
@@ -460,6 +505,7 @@ public:
         kGetEolMode = 2030,
         kGetCodePage = 2137,
         kGetCurrentPos = 2008,
+        kDocumentStart = 2316,
         kDocumentEnd = 2318,
     };
 
@@ -531,14 +577,7 @@ inline bool FocusEditingWindow(HWND main, const RemoteScintilla& ed)
     LPARAM at = MAKELPARAM(static_cast<int>(x), 5);
     ed.Send(WM_LBUTTONDOWN, MK_LBUTTON, at);
     ed.Send(WM_LBUTTONUP, 0, at);
-    return WaitUntil(
-        [&] {
-            GUITHREADINFO gti = {};
-            gti.cbSize = sizeof(gti);
-            DWORD tid = GetWindowThreadProcessId(ed.Handle(), nullptr);
-            return GetGUIThreadInfo(tid, &gti) && gti.hwndFocus == ed.Handle();
-        },
-        5000);
+    return WaitUntil([&] { return FocusOnThreadOf(ed.Handle()) == ed.Handle(); }, 5000);
 }
 
 // ---------------------------------------------------------------------------
@@ -728,40 +767,26 @@ struct Picture {
 inline Picture CaptureScreenRect(const RECT& r)
 {
     Picture pic;
-    int w = r.right - r.left, h = r.bottom - r.top;
-    if (w <= 0 || h <= 0)
+    std::vector<BYTE> bgra;
+    if (!CaptureScreenBits(r, bgra))
         return pic;
-    HDC screen = GetDC(nullptr);
-    HDC mem = CreateCompatibleDC(screen);
-    BITMAPINFO bi = {};
-    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-    bi.bmiHeader.biWidth = w;
-    bi.bmiHeader.biHeight = -h;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    bi.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    HBITMAP bmp = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (bmp && bits) {
-        HGDIOBJ old = SelectObject(mem, bmp);
-        BitBlt(mem, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
-        GdiFlush();
-        pic.width = w;
-        pic.height = h;
-        pic.rgb.resize(static_cast<size_t>(w) * h * 3);
-        const BYTE* src = static_cast<const BYTE*>(bits);
-        for (size_t i = 0, n = static_cast<size_t>(w) * h; i < n; ++i) {
-            pic.rgb[i * 3 + 0] = src[i * 4 + 2];
-            pic.rgb[i * 3 + 1] = src[i * 4 + 1];
-            pic.rgb[i * 3 + 2] = src[i * 4 + 0];
-        }
-        SelectObject(mem, old);
+    pic.width = r.right - r.left;
+    pic.height = r.bottom - r.top;
+    pic.rgb.resize(static_cast<size_t>(pic.width) * pic.height * 3);
+    for (size_t i = 0, n = static_cast<size_t>(pic.width) * pic.height; i < n; ++i) {
+        pic.rgb[i * 3 + 0] = bgra[i * 4 + 2];
+        pic.rgb[i * 3 + 1] = bgra[i * 4 + 1];
+        pic.rgb[i * 3 + 2] = bgra[i * 4 + 0];
     }
-    if (bmp)
-        DeleteObject(bmp);
-    DeleteDC(mem);
-    ReleaseDC(nullptr, screen);
     return pic;
+}
+
+// Waits until a screen rectangle shows something other than before: the
+// effect of input the program handles in its turn (a click that repaints a
+// row), where nothing else tells that the input has been handled.
+inline bool WaitForChangedPicture(const RECT& r, const Picture& before, DWORD timeoutMs = 5000)
+{
+    return WaitUntil([&] { return CaptureScreenRect(r).rgb != before.rgb; }, timeoutMs, 50);
 }
 
 inline Picture CaptureWindow(HWND hwnd)

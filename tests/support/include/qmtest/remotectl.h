@@ -59,24 +59,40 @@ private:
     size_t m_size;
 };
 
-// The rows of a list box of another process, as UTF-8. The system carries
-// list box texts across processes itself; asked through the wide message,
-// since Wine hands the ANSI form back in UTF-16 when it crosses processes.
+// Entry i of a list box (or, bCombo, of a combo box's list) of another
+// process, as UTF-8. The system carries list texts across processes itself;
+// asked through the wide messages, since Wine hands the ANSI form back in
+// UTF-16 when it crosses processes. Empty when the window does not answer
+// within 5 s. Not for entries past 511 letters of a window whose procedure
+// takes ANSI messages (a framework window): there the system passes the text
+// through a fixed buffer of 512, for the length too (it reads the text to
+// count it), and overruns it in that program.
+inline std::string RemoteListEntry(HWND list, int i, bool bCombo = false)
+{
+    DWORD_PTR len = 0, got = 0;
+    if (!SendMessageTimeoutW(list, bCombo ? CB_GETLBTEXTLEN : LB_GETTEXTLEN, static_cast<WPARAM>(i), 0,
+                             SMTO_ABORTIFHUNG, 5000, &len) ||
+        static_cast<LONG_PTR>(len) < 0)
+        return std::string();
+    std::wstring text(static_cast<size_t>(len) + 1, L'\0');
+    if (!SendMessageTimeoutW(list, bCombo ? CB_GETLBTEXT : LB_GETTEXT, static_cast<WPARAM>(i),
+                             reinterpret_cast<LPARAM>(&text[0]), SMTO_ABORTIFHUNG, 5000, &got))
+        return std::string();
+    text.resize(wcsnlen(text.c_str(), text.size()));
+    int n = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+    std::string utf8(static_cast<size_t>(n > 0 ? n : 0), '\0');
+    if (n > 0)
+        WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), &utf8[0], n, nullptr, nullptr);
+    return utf8;
+}
+
+// The rows of a list box of another process, as UTF-8.
 inline std::vector<std::string> RemoteListRows(HWND list)
 {
     std::vector<std::string> rows;
     int count = static_cast<int>(SendMessageW(list, LB_GETCOUNT, 0, 0));
-    for (int i = 0; i < count; ++i) {
-        int len = static_cast<int>(SendMessageW(list, LB_GETTEXTLEN, i, 0));
-        std::wstring text(static_cast<size_t>(len > 0 ? len : 0) + 1, L'\0');
-        SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(&text[0]));
-        text.resize(wcsnlen(text.c_str(), text.size()));
-        int n = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-        std::string utf8(static_cast<size_t>(n > 0 ? n : 0), '\0');
-        if (n > 0)
-            WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), &utf8[0], n, nullptr, nullptr);
-        rows.push_back(utf8);
-    }
+    for (int i = 0; i < count; ++i)
+        rows.push_back(RemoteListEntry(list, i));
     return rows;
 }
 

@@ -6,6 +6,8 @@
 
 #include <png.h>
 
+#include <qmtest/screen.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -43,35 +45,14 @@ inline bool WritePngRgb(FILE* fp, const BYTE* pBits, int cx, int cy)
 // Writes what the display shows in a screen rectangle; false on failure.
 inline bool SaveScreenPng(const RECT& rcScreen, const std::string& strPath)
 {
-    const int cx = rcScreen.right - rcScreen.left, cy = rcScreen.bottom - rcScreen.top;
-    if (cx <= 0 || cy <= 0)
+    std::vector<BYTE> bits;
+    if (!CaptureScreenBits(rcScreen, bits))
         return false;
-    HDC hdcScreen = ::GetDC(NULL);
-    HDC hdc = ::CreateCompatibleDC(hdcScreen);
-    BITMAPINFO bmi = {};
-    bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
-    bmi.bmiHeader.biWidth = cx;
-    bmi.bmiHeader.biHeight = -cy;
-    bmi.bmiHeader.biPlanes = 1;
-    bmi.bmiHeader.biBitCount = 32;
-    void* pBits = NULL;
-    HBITMAP hbm = ::CreateDIBSection(hdcScreen, &bmi, DIB_RGB_COLORS, &pBits, NULL, 0);
-    bool bOk = false;
-    if (hbm && pBits) {
-        HGDIOBJ hOld = ::SelectObject(hdc, hbm);
-        ::BitBlt(hdc, 0, 0, cx, cy, hdcScreen, rcScreen.left, rcScreen.top, SRCCOPY);
-        ::GdiFlush();
-        FILE* fp = fopen(strPath.c_str(), "wb");
-        if (fp) {
-            bOk = WritePngRgb(fp, (const BYTE*)pBits, cx, cy);
-            fclose(fp);
-        }
-        ::SelectObject(hdc, hOld);
-    }
-    if (hbm)
-        ::DeleteObject(hbm);
-    ::DeleteDC(hdc);
-    ::ReleaseDC(NULL, hdcScreen);
+    FILE* fp = fopen(strPath.c_str(), "wb");
+    if (!fp)
+        return false;
+    bool bOk = WritePngRgb(fp, bits.data(), rcScreen.right - rcScreen.left, rcScreen.bottom - rcScreen.top);
+    fclose(fp);
     return bOk;
 }
 
@@ -90,10 +71,10 @@ inline std::string ScreenshotDir(const char* pszBinDir)
 inline bool SaveWindowShot(HWND hWnd, const char* pszBinDir, const std::string& name)
 {
     ::RedrawWindow(hWnd, NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    ::Sleep(500);
     RECT rc;
     if (!::GetWindowRect(hWnd, &rc))
         return false;
+    WaitForStillScreen(rc);
     std::string path = ScreenshotDir(pszBinDir) + "/" + name;
     bool ok = SaveScreenPng(rc, path);
     printf("screenshot: %s\n", path.c_str());

@@ -8,7 +8,8 @@
 // (CQXItemEdit, itself a browse edit).
 //
 // Paths never overflow the fixed MAX_PATH buffers of the shell calls: a path
-// that does not fit is refused with a message ("The path is too long.").
+// that does not fit (counted in UTF-16 units, as those buffers count) is
+// refused with a message ("The path is too long.").
 #pragma once
 
 #include <fx/fx.h>
@@ -62,6 +63,11 @@ enum {
 extern const char kQXPathTooLong[];
 
 // ---------------------------------------------------------------------------
+// The shell's folder picker. Paths come in and go out as the process's char
+// text (UTF-8 in this program) and reach the picker through its wide
+// functions, so a folder named in any script is shown and returned whole.
+// The picker's buffers hold MAX_PATH UTF-16 units: a path fits when its
+// UTF-16 form is shorter than that, whatever its length in bytes.
 class FolderBrowseDialog {
 public:
     explicit FolderBrowseDialog(CWnd* pOwner = NULL);
@@ -69,21 +75,28 @@ public:
     FolderBrowseDialog(const FolderBrowseDialog&) = delete;
     FolderBrowseDialog& operator=(const FolderBrowseDialog&) = delete;
 
-    // The initial folder; FALSE (buffer unchanged) for a path that does not
-    // fit in MAX_PATH characters.
+    // The initial folder; FALSE (path unchanged) for a path that does not
+    // fit in MAX_PATH UTF-16 units.
     BOOL SetSelPath(LPCSTR lpszPath);
-    LPCSTR GetSelPath() const { return m_szPath; }
+    // The initial folder before DoModal, the chosen one after IDOK.
+    LPCSTR GetSelPath() const { return m_strPath.GetString(); }
     // IDOK when a folder path was obtained, else IDCANCEL.
     INT_PTR DoModal();
 
     // The picker's callback (public for tests).
     static int CALLBACK BrowseCallbackProc(HWND hWnd, UINT uMsg, LPARAM lParam, LPARAM lpData);
-    // Replaces SHBrowseForFolderA (tests).
-    static PIDLIST_ABSOLUTE(WINAPI* s_pfnBrowseForFolder)(LPBROWSEINFOA lpbi);
+    // Replaces SHBrowseForFolderW (tests).
+    static PIDLIST_ABSOLUTE(WINAPI* s_pfnBrowseForFolder)(LPBROWSEINFOW lpbi);
 
-    BROWSEINFOA m_bi;
-    char m_szPath[MAX_PATH];
+    BROWSEINFOW m_bi;
     CString m_strTitle;
+
+private:
+    // The path buffer: the initial folder in, the chosen folder out (UTF-16,
+    // as the picker takes and gives it), and its char form.
+    WCHAR m_szPath[MAX_PATH];
+    CString m_strPath;
+    CStringW m_strTitleW; // the title as the picker shows it, while it is open
 };
 
 class CQXBrowseEdit;

@@ -3,11 +3,13 @@
 // CQXPPropertyGridView (an owner-drawn list box of rows), the items
 // (CQXPPropertyGridItem and the number and boolean items) with their
 // constraints and collections, the in-place buttons, the verbs, the painter
-// with its paint metrics, and the shared in-place edit and drop-down list.
+// with its paint metrics, the shared in-place edit and drop-down list, and
+// the in-place controls a caller binds to an item.
 //
-// Ownership: the grid owns its view, painter, verbs, in-place edit and list;
-// the view owns the categories; an item owns its children, constraints,
-// buttons and metrics. Items are reference counted (CCmdTarget): a
+// Ownership: the grid owns its view, painter, verbs, in-place edit and list,
+// its image manager and its tooltip context; the view owns the categories;
+// an item owns its children, constraints, buttons, metrics and in-place
+// controls. Items are reference counted (CCmdTarget): a
 // collection releases its members when it clears. Every event reaches the
 // grid's owner (else its parent) as WM_PROPERTYGRID_NOTIFY with a GRIDN_
 // code. The arithmetic lives in qx/propgridcore.h.
@@ -33,6 +35,8 @@ class CQXPPropertyGridPainter;
 class CQXPPropertyGridInplaceEdit;
 class CQXPPropertyGridInplaceList;
 class CQXPImageManager;
+class CQXPIconImage;
+class CQXPToolTipContext;
 
 // ---------------------------------------------------------------------------
 // Notifications: SendMessage(owner, WM_PROPERTYGRID_NOTIFY, code, argument).
@@ -244,6 +248,35 @@ public:
 };
 
 // ---------------------------------------------------------------------------
+// A window bound to an item beside (or over) its value: shown while the item
+// is the selected row, hidden when another row is, visited by Tab after the
+// in-place edit when it has WS_TABSTOP. The caller makes its window as a
+// child of the view and hands the object, made with new, to the item
+// (GetInplaceControls().push_back); the item releases it (the window with
+// the object) when it is removed.
+class CQXPPropertyGridInplaceControl : public CWnd {
+    DECLARE_DYNAMIC(CQXPPropertyGridInplaceControl)
+public:
+    CQXPPropertyGridInplaceControl() = default;
+
+    // The item has stored a new value (SetValue, and so every change the
+    // user makes too).
+    virtual void OnValueChanged(const CString& strValue) { (void)strValue; }
+    // The last step of the item's GetValueRect: a control that sits beside
+    // the value takes its room off rcValue and is placed in that room; one
+    // that takes nothing is laid over the value rectangle.
+    virtual void OnAdjustValueRect(CQXPPropertyGridItem* pItem, CRect& rcValue)
+    {
+        (void)pItem;
+        (void)rcValue;
+    }
+
+protected:
+    // The last reference: the window goes, then the object.
+    void OnFinalRelease() override;
+};
+
+// ---------------------------------------------------------------------------
 // One property.
 class CQXPPropertyGridItem : public CCmdTarget, public CQXPAccessibleBase {
 public:
@@ -308,7 +341,7 @@ public:
     // --- collections --------------------------------------------------------
     CQXPPropertyGridItemConstraints* GetConstraints() const { return m_pConstraints; }
     CQXPPropertyGridButtons* GetInplaceButtons() const { return m_pButtons; }
-    std::vector<HWND>& GetInplaceControls() { return m_arrInplaceControls; }
+    std::vector<CQXPPropertyGridInplaceControl*>& GetInplaceControls() { return m_arrInplaceControls; }
     CQXPPropertyGridPaintMetrics* GetMetrics(BOOL bValuePart, BOOL bCreate = TRUE);
 
     // --- virtual operations -------------------------------------------------
@@ -392,7 +425,7 @@ public:
     CQXPPropertyGridPaintMetrics* m_pCaptionMetrics; // made on demand, owned
     CQXPPropertyGridPaintMetrics* m_pValueMetrics;   // made on demand, owned
     CQXPPropertyGridButtons* m_pButtons;             // owned
-    std::vector<HWND> m_arrInplaceControls;          // placed, shown and hidden with the item
+    std::vector<CQXPPropertyGridInplaceControl*> m_arrInplaceControls; // owned; placed, shown and hidden with the item
     int m_nDropDownItemCount;                        // rows the drop-down list shows at most
     CString* m_pBindString;                          // kept equal to the value
     CString m_strMask;
@@ -405,10 +438,17 @@ public:
     int m_nLinesCount;
     UINT m_nEditStyle; // extra edit styles, ES_AUTOHSCROLL
 
+    // The value rectangle, and where each in-place control goes (in
+    // collection order) when pPlaces is given.
+    CRect CalcValueRect(std::vector<CRect>* pPlaces);
+    // Puts the in-place controls where they belong and shows them.
+    void PlaceInplaceControls();
+
 protected:
     friend class CQXPPropertyGridView;
     friend class PropertyGridItems;
     void SetEditFlags();
+    void ReleaseInplaceControls();
 };
 
 // An integer item (value text "%i").
@@ -439,7 +479,9 @@ public:
     void OnBeforeInsert() override;
     CString GetTrueText() const { return m_strTrueText; }
     CString GetFalseText() const { return m_strFalseText; }
-    // A check box instead of the text.
+    // A check box instead of the text, with neither in-place edit nor
+    // drop-down button; Space, a double click in the value and a click on the
+    // box toggle it.
     void SetCheckBoxStyle(BOOL bCheckBox = TRUE);
     BOOL IsCheckBoxStyle() const { return m_bCheckBoxStyle; }
 
@@ -518,6 +560,13 @@ public:
     virtual void DrawItemValue(CDC* pDC, CQXPPropertyGridItem* pItem, CRect rcValue);
     virtual void DrawItemCaption(CDC* pDC, CQXPPropertyGridItem* pItem, CRect rcCaption);
     virtual void DrawInplaceButtons(CDC* pDC, CQXPPropertyGridItem* pItem, CRect rcValue);
+
+    // The image of an id in the grid's image manager: NULL for -1, for an
+    // id the manager lacks, or without a grid.
+    CQXPIconImage* GetImage(int nImage) const;
+    // Draws an image with its left edge at x, centred in rc from top to
+    // bottom and no taller than rc.
+    void DrawImage(CDC* pDC, CQXPIconImage* pImage, int x, const CRect& rc);
 
     // The verb pieces of the last layout; hit testing uses them.
     int HitTestVerbs(POINT pt) const { return VerbFromPoint(m_arrVerbPieces, pt); }
@@ -600,6 +649,10 @@ public:
     void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) override;
     void MeasureItem(LPMEASUREITEMSTRUCT lpMeasureItemStruct) override;
     int CompareItem(LPCOMPAREITEMSTRUCT) override { return 0; }
+    // Tooltips through the grid's tooltip context: the tooltip of the button
+    // under the point (its rectangle, its id), else the tooltip of the item
+    // of the row (the row, the item's id); -1 when neither has one.
+    INT_PTR OnToolHitTest(CPoint point, TOOLINFOA* pTI) const override;
 
     // Accessibility: the table of rows.
     HRESULT get_accParent(IDispatch** ppdispParent) override;
@@ -744,6 +797,14 @@ protected:
 };
 
 // ---------------------------------------------------------------------------
+// The sort toolbar: a toolbar control on the background the grid's parent
+// gives static controls.
+class CQXPPropertyGridToolBar : public CToolBarCtrl {
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+};
+
+// ---------------------------------------------------------------------------
 // The grid window.
 class CQXPPropertyGrid : public CWnd {
     DECLARE_DYNAMIC(CQXPPropertyGrid)
@@ -762,7 +823,12 @@ public:
     CQXPPropertyGridItem* GetSelectedItem() { return GetView()->GetSelectedItem(); }
     CQXPPropertyGridItem* GetItem(int nIndex) { return GetView()->GetItem(nIndex); }
     int GetCount() { return GetView()->GetSafeHwnd() ? GetView()->GetCount() : 0; }
+    // The grid's own image manager; the process-wide one when it has none.
     CQXPImageManager* GetImageManager() const;
+    // Replaces the grid's image manager, taking over the caller's reference
+    // (the old one is released); NULL: the process-wide one serves.
+    void SetImageManager(CQXPImageManager* pImageManager);
+    CQXPToolTipContext* GetToolTipContext() const { return m_pToolTipContext; }
     CQXPPropertyGridPainter* GetPaintManager() const { return m_pPaintManager; }
     CQXPPropertyGridVerbs* GetVerbs() const { return m_pVerbs; }
     CQXPPropertyGridInplaceEdit& GetInplaceEdit() { return *m_pInplaceEdit; }
@@ -770,9 +836,10 @@ public:
     CToolBarCtrl& GetToolBar() { return m_wndToolbar; }
 
     // --- settings (each repaints or lays out as needed) ---------------------
-    // 1: the view's list is made again with variable-height owner-drawn
-    // items; 0: fixed-height items. No effect when unchanged.
-    void SetSortMode(int nMode);
+    // TRUE: the view's list is made again with variable-height owner-drawn
+    // rows; FALSE: fixed-height rows. The rows are refilled; no effect when
+    // unchanged.
+    void SetVariableItemsHeight(BOOL bVariable = TRUE);
     BOOL IsVariableItemsHeight() const { return m_bVariableItemsHeight; }
     void ShowHelp(BOOL bShow = TRUE);
     BOOL IsHelpVisible() const { return m_bHelpVisible; }
@@ -828,7 +895,7 @@ public:
     BOOL m_bShowExpandTips;
     BOOL m_bHelpSplitter;
     BOOL m_bToolbarVisible;
-    CToolBarCtrl m_wndToolbar;
+    CQXPPropertyGridToolBar m_wndToolbar;
     HCURSOR m_hCursorSplit;
     HCURSOR m_hCursorHand;
     BOOL m_bTabItems;
@@ -837,7 +904,7 @@ public:
     CQXPPropertyGridPainter* m_pPaintManager;
     int m_nFocusedVerb;
     CQXPPropertyGridView* m_pView;
-    CQXPImageManager* m_pImageManager; // NULL: the process-wide one
+    CQXPImageManager* m_pImageManager; // owned; NULL: the process-wide one
     BOOL m_bVariableItemsHeight;
     BOOL m_bPreSubclassWindow;
     CQXPPropertyGridInplaceEdit* m_pInplaceEdit;
@@ -846,6 +913,7 @@ public:
     BOOL m_bVerbActivate;
     int m_nBorderStyle;
     BOOL m_bHighlightChanged;
+    CQXPToolTipContext* m_pToolTipContext; // owned; tooltips of the view's rows and buttons
 
 protected:
     BOOL PreCreateWindow(CREATESTRUCTA& cs) override;

@@ -88,6 +88,8 @@ int AFXAPI PaneHeightForSplitterTop(int nTop, int nLimit);
 // The divider: in proportional mode a fraction of the width within
 // [0.1, 0.85] (0.5 for a zero width), else pixels within [1, width].
 double AFXAPI ClampDividerPos(BOOL bProportional, int x, int nWidth);
+// The divider in pixels: the fraction times the width, to the nearest pixel
+// (a divider put at x reads back x), else the pixels held.
 int AFXAPI DividerPixels(BOOL bProportional, double dDivider, int nWidth);
 // The divider answers the mouse in (divider - 4, divider + 2].
 inline BOOL IsOnDivider(int x, int nDivider) { return x > nDivider - 4 && x <= nDivider + 2; }

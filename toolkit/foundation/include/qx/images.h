@@ -371,6 +371,13 @@ HBITMAP AFXAPI LoadBitmapFromResourceHandle(HMODULE hModule, LPCSTR lpszName, BO
 HBITMAP AFXAPI LoadAlphaBitmapResource(UINT nID, HMODULE hModule = NULL);
 // A PNG or BMP file.
 HBITMAP AFXAPI LoadBitmapFromFile(LPCSTR lpszPath, BOOL* pbAlpha = NULL);
+// Whether the bytes of a picture file for the system's picture loader
+// (BMP and DIB, GIF, JPEG, placeable WMF, EMF, ICO and CUR, told by their
+// bytes) hold the whole picture: a known header, and every size the file
+// declares (screen, frame, colour tables, blocks, segments, records, icon
+// images) inside the file and within 4096 pixels a side. A damaged file is
+// refused before the loader, which trusts them, reads past its end.
+BOOL AFXAPI IsWholePictureFile(const BYTE* pData, size_t nSize);
 // The first 32-bit image of that width (any when 0) of an .ico file as a
 // DIB section; NULL when none fits or the file is damaged.
 HBITMAP AFXAPI LoadAlphaIconFromFile(LPCSTR lpszPath, int nWidth);
