@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 #include <qmtest/cbframe.h>
 #include <qmtest/mouse.h>
+#include <qmtest/popupbar.h>
 #include <qmtest/pump.h>
 
 #include <vector>
@@ -78,15 +79,13 @@ protected:
             return NULL;
         pControl->SetCaption("Drop");
         pControl->SetFlags(pControl->GetFlags() | qxpFlagManualUpdate);
-        if (!pPopup) {
-            pPopup = CQXPPopupBar::CreateForOwner(pBars);
-            pPopup->GetControls()->Add(qxpControlButton, ID_TEST_ANSI);
-            pPopup->GetControls()->Add(qxpControlButton, ID_TEST_UTF8);
-        } else {
-            pPopup->InternalAddRef();
+        if (pPopup) {
+            pControl->SetCommandBar(pPopup);
+            return pControl;
         }
-        pControl->SetCommandBar(pPopup);
-        pPopup->InternalRelease();
+        pPopup = qmtest::GiveDropDown(pControl, pBars);
+        pPopup->GetControls()->Add(qxpControlButton, ID_TEST_ANSI);
+        pPopup->GetControls()->Add(qxpControlButton, ID_TEST_UTF8);
         return pControl;
     }
     // The centre of a control in screen coordinates, moved by dx, dy.
