@@ -402,13 +402,16 @@ public:
         INPUT in = qmtest::KeyInput(vk, bUp);
         ::SendInput(1, &in, sizeof(in));
     }
-    // Moves in steps from one point to another with the button down.
-    static void MoveTo(CPoint ptFrom, CPoint ptTo, int nSteps = 6)
+    // Moves in steps from one point to another with the button down. After
+    // each step the loop holding the capture has answered: it has read the
+    // move before the next one comes.
+    void MoveTo(CPoint ptFrom, CPoint ptTo, int nSteps = 6) const
     {
         for (int i = 1; i <= nSteps; i++) {
             CPoint pt(ptFrom.x + (ptTo.x - ptFrom.x) * i / nSteps, ptFrom.y + (ptTo.y - ptFrom.y) * i / nSteps);
             Mouse(pt, MOUSEEVENTF_MOVE);
-            ::Sleep(10);
+            if (HWND hCapture = Capture())
+                qmtest::Answered(hCapture);
         }
     }
 
@@ -850,7 +853,7 @@ TEST_F(CustomizeTest, AControlFromOutsideTheBarsIsCopiedWhereItIsDropped)
     InputThread input(::GetCurrentThreadId());
     std::thread mover([&] {
         if (input.WaitForCapture())
-            InputThread::MoveTo(ptFrom, ptTo);
+            input.MoveTo(ptFrom, ptTo);
         InputThread::Mouse(ptTo, MOUSEEVENTF_LEFTUP);
     });
     nEffect = pBars->GetDropSource()->DoDragDrop(pNew, TRUE);

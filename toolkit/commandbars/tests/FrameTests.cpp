@@ -1418,7 +1418,7 @@ TEST_F(FrameTest, EachThemeRepaintsTheBarsAndIsCapturedForReview)
         ::SetWindowPos(pFloating->GetSafeHwnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         ::RedrawWindow(pFloating->GetSafeHwnd(), NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
         PumpPending();
-        ::Sleep(50);
+        qmtest::WaitForStillWindow(frame.GetSafeHwnd());
         PumpPending();
         // The toolbar's background is the theme's own.
         HDC hdc = ::GetDC(frame.m_pToolBar->GetSafeHwnd());
@@ -1437,7 +1437,7 @@ TEST_F(FrameTest, EachThemeRepaintsTheBarsAndIsCapturedForReview)
         ASSERT_TRUE(frame.m_pMenuBar->SetPopuped(nFile));
         PumpPending();
         ::UpdateWindow(frame.m_pMenuBar->GetControl(nFile)->GetCommandBar()->GetSafeHwnd());
-        ::Sleep(50);
+        qmtest::WaitForStillWindow(frame.GetSafeHwnd());
         PumpPending();
         strPath = strDir + "/commandbars-" + tc.pszName + "-menu.png";
         EXPECT_TRUE(SaveWindowPng(frame.GetSafeHwnd(), strPath)) << strPath;
