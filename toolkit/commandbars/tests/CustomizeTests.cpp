@@ -6,6 +6,7 @@
 // edit box and every way out of the two loops.
 #include <qx/buttoneditor.h>
 #include <qx/commandbars.h>
+#include <qx/controlcombo.h>
 #include <qx/controledit.h>
 #include <qx/customize.h>
 #include <qx/listcontrols.h>
@@ -718,7 +719,7 @@ protected:
     // where the one before was would be a double click, which customizing
     // ignores.
     // TRUE when a WM_QUIT came out of the loop.
-    bool WidthDrag(const std::function<void(InputThread&, CPoint)>& end)
+    bool WidthDrag(const std::function<void(InputThread&, CPoint)>& end, int dx = 40)
     {
         CRect rc = pEdit->GetRect();
         const int kSteps[] = {0, -6, 6};
@@ -728,10 +729,10 @@ protected:
         input.Run([&](InputThread& in) {
             in.Mouse(ptEdge, MOUSEEVENTF_LEFTDOWN);
             if (in.WaitForCapture())
-                in.MoveTo(ptEdge, CPoint(ptEdge.x + 40, ptEdge.y));
-            end(in, CPoint(ptEdge.x + 40, ptEdge.y));
+                in.MoveTo(ptEdge, CPoint(ptEdge.x + dx, ptEdge.y));
+            end(in, CPoint(ptEdge.x + dx, ptEdge.y));
             in.WaitForNoCapture();
-            in.Mouse(CPoint(ptEdge.x + 40, ptEdge.y), MOUSEEVENTF_LEFTUP);
+            in.Mouse(CPoint(ptEdge.x + dx, ptEdge.y), MOUSEEVENTF_LEFTUP);
         });
         return input.bQuitSeen;
     }
@@ -787,6 +788,36 @@ TEST_F(CustomizeWidthTest, EscLostCaptureAndQuitEndTheDragWithoutAChange)
     EXPECT_EQ(100, pEdit->GetWidth());
     EXPECT_TRUE(DesktopUnlocked());
     EXPECT_TRUE(bQuit) << "WM_QUIT is handed on";
+}
+
+// A combo box with a label is never made narrower than its label, its
+// button and 5 pixels: not by a width drag far to the left, nor by taking
+// the width of a narrower one.
+TEST_F(CustomizeWidthTest, AComboBoxKeepsRoomForItsLabelAndButton)
+{
+    CQXPControlComboBox* pCombo = dynamic_cast<CQXPControlComboBox*>(
+        frame.m_pFormat->GetControls()->Add(qxpControlComboBox, ID_TEST_ANSI + 51));
+    ASSERT_NE(nullptr, pCombo);
+    pCombo->SetCaption("Font name");
+    pCombo->SetComboStyle(1);
+    pCombo->SetWidth(200);
+    frame.m_pFormat->OnRecalcLayout();
+    frame.RecalcLayout();
+    PumpMessages();
+    const int nMin = pCombo->GetMinimumWidth();
+    ASSERT_GT(nMin, 5 + 20) << "the label and the button take room";
+    ASSERT_LT(nMin, 200);
+    pEdit = pCombo;
+    pBars->SetDragControl(pCombo);
+    WidthDrag([&](InputThread& in, CPoint pt) { in.Mouse(pt, MOUSEEVENTF_LEFTUP); }, -190);
+    EXPECT_EQ(nMin, pCombo->GetWidth()) << "the drag stops there";
+
+    pCombo->SetWidth(200);
+    CQXPControlComboBox narrow;
+    narrow.SetWidth(20);
+    pCombo->Copy(&narrow, FALSE);
+    EXPECT_EQ(nMin, pCombo->GetWidth()) << "a copy stops there too";
+    EXPECT_TRUE(DesktopUnlocked());
 }
 
 TEST_F(CustomizeTest, QuitDuringADragCancelsItAndIsHandedOn)
