@@ -573,6 +573,67 @@ TEST_F(CustomizeTest, ItemsOfAPopupWithoutAManagerFollowTheOpeningBarsCustomizeM
     pBars->SetCustomizeMode(FALSE);
 }
 
+// A control dropped onto itself: 4 pixels away nothing changes; 6 pixels
+// to the right it begins a group, where it is.
+TEST_F(CustomizeTest, AControlDroppedOntoItselfStaysAndAPushRightBeginsAGroup)
+{
+    pBars->SetCustomizeMode(TRUE);
+    const std::vector<int> ids = Ids(frame.m_pFormat);
+    CQXPControl* pAnsi = Find(frame.m_pFormat, ID_TEST_ANSI);
+    ASSERT_FALSE(pAnsi->GetBeginGroup());
+    Drag(On(pAnsi), On(pAnsi, 4));
+    EXPECT_EQ(ids, Ids(frame.m_pFormat));
+    EXPECT_EQ(pAnsi, Find(frame.m_pFormat, ID_TEST_ANSI)) << "the same control, not a copy";
+    EXPECT_FALSE(pAnsi->GetBeginGroup()) << "4 pixels change nothing";
+    Drag(On(pAnsi, -2), On(pAnsi, 4));
+    EXPECT_EQ(ids, Ids(frame.m_pFormat));
+    EXPECT_TRUE(pAnsi->GetBeginGroup()) << "6 pixels to the right begin a group";
+    EXPECT_TRUE(frame.commands.empty());
+    pBars->SetCustomizeMode(FALSE);
+}
+
+// Customizing a menu bar: a dragged control over a title opens its menu
+// (a submenu's item goes back into its own menu that way); a menu dragged
+// over a control inside its own menu opens nothing there, as it cannot go
+// into itself.
+TEST(CustomizeMenuDrag, ATitleOpensItsMenuUnderADragButNeverUnderItsOwnMenu)
+{
+    CQXPMenuBar* pMenuBar = NULL;
+    qmtest::CommandBarTestFrame frame(IDR_TEST_MENU, &pMenuBar);
+    CQXPCommandBars* pBars = qmtest::ShowActiveFrame(frame, "Menu drag test", CRect(20, 20, 600, 400));
+    ASSERT_NE(nullptr, pBars);
+    pBars->SetCustomizeMode(TRUE);
+    CQXPControl* pEditTitle = pMenuBar->GetControl(1);
+    CQXPCommandBar* pEditMenu = pEditTitle->GetCommandBar();
+    ASSERT_NE(nullptr, pEditMenu);
+    CQXPControl* pEncoding = pEditMenu->GetControls()->FindControl(qxpControlPopup, -1, TRUE, FALSE);
+    ASSERT_NE(nullptr, pEncoding);
+    CQXPControl* pAnsi = pEncoding->GetCommandBar()->GetControls()->FindControl(ID_TEST_ANSI);
+    ASSERT_NE(nullptr, pAnsi);
+    int nEffect = qxpDropMove;
+
+    // ANSI, from the Encoding submenu, over the Edit title: Edit opens.
+    pEditTitle->OnCustomizeDragOver(pAnsi, pEditTitle->GetRect().CenterPoint(), nEffect);
+    EXPECT_EQ(pEditTitle->GetIndex(), pMenuBar->GetPopupedIndex());
+    // And over Encoding there: its submenu opens for the drop.
+    pEncoding->OnCustomizeDragOver(pAnsi, pEncoding->GetRect().CenterPoint(), nEffect);
+    EXPECT_EQ(pEncoding->GetIndex(), pEditMenu->GetPopupedIndex());
+
+    // The Edit title itself over Encoding, inside its own menu: Encoding's
+    // submenu closes and nothing is selected there.
+    pEncoding->OnCustomizeDragOver(pEditTitle, pEncoding->GetRect().CenterPoint(), nEffect);
+    EXPECT_EQ(-1, pEditMenu->GetPopupedIndex());
+    EXPECT_EQ(-1, pEditMenu->GetSelectedIndex());
+    // Another bar's popup over Encoding opens it as before.
+    CQXPControl* pFileTitle = pMenuBar->GetControl(0);
+    pEncoding->OnCustomizeDragOver(pFileTitle, pEncoding->GetRect().CenterPoint(), nEffect);
+    EXPECT_EQ(pEncoding->GetIndex(), pEditMenu->GetPopupedIndex());
+
+    pBars->ClosePopups();
+    pBars->SetCustomizeMode(FALSE);
+    qmtest::CloseFrame(frame);
+}
+
 TEST_F(CustomizeTest, ADragMovesAControlToAnotherBarAndCtrlCopiesIt)
 {
     pBars->SetCustomizeMode(TRUE);
