@@ -212,6 +212,7 @@ enum InspectAction {
     inspectRelease = 3,    // wait for a capture, then take it away
     inspectCursor = 4,     // wait for a capture, note the cursor
     inspectDragCursor = 5, // wait until the drag shows the cursor given in lParam
+    inspectHidden = 6,     // wait for a drag, lay the frame out, count the Format bar's hidden controls
 };
 
 class CCustomizeFrame : public qmtest::CommandBarTestFrame {
@@ -229,6 +230,8 @@ public:
     std::atomic<bool> bInspected{false};
     CRect rcMarkerSeen;
     HCURSOR hCursorSeen = NULL;
+    int nHiddenSeen = -1;
+    CRect rcFormatSeen;
     std::string strShot;
 
 protected:
@@ -275,6 +278,19 @@ protected:
                 LookAgain(wParam, lParam);
                 return 0;
             }
+            break;
+        }
+        case inspectHidden: {
+            if (!GetCommandBars()->GetDropSource()->IsDragging()) {
+                LookAgain(wParam, lParam);
+                return 0;
+            }
+            RecalcLayout();
+            ::GetWindowRect(m_pFormat->GetSafeHwnd(), &rcFormatSeen);
+            nHiddenSeen = 0;
+            for (int i = 0; i < m_pFormat->GetControlCount(); i++)
+                if (m_pFormat->GetControl(i)->GetHideFlags() & qxpHideWrap)
+                    nHiddenSeen++;
             break;
         }
         case inspectMarker:
@@ -474,7 +490,7 @@ protected:
     // pointer entering a window takes the keyboard state of the display.
     // bMenuAfter: the release of Alt is expected to put the frame into menu
     // mode (Alt pressed and released alone); Esc then leaves it.
-    void AltDrag(CQXPControl* pControl, CPoint ptTo, bool bMenuAfter = false)
+    void AltDrag(CQXPControl* pControl, CPoint ptTo, bool bMenuAfter = false, int nInspect = 0)
     {
         CPoint ptFrom = On(pControl);
         ::SetCursorPos(ptFrom.x, ptFrom.y);
@@ -486,6 +502,11 @@ protected:
             in.Button(MOUSEEVENTF_LEFTDOWN);
             if (in.WaitForCapture())
                 in.MoveTo(ptFrom, ptTo);
+            if (nInspect) {
+                frame.bInspected = false;
+                ::PostMessageA(frame.GetSafeHwnd(), WM_TEST_INSPECT, nInspect, 0);
+                in.WaitFor([&] { return frame.bInspected.load(); });
+            }
             in.Button(MOUSEEVENTF_LEFTUP);
             in.WaitForNoCapture();
             in.Key(VK_MENU, true);
@@ -757,6 +778,39 @@ TEST_F(CustomizeTest, AltDragMovesAButtonWithoutTheCustomizeDialog)
     EXPECT_EQ((std::vector<int>{ID_TEST_SAVE, ID_TEST_EXIT, ID_TEST_OPEN}), Ids(frame.m_pStandard));
     EXPECT_EQ(std::vector<UINT>{ID_TEST_SAVE}, frame.commands);
     EXPECT_TRUE(menuEntered);
+}
+
+// An Alt+drag on a bar too short for its buttons: while the button is
+// dragged the frame lays the bar out hiding what does not fit, as before.
+TEST_F(CustomizeTest, AnAltDragOnANarrowedBarKeepsItsHiddenButtonsHidden)
+{
+    // Twelve more buttons make the Format bar longer than the frame is
+    // wide once it is 260 pixels wide.
+    for (int i = 0; i < 12; i++) {
+        CQXPControl* pMore = frame.m_pFormat->GetControls()->Add(qxpControlButton, ID_TEST_EXIT);
+        pMore->SetFlags(pMore->GetFlags() | qxpFlagManualUpdate);
+    }
+    CRect rcFrame;
+    frame.GetWindowRect(&rcFrame);
+    frame.SetWindowPos(NULL, 0, 0, 260, rcFrame.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    frame.RecalcLayout();
+    PumpMessages();
+    int nHidden = 0;
+    for (int i = 0; i < frame.m_pFormat->GetControlCount(); i++)
+        if (frame.m_pFormat->GetControl(i)->GetHideFlags() & qxpHideWrap)
+            nHidden++;
+    ASSERT_GT(nHidden, 0) << "the narrowed bar hides a button";
+    CRect rcFormat;
+    ::GetWindowRect(frame.m_pFormat->GetSafeHwnd(), &rcFormat);
+
+    // Undo goes after ANSI; during the drag the frame is laid out again.
+    // (The bar then has no expand button: one more button fits.)
+    AltDrag(Find(frame.m_pFormat, ID_TEST_UNDO), On(Find(frame.m_pFormat, ID_TEST_ANSI), 8), false, inspectHidden);
+    EXPECT_GE(frame.nHiddenSeen, nHidden - 1) << "hidden while dragging";
+    EXPECT_GT(frame.nHiddenSeen, 0) << "hidden while dragging";
+    EXPECT_EQ(rcFormat.Height(), frame.rcFormatSeen.Height()) << "one row while dragging, not wrapped";
+    EXPECT_EQ(ID_TEST_UNDO, Ids(frame.m_pFormat)[1]);
+    EXPECT_FALSE(pBars->IsQuickCustomizeMode());
 }
 
 // The width drag of an edit box: accepted, cancelled with Esc, ended by a
