@@ -144,8 +144,10 @@ CString CQXPRibbonControlTab::GetItemTooltip(const CQXPTabManagerItem* pItem) co
     return pItem->m_strToolTip.IsEmpty() ? GetItemCaption(pItem) : pItem->m_strToolTip;
 }
 
-BOOL CQXPRibbonControlTab::DrawItemImage(HDC hDC, POINT pt, CQXPTabManagerItem* pItem, BOOL bDraw, SIZE szIcon) const
+BOOL CQXPRibbonControlTab::DrawItemImage(HDC hDC, POINT pt, CQXPTabManagerItem* pItem, BOOL bDraw, SIZE szIcon,
+                                         int nState) const
 {
+    (void)nState; // a tab's picture has one look
     const UINT nId = (UINT)GetItemImage(pItem);
     CQXPImageManager* pImages = nId > 0 ? GetImageManager() : NULL;
     CQXPIconImage* pImage = pImages ? pImages->GetImage(nId, szIcon.cx) : NULL;
