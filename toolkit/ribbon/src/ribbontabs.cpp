@@ -154,7 +154,7 @@ BOOL CQXPRibbonControlTab::DrawItemImage(HDC hDC, POINT pt, CQXPTabManagerItem* 
     if (!pImage)
         return FALSE;
     if (bDraw)
-        pImage->Draw(hDC, pt, szIcon);
+        pImage->DrawImage(hDC, pt, pImage->GetIcon(nState), szIcon);
     return TRUE;
 }
 
