@@ -147,7 +147,6 @@ CString CQXPRibbonControlTab::GetItemTooltip(const CQXPTabManagerItem* pItem) co
 BOOL CQXPRibbonControlTab::DrawItemImage(HDC hDC, POINT pt, CQXPTabManagerItem* pItem, BOOL bDraw, SIZE szIcon,
                                          int nState) const
 {
-    (void)nState; // a tab's picture has one look
     const UINT nId = (UINT)GetItemImage(pItem);
     CQXPImageManager* pImages = nId > 0 ? GetImageManager() : NULL;
     CQXPIconImage* pImage = pImages ? pImages->GetImage(nId, szIcon.cx) : NULL;
