@@ -33,6 +33,7 @@ void WriteRibbonLayout()
     CWinApp app("Quillmate");
     app.SetRegistryKey("Fernbright");
     qmtest::CommandBarTestFrame frame(0, NULL);
+    frame.m_bCustomizeAllowed = TRUE; // as the editor, which keeps the bars' contents
     ASSERT_TRUE(frame.Create(NULL, "Layout", WS_OVERLAPPEDWINDOW, CRect(0, 0, 700, 480)));
     CQXPToolBar* pBar = frame.GetCommandBars()->Add("Ribbon", qxpBarTop, RUNTIME_CLASS(CQXPRibbonBar));
     CQXPRibbonBar* pRibbon = DYNAMIC_DOWNCAST(CQXPRibbonBar, pBar);

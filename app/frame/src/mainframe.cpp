@@ -355,8 +355,9 @@ BOOL CMainFrame::CreateCommandBarsAndStatusBar()
     pBars->AddContextMenu(IDR_CONTEXT_TABS, 0, "Tabs");
 
     // The user's layout, options and shortcuts; anything damaged is refused
-    // and the bars stay as made above.
-    pBars->LoadBarState(kCommandBarsSection, TRUE);
+    // and the bars stay as made above. A customized toolbar whose buttons
+    // this version changed is not reset unasked: the user chooses.
+    pBars->LoadBarState(kCommandBarsSection, FALSE);
     pBars->LoadOptions(kCommandBarsSection);
     GetShortcuts()->Load(kCommandBarsSection);
     pBars->GetOptions()->m_szLargeIcons = CSize(24, 24);

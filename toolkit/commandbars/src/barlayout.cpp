@@ -613,7 +613,12 @@ CSize CQXPControls::CalcDynamicSize(CDC* pDC, int nLength, DWORD dwMode, const C
                                           });
     } else if (dwMode & qxpLayoutWrapGroups) {
         int nMRU = m_pParent ? m_pParent->m_nMRUWidth : 0;
-        sz = qxplayout::WrapAndMeasure(items, nMRU, dwMode, szSeparator, FALSE);
+        DWORD dwWrap = dwMode;
+        sz = qxplayout::WrapAndMeasure(items, nMRU, dwWrap, szSeparator, FALSE);
+        // Wrapped rows fill a width the bar was given; a bar with none (the
+        // 32767 of a new bar, an overflow popup) is as wide as its widest row.
+        if (nMRU < 32767)
+            dwMode |= dwWrap & qxpLayoutStretch;
         if (sz.cy > 3 * sz.cx && nMRU < 1)
             sz = qxplayout::CalcBalancedSize(items, dwMode, szSeparator);
     } else if (bHorzDock) {

@@ -4,6 +4,7 @@
 
 #include <qx/dialogbar.h>
 #include <qx/barstate.h>
+#include <qx/bartracker.h>
 #include <qx/commandbars.h>
 #include <qx/images.h>
 #include <qx/popup.h>
@@ -35,7 +36,6 @@ const int kMaxSavedBars = 256;
 const int kMaxSavedRowEntries = 2 * kMaxSavedBars + 1;
 const UINT kFirstGeneratedBarId = 0x1000000;
 const UINT kStatusBarId = 0xE801;
-const UINT kCustomizeCommand = 35001;
 
 const CommandBarsExchangeParam* GetParam(CQXPPropExchange* pPX)
 {
@@ -364,8 +364,17 @@ void CQXPControl::DoPropExchange(CQXPPropExchange* pPX)
         ExchangeTextProp(pPX, "KeyboardTip", &m_strKeyboardTip);
 }
 
+void CQXPControlButton::DoPropExchange(CQXPPropExchange* pPX)
+{
+    CQXPControl::DoPropExchange(pPX);
+    if (pPX->GetSchema() < 18)
+        ExchangeIntProp(pPX, "Style", &m_buttonStyle, 0);
+}
+
 void CQXPControlPopup::DoPropExchange(CQXPPropExchange* pPX)
 {
+    // The control keys without the button's: a popup keeps its older
+    // "Style" after its own keys.
     CQXPControl::DoPropExchange(pPX);
     int nBarId = 0;
     if (pPX->IsStoring())
@@ -373,6 +382,9 @@ void CQXPControlPopup::DoPropExchange(CQXPPropExchange* pPX)
     ExchangeIntProp(pPX, "CommandBarId", &nBarId, 0);
     if (pPX->IsLoading())
         m_nLoadedBarId = nBarId;
+    UINT nSchema = pPX->GetSchema();
+    if (nSchema >= 5 && nSchema <= 17)
+        ExchangeIntProp(pPX, "Style", &m_buttonStyle, 0);
 }
 
 BOOL CQXPControlPopup::Compare(CQXPControl* pOther)
@@ -598,6 +610,10 @@ void CQXPPopupBar::DoPropExchange(CQXPPropExchange* pPX)
         ExchangeBoolProp(pPX, "DoubleGripper", &m_bDoubleGripper, FALSE);
     if (nSchema > 18)
         ExchangeBoolProp(pPX, "ContextMenu", &m_bContextMenu, FALSE);
+    // Layouts older than schema 20 kept no gripper bit for popups: they
+    // had it then.
+    if (pPX->IsLoading() && nSchema < 20)
+        m_dwStyle |= QXP_CBRS_GRIPPER;
 }
 
 void CQXPMenuBar::DoPropExchange(CQXPPropExchange* pPX)
@@ -687,9 +703,7 @@ void CQXPToolBar::MergeLoadedBar(CQXPToolBar* pLoaded, BOOL bSilent)
                 strFormat = "Due to a software update the toolbar '%s' has changed. Would you like to reset your "
                             "customized toolbar and load the new one?";
             strText.Format(strFormat, m_strTitle.GetString());
-            CWnd* pSite = GetOwnerSite();
-            bTakeLoaded = ::MessageBoxA(pSite ? pSite->GetSafeHwnd() : NULL, strText, NULL,
-                                        MB_YESNO | MB_ICONQUESTION) == IDNO;
+            bTakeLoaded = AskUser(strText, MB_YESNO | MB_ICONQUESTION) == IDNO;
         }
     }
     if (!bTakeLoaded)
@@ -919,8 +933,9 @@ void CQXPCommandBars::SaveBarState(LPCSTR lpszProfileName, BOOL bOnlyCustomized)
     CString strControls = ProfileSection(lpszProfileName, "%s-Controls");
 
     // The contents first: when they cannot be stored, nothing of the saved
-    // layout is touched.
-    if (m_pFrame && ::IsWindow(m_pFrame->GetSafeHwnd())) {
+    // layout is touched. Only a frame that lets the user customize its bars
+    // has contents to keep.
+    if (IsCustomizeAllowed()) {
         CommandBarsExchangeParam param;
         param.bOnlyCustomized = bOnlyCustomized;
         param.bSilent = FALSE;
@@ -994,14 +1009,31 @@ void CQXPCommandBars::SaveBarState(LPCSTR lpszProfileName, BOOL bOnlyCustomized)
             store.WriteProfileInt(strSection, "YPos", pt.y);
         if (pBar->m_nMRUWidth != 32767 && pBar->m_nMRUWidth != 0)
             store.WriteProfileInt(strSection, "MRUWidth", pBar->m_nMRUWidth);
-        CQXPDockBar* pDock = pBar->GetDockBar();
-        store.WriteProfileInt(strSection, "MRUDockID", pDock ? pDock->GetDlgCtrlID() : 0);
-        store.WriteProfileInt(strSection, "MRUDockLeftPos", pBar->m_rcDocked.left);
-        store.WriteProfileInt(strSection, "MRUDockTopPos", pBar->m_rcDocked.top);
-        store.WriteProfileInt(strSection, "MRUDockRightPos", pBar->m_rcDocked.right);
-        store.WriteProfileInt(strSection, "MRUDockBottomPos", pBar->m_rcDocked.bottom);
-        store.WriteProfileInt(strSection, "MRUFloatXPos", 0);
-        store.WriteProfileInt(strSection, "MRUFloatYPos", 0);
+        // The dock memory: where the bar was docked last (where it is, for
+        // a docked bar) and where it floated last.
+        int nMRUDock = -1;
+        CRect rcMRUDocked(0, 0, 0, 0);
+        if (CQXPDockBar* pDock = pBar->GetDockBar()) {
+            nMRUDock = pDock->GetPosition();
+            if (::IsWindow(pBar->GetSafeHwnd())) {
+                ::GetWindowRect(pBar->GetSafeHwnd(), &rcMRUDocked);
+                ::MapWindowPoints(NULL, pDock->GetSafeHwnd(), (LPPOINT)&rcMRUDocked, 2);
+            }
+        } else if (CBarResizeTracker* pTracker = pBar->GetTracker()) {
+            if (pTracker->HasDockedPlace()) {
+                nMRUDock = pTracker->m_nDockIndex;
+                rcMRUDocked = pTracker->m_rcDocked;
+            }
+        }
+        CQXPDockBar* pMRUDock = GetDockBar(nMRUDock);
+        store.WriteProfileInt(strSection, "MRUDockID", pMRUDock ? pMRUDock->GetDlgCtrlID() : 0);
+        store.WriteProfileInt(strSection, "MRUDockLeftPos", rcMRUDocked.left);
+        store.WriteProfileInt(strSection, "MRUDockTopPos", rcMRUDocked.top);
+        store.WriteProfileInt(strSection, "MRUDockRightPos", rcMRUDocked.right);
+        store.WriteProfileInt(strSection, "MRUDockBottomPos", rcMRUDocked.bottom);
+        CPoint ptMRUFloat = bFloating && pt.x != -1 ? pt : pBar->m_ptFloating;
+        store.WriteProfileInt(strSection, "MRUFloatXPos", ptMRUFloat.x);
+        store.WriteProfileInt(strSection, "MRUFloatYPos", ptMRUFloat.y);
         CQXPDialogBar* pDialogBar = pBar->IsDialogBar() ? DYNAMIC_DOWNCAST(CQXPDialogBar, pBar) : NULL;
         store.WriteProfileInt(strSection, "DialogBar", pDialogBar ? 1 : 0);
         if (pDialogBar != NULL) {
@@ -1069,6 +1101,25 @@ void CQXPCommandBars::RestoreContextMenu(CQXPPopupBar* pLoaded, CommandBarList* 
     pMenu->DelayLayout();
 }
 
+void CQXPCommandBars::JoinLoadedBar(CQXPToolBar* pLoaded)
+{
+    int nSide = pLoaded->GetPosition();
+    if (nSide < qxpBarTop || nSide > qxpBarRight)
+        nSide = qxpBarTop;
+    CQXPDockBar* pDock = m_pDocks[nSide];
+    // The window is made for the side; the flags the layout stored hold
+    // again once it exists (making the window may not change them).
+    const DWORD dwFlags = pLoaded->GetFlags();
+    pLoaded->SetBarPosition(nSide);
+    if (!pDock || !pLoaded->CreateToolBar(WS_VISIBLE, pDock, pLoaded->GetBarID()))
+        return;
+    pLoaded->SetFlags(dwFlags, ~dwFlags);
+    pLoaded->InternalAddRef();
+    m_arrBars.push_back(pLoaded);
+    pDock->DockCommandBar(pLoaded, NULL);
+    OnBarAdded(pLoaded);
+}
+
 void CQXPCommandBars::RestoreCommandBarList(CommandBarList* pList, BOOL bSilent)
 {
     // Toolbars merge into the program's bars of the same id; popups come
@@ -1091,19 +1142,23 @@ void CQXPCommandBars::RestoreCommandBarList(CommandBarList* pList, BOOL bSilent)
                         pMenuBar->SetMDIMenu(entry.first, entry.second->GetControls());
                 }
             }
-        } else if (!pBar && pLoaded->GetBarID() != 0 && pLoaded->GetPosition() >= qxpBarTop &&
-                   pLoaded->GetPosition() <= qxpBarRight &&
+        } else if (!pBar && pLoaded->GetBarID() != 0 &&
                    (!dynamic_cast<CQXPMenuBar*>(pLoaded) || pLoaded->IsRibbonBar())) {
-            // A bar the user made, or a ribbon under an id of its own: it
-            // joins the manager.
-            CQXPDockBar* pDock = m_pDocks[pLoaded->GetPosition()];
-            if (pDock && pLoaded->CreateToolBar(WS_VISIBLE, pDock, pLoaded->GetBarID())) {
-                pLoaded->InternalAddRef();
-                m_arrBars.push_back(pLoaded);
-                pDock->DockCommandBar(pLoaded, NULL);
-            }
+            // A bar the user made (a torn-off one too), or a ribbon under an
+            // id of its own: it joins the manager wherever it was. A docked
+            // one goes to its side; the others wait at the top until their
+            // placement below floats them (or the saved rows take them).
+            JoinLoadedBar(pLoaded);
         }
     }
+}
+
+int CQXPCommandBars::SideOfDockBarId(int nDockBarId) const
+{
+    for (int k = 0; k < 4; k++)
+        if (nDockBarId != 0 && m_pDocks[k] && m_pDocks[k]->GetDlgCtrlID() == nDockBarId)
+            return k;
+    return -1;
 }
 
 void CQXPCommandBars::LoadBarState(LPCSTR lpszProfileName, BOOL bSilent)
@@ -1111,9 +1166,10 @@ void CQXPCommandBars::LoadBarState(LPCSTR lpszProfileName, BOOL bSilent)
     CQXProfileStore store;
     CString strControls = ProfileSection(lpszProfileName, "%s-Controls");
 
-    // The contents. Anything unreadable leaves the bars as the program made
-    // them; the placement below still runs.
-    if (m_pFrame && ::IsWindow(m_pFrame->GetSafeHwnd())) {
+    // The contents, for a frame that lets the user customize its bars.
+    // Anything unreadable leaves the bars as the program made them; the
+    // placement below still runs.
+    if (IsCustomizeAllowed()) {
         CQXPCompressedMemFile file;
         BOOL bHave = FALSE;
         if (store.GetProfileInt(strControls, "LoadFromFile", 0) == 1) {
@@ -1241,20 +1297,22 @@ void CQXPCommandBars::LoadBarState(LPCSTR lpszProfileName, BOOL bSilent)
         if (pBar->GetDockBar() && pt.x != -1 && pt.y != -1) {
             // Docked: the position along the row is where the bar asks to go.
             BOOL bHorz = pBar->GetDockBar()->IsHorizontal();
-            CRect rcDock;
-            ::GetClientRect(pBar->GetDockBar()->GetSafeHwnd(), &rcDock);
             int nAlong = bHorz ? pt.x : pt.y;
             if (nAlong < 0 || nAlong > 0x8000)
                 nAlong = 0;
             pBar->m_rcDocked = bHorz ? CRect(nAlong, 0, nAlong + std::max(0, rcDocked.Width()), 0)
                                      : CRect(0, nAlong, 0, nAlong + std::max(0, rcDocked.Height()));
-        } else if (!rcDocked.IsRectEmpty()) {
-            CRect rcWork = QxpWorkAreaFor(rcDocked);
-            QxpAdjustSavedRect(rcDocked, bRescale, szSaved, szScreen, rcWork);
-            pBar->m_rcDocked = rcDocked;
         }
-        if (bFloating && pt.x != -1 && pt.y != -1 && ::IsWindow(pBar->GetSafeHwnd()) &&
-            pBar->GetBarID() != 1) {
+        // The last floating point, on a screen that still exists.
+        CPoint ptMRUFloat(store.GetProfileInt(strSection, "MRUFloatXPos", 0),
+                          store.GetProfileInt(strSection, "MRUFloatYPos", 0));
+        if (ptMRUFloat != CPoint(0, 0)) {
+            QxpAdjustSavedPoint(ptMRUFloat, bRescale, szSaved, szScreen, QxpWorkAreaFor(CRect(ptMRUFloat, CSize(1, 1))),
+                                szIcon);
+        }
+        if (bFloating && (pt.x == -1 || pt.y == -1) && ptMRUFloat != CPoint(0, 0))
+            pt = ptMRUFloat;
+        if (bFloating && pt.x != -1 && pt.y != -1 && ::IsWindow(pBar->GetSafeHwnd())) {
             // A floating bar comes back where it was, on a screen that
             // still exists.
             CRect rcProbe(pt, CSize(1, 1));
@@ -1263,12 +1321,25 @@ void CQXPCommandBars::LoadBarState(LPCSTR lpszProfileName, BOOL bSilent)
             pBar->m_bVisible = bVisible;
             pBar->SetFloating(pt);
         } else if (!bFloating && pBar->IsFloating()) {
-            int nSide = 0;
-            for (int k = 0; k < 4; k++)
-                if (m_pDocks[k] && m_pDocks[k]->GetDlgCtrlID() == store.GetProfileInt(strSection, "MRUDockID", 0))
-                    nSide = k;
-            pBar->DockTo(nSide, NULL);
+            int nSide = SideOfDockBarId(store.GetProfileInt(strSection, "MRUDockID", 0));
+            pBar->DockTo(nSide >= 0 ? nSide : qxpBarTop, NULL);
         }
+        // The dock memory comes after floating (which remembers the place
+        // the bar leaves): a double click docks the bar back where it was
+        // docked before the restart, or floats it where it floated.
+        int nMRUSide = SideOfDockBarId(store.GetProfileInt(strSection, "MRUDockID", 0));
+        if (CBarResizeTracker* pTracker = pBar->GetTracker()) {
+            if (nMRUSide >= 0 && !pBar->GetDockBar()) {
+                CRect rcWork = QxpWorkAreaFor(rcDocked);
+                QxpAdjustSavedRect(rcDocked, bRescale, szSaved, szScreen, rcWork);
+                pTracker->m_nDockIndex = nMRUSide;
+                pTracker->m_nDockRow = -1; // found again from the rectangle
+                pTracker->m_bDockRowAlone = FALSE;
+                pTracker->m_rcDocked = rcDocked;
+            }
+        }
+        if (!pBar->IsFloating() && ptMRUFloat != CPoint(0, 0))
+            pBar->m_ptFloating = ptMRUFloat;
         if (bVisible != pBar->IsVisible())
             pBar->SetVisible(bVisible);
     }

@@ -535,10 +535,17 @@ BOOL CBarResizeTracker::ToggleDocking()
         m_pBar->m_ptFloating = rc.TopLeft();
         m_pBar->AttachToDockBar(pDock);
         m_pBar->m_barPosition = nSide;
-        if (nSide == m_nDockIndex && m_nDockRow >= 0)
+        if (nSide == m_nDockIndex && m_nDockRow >= 0) {
             pDock->DockCommandBarAtRow(m_pBar, m_nDockRow, m_bDockRowAlone, m_rcDocked);
-        else
+        } else if (nSide == m_nDockIndex && !m_rcDocked.IsRectEmpty()) {
+            // Only the rectangle is known (a saved layout): the row under
+            // it takes the bar, as a drop there would.
+            CRect rcScreen = m_rcDocked;
+            ::MapWindowPoints(pDock->GetSafeHwnd(), NULL, (LPPOINT)&rcScreen, 2);
+            pDock->DockCommandBar(m_pBar, &rcScreen);
+        } else {
             pDock->DockCommandBar(m_pBar, NULL);
+        }
         ShowDocked(m_pBar, pBars);
     } else if (m_pBar->GetDockBar() && (dwFlags & qxpFlagFloating) && pBars->GetOptions()->m_bDblClickFloat) {
         CPoint pt = m_pBar->m_ptFloating;

@@ -569,10 +569,24 @@ CSize CQXPCommandBar::GetLargeIconSize() const
 {
     if (m_szLargeIcons.cx > 0)
         return m_szLargeIcons;
-    if (m_pCommandBars && m_pCommandBars->GetOptions()->m_szLargeIcons.cx > 0)
-        return m_pCommandBars->GetOptions()->m_szLargeIcons;
-    CSize sz = m_szIcons.cx > 0 ? m_szIcons : CSize(16, 16);
-    return CSize(sz.cx * 2, sz.cy * 2);
+    if (!m_pCommandBars) {
+        CSize sz = m_szIcons.cx > 0 ? m_szIcons : CSize(16, 16);
+        return CSize(sz.cx * 2, sz.cy * 2);
+    }
+    // With a manager: the bar's icon size, else the options' (16 x 16 when
+    // neither is set); a bar with buttons of a size of its own keeps it.
+    const CQXPCommandBarsSettings* pOptions = m_pCommandBars->GetOptions();
+    CSize szBase = m_szIcons.cx > 0 ? m_szIcons : pOptions->m_szIcons.cx > 0 ? pOptions->m_szIcons : CSize(16, 16);
+    if (m_szButtons.cx > 0)
+        return szBase;
+    if (pOptions->m_szLargeIcons.cx > 0)
+        return pOptions->m_szLargeIcons;
+    // Else the paint manager's large size when it sizes icons by its font,
+    // twice the base otherwise.
+    CQXPThemePainter* pPaintManager = GetPaintManager();
+    if (pPaintManager && pPaintManager->m_bAutoResizeIcons)
+        return pPaintManager->GetAutoIconSize(TRUE);
+    return CSize(szBase.cx * 2, szBase.cy * 2);
 }
 
 BOOL CQXPCommandBar::IsTextBelowIcons() const
@@ -686,8 +700,10 @@ void CQXPCommandBar::HideKeyboardTips()
 
 void CQXPCommandBar::OnMouseMoveOutside(CPoint point)
 {
-    if (m_nPopuped == -1 && m_pControls->HitTest(point) == NULL)
-        SetSelected(-1, 0);
+    // As a move over the bar off its controls: the hot control goes, unless
+    // the bar tracks and keeps it (a menu: its open submenu's item, or the
+    // item the keyboard chose).
+    OnMouseMove(0, point);
 }
 
 // ---------------------------------------------------------------------------
@@ -1141,6 +1157,15 @@ void CQXPCommandBar::OnLButtonDown(UINT nFlags, CPoint point)
 {
     (void)nFlags;
     CQXPControl* pControl = m_pControls->HitTest(point);
+    // A press in a popup laid out as a toolbar closes the drop-down another
+    // of its controls has open.
+    if (m_barPosition == qxpBarPopup && m_barType == qxpBarTypeNormal && m_nPopuped != -1 &&
+        (!pControl || pControl->GetIndex() != m_nPopuped)) {
+        BOOL bSelected = m_nPopuped == m_nSelected;
+        SetPopuped(-1);
+        if (bSelected)
+            SetSelected(-1, 0);
+    }
     if (!pControl)
         return;
     if (OnCustomizeLButtonDown(pControl, point))
@@ -1156,15 +1181,23 @@ void CQXPCommandBar::OnLButtonDown(UINT nFlags, CPoint point)
 
 void CQXPCommandBar::OnLButtonUp(UINT nFlags, CPoint point)
 {
-    (void)nFlags;
+    // Customizing, a release runs nothing (the press began a drag).
+    if (IsCustomizeMode())
+        return;
     CQXPControl* pControl = m_pControls->HitTest(point);
     if (pControl)
         pControl->OnLButtonUp(point);
+    else
+        CWnd::OnLButtonUp(nFlags, point);
 }
 
 void CQXPCommandBar::OnLButtonDblClk(UINT nFlags, CPoint point)
 {
     (void)nFlags;
+    // Customizing, a double click runs nothing either (not the default
+    // item of a title's menu, as Close of a document's system menu).
+    if (IsCustomizeMode())
+        return;
     CQXPControl* pControl = m_pControls->HitTest(point);
     if (pControl)
         pControl->OnLButtonDblClk(point);
@@ -1192,37 +1225,35 @@ void CQXPCommandBar::OnMouseMove(UINT nFlags, CPoint point)
     (void)nFlags;
     if (!IsMouseMoveAllowed())
         return;
-    if (IsCustomizeMode() && OnCustomizeMouseMove(point))
+    if (IsCustomizeMode()) {
+        // Only the width cursor of the selected box; the selection stays.
+        OnCustomizeMouseMove(point);
         return;
+    }
     if (m_nPopuped != -1 && !m_bHoverOpen)
         return;
+    CQXPControl* pControl = m_pControls->HitTest(point);
+    if (!pControl) {
+        // Off the controls: a tracking bar keeps its selection (a menu only
+        // while a submenu is open or the keyboard chose the item); others
+        // let it go.
+        BOOL bKeep = m_bTracking != 0;
+        if (bKeep && m_barType == qxpBarTypePopup)
+            bKeep = m_nPopuped != -1 || m_nKeyboardEntry != 0;
+        if (!bKeep)
+            SetSelected(-1, 0);
+        return;
+    }
     if (!m_bMouseTracked) {
         TRACKMOUSEEVENT tme = {sizeof(tme), TME_LEAVE, m_hWnd, 0};
         m_bMouseTracked = ::TrackMouseEvent(&tme);
     }
-    CQXPControl* pControl = m_pControls->HitTest(point);
-    if (m_barType == qxpBarTypePopup) {
-        // Menus: the item under the mouse is hot; resting on it opens its
-        // submenu, or closes the submenu of another item, after a moment.
-        if (pControl)
-            SetSelected(pControl->GetIndex(), 1);
-        else if (m_nPopuped == -1)
-            SetSelected(-1, 0);
-        if (pControl && pControl->GetIndex() != m_nPopuped)
-            ::SetTimer(m_hWnd, QXP_TID_HOVER, 300, NULL);
-        // The control follows the mouse itself (a selector marks cells).
-        if (pControl)
-            pControl->OnMouseMove(point);
-        return;
-    }
-    if (m_nPopuped != -1) {
-        // While a menu is open, moving onto another title opens its menu.
-        if (pControl && pControl->GetIndex() != m_nPopuped && pControl->GetCommandBar() && pControl->GetEnabled())
-            SetPopuped(pControl->GetIndex());
-        return;
-    }
-    SetSelected(pControl ? pControl->GetIndex() : -1, 1);
-    if (pControl)
+    // The control under the mouse becomes the hot one (a menu title opens
+    // its menu at once while another is open; other drop-downs wait for
+    // the hover), and follows the mouse itself (a split button's parts, a
+    // selector's cells).
+    SetSelected(pControl->GetIndex(), 0);
+    if (pControl->GetControls() == m_pControls)
         pControl->OnMouseMove(point);
 }
 

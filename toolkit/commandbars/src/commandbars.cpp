@@ -730,6 +730,8 @@ void CQXPCommandBars::UpdateBars(BOOL bFloatingOnly, WPARAM wParam)
             continue;
         if (bFloatingOnly && (pBar->GetPosition() != qxpBarFloating || !::IsWindow(pBar->GetSafeHwnd())))
             continue;
+        if (bFloatingOnly)
+            pBar->KeepAboveOwner();
         pBar->OnIdleUpdateCmdUI(wParam, 0);
     }
     for (CQXPToolBar* pBar : bars)
@@ -869,7 +871,8 @@ void CQXPCommandBars::ContextMenu(CPoint ptScreen)
     pPopup->CalcDynamicLayout(0, 0);
     if (pPopup->GetControls()->GetVisibleCount() > 0) {
         ClosePopups();
-        pPopup->TrackPopup(m_pFrame, ptScreen.x, ptScreen.y, FALSE);
+        // Right to left it opens leftward from the point, as the frame reads.
+        pPopup->TrackPopup(m_pFrame, ptScreen.x, ptScreen.y, FALSE, IsLayoutRTL() ? qxpPopupLeft : 0);
     }
     if (::IsWindow(pPopup->GetSafeHwnd()))
         pPopup->DestroyWindow();
@@ -1379,6 +1382,11 @@ BOOL CQXPCommandBars::PreTranslateFrameMessage(MSG* pMsg)
     }
     if ((message == WM_KEYUP || message == WM_SYSKEYUP) && m_bDynamicCues && m_bKeyboardCuesShown && !bTracking)
         ShowKeyboardCues(FALSE);
+    // The Alt of an Alt+letter that opened a menu comes up as a plain key:
+    // it belongs to the open menu. Handed on, the frame would take it for
+    // Alt pressed alone and start its own menu mode over the menu.
+    if (message == WM_KEYUP && pMsg->wParam == VK_MENU && bTracking)
+        return TRUE;
     if ((message == WM_CONTEXTMENU || message == WM_SYSKEYUP) && bTracking) {
         // The tracking bars' keyboard hooks decide (a context-menu key in
         // an open menu); the frame never sees it.

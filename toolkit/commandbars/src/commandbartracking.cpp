@@ -94,6 +94,10 @@ BOOL CQXPCommandBar::SetSelected(int nSelected, int nHow)
     if (m_bTracking && m_hWnd && ::IsWindow(m_hWnd))
         ::NotifyWinEvent(EVENT_OBJECT_FOCUS, m_hWnd, OBJID_MENU, nSelected + 1);
     ToolkitMouseManager::GetInstance()->SetLastSelectedBar(this);
+    // Resting on a control chosen with the mouse lets it act (a submenu or
+    // a drop-down opens, another control's popup closes).
+    if (nHow < 2 && m_bHoverOpen && m_hWnd && ::IsWindow(m_hWnd))
+        ::SetTimer(m_hWnd, QXP_TID_HOVER, 300, NULL);
     return TRUE;
 }
 
@@ -211,6 +215,8 @@ BOOL CQXPCommandBar::SetTrackingMode(int bMode, BOOL bSelectFirst, BOOL bKeyboar
             m_bAnimateNextPopup = TRUE;
         HideFocusCaret();
         pMouse->AddTrackedBar(this);
+        // Menu mode shows the arrow, whatever shape the pointer had.
+        ::SetCursor(::LoadCursorA(NULL, MAKEINTRESOURCEA(32512))); // IDC_ARROW
         if (!m_pKeyboardSink)
             m_pKeyboardSink = new CQXPBarKeyboardSink(this);
         CKeyboardHook::Instance()->Install(m_pKeyboardSink);
@@ -443,6 +449,15 @@ int CQXPCommandBar::ProcessHookKeyDown(UINT nKey)
         pTips->OnKey(nChar);
         InternalRelease();
         return 1;
+    }
+    // A toolbar lets the manager look first: its search goes on into the
+    // other bars (the menu bar's titles too).
+    if (!bCtrl && pCommandBars && m_barType == qxpBarTypeNormal && m_barPosition != qxpBarPopup &&
+        dynamic_cast<CQXPToolBar*>(this)) {
+        CQXPBarCallGuard guard(this);
+        BOOL bFound = pCommandBars->ProcessMnemonicKey(nKey);
+        if (!guard.Done() || bFound)
+            return 1;
     }
     // Mnemonics: the character after '&' wins over a first character.
     int nCount = m_pControls->GetCount();

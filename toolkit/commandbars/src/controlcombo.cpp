@@ -103,7 +103,7 @@ BEGIN_MESSAGE_MAP(CQXPControlComboBoxList, CQXPControlComboBoxPopupBar)
 END_MESSAGE_MAP()
 
 CQXPControlComboBoxList::CQXPControlComboBoxList()
-    : m_pListCommandBars(NULL), m_nListIconId(-1), m_dwListStyle(0)
+    : m_pListCommandBars(NULL), m_nListIconId(-1), m_dwListStyle(0), m_hWndListOwner(NULL)
 {
     m_barPosition = qxpBarListBox;
 }
@@ -118,15 +118,104 @@ BOOL CQXPControlComboBoxList::CreateListWindow()
 {
     if (m_hWnd && ::IsWindow(m_hWnd))
         return TRUE;
-    DWORD dwStyle = (m_dwListStyle & ~0x00400000u & ~(DWORD)(LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) |
-                    WS_POPUP | WS_CLIPCHILDREN | WS_VSCROLL | LBS_NOTIFY | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT;
-    if (!CreateEx(WS_EX_TOOLWINDOW | WS_EX_CLIENTEDGE, "LISTBOX", "", dwStyle, 0, 0, 0, 0, NULL, NULL))
+    const DWORD kOwnerDraw = LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE;
+    const DWORD kExStyle = WS_EX_TOOLWINDOW | WS_EX_CLIENTEDGE;
+    const DWORD kListBits = WS_CLIPCHILDREN | WS_VSCROLL | LBS_NOTIFY | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT;
+    DWORD dwStyle = m_dwListStyle & ~QXP_CBRS_GRIPPER;
+    if ((dwStyle & kOwnerDraw) && m_hWndListOwner && ::IsWindow(m_hWndListOwner)) {
+        // An owner-drawn list is made on its owner window, which hears its
+        // WM_MEASUREITEM and WM_DRAWITEM (and hands them back, reflected),
+        // then becomes a popup owned by that window.
+        if (!CreateEx(kExStyle, "LISTBOX", "", dwStyle | WS_CHILD | kListBits, 0, 0, 0, 0, m_hWndListOwner, NULL))
+            return FALSE;
+        LONG_PTR nStyle = ::GetWindowLongPtrA(m_hWnd, GWL_STYLE);
+        ::SetWindowLongPtrA(m_hWnd, GWL_STYLE, (nStyle & ~(LONG_PTR)WS_CHILD) | WS_POPUP);
+        ::SetParent(m_hWnd, NULL);
+        ::SetWindowLongPtrA(m_hWnd, GWLP_HWNDPARENT, (LONG_PTR)m_hWndListOwner);
+    } else if (!CreateEx(kExStyle, "LISTBOX", "", (dwStyle & ~kOwnerDraw) | WS_POPUP | kListBits, 0, 0, 0, 0, NULL,
+                         NULL)) {
         return FALSE;
-    if (m_nListIconId != -1) {
-        CSize szIcon(16, 16);
-        ::SendMessageA(m_hWnd, LB_SETITEMHEIGHT, 0, szIcon.cy + 4);
     }
+    UpdateItemHeight();
     return TRUE;
+}
+
+void CQXPControlComboBoxList::UpdateItemHeight()
+{
+    if (!m_hWnd || !::IsWindow(m_hWnd))
+        return;
+    // Items with icons are as tall as an icon and 4 pixels.
+    if (m_nListIconId != -1)
+        ::SendMessageA(m_hWnd, LB_SETITEMHEIGHT, 0, 16 + 4);
+}
+
+void CQXPControlComboBoxList::RecreateListWindow()
+{
+    if (!m_hWnd || !::IsWindow(m_hWnd))
+        return;
+    std::vector<CString> items;
+    CString str;
+    for (int i = 0; i < GetCount(); i++) {
+        GetText(i, str);
+        items.push_back(str);
+    }
+    int nSel = GetCurSel();
+    HWND hWndOld = m_hWnd;
+    ::DestroyWindow(hWndOld);
+    if (::IsWindow(hWndOld))
+        return;
+    if (!CreateListWindow())
+        return;
+    for (const CString& strItem : items)
+        AddString(strItem);
+    if (nSel >= 0)
+        ::SendMessageA(m_hWnd, LB_SETCURSEL, (WPARAM)nSel, 0);
+}
+
+void CQXPControlComboBoxList::SetListStyle(DWORD dwStyle)
+{
+    if (dwStyle == m_dwListStyle)
+        return;
+    m_dwListStyle = dwStyle;
+    RecreateListWindow();
+}
+
+void CQXPControlComboBoxList::SetListOwner(HWND hWndOwner)
+{
+    m_hWndListOwner = hWndOwner;
+    if (!m_hWnd || !::IsWindow(m_hWnd))
+        return;
+    const DWORD kOwnerDraw = LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE;
+    // An owner-drawn list made without an owner (drawing nothing) is made
+    // again on this one; any other list only changes hands.
+    if ((m_dwListStyle & kOwnerDraw) && !(GetStyle() & kOwnerDraw) && hWndOwner)
+        RecreateListWindow();
+    else
+        ::SetWindowLongPtrA(m_hWnd, GWLP_HWNDPARENT, (LONG_PTR)hWndOwner);
+}
+
+void CQXPControlComboBoxList::SetListIconId(int nIconId)
+{
+    m_nListIconId = nIconId;
+    UpdateItemHeight();
+}
+
+BOOL CQXPControlComboBoxList::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+    // The owner window hands the drawing of the items back.
+    if (message == WM_DRAWITEM) {
+        DrawItem((LPDRAWITEMSTRUCT)lParam);
+        if (pResult)
+            *pResult = TRUE;
+        return TRUE;
+    }
+    if (message == WM_MEASUREITEM) {
+        MeasureItem((LPMEASUREITEMSTRUCT)lParam);
+        if (pResult)
+            *pResult = TRUE;
+        return TRUE;
+    }
+    return CQXPControlComboBoxPopupBar::OnChildNotify(message, wParam, lParam, pResult);
 }
 
 LRESULT CQXPControlComboBoxList::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
@@ -316,7 +405,7 @@ void CQXPControlComboBoxList::CopyList(const CQXPControlComboBoxList* pOther)
 {
     if (!pOther)
         return;
-    m_nListIconId = pOther->m_nListIconId;
+    SetListIconId(pOther->m_nListIconId);
     ResetContent();
     CString str;
     for (int i = 0; i < pOther->GetCount(); i++) {
@@ -347,6 +436,7 @@ void CQXPControlComboBoxList::DoPropExchange(CQXPPropExchange* pPX)
     }
     if (!CreateListWindow())
         return;
+    UpdateItemHeight();
     ResetContent();
     // A damaged count must not make the list allocate without end.
     const DWORD kMaxItems = 65536;
@@ -650,9 +740,9 @@ void CQXPControlComboBox::SetParent(CQXPCommandBar* pParent)
     }
     CQXPControlPopup::SetParent(pParent);
     // The list belongs to the owner window of the new bar.
-    if (pParent && GetComboList() && ::IsWindow(GetComboList()->GetSafeHwnd())) {
+    if (pParent && GetComboList()) {
         CWnd* pSite = pParent->GetOwnerSite();
-        ::SetWindowLongPtrA(GetComboList()->GetSafeHwnd(), GWLP_HWNDPARENT, (LONG_PTR)(pSite ? pSite->GetSafeHwnd() : NULL));
+        GetComboList()->SetListOwner(pSite ? pSite->GetSafeHwnd() : NULL);
     }
 }
 
@@ -804,16 +894,32 @@ void CQXPControlComboBox::DrawEditText(CDC* pDC, CRect rcText)
 
 void CQXPControlComboBox::DrawItem(LPDRAWITEMSTRUCT lpDIS)
 {
-    if (!lpDIS || (int)lpDIS->itemID < 0 || !GetComboList())
+    CQXPControlComboBoxList* pList = GetComboList();
+    if (!lpDIS || (int)lpDIS->itemID < 0 || !pList)
         return;
     CDC* pDC = CDC::FromHandle(lpDIS->hDC);
-    ToolkitColorManager* pColors = ToolkitColorManager::Instance();
+    CQXPThemePainter* pPaintManager = m_pParent ? m_pParent->GetPaintManager() : GetGlobalPaintManager();
     BOOL bSelected = (lpDIS->itemState & ODS_SELECTED) != 0;
     CRect rc(lpDIS->rcItem);
-    pDC->FillSolidRect(rc, pColors->GetColor(bSelected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+    // The menus' selection and text colours.
+    if (bSelected)
+        pPaintManager->DrawRectangle(pDC, rc, TRUE, FALSE, TRUE, FALSE, FALSE, qxpBarTypePopup, qxpBarPopup);
+    else
+        pDC->FillSolidRect(rc, pPaintManager->GetColor(COLOR_WINDOW));
+    COLORREF clrText = pPaintManager->GetRectangleTextColor(bSelected, FALSE, TRUE, FALSE, FALSE, qxpBarTypePopup,
+                                                            qxpBarPopup);
+    // Item n shows the icon ListIconId + n, hot while selected.
+    if (pList->m_nListIconId != -1) {
+        const int kIcon = 16;
+        CQXPIconImage* pImage = GetImageManager()->GetImage((UINT)(pList->m_nListIconId + (int)lpDIS->itemID), kIcon);
+        if (pImage)
+            pPaintManager->DrawImage(pDC, CPoint(rc.left + 2, (rc.top + rc.bottom - kIcon) / 2), CSize(kIcon, kIcon),
+                                     pImage, bSelected, FALSE, TRUE, FALSE, FALSE, FALSE);
+        rc.left += kIcon + 2;
+    }
     CString strText;
-    GetComboList()->GetText((int)lpDIS->itemID, strText);
-    COLORREF clrOld = pDC->SetTextColor(pColors->GetColor(bSelected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+    pList->GetText((int)lpDIS->itemID, strText);
+    COLORREF clrOld = pDC->SetTextColor(clrText);
     int nMode = pDC->SetBkMode(TRANSPARENT);
     rc.left += 3;
     pDC->DrawText(strText, rc, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
@@ -844,8 +950,18 @@ BOOL CQXPControlComboBox::OnSetPopup(BOOL bPopup)
     CQXPThemePainter* pPaintManager = m_pParent->GetPaintManager();
     if (CQXPControlComboBoxList* pList = GetComboList()) {
         pList->m_pListCommandBars = GetCommandBars();
-        if (::IsWindow(pList->GetSafeHwnd()))
+        if (::IsWindow(pList->GetSafeHwnd())) {
             pList->SendMessage(WM_SETFONT, (WPARAM)pPaintManager->GetIconFont()->GetSafeHandle(), FALSE);
+            // The list reads as the manager does: right to left, with its
+            // scroll bar on the left, or not.
+            const LONG_PTR kRTLBits = WS_EX_RIGHT | WS_EX_RTLREADING | WS_EX_LEFTSCROLLBAR;
+            CQXPCommandBars* pCommandBars = GetCommandBars();
+            LONG_PTR nExStyle = ::GetWindowLongPtrA(pList->GetSafeHwnd(), GWL_EXSTYLE);
+            LONG_PTR nWanted = (pCommandBars && pCommandBars->IsLayoutRTL()) ? (nExStyle | kRTLBits)
+                                                                             : (nExStyle & ~kRTLBits);
+            if (nWanted != nExStyle)
+                ::SetWindowLongPtrA(pList->GetSafeHwnd(), GWL_EXSTYLE, nWanted);
+        }
     }
     if (m_pEdit && ::IsWindow(m_pEdit->GetSafeHwnd()) && ::GetFocus() != m_pEdit->GetSafeHwnd())
         m_pEdit->SetFocus();
@@ -1019,6 +1135,9 @@ int CQXPControlComboBox::ProcessKey(UINT nKey, LPARAM lParam)
     default:
         break;
     }
+    // Alt with a letter the manager finds (a menu title, a button).
+    if (bAlt && !bCtrl && nKey != VK_UP && nKey != VK_DOWN && ProcessAltMnemonic(nKey))
+        return 1;
     if ((bAlt && (nKey == VK_UP || nKey == VK_DOWN)) || (!bAlt && nKey == VK_F4)) {
         if (m_pParent) {
             if (m_bPopup)
@@ -1028,7 +1147,6 @@ int CQXPControlComboBox::ProcessKey(UINT nKey, LPARAM lParam)
         }
         return 1;
     }
-    (void)bCtrl;
     if (m_pAutoComplete && !bAlt && m_pAutoComplete->ProcessKey(nKey))
         return 1;
     CQXPControlComboBoxPopupBar* pList = GetListBar();

@@ -668,7 +668,9 @@ void CQXPControlEdit::Copy(CQXPControl* pControl, BOOL bRecursive)
 
 void CQXPControlEdit::DoPropExchange(CQXPPropExchange* pPX)
 {
-    CQXPControlButton::DoPropExchange(pPX);
+    // The control keys (an edit has no button "Style" of its own in older
+    // layouts).
+    CQXPControl::DoPropExchange(pPX);
     UINT nSchema = pPX->GetSchema();
     if (nSchema > 5) {
         ExchangeBoolProp(pPX, "HasLabel", &m_bHasLabel, FALSE);
@@ -727,6 +729,15 @@ BOOL CQXPControlEdit::OnSetSelected(int bSelected)
 
 // --- keys ----------------------------------------------------------------------------
 
+void CQXPControlEdit::OnMouseHover()
+{
+    // While a box is typed into, the pointer resting elsewhere changes
+    // nothing (a drop-down opened from the keyboard stays).
+    if (QxpGetFocusedEditCount() > 0)
+        return;
+    CQXPControlButton::OnMouseHover();
+}
+
 int CQXPControlEdit::ProcessKey(UINT nKey, LPARAM lParam)
 {
     if (!m_bFocused || !m_pEdit || !::IsWindow(m_pEdit->GetSafeHwnd()))
@@ -756,20 +767,8 @@ int CQXPControlEdit::ProcessKey(UINT nKey, LPARAM lParam)
     default:
         break;
     }
-    if (bAlt && !bCtrl) {
-        CQXPCommandBars* pCommandBars = GetCommandBars();
-        UINT nChar = ::MapVirtualKeyA(nKey, 2) & 0x7FFF;
-        if (pCommandBars && nChar && pCommandBars->GetMenuBar()) {
-            CQXPControls* pControls = pCommandBars->GetMenuBar()->GetControls();
-            for (int i = 0; i < pControls->GetCount(); i++) {
-                CString strCaption = pControls->GetAt(i)->GetCaption();
-                int nAmp = strCaption.Find('&');
-                if (nAmp >= 0 && nAmp + 1 < strCaption.GetLength() &&
-                    ::CharUpperA((LPSTR)(UINT_PTR)(BYTE)strCaption[nAmp + 1]) == ::CharUpperA((LPSTR)(UINT_PTR)nChar))
-                    return 1;
-            }
-        }
-    }
+    if (bAlt && !bCtrl && ProcessAltMnemonic(nKey))
+        return 1;
     if ((nKey == VK_UP || nKey == VK_DOWN) && m_bShowSpinButtons) {
         Spin(1, nKey == VK_UP ? +1 : -1);
         if (m_pEdit && ::GetFocus() == m_pEdit->GetSafeHwnd())

@@ -457,7 +457,10 @@ void CQXPControlPopup::OnCustomizeDragOver(CQXPControl* pSource, CPoint point, i
         return;
     if (m_pCommandBar && !m_pCommandBar->IsCustomizable())
         return;
-    if (pSource && pSource->GetCommandBar() && IsPopupOf(pSource)) {
+    // A popup dragged over a control of its own tree (its submenu's items
+    // and theirs) opens nothing there: it cannot go into itself.
+    CQXPControlPopup* pSourcePopup = dynamic_cast<CQXPControlPopup*>(pSource);
+    if (pSourcePopup && pSourcePopup->IsPopupOf(this)) {
         m_pParent->SetPopuped(-1);
         m_pParent->SetSelected(-1);
         return;

@@ -129,6 +129,12 @@ int CQXPDockBar::FindBar(CQXPToolBar* pBar, int nSkipIndex) const
     return -1;
 }
 
+BOOL CQXPDockBar::HoldsRibbonMainBar() const
+{
+    CQXPToolBar* pMain = m_pCommandBars ? m_pCommandBars->GetToolBar(1) : NULL;
+    return pMain && pMain->IsRibbonBar() && pMain->GetDockBar() == this;
+}
+
 int CQXPDockBar::GetInsertPosition(CPoint ptCenter, BOOL* pbNewRow) const
 {
     BOOL bHorz = IsHorizontal();
@@ -136,6 +142,8 @@ int CQXPDockBar::GetInsertPosition(CPoint ptCenter, BOOL* pbNewRow) const
     int nBandStart = 0;
     size_t nRowStart = 1;
     *pbNewRow = FALSE;
+    // A ribbon keeps its row to itself: a bar dropped on it goes further.
+    BOOL bSkipFirstRow = HoldsRibbonMainBar();
     while (nRowStart < m_arrBars.size()) {
         size_t nRowEnd = nRowStart;
         int nBandEnd = nBandStart;
@@ -150,6 +158,13 @@ int CQXPDockBar::GetInsertPosition(CPoint ptCenter, BOOL* pbNewRow) const
                 bAny = TRUE;
             }
             nRowEnd++;
+        }
+        if (bSkipFirstRow) {
+            bSkipFirstRow = FALSE;
+            if (bAny)
+                nBandStart = nBandEnd;
+            nRowStart = nRowEnd + 1;
+            continue;
         }
         if (bAny && nBandEnd > nCross) {
             if (nCross == nBandStart) {
@@ -297,7 +312,9 @@ BOOL CQXPDockBar::RemoveCommandBar(CQXPToolBar* pBar, int nSkipIndex)
 int CQXPDockBar::LayoutRow(std::vector<CQXPToolBar*>& row, int nOffset, int nLength, BOOL bCommit, HDWP* phDWP)
 {
     BOOL bHorz = IsHorizontal();
-    BOOL bCustomize = m_pCommandBars && m_pCommandBars->IsCustomizeMode();
+    // Customizing, bars show every control (wrapping); an Alt+drag keeps
+    // them as they are, hidden ones hidden.
+    BOOL bCustomize = m_pCommandBars && m_pCommandBars->IsCustomizeMode() && !m_pCommandBars->IsQuickCustomizeMode();
     std::vector<CQXPToolBar*> pending = row;
     int nTotal = 0;
     while (!pending.empty()) {
@@ -482,11 +499,8 @@ LRESULT CQXPDockBar::OnPrintClient(WPARAM wParam, LPARAM lParam)
 LRESULT CQXPDockBar::OnNcHitTest(CPoint point)
 {
     // Over a ribbon docked on top the clicks go to the frame below.
-    if (GetPosition() == qxpBarTop && m_pCommandBars) {
-        CQXPToolBar* pMain = m_pCommandBars->GetToolBar(1);
-        if (pMain && pMain->GetType() == qxpBarTypeRibbon && pMain->GetDockBar() == this)
-            return HTTRANSPARENT;
-    }
+    if (GetPosition() == qxpBarTop && HoldsRibbonMainBar())
+        return HTTRANSPARENT;
     return CWnd::OnNcHitTest(point);
 }
 

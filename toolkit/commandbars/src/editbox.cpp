@@ -306,3 +306,16 @@ void CQXPEditBox::SetFocused(BOOL bFocused)
     m_bChangingFocus = FALSE;
     pControl->InternalRelease();
 }
+
+BOOL CQXPEditBox::ProcessAltMnemonic(UINT nKey)
+{
+    CQXPCommandBars* pCommandBars = m_pBoxControl->GetCommandBars();
+    if (!pCommandBars || ::GetKeyState(VK_CONTROL) < 0)
+        return FALSE;
+    return pCommandBars->ProcessMnemonicKey(nKey);
+}
+
+void CQXPEditBox::OnBoxLayoutMode(DWORD dwMode)
+{
+    m_pBoxControl->SetHideFlag(qxpHideDockingPosition, (dwMode & qxpLayoutVertDock) != 0);
+}

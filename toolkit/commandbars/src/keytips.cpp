@@ -53,19 +53,11 @@ LRESULT CALLBACK KeyTipWndProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM l
         return 0;
     }
     case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC hDC = ::BeginPaint(hWnd, &ps);
-        RECT rc;
-        ::GetClientRect(hWnd, &rc);
-        ::FillRect(hDC, &rc, ::GetSysColorBrush(COLOR_INFOBK));
-        char szText[32] = {0};
-        ::GetWindowTextA(hWnd, szText, (int)sizeof(szText));
-        HGDIOBJ hOld = ::SelectObject(hDC, ::GetStockObject(DEFAULT_GUI_FONT));
-        ::SetBkMode(hDC, TRANSPARENT);
-        ::SetTextColor(hDC, ::GetSysColor(COLOR_INFOTEXT));
-        ::DrawTextA(hDC, szText, -1, &rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-        ::SelectObject(hDC, hOld);
-        ::EndPaint(hWnd, &ps);
+        // The paint manager of the bars draws the tip.
+        CQXPKeyboardTips* pTips = (CQXPKeyboardTips*)::GetWindowLongPtrA(hWnd, GWLP_USERDATA);
+        CPaintDC dc(CWnd::FromHandle(hWnd));
+        if (pTips)
+            pTips->GetPaintManager()->DrawKeyboardTip(&dc, CWnd::FromHandle(hWnd), FALSE);
         return 0;
     }
     default:
@@ -170,10 +162,18 @@ std::vector<CString> AFXAPI CQXPKeyboardTips::MakeTexts(const std::vector<CStrin
     return texts;
 }
 
+CQXPThemePainter* CQXPKeyboardTips::GetPaintManager() const
+{
+    return m_pOwner ? m_pOwner->GetPaintManager() : GetGlobalPaintManager();
+}
+
 HWND CQXPKeyboardTips::CreateTipWindow(const Tip& tip)
 {
+    // Measured in the font the paint manager draws the tip with.
     HDC hDC = ::GetDC(NULL);
-    HGDIOBJ hOld = ::SelectObject(hDC, ::GetStockObject(DEFAULT_GUI_FONT));
+    CFont* pFont = GetPaintManager()->GetRegularFont();
+    HGDIOBJ hOld = ::SelectObject(hDC, pFont && pFont->GetSafeHandle() ? pFont->GetSafeHandle()
+                                                                          : ::GetStockObject(DEFAULT_GUI_FONT));
     SIZE sz = {0, 0};
     ::GetTextExtentPoint32A(hDC, tip.strText, tip.strText.GetLength(), &sz);
     ::SelectObject(hDC, hOld);
@@ -181,7 +181,9 @@ HWND CQXPKeyboardTips::CreateTipWindow(const Tip& tip)
     int cx = std::max<int>(16, sz.cx + 6);
     int cy = std::max<int>(15, sz.cy + 2);
     CPoint pt = tip.ptAnchor;
-    if (tip.nAlign & qxpKeyTipRight)
+    // Right to left the tip sits left of its anchor, as a right-aligned one.
+    BOOL bRTL = m_pOwner && m_pOwner->IsLayoutRTL();
+    if ((tip.nAlign & qxpKeyTipRight) || bRTL)
         pt.x -= cx;
     else if (tip.nAlign & qxpKeyTipCenterX)
         pt.x -= cx / 2;

@@ -319,8 +319,10 @@ CQXPMenuBar::CQXPMenuBar()
     m_barType = qxpBarTypeMenuBar;
     m_bCloseable = FALSE;
     m_nBarID = 1;
-    // It docks and floats like any toolbar, with a full row of its own.
-    m_dwFlags |= qxpFlagStretched;
+    // It docks and floats like any toolbar, with a full row of its own, and
+    // wraps its titles onto more rows when the row is too short.
+    m_dwFlags = qxpFlagAlignTop | qxpFlagAlignBottom | qxpFlagAlignLeft | qxpFlagAlignRight | qxpFlagFloating |
+                qxpFlagStretched;
     m_buttonStyle = qxpButtonCaption;
     m_bShowExpandButton = FALSE;
 }
@@ -781,7 +783,11 @@ BOOL CQXPMenuBar::OnKeyMenu(UINT nChar)
     if (!m_hWnd || !::IsWindowVisible(m_hWnd) || IsCustomizeMode())
         return FALSE;
     if (nChar == 0) {
-        if (m_bTracking || (::GetKeyState(VK_SHIFT) & 0x8000))
+        // While a menu is open the menu key starts nothing else (the
+        // frame's own menu mode would open its system menu over it).
+        if (m_bTracking || ToolkitMouseManager::GetInstance()->GetTrackedCount() > 0)
+            return TRUE;
+        if (::GetKeyState(VK_SHIFT) & 0x8000)
             return FALSE;
         if (m_pCommandBars)
             m_pCommandBars->ClosePopups();

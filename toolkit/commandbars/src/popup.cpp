@@ -5,6 +5,7 @@
 #include <qx/keytips.h>
 #include <qx/mousemanager.h>
 #include <qx/popup.h>
+#include <qx/images.h>
 #include <qx/barshadow.h>
 #include <qx/sysutil.h>
 #include <qx/soundthread.h>
@@ -64,6 +65,7 @@ IMPLEMENT_DYNCREATE(CQXPPopupBar, CQXPCommandBar)
 BEGIN_MESSAGE_MAP(CQXPPopupBar, CQXPCommandBar)
     ON_WM_NCCREATE()
     ON_WM_MOUSEACTIVATE()
+    ON_WM_NCACTIVATE()
     ON_MESSAGE(WM_FLOATSTATUS, OnFloatStatus)
     ON_WM_DESTROY()
     ON_WM_MOUSEMOVE()
@@ -435,8 +437,17 @@ BOOL CQXPPopupBar::CreatePopupWindow()
     QxpRegisterWndClass("QXPPopupBar", nClassStyle);
     CWnd* pSite = GetOwnerSite();
     DWORD dwExStyle = WS_EX_TOOLWINDOW;
-    if (pCommandBars ? pCommandBars->IsLayoutRTL()
-                     : (pSite && (::GetWindowLongPtrA(pSite->GetSafeHwnd(), GWL_EXSTYLE) & WS_EX_LAYOUTRTL)))
+    // Right to left with the manager; without one as the image settings the
+    // popup draws with say: always, never, or (the default) as the site.
+    BOOL bRTL = FALSE;
+    if (pCommandBars) {
+        bRTL = pCommandBars->IsLayoutRTL();
+    } else {
+        int nMode = GetImageManager()->m_nRTLMode;
+        bRTL = nMode == 1 ||
+               (nMode == 2 && pSite && (::GetWindowLongPtrA(pSite->GetSafeHwnd(), GWL_EXSTYLE) & WS_EX_LAYOUTRTL));
+    }
+    if (bRTL)
         dwExStyle |= WS_EX_LAYOUTRTL;
     // MFS_SYNCACTIVE: the frame keeps its active caption while the popup is
     // open, and a click in the popup does not take the activation.
@@ -475,6 +486,13 @@ LRESULT CQXPPopupBar::OnFloatStatus(WPARAM wParam, LPARAM lParam)
 {
     (void)lParam;
     return (GetStyle() & MFS_SYNCACTIVE) && (wParam & FS_SYNCACTIVE) ? 1 : 0;
+}
+
+BOOL CQXPPopupBar::OnNcActivate(BOOL bActive)
+{
+    if (bActive)
+        return FALSE;
+    return CQXPCommandBar::OnNcActivate(bActive);
 }
 
 int CQXPPopupBar::OnMouseActivate(CWnd* pDesktopWnd, UINT nHitTest, UINT message)
@@ -1057,6 +1075,13 @@ void CQXPPopupBar::OnMouseMove(UINT nFlags, CPoint point)
 {
     if (m_nLockTracking > 0)
         return;
+    // The pointer in a submenu keeps the item that opened it hot in the
+    // menu below, even after it crossed another item on its way.
+    CRect rcClient;
+    GetClientRect(&rcClient);
+    CQXPCommandBar* pParent = m_pControlPopup ? m_pControlPopup->GetParent() : NULL;
+    if (pParent && rcClient.PtInRect(point) && m_pControlPopup->GetControls() == pParent->GetControls())
+        pParent->SetSelected(m_pControlPopup->GetIndex(), 0);
     if (m_bScrolling) {
         m_scrollTop.hWnd = m_scrollBottom.hWnd = m_hWnd;
         BOOL bTop = m_scrollTop.Track(point);
@@ -1064,7 +1089,7 @@ void CQXPPopupBar::OnMouseMove(UINT nFlags, CPoint point)
         if ((bTop || bBottom) && m_nPopuped != -1)
             SetPopuped(-1);
     }
-    if (m_bTearOffPopup && !m_bTearOffHot && m_rcTearOff.PtInRect(point)) {
+    if (m_bTearOffPopup && !m_bTearOffHot && !IsCustomizeMode() && m_rcTearOff.PtInRect(point)) {
         SetSelected(-1, 0);
         if (m_nPopuped != -1)
             SetPopuped(-1);
@@ -1076,7 +1101,9 @@ void CQXPPopupBar::OnMouseMove(UINT nFlags, CPoint point)
 void CQXPPopupBar::OnLButtonDown(UINT nFlags, CPoint point)
 {
     if (m_bTearOffPopup && m_pControls->GetCount() > 0 && m_rcTearOff.PtInRect(point)) {
-        TrackTearOff(point);
+        // Customizing, the strip is only a part of the menu.
+        if (!IsCustomizeMode())
+            TrackTearOff(point);
         return;
     }
     if (m_scrollTop.rc.PtInRect(point) || m_scrollBottom.rc.PtInRect(point))

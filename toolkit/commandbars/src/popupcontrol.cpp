@@ -97,7 +97,10 @@ BOOL CQXPControlPopup::OnSetPopup(BOOL bPopup)
         m_bPopup = FALSE;
         return FALSE;
     }
-    if (!pBar->IsTrackingMode() && !pBar->Popup(this, m_pParent->IsPopupingByKeyboard())) {
+    // Opened for a control chosen with the keyboard, the popup selects its
+    // first item.
+    BOOL bKeyboard = m_pParent->IsPopupingByKeyboard() || m_nSelected == 2 || m_nSelected == 3;
+    if (!pBar->IsTrackingMode() && !pBar->Popup(this, bKeyboard)) {
         m_bPopup = FALSE;
         RedrawParent(FALSE);
         return FALSE;
@@ -154,14 +157,13 @@ void CQXPControlPopup::OnClick(BOOL bKeyboard, CPoint pt)
         OnCustomizeClickPopup(pt);
         return;
     }
-    if (pParent->GetPopupedIndex() == m_nIndex) {
+    if (pParent->GetPopupedIndex() == m_nIndex && m_bPopup) {
         // A second click on an open title closes its menu and ends the
-        // bar's menu mode.
-        if (pParent->GetType() != qxpBarTypePopup && pParent->IsTrackingMode())
+        // bar's menu mode. In a menu the submenu stays open.
+        if (pParent->GetPosition() != qxpBarPopup) {
             pParent->SetTrackingMode(FALSE);
-        else
-            pParent->SetPopuped(-1);
-        return;
+            return;
+        }
     }
     if (m_controlType == qxpControlSplitButtonPopup && !IsCustomizeMode()) {
         if (bKeyboard) {
@@ -240,9 +242,9 @@ void CQXPControlPopup::OnMouseHover()
 BOOL CQXPControlPopup::OnSetSelected(int bSelected)
 {
     CQXPCommandBar* pParent = m_pParent;
-    // Whether the bar tracks with a popup open, as it was before the base
-    // behaviour may close another control's popup.
-    BOOL bTrackingWithPopup = pParent && pParent->IsTrackingMode() && pParent->GetPopupedIndex() != -1;
+    // The bar tracks with a popup open (mode 2): it stays so while the
+    // popup of the control the selection leaves closes on the way here.
+    BOOL bTrackingWithPopup = pParent && pParent->IsTrackingMode() == 2;
     if (!CQXPControlButton::OnSetSelected(bSelected))
         return FALSE;
     if (!m_pCommandBar || !pParent || m_pParent != pParent)

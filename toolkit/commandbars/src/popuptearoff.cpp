@@ -151,6 +151,8 @@ CQXPToolBar* CQXPPopupBar::MakeTornOffBar(CQXPCommandBars* pBars, CPoint ptScree
         pBar = pBars->Add(m_strTearOffCaption, qxpBarTop);
         if (!pBar)
             return NULL;
+        // A bar torn off a menu: closing it removes it.
+        pBar->m_bTearOff = TRUE;
         if (m_nTearOffId)
             pBar->SetBarID((UINT)m_nTearOffId);
         if (m_nTearOffWidth > 0)

@@ -54,8 +54,11 @@ CQXPToolBar::CQXPToolBar()
     m_hWndFocusBefore = NULL;
     m_barType = qxpBarTypeNormal;
     m_barPosition = qxpBarTop;
-    // Every side and floating are allowed until the program says otherwise.
-    m_dwFlags = qxpFlagAlignTop | qxpFlagAlignBottom | qxpFlagAlignLeft | qxpFlagAlignRight | qxpFlagFloating;
+    // Every side and floating are allowed until the program says otherwise,
+    // and a docked bar too short for its row hides what does not fit behind
+    // its expand button instead of wrapping.
+    m_dwFlags = qxpFlagAlignTop | qxpFlagAlignBottom | qxpFlagAlignLeft | qxpFlagAlignRight | qxpFlagFloating |
+                qxpFlagHideWrap;
     m_pTracker = new CBarResizeTracker(this);
 }
 
@@ -240,6 +243,11 @@ CSize CQXPToolBar::CalcDockingLayout(int nLength, DWORD dwMode, int nWidth)
         }
     }
     dc.SelectObject(pOldFont);
+    // A committed layout is the one the bar waited for.
+    if ((dwMode & qxpLayoutCommit) && (m_nPending & qxpPendingLayout)) {
+        m_nPending &= ~qxpPendingLayout;
+        Redraw();
+    }
     return sz;
 }
 
@@ -1046,6 +1054,21 @@ LRESULT CQXPToolBar::OnFloatStatus(WPARAM wParam, LPARAM lParam)
     return lResult;
 }
 
+void CQXPToolBar::KeepAboveOwner()
+{
+    HWND hOwner = IsFloating() && ::IsWindowVisible(m_hWnd) ? ::GetWindow(m_hWnd, GW_OWNER) : NULL;
+    if (!hOwner)
+        return;
+    // Only when the owner lies above: the bar keeps its place among its
+    // frame's other floating windows otherwise.
+    for (HWND h = ::GetWindow(m_hWnd, GW_HWNDPREV); h; h = ::GetWindow(h, GW_HWNDPREV)) {
+        if (h == hOwner) {
+            ::SetWindowPos(m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+            return;
+        }
+    }
+}
+
 LRESULT CQXPToolBar::OnFloatSyncCheck(WPARAM wParam, LPARAM lParam)
 {
     (void)wParam;
@@ -1162,16 +1185,24 @@ BOOL CQXPToolBar::CanReset() const
     return m_bCustomizable && m_pControls->IsChanged();
 }
 
+int CQXPToolBar::AskUser(LPCSTR lpszText, UINT nType) const
+{
+    // Owned by the site, titled as its frame (else as the program).
+    CWnd* pSite = GetOwnerSite();
+    HWND hOwner = pSite && ::IsWindow(pSite->GetSafeHwnd()) ? pSite->GetSafeHwnd() : NULL;
+    char szCaption[256] = "";
+    if (hOwner)
+        ::GetWindowTextA(::GetAncestor(hOwner, GA_ROOT), szCaption, (int)sizeof(szCaption));
+    if (!szCaption[0] && AfxGetApp() && AfxGetApp()->m_pszAppName)
+        lstrcpynA(szCaption, AfxGetApp()->m_pszAppName, (int)sizeof(szCaption));
+    return ::MessageBoxA(hOwner, lpszText, szCaption, nType);
+}
+
 BOOL CQXPToolBar::ConfirmReset()
 {
     CString strMessage;
     strMessage.Format("Are you sure you want to reset the changes made to the '%s' toolbar?", (LPCSTR)m_strTitle);
-    CWnd* pSite = GetOwnerSite();
-    HWND hOwner = pSite ? pSite->GetSafeHwnd() : NULL;
-    char szCaption[256] = "";
-    if (hOwner)
-        ::GetWindowTextA(::GetAncestor(hOwner, GA_ROOT), szCaption, (int)sizeof(szCaption));
-    return ::MessageBoxA(hOwner, strMessage, szCaption, MB_OKCANCEL | MB_ICONEXCLAMATION) == IDOK;
+    return AskUser(strMessage, MB_OKCANCEL | MB_ICONEXCLAMATION) == IDOK;
 }
 
 void CQXPToolBar::Reset(BOOL bAsk)

@@ -2808,6 +2808,10 @@ TEST_F(BarTest, MenuTitleLosingTheSelectionClosesItsMenu)
     Click(pMenuBar, pFile);
     ASSERT_TRUE(PumpUntil([&] { return pFile->GetPopuped() != FALSE; }));
     ASSERT_TRUE(pMenuBar->IsTrackingMode());
+    // The pointer leaves the title first: resting on it while the bar
+    // tracks would open the menu again.
+    qmtest::ParkPointer();
+    PumpPending();
     pMenuBar->SetSelected(-1, 0);
     EXPECT_FALSE(pFile->GetPopuped());
     EXPECT_EQ(-1, pMenuBar->GetPopupedIndex());

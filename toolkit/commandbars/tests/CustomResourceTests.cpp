@@ -3,6 +3,7 @@
 // resource manager (whole long strings, misses, the module chain, menus,
 // images, dialogs, HTML and message boxes).
 #include <qx/commandbars.h>
+#include <qx/listcontrols.h>
 #include <qx/custom.h>
 #include <qx/resourcemgr.h>
 
@@ -76,10 +77,14 @@ public:
     void PostNcDestroy() override {}
 
 protected:
+    // The frame lets the user customize its bars, so their contents are
+    // kept in a saved layout.
+    afx_msg void OnCustomize() {}
     DECLARE_MESSAGE_MAP()
 };
 
 BEGIN_MESSAGE_MAP(CHostFrame, CWnd)
+    ON_COMMAND(QXP_ID_CUSTOMIZE, OnCustomize)
 END_MESSAGE_MAP()
 
 class CustomControlTest : public ::testing::Test {

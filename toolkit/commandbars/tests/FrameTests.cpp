@@ -7,6 +7,7 @@
 #include <qx/framehost.h>
 #include <qx/listcontrols.h>
 #include <qx/popup.h>
+#include <qx/mousemanager.h>
 #include <qx/barshadow.h>
 #include <qx/images.h>
 
@@ -19,10 +20,12 @@
 #include <gtest/gtest.h>
 #include <qmtest/cbframe.h>
 #include <qmtest/icons.h>
+#include <qmtest/mouse.h>
 #include <qmtest/screenshot.h>
 
 #include <algorithm>
 #include <functional>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -57,8 +60,16 @@ public:
     // Told that a popup is about to open, the frame asks it for a redraw
     // and notes whether the popup held its redraw lock (-1: not told).
     int nRedrawLockedOnOpen = -1;
+    // The menu key (SC_KEYMENU) that reached the frame's own handling.
+    int nKeyMenus = 0;
 
 protected:
+    afx_msg void OnSysCommand(UINT nID, LPARAM lParam)
+    {
+        if ((nID & 0xFFF0) == SC_KEYMENU)
+            nKeyMenus++;
+        qmtest::CommandBarTestFrame::OnSysCommand(nID, lParam);
+    }
     afx_msg LRESULT OnInitCommandsPopup(WPARAM, LPARAM lParam)
     {
         if (m_hWndCloseOnPopup && ::IsWindow(m_hWndCloseOnPopup))
@@ -87,6 +98,7 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(CMainTestFrame, qmtest::CommandBarTestFrame)
+    ON_WM_SYSCOMMAND()
     ON_MESSAGE(WM_COMMANDBARS_CREATECOMMANDBAR, OnCreateCommandBar)
     ON_MESSAGE(WM_QXP_INITCOMMANDSPOPUP, OnInitCommandsPopup)
     ON_COMMAND(ID_TEST_OPEN, OnOpen)
@@ -1066,6 +1078,12 @@ TEST_F(FrameTest, ToolbarsDockInRowsAndWrapWhenTheFrameNarrows)
     ASSERT_NE(nullptr, pSecond);
     const UINT ids[] = {ID_TEST_UNDO, 0, ID_TEST_ANSI, ID_TEST_UTF8};
     pSecond->SetButtons(ids, 4);
+    // Toolbars hide what does not fit by default; these two keep their
+    // buttons and wrap as whole bars instead (every side and floating, 0x1F).
+    const DWORD kDockAndFloat = qxpFlagAlignTop | qxpFlagAlignBottom | qxpFlagAlignLeft | qxpFlagAlignRight |
+                                qxpFlagFloating;
+    for (CQXPToolBar* pBar : {pFirst, pSecond})
+        pBar->SetFlags(kDockAndFloat, ~kDockAndFloat);
     frame.RecalcLayout();
     CRect rcFirst, rcSecond;
     ::GetWindowRect(pFirst->GetSafeHwnd(), &rcFirst);
@@ -1107,6 +1125,57 @@ TEST_F(FrameTest, ToolbarsDockInRowsAndWrapWhenTheFrameNarrows)
     ::GetWindowRect(pFirst->GetSafeHwnd(), &rcFirst);
     ::GetWindowRect(pSecond->GetSafeHwnd(), &rcSecond);
     EXPECT_EQ(rcFirst.top, rcSecond.top);
+}
+
+// The main bar of a frame that says it is a ribbon (id 1, as the menu bar),
+// filling its row.
+class CRibbonLikeBar : public CQXPToolBar {
+    DECLARE_DYNCREATE(CRibbonLikeBar)
+public:
+    CRibbonLikeBar()
+    {
+        m_nBarID = 1;
+        m_dwFlags |= qxpFlagStretched;
+    }
+    BOOL IsRibbonBar() const override { return TRUE; }
+};
+
+IMPLEMENT_DYNCREATE(CRibbonLikeBar, CQXPToolBar)
+
+// A toolbar dropped onto a ribbon's band never joins the ribbon's row: it
+// lands in the row below it.
+TEST(RibbonRow, AToolbarDroppedOnTheRibbonLandsInTheRowBelow)
+{
+    qmtest::CommandBarTestFrame frame(0, NULL);
+    CQXPCommandBars* pBars = qmtest::ShowActiveFrame(frame, "Ribbon row test", CRect(0, 0, 720, 480));
+    ASSERT_NE(nullptr, pBars);
+    CQXPToolBar* pRibbon = pBars->Add("Ribbon", qxpBarTop, RUNTIME_CLASS(CRibbonLikeBar));
+    ASSERT_NE(nullptr, pRibbon);
+    ASSERT_EQ(pRibbon, pBars->GetToolBar(1));
+    const UINT ribbonIds[] = {ID_TEST_OPEN, ID_TEST_SAVE};
+    pRibbon->SetButtons(ribbonIds, 2);
+    CQXPToolBar* pOther = pBars->Add("Other", qxpBarTop);
+    ASSERT_NE(nullptr, pOther);
+    const UINT ids[] = {ID_TEST_UNDO, ID_TEST_ANSI};
+    pOther->SetButtons(ids, 2);
+    pOther->SetFlags(0, qxpFlagStretched);
+    frame.RecalcLayout();
+    qmtest::PumpMessages();
+    CRect rcRibbon, rcOther;
+    ::GetWindowRect(pRibbon->GetSafeHwnd(), &rcRibbon);
+
+    // Dropped over the ribbon's band, at its left and at its middle.
+    for (int nX : {rcRibbon.left + 4, rcRibbon.CenterPoint().x}) {
+        SCOPED_TRACE(nX);
+        CRect rcDrop(nX, rcRibbon.top + 2, nX + 60, rcRibbon.top + 2 + 24);
+        pBars->GetDockBar(qxpBarTop)->DockCommandBar(pOther, &rcDrop);
+        frame.RecalcLayout();
+        qmtest::PumpMessages();
+        ::GetWindowRect(pRibbon->GetSafeHwnd(), &rcRibbon);
+        ::GetWindowRect(pOther->GetSafeHwnd(), &rcOther);
+        EXPECT_EQ(rcRibbon.bottom, rcOther.top) << "the row below the ribbon";
+    }
+    qmtest::CloseFrame(frame);
 }
 
 TEST_F(FrameTest, LargeIconsGrowToolbarsButNotMenus)
@@ -1400,7 +1469,7 @@ TEST_F(FrameTest, EachThemeRepaintsTheBarsAndIsCapturedForReview)
         ::SetWindowPos(pFloating->GetSafeHwnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         ::RedrawWindow(pFloating->GetSafeHwnd(), NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
         PumpPending();
-        ::Sleep(50);
+        qmtest::WaitForStillWindow(frame.GetSafeHwnd());
         PumpPending();
         // The toolbar's background is the theme's own.
         HDC hdc = ::GetDC(frame.m_pToolBar->GetSafeHwnd());
@@ -1419,7 +1488,7 @@ TEST_F(FrameTest, EachThemeRepaintsTheBarsAndIsCapturedForReview)
         ASSERT_TRUE(frame.m_pMenuBar->SetPopuped(nFile));
         PumpPending();
         ::UpdateWindow(frame.m_pMenuBar->GetControl(nFile)->GetCommandBar()->GetSafeHwnd());
-        ::Sleep(50);
+        qmtest::WaitForStillWindow(frame.GetSafeHwnd());
         PumpPending();
         strPath = strDir + "/commandbars-" + tc.pszName + "-menu.png";
         EXPECT_TRUE(SaveWindowPng(frame.GetSafeHwnd(), strPath)) << strPath;
@@ -1431,6 +1500,79 @@ TEST_F(FrameTest, EachThemeRepaintsTheBarsAndIsCapturedForReview)
 
 // ---------------------------------------------------------------------------
 // Context help
+
+// The real keys of a user, pumped as the program's loop does (the frame's
+// PreTranslateMessage first): Alt+F opens File with its first item
+// selected, the pointer wandering off the menu keeps it, and Enter runs it.
+// The Alt released after the letter starts nothing (the frame's own menu
+// mode would open its system menu over the menu), and the maximised frame
+// stays maximised.
+TEST_F(FrameTest, AMenuOpenedByItsAltKeySelectsItsFirstItemAndEnterRunsIt)
+{
+    frame.ShowWindow(SW_MAXIMIZE);
+    ::SetForegroundWindow(frame.GetSafeHwnd());
+    ASSERT_TRUE(PumpUntil([&] { return ::GetForegroundWindow() == frame.GetSafeHwnd(); }));
+    frame.SetFocus();
+    PumpPending();
+    frame.nKeyMenus = 0;
+    auto translate = [&](MSG* pMsg) { return frame.PreTranslateMessage(pMsg) != FALSE; };
+    auto keys = [](std::initializer_list<std::pair<WORD, bool>> strokes) {
+        std::vector<INPUT> in;
+        for (const auto& k : strokes) {
+            INPUT i = {};
+            i.type = INPUT_KEYBOARD;
+            i.ki.wVk = k.first;
+            i.ki.wScan = (WORD)::MapVirtualKeyA(k.first, 0);
+            i.ki.dwFlags = k.second ? KEYEVENTF_KEYUP : 0;
+            in.push_back(i);
+        }
+        ::SendInput((UINT)in.size(), in.data(), sizeof(INPUT));
+    };
+    // Should the frame's own (modal) menu loop start after all, Esc from a
+    // second thread ends it: the test fails instead of waiting for ever.
+    HANDLE hDone = ::CreateEventA(NULL, TRUE, FALSE, NULL);
+    std::thread watchdog([hDone] {
+        while (::WaitForSingleObject(hDone, 8000) == WAIT_TIMEOUT) {
+            INPUT esc[2] = {};
+            esc[0].type = esc[1].type = INPUT_KEYBOARD;
+            esc[0].ki.wVk = esc[1].ki.wVk = VK_ESCAPE;
+            esc[1].ki.dwFlags = KEYEVENTF_KEYUP;
+            ::SendInput(2, esc, sizeof(INPUT));
+        }
+    });
+    struct Stop {
+        HANDLE h;
+        std::thread& t;
+        ~Stop()
+        {
+            ::SetEvent(h);
+            t.join();
+            ::CloseHandle(h);
+        }
+    } stop{hDone, watchdog};
+    CQXPControl* pFile = frame.m_pMenuBar->GetControl(0);
+    CQXPCommandBar* pMenu = pFile->GetCommandBar();
+    keys({{VK_MENU, false}, {'F', false}, {'F', true}, {VK_MENU, true}});
+    ASSERT_TRUE(qmtest::PumpUntilTranslated([&] { return pFile->GetPopuped() != FALSE; }, translate));
+    // Every key handled, the pointer moved over the frame below the menu.
+    CRect rcClient;
+    frame.GetClientRect(&rcClient);
+    CPoint ptAway(rcClient.right - 20, rcClient.bottom - 20);
+    frame.ClientToScreen(&ptAway);
+    qmtest::MouseEventAt(ptAway, MOUSEEVENTF_MOVE);
+    qmtest::PumpUntilTranslated([] { return false; }, translate, 400);
+    EXPECT_EQ(0, pMenu->GetSelectedIndex()) << "the first item, chosen by the keyboard";
+    EXPECT_TRUE(pFile->GetPopuped());
+    EXPECT_EQ(nullptr, ::FindWindowA("#32768", NULL)) << "no system menu";
+
+    keys({{VK_RETURN, false}, {VK_RETURN, true}});
+    ASSERT_TRUE(qmtest::PumpUntilTranslated([&] { return !frame.commands.empty(); }, translate));
+    EXPECT_EQ(std::vector<UINT>{ID_TEST_OPEN}, frame.commands);
+    EXPECT_FALSE(pFile->GetPopuped());
+    EXPECT_EQ(0, frame.nKeyMenus) << "the frame's own menu mode never started";
+    EXPECT_TRUE(frame.IsZoomed());
+    EXPECT_EQ(nullptr, ::FindWindowA("#32768", NULL));
+}
 
 TEST_F(FrameTest, InContextHelpModeBarsAnswerHitTestsForHelpAndLeaveKeysToTheFrame)
 {

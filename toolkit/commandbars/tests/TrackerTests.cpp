@@ -247,8 +247,10 @@ protected:
 
 TEST_F(TrackerTest, BarsMayMoveEverywhereAndTheMenuBarKeepsARowOfItsOwn)
 {
-    EXPECT_EQ(0x1Fu, frame.m_pStandard->GetFlags() & 0x7F);
-    EXPECT_EQ(0x5Fu, frame.m_pMenuBar->GetFlags() & 0x7F);
+    // A toolbar may go everywhere and hides what does not fit its row; the
+    // menu bar has a row of its own and wraps instead.
+    EXPECT_EQ(0x3Fu, frame.m_pStandard->GetFlags());
+    EXPECT_EQ(0x5Fu, frame.m_pMenuBar->GetFlags());
     EXPECT_NE(nullptr, frame.m_pStandard->GetTracker());
 }
 

@@ -192,6 +192,7 @@ inline CQXPRibbonBar* ReloadRibbonLayout(CRibbonTestFrame& other, BOOL bCreate =
     if (bCreate &&
         !other.Create(NULL, "Ribbon again", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_VISIBLE, CRect(0, 0, 700, 480)))
         return NULL;
+    other.m_bCustomizeAllowed = TRUE; // a frame that keeps its bars' contents
     other.GetCommandBars()->LoadBarState("RibbonLayout");
     other.RecalcLayout();
     qmtest::PumpMessages();
@@ -261,6 +262,7 @@ protected:
         Ribbon()->SetBarID(0x7E00);
         Ribbon()->m_bBuiltIn = FALSE;
         Ribbon()->SetCustomizable(TRUE);
+        frame.m_bCustomizeAllowed = TRUE; // a frame that keeps its bars' contents
         frame.GetCommandBars()->SaveBarState("RibbonLayout");
         frame.DestroyWindow();
         qmtest::PumpMessages();

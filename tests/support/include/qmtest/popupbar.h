@@ -30,15 +30,16 @@ inline void ReleasePopupBar(CQXPPopupBar*& pPopup)
     pPopup = NULL;
 }
 
-// Gives a popup control (a gallery, say) a new, empty drop-down popup bar
-// of the manager; the control holds the bar's one reference.
+// Gives a popup control (a drop-down button, a gallery) a new empty popup
+// bar of the manager as its drop-down, as a program does for a control it
+// added by type; the control holds the bar. The bar, or null.
 inline CQXPPopupBar* GiveDropDown(CQXPControlPopup* pControl, CQXPCommandBars* pBars)
 {
+    if (!pControl)
+        return NULL;
     CQXPPopupBar* pDropDown = CQXPPopupBar::CreateForOwner(pBars);
-    if (pDropDown) {
-        pControl->SetCommandBar(pDropDown);
-        pDropDown->InternalRelease();
-    }
+    pControl->SetCommandBar(pDropDown);
+    pDropDown->InternalRelease();
     return pDropDown;
 }
 

@@ -71,9 +71,10 @@ public:
     BOOL HasDockedPlace() const { return m_nDockIndex >= 0; }
     int GetMode() const { return m_nMode; }
 
-    // The last docked place: dock-bar index (-1: none), its row there, the
-    // row was the bar's alone, and the rectangle in that dock bar's client
-    // coordinates.
+    // The last docked place: dock-bar index (-1: none), its row there (-1:
+    // unknown, as after a restart: the row under the rectangle takes the
+    // bar), the row was the bar's alone, and the rectangle in that dock
+    // bar's client coordinates.
     int m_nDockIndex;
     int m_nDockRow;
     BOOL m_bDockRowAlone;

@@ -239,6 +239,14 @@ public:
     // registered menu of the same id takes its controls (keeping its own
     // original controls); an unknown one joins the context menus.
     void RestoreContextMenu(CQXPPopupBar* pLoaded, CommandBarList* pList);
+    // A toolbar of a loaded layout that the program does not make (one the
+    // user made or tore off a menu): it joins the bars with its stored
+    // flags, docked at its stored side (the top for a floating one, which
+    // its placement then floats) and in the site's rebar when there is one.
+    void JoinLoadedBar(CQXPToolBar* pLoaded);
+    // The side (0 top .. 3 right) of the dock bar with that window id, -1
+    // for none (a stored "MRUDockID").
+    int SideOfDockBarId(int nDockBarId) const;
     // Notes a command as used (rarely-used menus); a newly noted command
     // marks the options changed.
     void SetCommandUsed(int nId);

@@ -412,4 +412,7 @@ public:
 
     void OnClick(BOOL bKeyboard = FALSE, CPoint pt = CPoint(0, 0)) override;
     void OnLButtonUp(CPoint pt) override;
+    // The control keys; layouts of schema 17 and older keep the button's
+    // "Style" after them.
+    void DoPropExchange(CQXPPropExchange* pPX) override;
 };

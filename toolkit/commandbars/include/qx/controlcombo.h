@@ -80,10 +80,22 @@ public:
     void DoPropExchange(CQXPPropExchange* pPX) override;
     // Copies the items and ListIconId of another list.
     void CopyList(const CQXPControlComboBoxList* pOther);
+    // The list box's own style bits (LBS_OWNERDRAWFIXED ...); the window is
+    // made again with them, keeping its items.
+    void SetListStyle(DWORD dwStyle);
+    // The window that owns the list (the owner window of the control's
+    // bar). An owner-drawn list is made on it: it hears the list's
+    // WM_MEASUREITEM and WM_DRAWITEM and reflects them to the list, which
+    // hands them to its control (DrawItem, MeasureItem).
+    void SetListOwner(HWND hWndOwner);
+    // Item n shows the icon nIconId + n (-1: no icons); such items are an
+    // icon high and 4 pixels.
+    void SetListIconId(int nIconId);
 
     CQXPCommandBars* m_pListCommandBars; // the manager it was made for
     int m_nListIconId;                   // first icon of the items (-1 none)
     DWORD m_dwListStyle;                 // style bits of the list box
+    HWND m_hWndListOwner;                // the owner window (may be NULL)
 
 protected:
     afx_msg void OnPaint();
@@ -97,6 +109,11 @@ protected:
     afx_msg void OnNcPaint();
     afx_msg void OnNcCalcSize(BOOL bCalcValidRects, NCCALCSIZE_PARAMS* lpncsp);
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+    // The item height for icons, once the window exists.
+    void UpdateItemHeight();
+    // Makes the window again (a new style, a new owner) with its items.
+    void RecreateListWindow();
     // The list box window holds the items: a closing list only hides it.
     void DismissWindow() override;
     DECLARE_MESSAGE_MAP()
@@ -120,8 +137,10 @@ public:
     int GetDropDownItemCount() const { return m_nDropDownItemCount; }
     void SetEditIconId(int nId);
     int GetEditIconId() const { return m_nEditIconId; }
-    // The smallest width: label, button and 5 pixels.
+    // The smallest width: label, button and 5 pixels; a width drag and a
+    // copy never go below it.
     int GetMinimumWidth() const { return m_layout.nLabelWidth + m_layout.nButtonWidth + 5; }
+    int GetCustomizeMinWidth() const override { return GetMinimumWidth(); }
 
     // --- items ----------------------------------------------------------------------
     // The drop-down: a list box bar, or another combo popup bar (a gallery)
@@ -177,6 +196,9 @@ public:
     void SetRect(const CRect& rc) override;
     void SetParent(CQXPCommandBar* pParent) override;
     void SetHideFlags(DWORD dwFlags) override;
+    void OnCalcDynamicSize(DWORD dwMode) override { OnBoxLayoutMode(dwMode); }
+    // Resting on the box opens nothing (the list opens on a click).
+    void OnMouseHover() override {}
     void SetEnabled(BOOL bEnabled) override;
     void Draw(CDC* pDC) override;
     void OnParentDestroying() override;

@@ -242,6 +242,12 @@ protected:
     virtual void OnFocusChanging(BOOL bFocused) { (void)bFocused; }
     // Where the edit window goes inside the control rectangle.
     virtual CRect GetEditWindowRect() = 0;
+    // Alt with a letter while the box has the focus: TRUE when the
+    // manager's mnemonic search found (and acted on) a control for it.
+    BOOL ProcessAltMnemonic(UINT nKey);
+    // A bar lays the box out vertically (docked at a side): the window
+    // hides there (hide flag 0x04) and shows again across.
+    void OnBoxLayoutMode(DWORD dwMode);
     // The window is about to be placed (made, fonted and coloured).
     virtual void OnEditWindowReady() {}
 
@@ -326,6 +332,10 @@ public:
         return TRUE;
     }
     void OnMouseMove(CPoint pt) override;
+    // Resting on the box does what resting on a button does, unless a box
+    // has the keyboard focus.
+    void OnMouseHover() override;
+    void OnCalcDynamicSize(DWORD dwMode) override { OnBoxLayoutMode(dwMode); }
     BOOL OnSetSelected(int bSelected) override;
     void OnParentDestroying() override;
     void OnRemoved() override;
@@ -333,7 +343,7 @@ public:
     void Copy(CQXPControl* pControl, BOOL bRecursive = FALSE) override;
     void DoPropExchange(CQXPPropExchange* pPX) override;
     // The label width plus 10.
-    int GetCustomizeMinWidth() const { return m_layout.nLabelWidth + 10; }
+    int GetCustomizeMinWidth() const override { return m_layout.nLabelWidth + 10; }
     BOOL IsCustomizeResizeAllow() const override { return TRUE; }
 
     // The spin area of the control rectangle (empty without spin buttons).

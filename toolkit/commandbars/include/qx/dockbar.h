@@ -56,6 +56,9 @@ public:
     // The insert position of a drop point (client coordinates); *pbNewRow
     // tells that a null must be inserted before it.
     int GetInsertPosition(CPoint ptCenter, BOOL* pbNewRow) const;
+    // The manager's main bar (id 1) is a ribbon docked here: its row takes
+    // no other bar and the clicks over its free part go through.
+    BOOL HoldsRibbonMainBar() const;
     // Lays out all rows; returns the dock bar's size.
     CSize CalcDockBarLayout(int nLength, DWORD dwMode, BOOL bCommit);
 

@@ -57,6 +57,10 @@ public:
     // TRUE when the tips are shown for the bar or one of them names it.
     BOOL RefersTo(const CQXPCommandBar* pBar) const;
 
+    // The paint manager that draws and measures the tips: the manager's,
+    // else the global one.
+    CQXPThemePainter* GetPaintManager() const;
+
     int GetCount() const { return (int)m_tips.size(); }
     const Tip& GetAt(int nIndex) const { return m_tips[(size_t)nIndex]; }
 

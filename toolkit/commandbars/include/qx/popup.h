@@ -398,6 +398,8 @@ protected:
     BOOL CreatePopupWindow();
     afx_msg BOOL OnNcCreate(LPCREATESTRUCTA lpcs);
     afx_msg int OnMouseActivate(CWnd* pDesktopWnd, UINT nHitTest, UINT message);
+    // As a toolbar's: activation draws nothing, deactivation as usual.
+    afx_msg BOOL OnNcActivate(BOOL bActive);
     afx_msg LRESULT OnFloatStatus(WPARAM wParam, LPARAM lParam);
     afx_msg void OnDestroy();
     afx_msg void OnMouseMove(UINT nFlags, CPoint point);

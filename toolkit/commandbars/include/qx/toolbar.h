@@ -216,6 +216,10 @@ public:
     BOOL IsTemporarilyHidden() const { return m_bTemporarilyHidden; }
     // The close button of the floating caption (NULL while not floating).
     CQXPControl* GetCloseButton() const;
+    // A shown floating bar that lies below its frame goes above it (under
+    // Wine a bar floated before its frame was shown, as a saved layout does
+    // at the start, can end up behind it); the manager asks at idle time.
+    void KeepAboveOwner();
     // Double click off the buttons: a floating bar docks back where it was
     // docked last; a docked one floats when it may and the manager allows it
     // (DblClickFloat). FALSE when nothing could be done (the tracker's
@@ -264,6 +268,9 @@ protected:
     CQXPControlToolbarExpand* FindExpandControl(BOOL bCreate);
     // Asks whether the bar's changes may go ("Are you sure..."): TRUE for OK.
     BOOL ConfirmReset();
+    // A question about the bar: a message box owned by the site and titled
+    // as its frame (else as the program); the button chosen.
+    int AskUser(LPCSTR lpszText, UINT nType) const;
     // The caption close button, created when bCreate.
     CQXPControlToolbarClose* FindCloseControl(BOOL bCreate);
     // Turns the floating window into a child of the dock bar.

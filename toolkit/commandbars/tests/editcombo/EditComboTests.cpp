@@ -12,12 +12,15 @@
 #include "PaintTestSupport.h"
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
 #include <qmtest/barsite.h>
 #include <qmtest/bartips.h>
+#include <qmtest/icons.h>
 #include <qmtest/mouse.h>
+#include <qmtest/popupbar.h>
 #include <qmtest/pump.h>
 #include <qmtest/screenshot.h>
 
@@ -580,24 +583,41 @@ TEST_F(EditComboTest, DropDownListOpensAsAPopupSizedByItsRows)
     EXPECT_EQ(0, ToolkitMouseManager::GetInstance()->GetTrackedCount());
 }
 
-// On a bar docked at a side of the frame the list still drops below its box
-// instead of opening beside it as the bar's other popups do.
-TEST_F(EditComboTest, OnASideBarTheListStillDropsBelowTheBox)
+// Docked at a side the text and combo boxes hide (their windows too) and
+// the bar stays as narrow as its buttons; back across the top they show.
+TEST_F(EditComboTest, OnASideBarTheBoxesHideAndTheBarStaysNarrow)
 {
     AddItems(pListCombo, {"ANSI", "UTF-8"});
+    const UINT ids[] = {ID_FIND_EDIT + 10, ID_FIND_EDIT + 11};
+    for (UINT nId : ids)
+        pToolBar->GetControls()->Add(qxpControlButton, (int)nId);
+    Relayout();
+    HWND hWndEdit = pEdit->GetEditCtrl()->GetSafeHwnd();
+    HWND hWndCombo = pCombo->GetEditCtrl()->GetSafeHwnd();
+    ASSERT_TRUE(::IsWindowVisible(hWndEdit));
+    ASSERT_TRUE(::IsWindowVisible(hWndCombo));
+
     ASSERT_TRUE(pToolBar->DockTo(qxpBarLeft));
     Relayout();
-    ASSERT_TRUE(pListCombo->IsVisible(0));
-    ASSERT_TRUE(pListCombo->OnSetPopup(TRUE));
-    ASSERT_TRUE(PumpUntil([&] { return pListCombo->IsDroppedDown() != FALSE; }));
-    CRect rcList;
-    ::GetWindowRect(pListCombo->GetComboList()->GetSafeHwnd(), &rcList);
-    CRect rcControl = pListCombo->GetRect();
-    ::MapWindowPoints(pToolBar->GetSafeHwnd(), NULL, (LPPOINT)&rcControl, 2);
-    EXPECT_EQ(rcControl.bottom, rcList.top);
-    EXPECT_EQ(rcControl.left, rcList.left);
-    pListCombo->OnSetPopup(FALSE);
-    ASSERT_TRUE(PumpUntil([&] { return !pListCombo->IsDroppedDown(); }));
+    for (CQXPControl* pControl : {(CQXPControl*)pEdit, (CQXPControl*)pCombo, (CQXPControl*)pListCombo}) {
+        EXPECT_EQ((DWORD)qxpHideDockingPosition, pControl->GetHideFlags() & qxpHideDockingPosition);
+        EXPECT_FALSE(pControl->IsVisible(0));
+    }
+    EXPECT_FALSE(::IsWindowVisible(hWndEdit));
+    EXPECT_FALSE(::IsWindowVisible(hWndCombo));
+    CRect rcBar;
+    ::GetWindowRect(pToolBar->GetSafeHwnd(), &rcBar);
+    int nButton = pToolBar->GetControls()->FindControl(ID_FIND_EDIT + 10)->GetRect().Width();
+    EXPECT_LT(rcBar.Width(), nButton + 20) << "as narrow as a button, not as wide as a box";
+
+    ASSERT_TRUE(pToolBar->DockTo(qxpBarTop));
+    Relayout();
+    for (CQXPControl* pControl : {(CQXPControl*)pEdit, (CQXPControl*)pCombo, (CQXPControl*)pListCombo}) {
+        EXPECT_EQ(0u, pControl->GetHideFlags() & qxpHideDockingPosition);
+        EXPECT_TRUE(pControl->IsVisible(0));
+    }
+    EXPECT_TRUE(::IsWindowVisible(hWndEdit));
+    EXPECT_TRUE(::IsWindowVisible(hWndCombo));
 }
 
 // A combo box made by its type through the collection keeps the list its
@@ -635,6 +655,105 @@ TEST_F(EditComboTest, AComboAddedByItsTypeKeepsItsList)
     EXPECT_EQ(pTyped->GetComboList()->GetItemHeight() * 3 + 4, rcList.Height()) << "three rows dropped";
     qmtest::ClickAt(pt);
     ASSERT_TRUE(PumpUntil([&] { return !pTyped->IsDroppedDown(); }));
+}
+
+// The colour the display shows at a screen point.
+COLORREF ScreenPixel(CPoint pt)
+{
+    std::vector<BYTE> bits;
+    RECT rc = {pt.x, pt.y, pt.x + 1, pt.y + 1};
+    if (!qmtest::CaptureScreenBits(rc, bits) || bits.size() < 4)
+        return CLR_INVALID;
+    return RGB(bits[2], bits[1], bits[0]);
+}
+
+// An owner-drawn list is made on the frame and becomes a popup it owns;
+// each item shows its picture (ListIconId + its index) before the text,
+// the selected one on the menus' selection colour.
+TEST_F(EditComboTest, AnOwnerDrawnListShowsThePictureOfEachItem)
+{
+    const int kFirstIcon = 47000;
+    const COLORREF colours[] = {RGB(200, 0, 0), RGB(0, 0, 200)};
+    for (int i = 0; i < 2; i++) {
+        HICON hIcon = qmtest::SolidIcon(colours[i]);
+        ASSERT_TRUE(pBars->GetImageManager()->SetIcon(hIcon, kFirstIcon + i, 16, 16));
+        ::DestroyIcon(hIcon);
+    }
+    CQXPControlComboBoxList* pList = pListCombo->GetComboList();
+    ASSERT_NE(nullptr, pList);
+    pList->SetListStyle(LBS_OWNERDRAWFIXED);
+    pList->SetListIconId(kFirstIcon);
+    AddItems(pListCombo, {"red", "blue"});
+    pListCombo->SetCurSel(1);
+    Relayout();
+    CPoint pt = DropButton(pListCombo);
+    ::ClientToScreen(pToolBar->GetSafeHwnd(), &pt);
+    qmtest::ClickAt(pt);
+    ASSERT_TRUE(PumpUntil([&] { return pListCombo->IsDroppedDown() != FALSE; }));
+    HWND hWndList = pList->GetSafeHwnd();
+    ASSERT_TRUE(::IsWindowVisible(hWndList));
+    EXPECT_TRUE(::GetWindowLongPtrA(hWndList, GWL_STYLE) & LBS_OWNERDRAWFIXED);
+    EXPECT_TRUE(::GetWindowLongPtrA(hWndList, GWL_STYLE) & WS_POPUP);
+    EXPECT_EQ(frame.GetSafeHwnd(), ::GetWindow(hWndList, GW_OWNER));
+    ASSERT_EQ(2, (int)::SendMessageA(hWndList, LB_GETCOUNT, 0, 0));
+    ::SendMessageA(hWndList, LB_SETCURSEL, 1, 0);
+    ::RedrawWindow(hWndList, NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    // The new popup reaches the display after a while: until then it shows
+    // nothing of its own (a white window).
+    CRect rcList;
+    ::GetClientRect(hWndList, &rcList);
+    ::MapWindowPoints(hWndList, NULL, (LPPOINT)&rcList, 2);
+    PumpUntil([&] {
+        std::vector<BYTE> bits;
+        if (!qmtest::CaptureScreenBits(rcList, bits))
+            return false;
+        for (size_t i = 0; i + 3 < bits.size(); i += 4)
+            if (bits[i] != 255 || bits[i + 1] != 255 || bits[i + 2] != 255)
+                return true;
+        return false;
+    });
+    qmtest::WaitForStillWindow(hWndList);
+    COLORREF backs[2];
+    for (int i = 0; i < 2; i++) {
+        SCOPED_TRACE(i);
+        CRect rcItem;
+        ::SendMessageA(hWndList, LB_GETITEMRECT, i, (LPARAM)&rcItem);
+        EXPECT_EQ(20, rcItem.Height()) << "an icon and 4 pixels";
+        CPoint ptIcon(rcItem.left + 2 + 8, rcItem.CenterPoint().y);
+        CPoint ptBack(rcItem.right - 4, rcItem.CenterPoint().y);
+        ::ClientToScreen(hWndList, &ptIcon);
+        ::ClientToScreen(hWndList, &ptBack);
+        COLORREF clrIcon = ScreenPixel(ptIcon);
+        backs[i] = ScreenPixel(ptBack);
+        EXPECT_EQ(colours[i], clrIcon) << "the item's picture";
+    }
+    EXPECT_NE(backs[0], backs[1]) << "the selected item stands out";
+    EXPECT_EQ(pToolBar->GetPaintManager()->GetColor(COLOR_WINDOW), backs[0]);
+    qmtest::SaveWindowShot(hWndList, QM_BIN_DIR, "combo-owner-drawn-list.png");
+    qmtest::ClickAt(pt);
+    ASSERT_TRUE(PumpUntil([&] { return !pListCombo->IsDroppedDown(); }));
+}
+
+// The list reads as the frame: right to left with its scroll bar on the
+// left when the frame is laid out right to left, else not.
+TEST_F(EditComboTest, TheListReadsAsTheFrame)
+{
+    AddItems(pListCombo, {"one", "two"});
+    const LONG_PTR kRTLBits = WS_EX_RIGHT | WS_EX_RTLREADING | WS_EX_LEFTSCROLLBAR;
+    for (bool bRTL : {true, false}) {
+        SCOPED_TRACE(bRTL ? "right to left" : "left to right");
+        if (bRTL)
+            frame.ModifyStyleEx(0, WS_EX_LAYOUTRTL);
+        else
+            frame.ModifyStyleEx(WS_EX_LAYOUTRTL, 0);
+        Relayout();
+        ASSERT_TRUE(pToolBar->SetPopuped(pListCombo->GetIndex()));
+        ASSERT_TRUE(PumpUntil([&] { return pListCombo->IsDroppedDown() != FALSE; }));
+        LONG_PTR nExStyle = ::GetWindowLongPtrA(pListCombo->GetComboList()->GetSafeHwnd(), GWL_EXSTYLE);
+        EXPECT_EQ(bRTL ? kRTLBits : 0, nExStyle & kRTLBits);
+        pToolBar->SetPopuped(-1);
+        PumpPending();
+    }
 }
 
 TEST_F(EditComboTest, PickingAnItemChangesTheSelectionAndExecutes)
@@ -804,6 +923,60 @@ TEST_F(EditComboTest, AutoCompletionFillsAndSelectsTheTailWithoutReenteringItsel
     ASSERT_TRUE(PumpUntil([&] { return !frame.commands.empty(); }));
     EXPECT_STREQ("abq", frame.textAtCommand[0].GetString());
     EXPECT_EQ(0, CKeyboardHook::Instance()->GetCount());
+}
+
+// What a focused combo box answers a key with: 1 it took the key, 2 the
+// text field's, 0 the bar's. Alt with a letter the manager finds on the
+// bars (here a drop-down "Go") is taken, and opens Go.
+TEST_F(EditComboTest, TheKeysAFocusedComboBoxTakes)
+{
+    const int ID_GO = 40105;
+    CQXPControlPopup* pGo =
+        dynamic_cast<CQXPControlPopup*>(pToolBar->GetControls()->Add(qxpControlButtonPopup, ID_GO));
+    ASSERT_NE(nullptr, pGo);
+    pGo->SetCaption("&Go");
+    pGo->SetStyle(qxpButtonCaption);
+    pGo->SetFlags(pGo->GetFlags() | qxpFlagManualUpdate);
+    qmtest::GiveDropDown(pGo, pBars)->GetControls()->Add(qxpControlButton, ID_GO + 1);
+    AddItems(pCombo, {"red", "green"});
+    Relayout();
+    HWND hWndEdit = pCombo->GetEditCtrl()->GetSafeHwnd();
+    struct Case {
+        const char* name;
+        bool bAlt, bCtrl;
+        UINT nKey;
+        int nAnswer;
+        bool bGoOpens, bListOpens;
+    } cases[] = {
+        {"Alt+G, the manager finds Go", true, false, 'G', 1, true, false},
+        {"Alt+Down opens the list", true, false, VK_DOWN, 1, false, true},
+        {"F4 opens the list", false, false, VK_F4, 1, false, true},
+        {"Ctrl+Alt+G is no mnemonic", true, true, 'G', 2, false, false},
+        {"Alt+Q, nothing has it", true, false, 'Q', 2, false, false},
+        {"G alone is typed", false, false, 'G', 2, false, false},
+        {"Tab is the bar's", false, false, VK_TAB, 0, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FocusEdit(hWndEdit);
+        ASSERT_TRUE(pCombo->IsFocused());
+        BYTE keys[256];
+        ASSERT_TRUE(::GetKeyboardState(keys));
+        BYTE saved[256];
+        memcpy(saved, keys, sizeof(keys));
+        keys[VK_MENU] = c.bAlt ? 0x80 : 0;
+        keys[VK_CONTROL] = c.bCtrl ? 0x80 : 0;
+        ::SetKeyboardState(keys);
+        int nAnswer = pCombo->ProcessKey(c.nKey, 0);
+        ::SetKeyboardState(saved);
+        PumpPending();
+        EXPECT_EQ(c.nAnswer, nAnswer);
+        EXPECT_EQ(c.bGoOpens, pGo->GetPopuped() != FALSE);
+        EXPECT_EQ(c.bListOpens, pCombo->IsDroppedDown() != FALSE);
+        pBars->ClosePopups();
+        ::SetFocus(frame.GetSafeHwnd());
+        PumpPending();
+    }
 }
 
 TEST_F(EditComboTest, ArrowKeysWalkTheListAndEscBringsBackTheStart)

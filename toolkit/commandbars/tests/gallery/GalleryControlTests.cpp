@@ -106,6 +106,8 @@ protected:
         pPopup->SetOwnerSite(&frame);
         pGallery = dynamic_cast<CQXPControlGallery*>(pPopup->GetControls()->Add(qxpControlGallery, kGalleryId));
         ASSERT_NE(nullptr, pGallery);
+        // Added by type it has no drop-down yet: the program gives it one.
+        ASSERT_EQ(nullptr, pGallery->GetCommandBar());
         ASSERT_NE(nullptr, qmtest::GiveDropDown(pGallery, pBars));
         LinkAction();
         GalleryItemList* pItems = pAction->GetItems();
@@ -530,6 +532,8 @@ TEST_F(GalleryControlTest, TheDropDownOfAToolbarGalleryOpensOverIt)
     pAction->GetItems()->SetItemSize(24, 24);
     for (int i = 1; i <= 12; ++i)
         pAction->GetItems()->AddItem(i, "Item");
+    // Added by type it has no drop-down yet: the program gives it one.
+    ASSERT_EQ(nullptr, pGallery->GetCommandBar());
     ASSERT_NE(nullptr, qmtest::GiveDropDown(pGallery, pBars));
     pGallery->GetCommandBar()->GetControls()->Add(qxpControlButton, 201)->SetCaption("More");
     pGallery->SetWidth(4 * 24 + 16);

@@ -8,6 +8,7 @@
 #include <qx/barstate.h>
 #include <qx/framehost.h>
 #include <qx/popup.h>
+#include <qx/bartracker.h>
 #include <qx/images.h>
 #include <qx/profile.h>
 #include <qx/propexchange.h>
@@ -18,6 +19,7 @@
 #include <qmtest/cbframe.h>
 
 #include <qmtest/files.h>
+#include <qmtest/pump.h>
 
 #include <iterator>
 #include <memory>
@@ -200,6 +202,73 @@ TEST(SavedPositions, DockedRectanglesMoveWithoutResizing)
 }
 
 // ---------------------------------------------------------------------------
+// Older layouts
+
+// Writes a control or a bar into an archive of the given schema and reads it
+// back into a fresh object of the same class.
+template <class T>
+void RoundTrip(T* pOut, T* pIn, UINT nSchema)
+{
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        PropExchangeSectionPtr px(new CQXPPropExchangeArchive(ar));
+        px->m_nSchema = nSchema;
+        px->SchemaProp();
+        pOut->DoPropExchange(px);
+        px.Release();
+        ar.Close();
+    }
+    file.SeekToBegin();
+    CArchive ar(&file, CArchive::load);
+    PropExchangeSectionPtr px(new CQXPPropExchangeArchive(ar));
+    px->SchemaProp();
+    ASSERT_EQ(nSchema, px->GetSchema());
+    pIn->DoPropExchange(px);
+}
+
+// Layouts older than schema 18 keep a button's "Style" after the control
+// keys, and a popup control's (from schema 5) after its own; a popup bar of
+// a layout older than schema 20 has the gripper style bit.
+TEST(OlderLayouts, StylesAndThePopupsGripperBitComeFromWhereTheyWereKept)
+{
+    struct Case {
+        UINT nSchema;
+        bool bButtonStyle; // the button's style comes back
+        bool bPopupStyle;  // the popup control's style comes back
+        bool bGripper;     // a popup bar stored without it gets the bit
+    } cases[] = {
+        {4, true, false, true}, {5, true, true, true}, {17, true, true, true},
+        {18, true, true, true}, {19, true, true, true}, {24, true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nSchema);
+        CQXPControlButton button, buttonIn;
+        button.m_buttonStyle = 3; // caption only
+        RoundTrip(&button, &buttonIn, c.nSchema);
+        EXPECT_EQ(c.bButtonStyle ? 3 : 0, buttonIn.m_buttonStyle);
+
+        CQXPControlPopup* pPopup = CQXPControlPopup::CreateControlPopup(qxpControlButtonPopup);
+        CQXPControlPopup* pPopupIn = CQXPControlPopup::CreateControlPopup(qxpControlButtonPopup);
+        pPopup->m_buttonStyle = 2;
+        RoundTrip(pPopup, pPopupIn, c.nSchema);
+        EXPECT_EQ(c.bPopupStyle ? 2 : 0, pPopupIn->m_buttonStyle);
+        EXPECT_EQ(qxpControlButtonPopup, pPopupIn->GetType());
+        pPopup->InternalRelease();
+        pPopupIn->InternalRelease();
+
+        CQXPPopupBar* pBar = CQXPPopupBar::CreateForOwner(NULL);
+        CQXPPopupBar* pBarIn = CQXPPopupBar::CreateForOwner(NULL);
+        pBar->ShowGripper(FALSE);
+        pBarIn->ShowGripper(FALSE);
+        RoundTrip(pBar, pBarIn, c.nSchema);
+        EXPECT_EQ(c.bGripper, pBarIn->HasGripper() != FALSE);
+        pBar->InternalRelease();
+        pBarIn->InternalRelease();
+    }
+}
+
+// ---------------------------------------------------------------------------
 // Save, restart, load
 
 const UINT kSecondBarIds[] = {ID_TEST_UNDO, 0, ID_TEST_ANSI, ID_TEST_UTF8};
@@ -213,6 +282,9 @@ public:
                               {{"Toolbar", &m_pToolBar, IDR_TEST_TOOLBAR, {}},
                                {"Second", &m_pSecond, 0, {std::begin(kSecondBarIds), std::end(kSecondBarIds)}}})
     {
+        // The frame handles the customize command: the bars' contents are
+        // kept.
+        m_bCustomizeAllowed = TRUE;
     }
     CQXPMenuBar* m_pMenuBar = NULL;
     CQXPToolBar* m_pToolBar = NULL;
@@ -271,6 +343,22 @@ protected:
         }
     }
     CQXPCommandBars* Bars() const { return m_frame->GetCommandBars(); }
+    // A real double click on a point of a bar (client coordinates), the
+    // frame in front.
+    void DoubleClick(CQXPToolBar* pBar, CPoint pt)
+    {
+        ::SetForegroundWindow(m_frame->GetSafeHwnd());
+        qmtest::PumpUntil([&] { return ::GetForegroundWindow() == m_frame->GetSafeHwnd(); }, 2000);
+        ::ClientToScreen(pBar->GetSafeHwnd(), &pt);
+        ::SetCursorPos(pt.x, pt.y);
+        qmtest::PumpMessages();
+        INPUT in[4] = {};
+        for (int i = 0; i < 4; i++) {
+            in[i].type = INPUT_MOUSE;
+            in[i].mi.dwFlags = (i % 2) ? MOUSEEVENTF_LEFTUP : MOUSEEVENTF_LEFTDOWN;
+        }
+        ::SendInput(4, in, sizeof(INPUT));
+    }
     std::vector<int> Ids(CQXPCommandBar* pBar) const { return Ids(pBar->GetControls()); }
     std::vector<int> Ids(CQXPControls* pControls) const
     {
@@ -735,6 +823,161 @@ TEST_P(LayoutStore, AnEditedContextMenuSurvivesARestart)
     ASSERT_NE(nullptr, pMenu);
     EXPECT_TRUE(pMenu->m_bContextMenu);
     EXPECT_EQ((std::vector<int>{ID_TEST_OPEN, ID_TEST_EXIT, ID_TEST_UNDO}), Ids(pMenu));
+}
+
+// A popup whose tear-off strip makes a toolbar, as a drag away from the
+// strip does.
+class CTearOffMenu : public CQXPPopupBar {
+public:
+    using CQXPPopupBar::MakeTornOffBar;
+};
+
+// A toolbar the program does not make comes back floating where it floated,
+// after a restart and after the next: one the user made and one torn off a
+// menu (which stays a torn-off bar: closing it removes it).
+TEST_P(LayoutStore, AFloatingBarTheProgramDoesNotMakeComesBackFloatingThere)
+{
+    struct Case {
+        const char* what;
+        bool bTornOff;
+        UINT nId;
+    } cases[] = {{"made by the user", false, 0xE810}, {"torn off a menu", true, 0xE820}};
+    const CPoint ptFloat(310, 240);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CQXPToolBar* pBar = NULL;
+        if (c.bTornOff) {
+            CTearOffMenu* pMenu = new CTearOffMenu;
+            pMenu->SetCommandBars(Bars());
+            pMenu->m_bTearOffPopup = TRUE;
+            pMenu->m_strTearOffCaption = "Torn";
+            pMenu->m_nTearOffId = (int)c.nId;
+            pMenu->GetControls()->Add(qxpControlButton, ID_TEST_UNDO);
+            pMenu->GetControls()->Add(qxpControlButton, ID_TEST_ANSI);
+            pBar = pMenu->MakeTornOffBar(Bars(), CPoint(100, 100));
+            pMenu->InternalRelease();
+            ASSERT_NE(nullptr, pBar);
+            EXPECT_TRUE(pBar->m_bTearOff);
+        } else {
+            pBar = Bars()->AddCustomBar("Mine", c.nId, TRUE);
+            ASSERT_NE(nullptr, pBar);
+            const UINT ids[] = {ID_TEST_UNDO, ID_TEST_ANSI};
+            pBar->SetButtons(ids, 2);
+        }
+        ASSERT_TRUE(pBar->SetFloating(ptFloat));
+        for (int nRestart = 1; nRestart <= 2; nRestart++) {
+            SCOPED_TRACE(nRestart);
+            Bars()->SaveBarState(kProfile);
+            Restart();
+            pBar = Bars()->GetToolBar(c.nId);
+            ASSERT_NE(nullptr, pBar) << "the bar joins the program's bars";
+            EXPECT_TRUE(pBar->IsFloating());
+            EXPECT_TRUE(::IsWindowVisible(pBar->GetSafeHwnd()));
+            CRect rc;
+            ::GetWindowRect(pBar->GetSafeHwnd(), &rc);
+            EXPECT_EQ(ptFloat, rc.TopLeft());
+            EXPECT_EQ((std::vector<int>{ID_TEST_UNDO, ID_TEST_ANSI}), Ids(pBar));
+            EXPECT_EQ(c.bTornOff, pBar->m_bTearOff != FALSE);
+        }
+        if (c.bTornOff) {
+            pBar->SetVisible(FALSE);
+            EXPECT_EQ(nullptr, Bars()->GetToolBar(c.nId)) << "closed, a torn-off bar is gone";
+        }
+        // The next case starts from the program's layout.
+        Bars()->Remove(Bars()->GetToolBar(c.nId));
+        Bars()->SaveBarState(kProfile);
+        Restart();
+    }
+}
+
+// The dock memory survives a restart: a bar floated from the second row on
+// the left docks back there with a double click, although the program puts
+// it on top; with DblClickFloat a bar docked back from a point floats there
+// again.
+TEST_P(LayoutStore, AFloatingBarDocksBackWhereItWasDockedBeforeTheRestart)
+{
+    CQXPToolBar* pSecond = m_frame->m_pSecond;
+    ASSERT_TRUE(m_frame->m_pToolBar->DockTo(qxpBarLeft));
+    ASSERT_TRUE(pSecond->DockTo(qxpBarLeft));
+    m_frame->RecalcLayout();
+    CQXPDockBar* pLeft = Bars()->GetDockBar(qxpBarLeft);
+    ASSERT_EQ(1, pLeft->GetBarRow(pSecond, NULL)) << "the second row on the left";
+    // Beside the frame, where the double clicks find it whatever the order
+    // of the windows.
+    const CPoint ptFloat(760, 120);
+    ASSERT_TRUE(pSecond->SetFloating(ptFloat));
+    Bars()->SaveBarState(kProfile);
+    EXPECT_EQ((int)pLeft->GetDlgCtrlID(), m_store.GetProfileInt("CommandBars-Bar2", "MRUDockID", 0));
+    EXPECT_EQ(ptFloat.x, m_store.GetProfileInt("CommandBars-Bar2", "MRUFloatXPos", 0));
+    EXPECT_EQ(ptFloat.y, m_store.GetProfileInt("CommandBars-Bar2", "MRUFloatYPos", 0));
+
+    Restart();
+    pSecond = m_frame->m_pSecond;
+    ASSERT_TRUE(pSecond->IsFloating());
+    pLeft = Bars()->GetDockBar(qxpBarLeft);
+    ASSERT_EQ(pLeft, m_frame->m_pToolBar->GetDockBar());
+    // A real double click on the floating bar's caption.
+    DoubleClick(pSecond, CPoint(12, 8));
+    ASSERT_TRUE(qmtest::PumpUntil([&] { return !pSecond->IsFloating(); }));
+    qmtest::PumpMessages();
+    EXPECT_EQ(pLeft, pSecond->GetDockBar());
+    EXPECT_EQ(1, pLeft->GetBarRow(pSecond, NULL)) << "the second row on the left again";
+
+    // Docked back from a point, saved, started again: with DblClickFloat a
+    // double click on its gripper floats it at that point.
+    Bars()->SaveBarState(kProfile);
+    Restart();
+    pSecond = m_frame->m_pSecond;
+    ASSERT_FALSE(pSecond->IsFloating());
+    Bars()->GetOptions()->m_bDblClickFloat = TRUE;
+    DoubleClick(pSecond, CPoint(3, 6));
+    ASSERT_TRUE(qmtest::PumpUntil([&] { return pSecond->IsFloating() != FALSE; }));
+    CRect rc;
+    ::GetWindowRect(pSecond->GetSafeHwnd(), &rc);
+    EXPECT_EQ(ptFloat, rc.TopLeft());
+}
+
+// The bars' contents are kept only for a frame that lets the user customize
+// them (handles the customize command); their places are kept for any.
+TEST_P(LayoutStore, ContentsAreKeptOnlyForAFrameThatLetsTheUserCustomize)
+{
+    m_frame->m_bCustomizeAllowed = FALSE;
+    Customise();
+    Bars()->SaveBarState(kProfile);
+    EXPECT_EQ(-1, m_store.GetProfileInt("CommandBars-Controls", "LoadFromFile", -1)) << "no contents stored";
+    EXPECT_EQ(3, m_store.GetProfileInt("CommandBars-Summary", "Bars", 0)) << "the places are";
+
+    // Saved by a frame that allows it, loaded by one that does not.
+    m_frame->m_bCustomizeAllowed = TRUE;
+    Bars()->SaveBarState(kProfile);
+    EXPECT_EQ(0, m_store.GetProfileInt("CommandBars-Controls", "LoadFromFile", -1));
+    Stop();
+    Start();
+    m_frame->m_bCustomizeAllowed = FALSE;
+    Bars()->LoadBarState(kProfile, TRUE);
+    m_frame->RecalcLayout();
+    EXPECT_EQ((std::vector<int>{ID_TEST_OPEN, ID_TEST_SAVE, ID_TEST_EXIT}), Ids(m_frame->m_pToolBar));
+    CRect rcFirst, rcSecond;
+    ::GetWindowRect(m_frame->m_pToolBar->GetSafeHwnd(), &rcFirst);
+    ::GetWindowRect(m_frame->m_pSecond->GetSafeHwnd(), &rcSecond);
+    EXPECT_EQ(rcFirst.top, rcSecond.top) << "the second bar is back in the first one's row";
+}
+
+// The menu bar floated by the user comes back floating there.
+TEST_P(LayoutStore, AFloatingMenuBarComesBackFloating)
+{
+    const CPoint ptFloat(280, 200);
+    ASSERT_TRUE(m_frame->m_pMenuBar->SetFloating(ptFloat));
+    Bars()->SaveBarState(kProfile);
+    Restart();
+    CQXPMenuBar* pMenuBar = m_frame->m_pMenuBar;
+    ASSERT_TRUE(pMenuBar->IsFloating());
+    CRect rc;
+    ::GetWindowRect(pMenuBar->GetSafeHwnd(), &rc);
+    EXPECT_EQ(ptFloat, rc.TopLeft());
+    EXPECT_TRUE(::IsWindowVisible(pMenuBar->GetSafeHwnd()));
+    EXPECT_TRUE(pMenuBar->SetPopuped(0)) << "its menus still open";
+    pMenuBar->SetPopuped(-1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, LayoutStore, ::testing::Values(kRegistry, kIni),
