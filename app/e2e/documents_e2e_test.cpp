@@ -597,9 +597,9 @@ protected:
         if (!OpenMenuFromKeyboard('W'))
             return false;
         qmtest::SendChord({'B'});
-        // The submenu opens beside the Window menu.
+        // The submenu opens beside the Window menu, from the keyboard with
+        // its first entry selected.
         qmtest::WaitUntil([&] { return PopupCount() >= 2; }, 5000);
-        qmtest::SendChord({VK_DOWN});
         qmtest::SendChord({VK_RETURN});
         return qmtest::WaitUntil([&] { return TabsShown() == bShow && PopupCount() == 0; }, 10000);
     }

@@ -263,8 +263,9 @@ TEST_F(EditingTest, ViewAsMenuListsTheLanguages)
     std::string shot = qmtest::ScreenshotDir(QM_BIN_DIR) + "/view-as-menu.png";
     EXPECT_TRUE(qmtest::SaveScreenPng(rc, shot)) << shot;
     printf("screenshot: %s\n", shot.c_str());
-    // The languages come first, in their list order.
-    for (int i = 0; i <= nPick; ++i)
+    // The languages come first, in their list order; the submenu opened by
+    // its letter has the first one selected.
+    for (int i = 0; i < nPick; ++i)
         qmtest::SendChord({VK_DOWN});
     qmtest::SendChord({VK_RETURN});
     ASSERT_TRUE(qmtest::WaitUntil([&] { return Popups().empty(); }, 5000)) << "the menu stayed open";

@@ -13,6 +13,7 @@
 
 namespace {
 
+using e2e::PromptOf;
 using e2e::QmateTest;
 using e2e::RemoteScintilla;
 
@@ -39,21 +40,6 @@ enum : UINT {
     kSciGetSelections = 2570,
     kSciGotoPos = 2025
 };
-
-// The status-line prompt of a command as the program's string table holds
-// it: the part before the first line break.
-std::string PromptOf(const std::string& exe, UINT id)
-{
-    HMODULE module = LoadLibraryExA(exe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
-    if (!module)
-        return std::string();
-    char text[512] = "";
-    LoadStringA(module, id, text, sizeof(text));
-    FreeLibrary(module);
-    std::string prompt = text;
-    size_t nl = prompt.find('\n');
-    return nl == std::string::npos ? prompt : prompt.substr(0, nl);
-}
 
 void PressKey(WORD vk)
 {

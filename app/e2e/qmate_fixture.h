@@ -113,6 +113,21 @@ inline std::string ReadSettingString(const char* section, const char* name)
     return text;
 }
 
+// The status-line prompt of a command as the program's string table holds
+// it: the part before the first line break.
+inline std::string PromptOf(const std::string& exe, UINT id)
+{
+    HMODULE module = LoadLibraryExA(exe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    if (!module)
+        return std::string();
+    char text[512] = "";
+    LoadStringA(module, id, text, sizeof(text));
+    FreeLibrary(module);
+    std::string prompt = text;
+    size_t nl = prompt.find('\n');
+    return nl == std::string::npos ? prompt : prompt.substr(0, nl);
+}
+
 class QmateTest : public ::testing::Test {
 protected:
     void SetUp() override

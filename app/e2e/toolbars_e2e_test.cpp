@@ -15,6 +15,7 @@
 
 namespace {
 
+using e2e::PromptOf;
 using e2e::QmateTest;
 
 // Commands of the program the tests name.
@@ -61,21 +62,6 @@ std::vector<UINT> ToolbarIds(const std::string& exe, UINT nResource)
                 ids.push_back(words[4 + i]);
     FreeLibrary(module);
     return ids;
-}
-
-// The status-line prompt of a command as the program's string table holds
-// it: the part before the first line break.
-std::string PromptOf(const std::string& exe, UINT id)
-{
-    HMODULE module = LoadLibraryExA(exe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
-    if (!module)
-        return std::string();
-    char text[512] = "";
-    LoadStringA(module, id, text, sizeof(text));
-    FreeLibrary(module);
-    std::string prompt = text;
-    size_t nl = prompt.find('\n');
-    return nl == std::string::npos ? prompt : prompt.substr(0, nl);
 }
 
 class ToolbarsTest : public QmateTest {

@@ -40,6 +40,15 @@ using qmtest::PumpUntil;
 
 namespace {
 
+// A drag by the real pointer from a second thread (the drag loop runs on
+// the window's own): each step once that thread has answered, so it has
+// read the step before.
+std::thread DragOnThread(HWND hWndUi, POINT ptFrom, POINT ptTo)
+{
+    return std::thread(
+        [=] { qmtest::DragFromTo(ptFrom, ptTo, [hWndUi](DWORD) { qmtest::Answered(hWndUi); }); });
+}
+
 // --- the name check ---------------------------------------------------------------
 
 using BarInfo = CQXPNewToolbarDlg::BarInfo;
@@ -497,7 +506,7 @@ TEST_F(CustomizeSheetTest, ACommandDraggedFromTheCommandsListLandsOnABar)
         CRect rcBar;
         frame.m_pFormat->GetWindowRect(&rcBar);
         POINT ptTo = {rcBar.right - 4, rcBar.CenterPoint().y};
-        mouse = std::thread([ptFrom, ptTo] { qmtest::DragFromTo(ptFrom, ptTo, [](DWORD ms) { ::Sleep(ms); }); });
+        mouse = DragOnThread(frame.GetSafeHwnd(), ptFrom, ptTo);
     });
     script.Add([&] { return frame.m_pFormat->GetControls()->FindControl(ID_TEST_OPEN) != NULL; });
     // The bar, in the second row of toolbars, shows the new button while
@@ -885,7 +894,7 @@ TEST_F(CustomizeSheetTest, MenusPageEditsAContextMenuInAFloatingBar)
         POINT ptFrom = ScreenCenter(frame.m_pFormat, ID_TEST_UNDO);
         POINT ptTo = ScreenCenter(pShown, ID_TEST_EXIT);
         ptTo.y += 4;
-        mouse = std::thread([ptFrom, ptTo] { qmtest::DragFromTo(ptFrom, ptTo, [](DWORD ms) { ::Sleep(ms); }); });
+        mouse = DragOnThread(frame.GetSafeHwnd(), ptFrom, ptTo);
     });
     script.Add([&] { return pShown != NULL && pShown->GetControls()->FindControl(ID_TEST_UNDO) != NULL; });
     // Save is dropped on the frame, off every bar.
@@ -896,7 +905,7 @@ TEST_F(CustomizeSheetTest, MenusPageEditsAContextMenuInAFloatingBar)
         CPoint ptTo(40, rcClient.bottom - 30);
         frame.ClientToScreen(&ptTo);
         mouse.join();
-        mouse = std::thread([ptFrom, ptTo] { qmtest::DragFromTo(ptFrom, ptTo, [](DWORD ms) { ::Sleep(ms); }); });
+        mouse = DragOnThread(frame.GetSafeHwnd(), ptFrom, ptTo);
     });
     script.Add([&] { return pShown->GetControls()->FindControl(ID_TEST_SAVE) == NULL; });
     script.Then([&] {

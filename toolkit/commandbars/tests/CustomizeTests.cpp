@@ -6,6 +6,7 @@
 // edit box and every way out of the two loops.
 #include <qx/buttoneditor.h>
 #include <qx/commandbars.h>
+#include <qx/controlcombo.h>
 #include <qx/controledit.h>
 #include <qx/customize.h>
 #include <qx/listcontrols.h>
@@ -211,6 +212,7 @@ enum InspectAction {
     inspectRelease = 3,    // wait for a capture, then take it away
     inspectCursor = 4,     // wait for a capture, note the cursor
     inspectDragCursor = 5, // wait until the drag shows the cursor given in lParam
+    inspectHidden = 6,     // wait for a drag, lay the frame out, count the Format bar's hidden controls
 };
 
 class CCustomizeFrame : public qmtest::CommandBarTestFrame {
@@ -228,6 +230,8 @@ public:
     std::atomic<bool> bInspected{false};
     CRect rcMarkerSeen;
     HCURSOR hCursorSeen = NULL;
+    int nHiddenSeen = -1;
+    CRect rcFormatSeen;
     std::string strShot;
 
 protected:
@@ -274,6 +278,19 @@ protected:
                 LookAgain(wParam, lParam);
                 return 0;
             }
+            break;
+        }
+        case inspectHidden: {
+            if (!GetCommandBars()->GetDropSource()->IsDragging()) {
+                LookAgain(wParam, lParam);
+                return 0;
+            }
+            RecalcLayout();
+            ::GetWindowRect(m_pFormat->GetSafeHwnd(), &rcFormatSeen);
+            nHiddenSeen = 0;
+            for (int i = 0; i < m_pFormat->GetControlCount(); i++)
+                if (m_pFormat->GetControl(i)->GetHideFlags() & qxpHideWrap)
+                    nHiddenSeen++;
             break;
         }
         case inspectMarker:
@@ -402,13 +419,16 @@ public:
         INPUT in = qmtest::KeyInput(vk, bUp);
         ::SendInput(1, &in, sizeof(in));
     }
-    // Moves in steps from one point to another with the button down.
-    static void MoveTo(CPoint ptFrom, CPoint ptTo, int nSteps = 6)
+    // Moves in steps from one point to another with the button down. After
+    // each step the loop holding the capture has answered: it has read the
+    // move before the next one comes.
+    void MoveTo(CPoint ptFrom, CPoint ptTo, int nSteps = 6) const
     {
         for (int i = 1; i <= nSteps; i++) {
             CPoint pt(ptFrom.x + (ptTo.x - ptFrom.x) * i / nSteps, ptFrom.y + (ptTo.y - ptFrom.y) * i / nSteps);
             Mouse(pt, MOUSEEVENTF_MOVE);
-            ::Sleep(10);
+            if (HWND hCapture = Capture())
+                qmtest::Answered(hCapture);
         }
     }
 
@@ -470,7 +490,7 @@ protected:
     // pointer entering a window takes the keyboard state of the display.
     // bMenuAfter: the release of Alt is expected to put the frame into menu
     // mode (Alt pressed and released alone); Esc then leaves it.
-    void AltDrag(CQXPControl* pControl, CPoint ptTo, bool bMenuAfter = false)
+    void AltDrag(CQXPControl* pControl, CPoint ptTo, bool bMenuAfter = false, int nInspect = 0)
     {
         CPoint ptFrom = On(pControl);
         ::SetCursorPos(ptFrom.x, ptFrom.y);
@@ -482,6 +502,11 @@ protected:
             in.Button(MOUSEEVENTF_LEFTDOWN);
             if (in.WaitForCapture())
                 in.MoveTo(ptFrom, ptTo);
+            if (nInspect) {
+                frame.bInspected = false;
+                ::PostMessageA(frame.GetSafeHwnd(), WM_TEST_INSPECT, nInspect, 0);
+                in.WaitFor([&] { return frame.bInspected.load(); });
+            }
             in.Button(MOUSEEVENTF_LEFTUP);
             in.WaitForNoCapture();
             in.Key(VK_MENU, true);
@@ -567,6 +592,67 @@ TEST_F(CustomizeTest, ItemsOfAPopupWithoutAManagerFollowTheOpeningBarsCustomizeM
     EXPECT_FALSE(pOnNoBar->IsCustomizeMode());
     pLoose->InternalRelease();
     pBars->SetCustomizeMode(FALSE);
+}
+
+// A control dropped onto itself: 4 pixels away nothing changes; 6 pixels
+// to the right it begins a group, where it is.
+TEST_F(CustomizeTest, AControlDroppedOntoItselfStaysAndAPushRightBeginsAGroup)
+{
+    pBars->SetCustomizeMode(TRUE);
+    const std::vector<int> ids = Ids(frame.m_pFormat);
+    CQXPControl* pAnsi = Find(frame.m_pFormat, ID_TEST_ANSI);
+    ASSERT_FALSE(pAnsi->GetBeginGroup());
+    Drag(On(pAnsi), On(pAnsi, 4));
+    EXPECT_EQ(ids, Ids(frame.m_pFormat));
+    EXPECT_EQ(pAnsi, Find(frame.m_pFormat, ID_TEST_ANSI)) << "the same control, not a copy";
+    EXPECT_FALSE(pAnsi->GetBeginGroup()) << "4 pixels change nothing";
+    Drag(On(pAnsi, -2), On(pAnsi, 4));
+    EXPECT_EQ(ids, Ids(frame.m_pFormat));
+    EXPECT_TRUE(pAnsi->GetBeginGroup()) << "6 pixels to the right begin a group";
+    EXPECT_TRUE(frame.commands.empty());
+    pBars->SetCustomizeMode(FALSE);
+}
+
+// Customizing a menu bar: a dragged control over a title opens its menu
+// (a submenu's item goes back into its own menu that way); a menu dragged
+// over a control inside its own menu opens nothing there, as it cannot go
+// into itself.
+TEST(CustomizeMenuDrag, ATitleOpensItsMenuUnderADragButNeverUnderItsOwnMenu)
+{
+    CQXPMenuBar* pMenuBar = NULL;
+    qmtest::CommandBarTestFrame frame(IDR_TEST_MENU, &pMenuBar);
+    CQXPCommandBars* pBars = qmtest::ShowActiveFrame(frame, "Menu drag test", CRect(20, 20, 600, 400));
+    ASSERT_NE(nullptr, pBars);
+    pBars->SetCustomizeMode(TRUE);
+    CQXPControl* pEditTitle = pMenuBar->GetControl(1);
+    CQXPCommandBar* pEditMenu = pEditTitle->GetCommandBar();
+    ASSERT_NE(nullptr, pEditMenu);
+    CQXPControl* pEncoding = pEditMenu->GetControls()->FindControl(qxpControlPopup, -1, TRUE, FALSE);
+    ASSERT_NE(nullptr, pEncoding);
+    CQXPControl* pAnsi = pEncoding->GetCommandBar()->GetControls()->FindControl(ID_TEST_ANSI);
+    ASSERT_NE(nullptr, pAnsi);
+    int nEffect = qxpDropMove;
+
+    // ANSI, from the Encoding submenu, over the Edit title: Edit opens.
+    pEditTitle->OnCustomizeDragOver(pAnsi, pEditTitle->GetRect().CenterPoint(), nEffect);
+    EXPECT_EQ(pEditTitle->GetIndex(), pMenuBar->GetPopupedIndex());
+    // And over Encoding there: its submenu opens for the drop.
+    pEncoding->OnCustomizeDragOver(pAnsi, pEncoding->GetRect().CenterPoint(), nEffect);
+    EXPECT_EQ(pEncoding->GetIndex(), pEditMenu->GetPopupedIndex());
+
+    // The Edit title itself over Encoding, inside its own menu: Encoding's
+    // submenu closes and nothing is selected there.
+    pEncoding->OnCustomizeDragOver(pEditTitle, pEncoding->GetRect().CenterPoint(), nEffect);
+    EXPECT_EQ(-1, pEditMenu->GetPopupedIndex());
+    EXPECT_EQ(-1, pEditMenu->GetSelectedIndex());
+    // Another bar's popup over Encoding opens it as before.
+    CQXPControl* pFileTitle = pMenuBar->GetControl(0);
+    pEncoding->OnCustomizeDragOver(pFileTitle, pEncoding->GetRect().CenterPoint(), nEffect);
+    EXPECT_EQ(pEncoding->GetIndex(), pEditMenu->GetPopupedIndex());
+
+    pBars->ClosePopups();
+    pBars->SetCustomizeMode(FALSE);
+    qmtest::CloseFrame(frame);
 }
 
 TEST_F(CustomizeTest, ADragMovesAControlToAnotherBarAndCtrlCopiesIt)
@@ -694,6 +780,39 @@ TEST_F(CustomizeTest, AltDragMovesAButtonWithoutTheCustomizeDialog)
     EXPECT_TRUE(menuEntered);
 }
 
+// An Alt+drag on a bar too short for its buttons: while the button is
+// dragged the frame lays the bar out hiding what does not fit, as before.
+TEST_F(CustomizeTest, AnAltDragOnANarrowedBarKeepsItsHiddenButtonsHidden)
+{
+    // Twelve more buttons make the Format bar longer than the frame is
+    // wide once it is 260 pixels wide.
+    for (int i = 0; i < 12; i++) {
+        CQXPControl* pMore = frame.m_pFormat->GetControls()->Add(qxpControlButton, ID_TEST_EXIT);
+        pMore->SetFlags(pMore->GetFlags() | qxpFlagManualUpdate);
+    }
+    CRect rcFrame;
+    frame.GetWindowRect(&rcFrame);
+    frame.SetWindowPos(NULL, 0, 0, 260, rcFrame.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    frame.RecalcLayout();
+    PumpMessages();
+    int nHidden = 0;
+    for (int i = 0; i < frame.m_pFormat->GetControlCount(); i++)
+        if (frame.m_pFormat->GetControl(i)->GetHideFlags() & qxpHideWrap)
+            nHidden++;
+    ASSERT_GT(nHidden, 0) << "the narrowed bar hides a button";
+    CRect rcFormat;
+    ::GetWindowRect(frame.m_pFormat->GetSafeHwnd(), &rcFormat);
+
+    // Undo goes after ANSI; during the drag the frame is laid out again.
+    // (The bar then has no expand button: one more button fits.)
+    AltDrag(Find(frame.m_pFormat, ID_TEST_UNDO), On(Find(frame.m_pFormat, ID_TEST_ANSI), 8), false, inspectHidden);
+    EXPECT_GE(frame.nHiddenSeen, nHidden - 1) << "hidden while dragging";
+    EXPECT_GT(frame.nHiddenSeen, 0) << "hidden while dragging";
+    EXPECT_EQ(rcFormat.Height(), frame.rcFormatSeen.Height()) << "one row while dragging, not wrapped";
+    EXPECT_EQ(ID_TEST_UNDO, Ids(frame.m_pFormat)[1]);
+    EXPECT_FALSE(pBars->IsQuickCustomizeMode());
+}
+
 // The width drag of an edit box: accepted, cancelled with Esc, ended by a
 // lost capture or by WM_QUIT. Every way out leaves the desktop unlocked.
 class CustomizeWidthTest : public CustomizeTest {
@@ -715,7 +834,7 @@ protected:
     // where the one before was would be a double click, which customizing
     // ignores.
     // TRUE when a WM_QUIT came out of the loop.
-    bool WidthDrag(const std::function<void(InputThread&, CPoint)>& end)
+    bool WidthDrag(const std::function<void(InputThread&, CPoint)>& end, int dx = 40)
     {
         CRect rc = pEdit->GetRect();
         const int kSteps[] = {0, -6, 6};
@@ -725,10 +844,10 @@ protected:
         input.Run([&](InputThread& in) {
             in.Mouse(ptEdge, MOUSEEVENTF_LEFTDOWN);
             if (in.WaitForCapture())
-                in.MoveTo(ptEdge, CPoint(ptEdge.x + 40, ptEdge.y));
-            end(in, CPoint(ptEdge.x + 40, ptEdge.y));
+                in.MoveTo(ptEdge, CPoint(ptEdge.x + dx, ptEdge.y));
+            end(in, CPoint(ptEdge.x + dx, ptEdge.y));
             in.WaitForNoCapture();
-            in.Mouse(CPoint(ptEdge.x + 40, ptEdge.y), MOUSEEVENTF_LEFTUP);
+            in.Mouse(CPoint(ptEdge.x + dx, ptEdge.y), MOUSEEVENTF_LEFTUP);
         });
         return input.bQuitSeen;
     }
@@ -784,6 +903,36 @@ TEST_F(CustomizeWidthTest, EscLostCaptureAndQuitEndTheDragWithoutAChange)
     EXPECT_EQ(100, pEdit->GetWidth());
     EXPECT_TRUE(DesktopUnlocked());
     EXPECT_TRUE(bQuit) << "WM_QUIT is handed on";
+}
+
+// A combo box with a label is never made narrower than its label, its
+// button and 5 pixels: not by a width drag far to the left, nor by taking
+// the width of a narrower one.
+TEST_F(CustomizeWidthTest, AComboBoxKeepsRoomForItsLabelAndButton)
+{
+    CQXPControlComboBox* pCombo = dynamic_cast<CQXPControlComboBox*>(
+        frame.m_pFormat->GetControls()->Add(qxpControlComboBox, ID_TEST_ANSI + 51));
+    ASSERT_NE(nullptr, pCombo);
+    pCombo->SetCaption("Font name");
+    pCombo->SetComboStyle(1);
+    pCombo->SetWidth(200);
+    frame.m_pFormat->OnRecalcLayout();
+    frame.RecalcLayout();
+    PumpMessages();
+    const int nMin = pCombo->GetMinimumWidth();
+    ASSERT_GT(nMin, 5 + 20) << "the label and the button take room";
+    ASSERT_LT(nMin, 200);
+    pEdit = pCombo;
+    pBars->SetDragControl(pCombo);
+    WidthDrag([&](InputThread& in, CPoint pt) { in.Mouse(pt, MOUSEEVENTF_LEFTUP); }, -190);
+    EXPECT_EQ(nMin, pCombo->GetWidth()) << "the drag stops there";
+
+    pCombo->SetWidth(200);
+    CQXPControlComboBox narrow;
+    narrow.SetWidth(20);
+    pCombo->Copy(&narrow, FALSE);
+    EXPECT_EQ(nMin, pCombo->GetWidth()) << "a copy stops there too";
+    EXPECT_TRUE(DesktopUnlocked());
 }
 
 TEST_F(CustomizeTest, QuitDuringADragCancelsItAndIsHandedOn)
@@ -850,7 +999,7 @@ TEST_F(CustomizeTest, AControlFromOutsideTheBarsIsCopiedWhereItIsDropped)
     InputThread input(::GetCurrentThreadId());
     std::thread mover([&] {
         if (input.WaitForCapture())
-            InputThread::MoveTo(ptFrom, ptTo);
+            input.MoveTo(ptFrom, ptTo);
         InputThread::Mouse(ptTo, MOUSEEVENTF_LEFTUP);
     });
     nEffect = pBars->GetDropSource()->DoDragDrop(pNew, TRUE);

@@ -1238,7 +1238,7 @@ TEST_F(FloatingTest, DockBarsPaintTheThemesBackgroundAndAreCapturedForReview)
         ::SetWindowPos(frame.GetSafeHwnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
         ::RedrawWindow(frame.GetSafeHwnd(), NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
         PumpPending();
-        ::Sleep(50);
+        qmtest::WaitForStillWindow(frame.GetSafeHwnd());
         PumpPending();
         // A point of the dock bar right of the Standard toolbar's row.
         CRect rcDock, rcBar;

@@ -1225,6 +1225,57 @@ TEST_F(FrameTest, ToolbarsDockInRowsAndWrapWhenTheFrameNarrows)
     EXPECT_EQ(rcFirst.top, rcSecond.top);
 }
 
+// The main bar of a frame that says it is a ribbon (id 1, as the menu bar),
+// filling its row.
+class CRibbonLikeBar : public CQXPToolBar {
+    DECLARE_DYNCREATE(CRibbonLikeBar)
+public:
+    CRibbonLikeBar()
+    {
+        m_nBarID = 1;
+        m_dwFlags |= qxpFlagStretched;
+    }
+    BOOL IsRibbonBar() const override { return TRUE; }
+};
+
+IMPLEMENT_DYNCREATE(CRibbonLikeBar, CQXPToolBar)
+
+// A toolbar dropped onto a ribbon's band never joins the ribbon's row: it
+// lands in the row below it.
+TEST(RibbonRow, AToolbarDroppedOnTheRibbonLandsInTheRowBelow)
+{
+    qmtest::CommandBarTestFrame frame(0, NULL);
+    CQXPCommandBars* pBars = qmtest::ShowActiveFrame(frame, "Ribbon row test", CRect(0, 0, 720, 480));
+    ASSERT_NE(nullptr, pBars);
+    CQXPToolBar* pRibbon = pBars->Add("Ribbon", qxpBarTop, RUNTIME_CLASS(CRibbonLikeBar));
+    ASSERT_NE(nullptr, pRibbon);
+    ASSERT_EQ(pRibbon, pBars->GetToolBar(1));
+    const UINT ribbonIds[] = {ID_TEST_OPEN, ID_TEST_SAVE};
+    pRibbon->SetButtons(ribbonIds, 2);
+    CQXPToolBar* pOther = pBars->Add("Other", qxpBarTop);
+    ASSERT_NE(nullptr, pOther);
+    const UINT ids[] = {ID_TEST_UNDO, ID_TEST_ANSI};
+    pOther->SetButtons(ids, 2);
+    pOther->SetFlags(0, qxpFlagStretched);
+    frame.RecalcLayout();
+    qmtest::PumpMessages();
+    CRect rcRibbon, rcOther;
+    ::GetWindowRect(pRibbon->GetSafeHwnd(), &rcRibbon);
+
+    // Dropped over the ribbon's band, at its left and at its middle.
+    for (int nX : {rcRibbon.left + 4, rcRibbon.CenterPoint().x}) {
+        SCOPED_TRACE(nX);
+        CRect rcDrop(nX, rcRibbon.top + 2, nX + 60, rcRibbon.top + 2 + 24);
+        pBars->GetDockBar(qxpBarTop)->DockCommandBar(pOther, &rcDrop);
+        frame.RecalcLayout();
+        qmtest::PumpMessages();
+        ::GetWindowRect(pRibbon->GetSafeHwnd(), &rcRibbon);
+        ::GetWindowRect(pOther->GetSafeHwnd(), &rcOther);
+        EXPECT_EQ(rcRibbon.bottom, rcOther.top) << "the row below the ribbon";
+    }
+    qmtest::CloseFrame(frame);
+}
+
 TEST_F(FrameTest, LargeIconsGrowToolbarsButNotMenus)
 {
     CQXPToolBar* pToolBar = frame.m_pToolBar;
@@ -1516,7 +1567,7 @@ TEST_F(FrameTest, EachThemeRepaintsTheBarsAndIsCapturedForReview)
         ::SetWindowPos(pFloating->GetSafeHwnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         ::RedrawWindow(pFloating->GetSafeHwnd(), NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
         PumpPending();
-        ::Sleep(50);
+        qmtest::WaitForStillWindow(frame.GetSafeHwnd());
         PumpPending();
         // The toolbar's background is the theme's own.
         HDC hdc = ::GetDC(frame.m_pToolBar->GetSafeHwnd());
@@ -1535,7 +1586,7 @@ TEST_F(FrameTest, EachThemeRepaintsTheBarsAndIsCapturedForReview)
         ASSERT_TRUE(frame.m_pMenuBar->SetPopuped(nFile));
         PumpPending();
         ::UpdateWindow(frame.m_pMenuBar->GetControl(nFile)->GetCommandBar()->GetSafeHwnd());
-        ::Sleep(50);
+        qmtest::WaitForStillWindow(frame.GetSafeHwnd());
         PumpPending();
         strPath = strDir + "/commandbars-" + tc.pszName + "-menu.png";
         EXPECT_TRUE(SaveWindowPng(frame.GetSafeHwnd(), strPath)) << strPath;

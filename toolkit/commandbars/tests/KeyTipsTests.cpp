@@ -2,6 +2,8 @@
 // in real MDI frames under Wine.
 #include <qx/framehost.h>
 #include <qx/keytips.h>
+#include <qx/paintmanager.h>
+#include <qx/themes.h>
 #include <qx/mousemanager.h>
 #include <qx/popup.h>
 #include <qx/rebarhost.h>
@@ -161,6 +163,63 @@ TEST_F(KeyTipsTest, AltShowsOneTopmostTipPerTitleWithItsLetterBelowTheTitle)
     Capture(frame.GetSafeHwnd(), "keytips-menubar.png");
     pBars->ClosePopups();
     EXPECT_TRUE(TipWindows().empty()) << "leaving menu mode takes the tips away";
+}
+
+// A paint manager whose tips are a plain green block.
+class CGreenTipsPainter : public ToolkitPaintThemeD {
+public:
+    void DrawKeyboardTip(CDC* pDC, CWnd* pTipWnd, BOOL bSkip) override
+    {
+        if (bSkip)
+            return;
+        CRect rc;
+        pTipWnd->GetClientRect(&rc);
+        pDC->FillSolidRect(rc, RGB(0, 200, 0));
+    }
+};
+
+// The tips are drawn by the bars' paint manager; right to left each sits
+// left of its anchor (its right edge on it) instead of right of it.
+TEST_F(KeyTipsTest, TipsAreDrawnByThePaintManagerAndSitLeftOfTheirAnchorRightToLeft)
+{
+    pBars->SetPaintManager(new CGreenTipsPainter);
+    pBars->EnableKeyboardTips(TRUE);
+    for (bool bRTL : {false, true}) {
+        SCOPED_TRACE(bRTL ? "right to left" : "left to right");
+        if (bRTL) {
+            frame.ModifyStyleEx(0, WS_EX_LAYOUTRTL);
+            frame.RecalcLayout();
+            PumpPending();
+        }
+        PressAlt();
+        ASSERT_EQ(2, TipCount());
+        const CQXPKeyboardTips::Tip& tip = pBars->GetKeyboardTips()->GetAt(0);
+        CRect rcTip;
+        ::GetWindowRect(tip.hWnd, &rcTip);
+        ::UpdateWindow(tip.hWnd);
+        qmtest::WaitForStillWindow(tip.hWnd);
+        // The client area: the system draws the window's border.
+        CRect rcClient;
+        ::GetClientRect(tip.hWnd, &rcClient);
+        ::MapWindowPoints(tip.hWnd, NULL, (LPPOINT)&rcClient, 2);
+        rcClient.NormalizeRect();
+        std::vector<BYTE> bits;
+        ASSERT_TRUE(qmtest::CaptureScreenBits(rcClient, bits));
+        ASSERT_FALSE(bits.empty());
+        size_t nGreen = 0;
+        for (size_t i = 0; i + 3 < bits.size(); i += 4)
+            nGreen += bits[i] == 0 && bits[i + 1] == 200 && bits[i + 2] == 0;
+        EXPECT_EQ(bits.size() / 4, nGreen) << "every pixel of the tip is the painter's";
+        // The anchor: 12 pixels into the title from its leading edge.
+        CRect rcControl = pMenuBar->GetControl(0)->GetRect();
+        CPoint ptAnchor(rcControl.left + 12, rcControl.bottom - 11);
+        pMenuBar->ClientToScreen(&ptAnchor);
+        EXPECT_EQ(ptAnchor.y, rcTip.top);
+        EXPECT_EQ(ptAnchor.x, bRTL ? rcTip.right : rcTip.left);
+        pBars->ClosePopups();
+        PumpPending();
+    }
+    frame.ModifyStyleEx(WS_EX_LAYOUTRTL, 0);
 }
 
 TEST_F(KeyTipsTest, TheLetterOfATipOpensItsMenuFromTheKeyboard)

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 #include <qmtest/cbframe.h>
 #include <qmtest/mouse.h>
+#include <qmtest/popupbar.h>
 #include <qmtest/pump.h>
 
 #include <vector>
@@ -78,15 +79,13 @@ protected:
             return NULL;
         pControl->SetCaption("Drop");
         pControl->SetFlags(pControl->GetFlags() | qxpFlagManualUpdate);
-        if (!pPopup) {
-            pPopup = CQXPPopupBar::CreateForOwner(pBars);
-            pPopup->GetControls()->Add(qxpControlButton, ID_TEST_ANSI);
-            pPopup->GetControls()->Add(qxpControlButton, ID_TEST_UTF8);
-        } else {
-            pPopup->InternalAddRef();
+        if (pPopup) {
+            pControl->SetCommandBar(pPopup);
+            return pControl;
         }
-        pControl->SetCommandBar(pPopup);
-        pPopup->InternalRelease();
+        pPopup = qmtest::GiveDropDown(pControl, pBars);
+        pPopup->GetControls()->Add(qxpControlButton, ID_TEST_ANSI);
+        pPopup->GetControls()->Add(qxpControlButton, ID_TEST_UTF8);
         return pControl;
     }
     // The centre of a control in screen coordinates, moved by dx, dy.
@@ -110,6 +109,19 @@ protected:
     static bool HappensWithin(const std::function<bool()>& pred, DWORD dwMs) { return PumpUntil(pred, dwMs); }
     // A control of the menu bar's Edit menu.
     CQXPCommandBar* EditMenu() const { return frame.m_pMenuBar->GetControl(1)->GetCommandBar(); }
+    // Opens the Edit menu by a click on its title and its Encoding submenu
+    // by a rest on that item: the item, or null when something failed.
+    CQXPControl* OpenEncoding()
+    {
+        CQXPCommandBar* pEditMenu = EditMenu();
+        ClickOn(frame.m_pMenuBar->GetControl(1));
+        if (!PumpUntil([&] { return ::IsWindowVisible(pEditMenu->GetSafeHwnd()) != FALSE; }))
+            return NULL;
+        CQXPControl* pEncoding = pEditMenu->GetControls()->FindControl(qxpControlPopup, -1, TRUE, FALSE);
+        if (!pEncoding || !RestOn(pEncoding) || !PumpUntil([&] { return pEncoding->GetPopuped() != FALSE; }))
+            return NULL;
+        return pEncoding;
+    }
 
     CPointerFrame frame;
     CQXPCommandBars* pBars = NULL;
@@ -171,12 +183,8 @@ TEST_F(PointerTest, CrossingAnItemOnTheWayIntoASubmenuKeepsItOpen)
     CQXPControl* pBelow = pEditMenu->GetControls()->Add(qxpControlButton, ID_TEST_EXIT);
     ASSERT_NE(nullptr, pBelow);
     pBelow->SetFlags(pBelow->GetFlags() | qxpFlagManualUpdate);
-    ClickOn(frame.m_pMenuBar->GetControl(1));
-    ASSERT_TRUE(PumpUntil([&] { return ::IsWindowVisible(pEditMenu->GetSafeHwnd()) != FALSE; }));
-    CQXPControl* pEncoding = pEditMenu->GetControls()->FindControl(qxpControlPopup, -1, TRUE, FALSE);
+    CQXPControl* pEncoding = OpenEncoding();
     ASSERT_NE(nullptr, pEncoding);
-    ASSERT_TRUE(RestOn(pEncoding));
-    ASSERT_TRUE(PumpUntil([&] { return pEncoding->GetPopuped() != FALSE; }));
     CQXPCommandBar* pSub = pEncoding->GetCommandBar();
     CRect rcSub;
     pSub->GetWindowRect(&rcSub);
@@ -193,12 +201,8 @@ TEST_F(PointerTest, CrossingAnItemOnTheWayIntoASubmenuKeepsItOpen)
 TEST_F(PointerTest, AClickOrEnterOnTheItemOfAnOpenSubmenuLeavesItOpen)
 {
     CQXPCommandBar* pEditMenu = EditMenu();
-    ClickOn(frame.m_pMenuBar->GetControl(1));
-    ASSERT_TRUE(PumpUntil([&] { return ::IsWindowVisible(pEditMenu->GetSafeHwnd()) != FALSE; }));
-    CQXPControl* pEncoding = pEditMenu->GetControls()->FindControl(qxpControlPopup, -1, TRUE, FALSE);
+    CQXPControl* pEncoding = OpenEncoding();
     ASSERT_NE(nullptr, pEncoding);
-    ASSERT_TRUE(RestOn(pEncoding));
-    ASSERT_TRUE(PumpUntil([&] { return pEncoding->GetPopuped() != FALSE; }));
     ClickOn(pEncoding);
     EXPECT_FALSE(HappensWithin([&] { return !pEncoding->GetPopuped(); }, 600)) << "a click";
     EXPECT_EQ(1, pEditMenu->ProcessHookKeyDown(VK_RETURN));

@@ -342,6 +342,7 @@ TEST_F(TearOffTest, DraggingTheStripAwayMakesAFloatingToolbarAndClosesThePopup)
     EXPECT_TRUE(pTorn->IsFloating());
     EXPECT_TRUE(::IsWindowVisible(pTorn->GetSafeHwnd()));
     EXPECT_EQ(std::string("Torn"), std::string(pTorn->GetTitle()));
+    EXPECT_TRUE(pTorn->m_bTearOff) << "closing it will remove it";
     std::vector<CQXPControl*> items; // the caption's own buttons aside
     for (int i = 0; i < pTorn->GetControlCount(); i++)
         if (!pTorn->GetControl(i)->IsTemporary())
@@ -366,6 +367,23 @@ TEST_F(TearOffTest, DraggingTheStripAwayMakesAFloatingToolbarAndClosesThePopup)
     EXPECT_EQ(1, frame.m_nTornOff);
     EXPECT_EQ((WPARAM)pTorn, frame.m_wTornBar);
     EXPECT_EQ((LPARAM)pPopup, frame.m_lTornPopup);
+}
+
+// Customizing, the strip is only a part of the menu: the pointer over it
+// leaves the selected item selected and a drag from it tears nothing off.
+TEST_F(TearOffTest, CustomizingTheStripNeitherLightsUpNorTearsOff)
+{
+    MakeTearOff();
+    pBars->SetCustomizeMode(TRUE);
+    pPopup->SetSelected(1, 0);
+    CPoint ptStrip = rcStrip.CenterPoint();
+    ::SendMessageA(pPopup->GetSafeHwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(ptStrip.x, ptStrip.y));
+    EXPECT_EQ(1, pPopup->GetSelectedIndex()) << "the strip does not light up";
+    DragStrip({ptStrip + CPoint(0, 150)});
+    EXPECT_EQ(nullptr, pBars->GetToolBar(0xE880)) << "nothing was torn off";
+    EXPECT_EQ(0, frame.m_nTornOff);
+    EXPECT_EQ(::GetCapture(), (HWND)NULL);
+    pBars->SetCustomizeMode(FALSE);
 }
 
 TEST_F(TearOffTest, DraggingBackOntoTheStripKeepsThePopup)

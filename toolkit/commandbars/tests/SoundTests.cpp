@@ -27,6 +27,7 @@ size_t PlayedCount()
     return g_played.size();
 }
 
+// Waits (polling, up to two seconds) until the worker has played n sounds.
 bool WaitFor(size_t n)
 {
     for (int i = 0; i < 200 && PlayedCount() < n; i++)
@@ -47,6 +48,8 @@ TEST(MenuSounds, RequestsPlayTheAliasesWithoutDefaultSoundAndStopPurges)
     ASSERT_TRUE(WaitFor(1));
     pSounds->Play(qxpSoundMenuPopup);
     ASSERT_TRUE(WaitFor(2));
+    // Nothing to wait for: a moment in which a second play of a request,
+    // were there one, would show.
     Sleep(30);
     EXPECT_EQ(2u, PlayedCount()) << "each request plays once";
 

@@ -30,6 +30,19 @@ inline void ReleasePopupBar(CQXPPopupBar*& pPopup)
     pPopup = NULL;
 }
 
+// Gives a popup control (a drop-down button, a gallery) a new empty popup
+// bar of the manager as its drop-down, as a program does for a control it
+// added by type; the control holds the bar. The bar, or null.
+inline CQXPPopupBar* GiveDropDown(CQXPControlPopup* pControl, CQXPCommandBars* pBars)
+{
+    if (!pControl)
+        return NULL;
+    CQXPPopupBar* pDropDown = CQXPPopupBar::CreateForOwner(pBars);
+    pControl->SetCommandBar(pDropDown);
+    pDropDown->InternalRelease();
+    return pDropDown;
+}
+
 // Drops the test's reference to the manager, destroys the frame's window
 // and handles what that left in the queue.
 inline void ReleaseBarsAndFrame(CQXPCommandBars*& pBars, CWnd& frame)

@@ -12,12 +12,15 @@
 #include "PaintTestSupport.h"
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
 #include <qmtest/barsite.h>
 #include <qmtest/bartips.h>
+#include <qmtest/icons.h>
 #include <qmtest/mouse.h>
+#include <qmtest/popupbar.h>
 #include <qmtest/pump.h>
 #include <qmtest/screenshot.h>
 
@@ -654,6 +657,105 @@ TEST_F(EditComboTest, AComboAddedByItsTypeKeepsItsList)
     ASSERT_TRUE(PumpUntil([&] { return !pTyped->IsDroppedDown(); }));
 }
 
+// The colour the display shows at a screen point.
+COLORREF ScreenPixel(CPoint pt)
+{
+    std::vector<BYTE> bits;
+    RECT rc = {pt.x, pt.y, pt.x + 1, pt.y + 1};
+    if (!qmtest::CaptureScreenBits(rc, bits) || bits.size() < 4)
+        return CLR_INVALID;
+    return RGB(bits[2], bits[1], bits[0]);
+}
+
+// An owner-drawn list is made on the frame and becomes a popup it owns;
+// each item shows its picture (ListIconId + its index) before the text,
+// the selected one on the menus' selection colour.
+TEST_F(EditComboTest, AnOwnerDrawnListShowsThePictureOfEachItem)
+{
+    const int kFirstIcon = 47000;
+    const COLORREF colours[] = {RGB(200, 0, 0), RGB(0, 0, 200)};
+    for (int i = 0; i < 2; i++) {
+        HICON hIcon = qmtest::SolidIcon(colours[i]);
+        ASSERT_TRUE(pBars->GetImageManager()->SetIcon(hIcon, kFirstIcon + i, 16, 16));
+        ::DestroyIcon(hIcon);
+    }
+    CQXPControlComboBoxList* pList = pListCombo->GetComboList();
+    ASSERT_NE(nullptr, pList);
+    pList->SetListStyle(LBS_OWNERDRAWFIXED);
+    pList->SetListIconId(kFirstIcon);
+    AddItems(pListCombo, {"red", "blue"});
+    pListCombo->SetCurSel(1);
+    Relayout();
+    CPoint pt = DropButton(pListCombo);
+    ::ClientToScreen(pToolBar->GetSafeHwnd(), &pt);
+    qmtest::ClickAt(pt);
+    ASSERT_TRUE(PumpUntil([&] { return pListCombo->IsDroppedDown() != FALSE; }));
+    HWND hWndList = pList->GetSafeHwnd();
+    ASSERT_TRUE(::IsWindowVisible(hWndList));
+    EXPECT_TRUE(::GetWindowLongPtrA(hWndList, GWL_STYLE) & LBS_OWNERDRAWFIXED);
+    EXPECT_TRUE(::GetWindowLongPtrA(hWndList, GWL_STYLE) & WS_POPUP);
+    EXPECT_EQ(frame.GetSafeHwnd(), ::GetWindow(hWndList, GW_OWNER));
+    ASSERT_EQ(2, (int)::SendMessageA(hWndList, LB_GETCOUNT, 0, 0));
+    ::SendMessageA(hWndList, LB_SETCURSEL, 1, 0);
+    ::RedrawWindow(hWndList, NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    // The new popup reaches the display after a while: until then it shows
+    // nothing of its own (a white window).
+    CRect rcList;
+    ::GetClientRect(hWndList, &rcList);
+    ::MapWindowPoints(hWndList, NULL, (LPPOINT)&rcList, 2);
+    PumpUntil([&] {
+        std::vector<BYTE> bits;
+        if (!qmtest::CaptureScreenBits(rcList, bits))
+            return false;
+        for (size_t i = 0; i + 3 < bits.size(); i += 4)
+            if (bits[i] != 255 || bits[i + 1] != 255 || bits[i + 2] != 255)
+                return true;
+        return false;
+    });
+    qmtest::WaitForStillWindow(hWndList);
+    COLORREF backs[2];
+    for (int i = 0; i < 2; i++) {
+        SCOPED_TRACE(i);
+        CRect rcItem;
+        ::SendMessageA(hWndList, LB_GETITEMRECT, i, (LPARAM)&rcItem);
+        EXPECT_EQ(20, rcItem.Height()) << "an icon and 4 pixels";
+        CPoint ptIcon(rcItem.left + 2 + 8, rcItem.CenterPoint().y);
+        CPoint ptBack(rcItem.right - 4, rcItem.CenterPoint().y);
+        ::ClientToScreen(hWndList, &ptIcon);
+        ::ClientToScreen(hWndList, &ptBack);
+        COLORREF clrIcon = ScreenPixel(ptIcon);
+        backs[i] = ScreenPixel(ptBack);
+        EXPECT_EQ(colours[i], clrIcon) << "the item's picture";
+    }
+    EXPECT_NE(backs[0], backs[1]) << "the selected item stands out";
+    EXPECT_EQ(pToolBar->GetPaintManager()->GetColor(COLOR_WINDOW), backs[0]);
+    qmtest::SaveWindowShot(hWndList, QM_BIN_DIR, "combo-owner-drawn-list.png");
+    qmtest::ClickAt(pt);
+    ASSERT_TRUE(PumpUntil([&] { return !pListCombo->IsDroppedDown(); }));
+}
+
+// The list reads as the frame: right to left with its scroll bar on the
+// left when the frame is laid out right to left, else not.
+TEST_F(EditComboTest, TheListReadsAsTheFrame)
+{
+    AddItems(pListCombo, {"one", "two"});
+    const LONG_PTR kRTLBits = WS_EX_RIGHT | WS_EX_RTLREADING | WS_EX_LEFTSCROLLBAR;
+    for (bool bRTL : {true, false}) {
+        SCOPED_TRACE(bRTL ? "right to left" : "left to right");
+        if (bRTL)
+            frame.ModifyStyleEx(0, WS_EX_LAYOUTRTL);
+        else
+            frame.ModifyStyleEx(WS_EX_LAYOUTRTL, 0);
+        Relayout();
+        ASSERT_TRUE(pToolBar->SetPopuped(pListCombo->GetIndex()));
+        ASSERT_TRUE(PumpUntil([&] { return pListCombo->IsDroppedDown() != FALSE; }));
+        LONG_PTR nExStyle = ::GetWindowLongPtrA(pListCombo->GetComboList()->GetSafeHwnd(), GWL_EXSTYLE);
+        EXPECT_EQ(bRTL ? kRTLBits : 0, nExStyle & kRTLBits);
+        pToolBar->SetPopuped(-1);
+        PumpPending();
+    }
+}
+
 TEST_F(EditComboTest, PickingAnItemChangesTheSelectionAndExecutes)
 {
     AddItems(pListCombo, {"ANSI", "UTF-8", "UTF-16", "Latin-1"});
@@ -821,6 +923,60 @@ TEST_F(EditComboTest, AutoCompletionFillsAndSelectsTheTailWithoutReenteringItsel
     ASSERT_TRUE(PumpUntil([&] { return !frame.commands.empty(); }));
     EXPECT_STREQ("abq", frame.textAtCommand[0].GetString());
     EXPECT_EQ(0, CKeyboardHook::Instance()->GetCount());
+}
+
+// What a focused combo box answers a key with: 1 it took the key, 2 the
+// text field's, 0 the bar's. Alt with a letter the manager finds on the
+// bars (here a drop-down "Go") is taken, and opens Go.
+TEST_F(EditComboTest, TheKeysAFocusedComboBoxTakes)
+{
+    const int ID_GO = 40105;
+    CQXPControlPopup* pGo =
+        dynamic_cast<CQXPControlPopup*>(pToolBar->GetControls()->Add(qxpControlButtonPopup, ID_GO));
+    ASSERT_NE(nullptr, pGo);
+    pGo->SetCaption("&Go");
+    pGo->SetStyle(qxpButtonCaption);
+    pGo->SetFlags(pGo->GetFlags() | qxpFlagManualUpdate);
+    qmtest::GiveDropDown(pGo, pBars)->GetControls()->Add(qxpControlButton, ID_GO + 1);
+    AddItems(pCombo, {"red", "green"});
+    Relayout();
+    HWND hWndEdit = pCombo->GetEditCtrl()->GetSafeHwnd();
+    struct Case {
+        const char* name;
+        bool bAlt, bCtrl;
+        UINT nKey;
+        int nAnswer;
+        bool bGoOpens, bListOpens;
+    } cases[] = {
+        {"Alt+G, the manager finds Go", true, false, 'G', 1, true, false},
+        {"Alt+Down opens the list", true, false, VK_DOWN, 1, false, true},
+        {"F4 opens the list", false, false, VK_F4, 1, false, true},
+        {"Ctrl+Alt+G is no mnemonic", true, true, 'G', 2, false, false},
+        {"Alt+Q, nothing has it", true, false, 'Q', 2, false, false},
+        {"G alone is typed", false, false, 'G', 2, false, false},
+        {"Tab is the bar's", false, false, VK_TAB, 0, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FocusEdit(hWndEdit);
+        ASSERT_TRUE(pCombo->IsFocused());
+        BYTE keys[256];
+        ASSERT_TRUE(::GetKeyboardState(keys));
+        BYTE saved[256];
+        memcpy(saved, keys, sizeof(keys));
+        keys[VK_MENU] = c.bAlt ? 0x80 : 0;
+        keys[VK_CONTROL] = c.bCtrl ? 0x80 : 0;
+        ::SetKeyboardState(keys);
+        int nAnswer = pCombo->ProcessKey(c.nKey, 0);
+        ::SetKeyboardState(saved);
+        PumpPending();
+        EXPECT_EQ(c.nAnswer, nAnswer);
+        EXPECT_EQ(c.bGoOpens, pGo->GetPopuped() != FALSE);
+        EXPECT_EQ(c.bListOpens, pCombo->IsDroppedDown() != FALSE);
+        pBars->ClosePopups();
+        ::SetFocus(frame.GetSafeHwnd());
+        PumpPending();
+    }
 }
 
 TEST_F(EditComboTest, ArrowKeysWalkTheListAndEscBringsBackTheStart)

@@ -105,6 +105,9 @@ protected:
         pPopup->SetOwnerSite(&frame);
         pGallery = dynamic_cast<CQXPControlGallery*>(pPopup->GetControls()->Add(qxpControlGallery, kGalleryId));
         ASSERT_NE(nullptr, pGallery);
+        // Added by type it has no drop-down yet: the program gives it one.
+        ASSERT_EQ(nullptr, pGallery->GetCommandBar());
+        qmtest::GiveDropDown(pGallery, pBars);
         LinkAction();
         GalleryItemList* pItems = pAction->GetItems();
         pItems->SetItemSize(40, 30);
@@ -207,8 +210,8 @@ TEST_F(GalleryControlTest, TheBarLaysTheItemsOutInRows)
     CRect rcItems = pGallery->GetItemsRect();
     EXPECT_EQ(rc.left, rcItems.left);
     EXPECT_EQ(rc.top, rcItems.top);
-    // A gallery added as a popup control has a drop-down bar: the scroll
-    // bar is the three-button column, 16 wide.
+    // A gallery with a drop-down bar: the scroll bar is the three-button
+    // column, 16 wide.
     ASSERT_NE(nullptr, pGallery->GetCommandBar());
     EXPECT_EQ(rc.right - 16, rcItems.right);
     EXPECT_EQ(rc.bottom, rcItems.bottom);
@@ -504,7 +507,9 @@ TEST_F(GalleryControlTest, TheDropDownOfAToolbarGalleryOpensOverIt)
     pAction->GetItems()->SetItemSize(24, 24);
     for (int i = 1; i <= 12; ++i)
         pAction->GetItems()->AddItem(i, "Item");
-    ASSERT_NE(nullptr, pGallery->GetCommandBar()) << "made as a popup control: it has a drop-down";
+    // Added by type it has no drop-down yet: the program gives it one.
+    ASSERT_EQ(nullptr, pGallery->GetCommandBar());
+    ASSERT_NE(nullptr, qmtest::GiveDropDown(pGallery, pBars));
     pGallery->GetCommandBar()->GetControls()->Add(qxpControlButton, 201)->SetCaption("More");
     pGallery->SetWidth(4 * 24 + 16);
     pGallery->SetHeight(48);

@@ -119,6 +119,7 @@ protected:
         pPopup->SetOwnerSite(&frame);
         pGallery = dynamic_cast<CQXPControlGallery*>(pPopup->GetControls()->Add(qxpControlGallery, kGalleryId));
         ASSERT_NE(nullptr, pGallery);
+        ASSERT_NE(nullptr, qmtest::GiveDropDown(pGallery, pBars));
         pGallery->SetAction(pAction);
         pGallery->m_bShowBorders = TRUE;
         pGallery->SetWidth(3 * 40 + 16 + 2);

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
+#include <qmtest/screen.h>
 
 #include <cstdio>
 #include <cstring>
@@ -496,7 +497,7 @@ std::vector<BYTE> CaptureBar(CQXPStatusBar& bar, int cx, int cy)
 {
     ::RedrawWindow(bar.m_hWnd, NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     ::GdiFlush();
-    ::Sleep(50);
+    qmtest::WaitForStillWindow(bar.m_hWnd);
     CRect rc;
     bar.GetClientRect(&rc);
     bar.ClientToScreen(&rc);
