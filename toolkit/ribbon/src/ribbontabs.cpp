@@ -144,7 +144,8 @@ CString CQXPRibbonControlTab::GetItemTooltip(const CQXPTabManagerItem* pItem) co
     return pItem->m_strToolTip.IsEmpty() ? GetItemCaption(pItem) : pItem->m_strToolTip;
 }
 
-BOOL CQXPRibbonControlTab::DrawItemImage(HDC hDC, POINT pt, CQXPTabManagerItem* pItem, BOOL bDraw, SIZE szIcon) const
+BOOL CQXPRibbonControlTab::DrawItemImage(HDC hDC, POINT pt, CQXPTabManagerItem* pItem, BOOL bDraw, SIZE szIcon,
+                                         int nState) const
 {
     const UINT nId = (UINT)GetItemImage(pItem);
     CQXPImageManager* pImages = nId > 0 ? GetImageManager() : NULL;
@@ -152,7 +153,7 @@ BOOL CQXPRibbonControlTab::DrawItemImage(HDC hDC, POINT pt, CQXPTabManagerItem* 
     if (!pImage)
         return FALSE;
     if (bDraw)
-        pImage->Draw(hDC, pt, szIcon);
+        pImage->DrawImage(hDC, pt, pImage->GetIcon(nState), szIcon);
     return TRUE;
 }
 

@@ -357,7 +357,8 @@ public:
     CString GetItemTooltip(const CQXPTabManagerItem* pItem) const override;
     // A tab's icon is the picture of its image index (an icon id) in the
     // control's image manager; a tab without one (index 0) has none.
-    BOOL DrawItemImage(HDC hDC, POINT pt, CQXPTabManagerItem* pItem, BOOL bDraw, SIZE szIcon) const override;
+    BOOL DrawItemImage(HDC hDC, POINT pt, CQXPTabManagerItem* pItem, BOOL bDraw, SIZE szIcon,
+                       int nState = 0) const override;
     // Lays the tabs out in rc through the tab painter.
     void LayoutTabs(CDC* pDC, const CRect& rc);
 
