@@ -298,10 +298,10 @@ protected:
             return nullptr;
         RECT rc = RectOf(strip);
         qmtest::ClickAt(POINT{(rc.left + rc.right) / 2, rc.top + 60});
-        HWND c = nullptr;
+        HWND c = nullptr, window = nullptr;
         const bool out = qmtest::WaitUntil(
             [&] {
-                HWND window = SlideOut();
+                window = SlideOut();
                 c = Explorers();
                 if (!window || !c || GetParent(c) != window)
                     return false;
@@ -310,7 +310,25 @@ protected:
                 return IntersectRect(&inside, &rcWindow, &rcGroup) && EqualRect(&inside, &rcGroup);
             },
             10000, 20);
-        return out ? c : nullptr;
+        if (!out)
+            return nullptr;
+        // The display catches up with the last step (a busy program draws
+        // it late, and the screen shows the step before, what lies beside
+        // it too, for a while): the window's edge line stands at its inner
+        // side from top to bottom.
+        const RECT rcWindow = RectOf(window);
+        const RECT edge = {rcWindow.right - 1, rcWindow.top, rcWindow.right, rcWindow.bottom};
+        EXPECT_TRUE(qmtest::WaitUntil(
+            [&] {
+                const qmtest::Picture line = qmtest::CaptureScreenRect(edge);
+                for (size_t i = 3; i + 2 < line.rgb.size(); i += 3)
+                    if (memcmp(&line.rgb[i], &line.rgb[0], 3) != 0)
+                        return false;
+                return !line.rgb.empty();
+            },
+            10000, 20))
+            << "the slid-out window's edge is not on the display";
+        return c;
     }
     // The explorers docked again, in the places given.
     bool DockedIn(const std::vector<RECT>& places) const
