@@ -1,6 +1,9 @@
 # Sourced with BUILD_DIR set: the environment every Wine process of a build uses.
 export WINEPREFIX="${QM_WINEPREFIX:-$BUILD_DIR/wineprefix}"
-export WINEDEBUG="${WINEDEBUG:--all}"
+# Quiet, but for Wine's own diagnoses of the set-up (a window that cannot be
+# made because no display driver could be loaded, a missing font...), which
+# would otherwise leave a test's failure unexplained.
+export WINEDEBUG="${WINEDEBUG:--all,err+winediag}"
 export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
 export WINEARCH=win64
 # DLLs of the build (scilexer.dll, filescan.dll ...) load from the bin folder.

@@ -60,7 +60,8 @@ void DocsTest::SetUp()
     m_pDocManager->AddDocTemplate(m_pPreviewTemplate);
 
     m_pMain = new TestMainFrame;
-    ASSERT_TRUE(m_pMain->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE));
+    ASSERT_TRUE(m_pMain->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE))
+        << "the main frame was not made; system error " << ::GetLastError();
     AfxGetApp()->m_pMainWnd = m_pMain;
     m_pMain->SetWindowPos(NULL, 10, 10, 900, 650, SWP_NOZORDER);
     m_pMain->ShowWindow(SW_SHOW);
