@@ -418,6 +418,32 @@ int CMFCScintilla::ReplaceAllMatches(LPCSTR lpszFind, LPCSTR lpszReplace, BOOL b
     Sci_Position nLastEnd = nRangeStart;
     const Sci_Position nFirstMatch = nPos;
     const Sci_Position nLinesBefore = GetLineCount();
+    // Plain text whose matches do not depend on what stands before them
+    // (no whole-word or word-start rule) and that neither finds nor puts a
+    // line end: the matches of one line are replaced together, in one
+    // change of the line from its first match to the end of its last. The
+    // text comes out the same, the line's bookmarks and folds are untouched
+    // as before, and a line of many matches costs one change.
+    const auto hasLineEnd = [](LPCSTR lpsz) { return ::strpbrk(lpsz, "\r\n") != NULL; };
+    const BOOL bJoinLine = !bRegex && (GetSearchFlags() & (SCFIND_WHOLEWORD | SCFIND_WORDSTART)) == 0 &&
+                           !hasLineEnd(lpszFind) && !hasLineEnd(lpszReplace);
+    const Sci_Position nReplaceLength = (Sci_Position)::strlen(lpszReplace);
+    std::string strLine;              // the new text of the pending span
+    Sci_Position nSpanStart = -1;     // the pending span of the line (none: -1)
+    Sci_Position nSpanEnd = -1;
+    Sci_Position nSpanLine = -1;
+    // Replaces the pending span; the shift it gives the text after it.
+    auto replaceSpan = [&]() -> Sci_Position {
+        if (nSpanStart < 0)
+            return 0;
+        SetTargetStart(nSpanStart);
+        SetTargetEnd(nSpanEnd);
+        const Sci_Position nNew = ReplaceTarget(strLine.c_str(), FALSE);
+        nLastEnd = nSpanStart + nNew;
+        const Sci_Position nShift = nNew - (nSpanEnd - nSpanStart);
+        nSpanStart = -1;
+        return nShift;
+    };
     // The owner hears of the batch once, at the end: four modification
     // reports per match make a large replacement take seconds.
     const int nEventMask = (int)Call(SCI_GETMODEVENTMASK);
@@ -427,18 +453,40 @@ int CMFCScintilla::ReplaceAllMatches(LPCSTR lpszFind, LPCSTR lpszReplace, BOOL b
         const Sci_Position nMatchStart = GetTargetStart();
         const Sci_Position nMatchEnd = GetTargetEnd();
         const Sci_Position nOldLength = nMatchEnd - nMatchStart;
-        const Sci_Position nNewLength = ReplaceTarget(lpszReplace, bRegex);
         ++nCount;
-        nRangeEnd += nNewLength - nOldLength;
-        nLastEnd = nMatchStart + nNewLength;
-
-        Sci_Position nNext = nLastEnd;
-        if (nOldLength == 0) {
-            // Past an empty match by one character (a CR LF pair counts as
-            // one), or the same place would match forever.
-            nNext = PositionAfter(nLastEnd);
-            if (nNext <= nLastEnd)
-                break; // the document's end
+        Sci_Position nNext;
+        if (bJoinLine) {
+            // Nothing is changed until the line's matches are all found:
+            // the search goes on in the text as it was.
+            const Sci_Position nLine = LineFromPosition(nMatchStart);
+            Sci_Position nShift = 0;
+            if (nSpanStart >= 0 && nLine == nSpanLine) {
+                const size_t nAt = strLine.size();
+                strLine.resize(nAt + (size_t)(nMatchStart - nSpanEnd) + 1);
+                GetTextRange(nSpanEnd, nMatchStart, &strLine[nAt]);
+                strLine.resize(strLine.size() - 1);
+            } else {
+                nShift = replaceSpan();
+                nRangeEnd += nShift;
+                nSpanStart = nMatchStart + nShift;
+                nSpanLine = nLine;
+                strLine.clear();
+            }
+            strLine.append(lpszReplace, (size_t)nReplaceLength);
+            nSpanEnd = nMatchEnd + nShift;
+            nNext = nSpanEnd;
+        } else {
+            const Sci_Position nNewLength = ReplaceTarget(lpszReplace, bRegex);
+            nRangeEnd += nNewLength - nOldLength;
+            nLastEnd = nMatchStart + nNewLength;
+            nNext = nLastEnd;
+            if (nOldLength == 0) {
+                // Past an empty match by one character (a CR LF pair counts
+                // as one), or the same place would match forever.
+                nNext = PositionAfter(nLastEnd);
+                if (nNext <= nLastEnd)
+                    break; // the document's end
+            }
         }
         if (nNext > nRangeEnd || (nNext == nRangeEnd && nRangeEnd != GetLength()))
             break;
@@ -446,6 +494,7 @@ int CMFCScintilla::ReplaceAllMatches(LPCSTR lpszFind, LPCSTR lpszReplace, BOOL b
         if (!inRange(nPos))
             break;
     }
+    nRangeEnd += replaceSpan();
     if (bInSelection)
         SetSel(nRangeStart, nRangeEnd);
     else
@@ -520,6 +569,10 @@ int CMFCScintilla::BookmarkMatches(LPCSTR lpszText)
     const Sci_Position nDocLength = GetLength();
     const Sci_Position nLineCount = GetLineCount();
     CCommandSearchBudget budget(*this);
+    // Nobody acts on a bookmark being set; a report for each marked line
+    // would cost more than finding it.
+    const int nEventMask = (int)Call(SCI_GETMODEVENTMASK);
+    Call(SCI_SETMODEVENTMASK, (uptr_t)(nEventMask & ~SC_MOD_CHANGEMARKER));
     int nLines = 0;
     Sci_Position nPos = 0;
     // One pass from the top: each line is marked once, however many matches
@@ -539,6 +592,7 @@ int CMFCScintilla::BookmarkMatches(LPCSTR lpszText)
         const Sci_Position nMatchEnd = GetTargetEnd();
         nPos = nMatchEnd > nNextLine ? nMatchEnd : nNextLine;
     }
+    Call(SCI_SETMODEVENTMASK, (uptr_t)nEventMask);
     return nLines;
 }
 

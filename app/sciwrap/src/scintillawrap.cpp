@@ -287,7 +287,10 @@ Sci_Position CMFCScintilla::SearchRangeBounded(LPCSTR lpszText, Sci_Position nLe
     const Sci_Position nLastLine = LineFromPosition(nTo);
     Sci_Position nRunStart = nFrom;
     Sci_Position nLine = LineFromPosition(nFrom);
-    Sci_Position nRunLimit = 16384; // bytes in a run before the component searches it
+    // Bytes in a run before the component searches it: a few lines at
+    // first, as a command that replaces match after match searches again
+    // right after each one, and its next match is usually near.
+    Sci_Position nRunLimit = 256;
     for (;;) {
         // Probe lines from here until one holds a match, the run is long
         // enough or the target ends.

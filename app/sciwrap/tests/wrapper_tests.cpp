@@ -510,7 +510,20 @@ INSTANTIATE_TEST_SUITE_P(
                     "aaaaaa\naaaaaa\naa\n", 4},
         ReplaceCase{"selection_ending_at_a_line_start", "x\nx\nx\n", "x", "y", 0, false, true, 0, 4, "y\ny\nx\n", 2},
         ReplaceCase{"selection_on_last_line", "q\nab", "b", "c", 0, false, true, 3, 4, "q\nac", 1},
-        ReplaceCase{"empty_selection", "abc", "b", "x", 0, false, true, 1, 1, "abc", -2}));
+        ReplaceCase{"empty_selection", "abc", "b", "x", 0, false, true, 1, 1, "abc", -2},
+        // Several matches on one line, across lines.
+        ReplaceCase{"tabs_on_every_line", "\ta\tb\r\n\tc\t\r\n\r\nd\t", "\t", "  ", 0, false, false, 0, 0,
+                    "  a  b\r\n  c  \r\n\r\nd  ", 5},
+        ReplaceCase{"adjacent_matches", "xxxx\nx\n", "x", "yz", 0, false, false, 0, 0, "yzyzyzyz\nyz\n", 5},
+        ReplaceCase{"replacement_holds_the_find_text", "abab ab\nab", "ab", "aab", 0, false, false, 0, 0,
+                    "aabaab aab\naab", 4},
+        ReplaceCase{"overlapping_candidates", "aaaaa\naaa", "aa", "b", 0, false, false, 0, 0, "bba\nba", 3},
+        ReplaceCase{"shrinking_to_nothing", "a-b-c\n-\n", "-", "", 0, false, false, 0, 0, "abc\n\n", 3},
+        ReplaceCase{"selection_several_per_line", "a a\na a\na a\n", "a", "bb", 0, false, true, 0, 5,
+                    "bb bb\nbb bb\na a\n", 4},
+        ReplaceCase{"whole_word_several_per_line", "cat cat concat\ncat", "cat", "a", SCFIND_WHOLEWORD, false, false,
+                    0, 0, "a a concat\na", 3},
+        ReplaceCase{"replacement_with_line_end", "a a\nb", "a", "x\ny", 0, false, false, 0, 0, "x\ny x\ny\nb", 2}));
 
 TEST_F(EditorTest, ReplaceAllInSelectionSelectsTheAdjustedRange)
 {
@@ -524,6 +537,25 @@ TEST_F(EditorTest, ReplaceAllInSelectionSelectsTheAdjustedRange)
     editor.SetSel(0, 0);
     ASSERT_EQ(editor.ReplaceAllMatches("one", "1", FALSE, FALSE), 1);
     EXPECT_EQ(editor.GetCurrentPos(), 1); // after the last replacement
+    SetText("a a\na a\nz");
+    editor.SetSel(0, 0);
+    ASSERT_EQ(editor.ReplaceAllMatches("a", "bbb", FALSE, FALSE), 4);
+    EXPECT_EQ(editor.GetCurrentPos(), 15); // "bbb bbb\nbbb bbb|"
+}
+
+TEST_F(EditorTest, ReplaceAllKeepsTheBookmarksOfItsLines)
+{
+    SetText("a a\nb\na a a\na\n");
+    for (Sci_Position nLine : {0, 2, 3})
+        editor.Call(SCI_MARKERADD, (uptr_t)nLine, CMFCScintilla::BOOKMARK_MARKER);
+    editor.SetSearchFlags(0);
+    ASSERT_EQ(editor.ReplaceAllMatches("a", "xy", FALSE, FALSE), 6);
+    EXPECT_EQ(Text(), "xy xy\nb\nxy xy xy\nxy\n");
+    std::vector<Sci_Position> marked;
+    for (Sci_Position nLine = editor.Call(SCI_MARKERNEXT, 0, CMFCScintilla::BOOKMARK_MASK); nLine >= 0;
+         nLine = editor.Call(SCI_MARKERNEXT, (uptr_t)(nLine + 1), CMFCScintilla::BOOKMARK_MASK))
+        marked.push_back(nLine);
+    EXPECT_EQ(marked, (std::vector<Sci_Position>{0, 2, 3}));
 }
 
 // --- comments ---------------------------------------------------------------------
