@@ -186,7 +186,8 @@ val() { printf '%s' "${1:--}"; }
 rise() {  # text qmate-label scite-label bytes-of-the-text; MB each, then Qmate's rise in copies of the text
   local q=${R[$2:rise]:-} p=${R[$3:rise]:-}
   printf '%-34s %9s %-2s %9s %-2s %8s\n' "$1" "$(val "$q")" MB "$(val "$p")" MB \
-    "$([ -n "$q" ] && awk -v r="$q" -v b="$4" 'BEGIN { printf "%.2f text", r * 1048576 / b }' || printf -- -)"
+    "$([ -n "$q" ] && awk -v r="$q" -v b="$4" 'BEGIN { printf "%.2f", r * 1048576 / b }' || printf -- -)"
+  echo "  (the ratio: Qmate's rise in copies of the text)"
 }
 printf '%-34s %12s %12s %8s\n' "editor (Qmate vs SciTE $(basename "${scite_dir:-scite-?}" | cut -d- -f2))" "Qmate" "SciTE" "ratio"
 row() {  # text unit key [qmate label] [scite label]

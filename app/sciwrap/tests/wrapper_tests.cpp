@@ -523,7 +523,12 @@ INSTANTIATE_TEST_SUITE_P(
                     "bb bb\nbb bb\na a\n", 4},
         ReplaceCase{"whole_word_several_per_line", "cat cat concat\ncat", "cat", "a", SCFIND_WHOLEWORD, false, false,
                     0, 0, "a a concat\na", 3},
-        ReplaceCase{"replacement_with_line_end", "a a\nb", "a", "x\ny", 0, false, false, 0, 0, "x\ny x\ny\nb", 2}));
+        ReplaceCase{"replacement_with_line_end", "a a\nb", "a", "x\ny", 0, false, false, 0, 0, "x\ny x\ny\nb", 2},
+        ReplaceCase{"trim_many_lines", "a \r\nb\t\r\nc\r\n \r\nd  ", "[ \t]+$", "", RE, true, false, 0, 0,
+                    "a\r\nb\r\nc\r\n\r\nd", 4},
+        ReplaceCase{"regex_search_plain_replacement_many_lines", "a1 b2\nc3\n\nd4", "[0-9]", "#", RE, false, false, 0,
+                    0, "a# b#\nc#\n\nd#", 4},
+        ReplaceCase{"caret_pattern_many_lines", "ab\nab\nb", "^a", "", RE, true, false, 0, 0, "b\nb\nb", 2}));
 
 TEST_F(EditorTest, ReplaceAllInSelectionSelectsTheAdjustedRange)
 {
@@ -545,17 +550,58 @@ TEST_F(EditorTest, ReplaceAllInSelectionSelectsTheAdjustedRange)
 
 TEST_F(EditorTest, ReplaceAllKeepsTheBookmarksOfItsLines)
 {
-    SetText("a a\nb\na a a\na\n");
-    for (Sci_Position nLine : {0, 2, 3})
-        editor.Call(SCI_MARKERADD, (uptr_t)nLine, CMFCScintilla::BOOKMARK_MARKER);
+    // Bookmarks on lines with matches, on lines between them and on the
+    // last line; a plain search and a regular expression.
+    struct Case {
+        const char* find;
+        const char* replace;
+        int flags;
+        BOOL regex;
+        std::vector<Sci_Position> marks;
+        const char* want;
+        int count;
+    };
+    const Case cases[] = {
+        {"a", "xy", 0, FALSE, {0, 2, 3}, "xy xy\nb\nxy xy xy\nxy\nb\nxy", 7},
+        {"a", "xy", 0, FALSE, {1, 4}, "xy xy\nb\nxy xy xy\nxy\nb\nxy", 7},
+        {"a", "", 0, FALSE, {5}, " \nb\n  \n\nb\n", 7},
+        {"a+ *$", "", SCFIND_REGEXP, TRUE, {1, 3}, "a \nb\na a \n\nb\n", 4},
+    };
+    for (const Case& c : cases) {
+        SetText("a a\nb\na a a\na\nb\na");
+        for (Sci_Position nLine : c.marks)
+            editor.Call(SCI_MARKERADD, (uptr_t)nLine, CMFCScintilla::BOOKMARK_MARKER);
+        editor.SetSearchFlags(c.flags);
+        ASSERT_EQ(editor.ReplaceAllMatches(c.find, c.replace, FALSE, c.regex), c.count) << c.find;
+        EXPECT_EQ(Text(), c.want) << c.find;
+        std::vector<Sci_Position> marked;
+        for (Sci_Position nLine = editor.Call(SCI_MARKERNEXT, 0, CMFCScintilla::BOOKMARK_MASK); nLine >= 0;
+             nLine = editor.Call(SCI_MARKERNEXT, (uptr_t)(nLine + 1), CMFCScintilla::BOOKMARK_MASK))
+            marked.push_back(nLine);
+        EXPECT_EQ(marked, c.marks) << c.find;
+        editor.Undo();
+        EXPECT_EQ(Text(), "a a\nb\na a a\na\nb\na") << c.find;
+        editor.Call(SCI_MARKERDELETEALL, (uptr_t)-1);
+    }
+}
+
+TEST_F(EditorTest, ReplaceAllKeepsFoldedLinesFolded)
+{
+    // Hand-made fold levels: line 1 heads lines 2-3, folded.
+    SetText("a\na {\na\na\n}\na\n");
+    const int kBase = SC_FOLDLEVELBASE;
+    const int levels[] = {kBase, kBase | SC_FOLDLEVELHEADERFLAG, kBase + 1, kBase + 1, kBase + 1, kBase, kBase};
+    for (int i = 0; i < 7; ++i)
+        editor.Call(SCI_SETFOLDLEVEL, (uptr_t)i, levels[i]);
+    editor.Call(SCI_FOLDLINE, 1, SC_FOLDACTION_CONTRACT);
+    ASSERT_FALSE(editor.Call(SCI_GETLINEVISIBLE, 2));
     editor.SetSearchFlags(0);
-    ASSERT_EQ(editor.ReplaceAllMatches("a", "xy", FALSE, FALSE), 6);
-    EXPECT_EQ(Text(), "xy xy\nb\nxy xy xy\nxy\n");
-    std::vector<Sci_Position> marked;
-    for (Sci_Position nLine = editor.Call(SCI_MARKERNEXT, 0, CMFCScintilla::BOOKMARK_MASK); nLine >= 0;
-         nLine = editor.Call(SCI_MARKERNEXT, (uptr_t)(nLine + 1), CMFCScintilla::BOOKMARK_MASK))
-        marked.push_back(nLine);
-    EXPECT_EQ(marked, (std::vector<Sci_Position>{0, 2, 3}));
+    ASSERT_EQ(editor.ReplaceAllMatches("a", "bb", FALSE, FALSE), 5);
+    EXPECT_EQ(Text(), "bb\nbb {\nbb\nbb\n}\nbb\n");
+    EXPECT_FALSE(editor.Call(SCI_GETFOLDEXPANDED, 1));
+    EXPECT_FALSE(editor.Call(SCI_GETLINEVISIBLE, 2));
+    EXPECT_FALSE(editor.Call(SCI_GETLINEVISIBLE, 3));
+    EXPECT_TRUE(editor.Call(SCI_GETLINEVISIBLE, 5));
 }
 
 // --- comments ---------------------------------------------------------------------
