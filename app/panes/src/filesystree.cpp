@@ -359,8 +359,9 @@ void CFileSysTreeCtrl::Fill()
         ::CoTaskMemFree(pidlDesktop);
     }
     m_bFilled = TRUE;
-    InsertChildren(TVI_ROOT, m_pDesktop, NULL, NULL);
-    SortChildrenOf(TVI_ROOT);
+    std::vector<const CFileSysItem*> children;
+    InsertChildren(TVI_ROOT, m_pDesktop, NULL, NULL, &children);
+    SortChildrenOf(TVI_ROOT, &children);
     HTREEITEM hFirst = GetRootItem();
     if (hFirst != NULL) {
         Expand(hFirst, TVE_EXPAND);
@@ -369,7 +370,7 @@ void CFileSysTreeCtrl::Fill()
 }
 
 int CFileSysTreeCtrl::InsertChildren(HTREEITEM hParent, IShellFolder* pFolder, LPCITEMIDLIST pidlParent,
-                                     const std::set<std::wstring>* pSkip)
+                                     const std::set<std::wstring>* pSkip, std::vector<const CFileSysItem*>* pInserted)
 {
     IEnumIDList* pEnum = NULL;
     if (FAILED(pFolder->EnumObjects(m_hWnd, SHCONTF_FOLDERS | SHCONTF_NONFOLDERS, &pEnum)) || pEnum == NULL)
@@ -415,18 +416,24 @@ int CFileSysTreeCtrl::InsertChildren(HTREEITEM hParent, IShellFolder* pFolder, L
             delete pItem;
             continue;
         }
+        if (pInserted != NULL)
+            pInserted->push_back(pItem);
         ++nInserted;
     }
     pEnum->Release();
     return nInserted;
 }
 
-void CFileSysTreeCtrl::SortChildrenOf(HTREEITEM hParent)
+void CFileSysTreeCtrl::SortChildrenOf(HTREEITEM hParent, const std::vector<const CFileSysItem*>* pChildren)
 {
     std::vector<const CFileSysItem*> items;
-    for (HTREEITEM h = hParent == TVI_ROOT ? GetRootItem() : GetChildItem(hParent); h != NULL; h = GetNextSiblingItem(h))
-        items.push_back(reinterpret_cast<const CFileSysItem*>(GetItemData(h)));
-    CFolderOrder order(items);
+    if (pChildren == NULL) {
+        for (HTREEITEM h = hParent == TVI_ROOT ? GetRootItem() : GetChildItem(hParent); h != NULL;
+             h = GetNextSiblingItem(h))
+            items.push_back(reinterpret_cast<const CFileSysItem*>(GetItemData(h)));
+        pChildren = &items;
+    }
+    CFolderOrder order(*pChildren);
     TVSORTCB sort = {};
     sort.hParent = hParent;
     sort.lpfnCompare = &CFolderOrder::Compare;
@@ -461,8 +468,11 @@ void CFileSysTreeCtrl::OnItemExpanding(NMHDR* pNMHDR, LRESULT* pResult)
     IShellFolder* pFolder = BindItemFolder(hItem);
     int nInserted = 0;
     if (pFolder != NULL && pItem != NULL) {
-        nInserted = InsertChildren(hItem, pFolder, pItem->pidlAbsolute, NULL);
-        SortChildrenOf(hItem);
+        // An item that had no children before has the inserted ones only.
+        const BOOL bHadChildren = GetChildItem(hItem) != NULL;
+        std::vector<const CFileSysItem*> children;
+        nInserted = InsertChildren(hItem, pFolder, pItem->pidlAbsolute, NULL, &children);
+        SortChildrenOf(hItem, bHadChildren ? NULL : &children);
         pFolder->Release();
     }
     if (nInserted == 0)
