@@ -1,20 +1,36 @@
 // End to end: the docking panes of the real Qmate.exe on a fresh key and
-// folder, driven with the real mouse. The Function List floats when its
-// caption is double-clicked, comes back floating at the same place after a
-// restart, docks again by a double click on its frame's caption, and docks at
-// the left edge of the layout when its caption is dropped on the left edge
-// guide.
+// folder, driven with the real mouse and keys. The Function List floats when
+// its caption is double-clicked, comes back floating at the same place after
+// a restart, docks again by a double click on its frame's caption, and docks
+// at the left edge of the layout when its caption is dropped on the left
+// edge guide. The explorers hidden with their pin come back exactly where
+// they were docked (by the pin of their slid-out caption, by a double click
+// on it, after a restart). Alt+minus opens a pane's Move popup, Alt+F6 walks
+// through the panes.
 #include "qmate_fixture.h"
 
 #include <qmtest/mouse.h>
+#include <qmtest/screenshot.h>
+
+#include <algorithm>
+#include <map>
 
 using namespace e2e;
 
 namespace {
 
 enum : int {
+    kPaneListExplorer = 59510,
+    kPaneFileExplorer = 59585,
+    kPaneProjectExplorer = 59586,
+    kPaneTemplateExplorer = 59588,
+    kPaneToolWindow = 59590,
+    kPaneFindInFiles = 59591,
     kPaneFunctionList = 59599
 };
+
+// The window of a pane: its control id is the pane's id.
+bool IsPaneWindow(HWND h, int id) { return GetDlgCtrlID(h) == id; }
 
 class PanesTest : public QmateTest {
 protected:
@@ -92,6 +108,334 @@ protected:
             },
             10000);
     }
+    // The tabbed container (docked, floating or slid out) that holds a
+    // pane's window; null when none does.
+    HWND ContainerOfPane(int id) const
+    {
+        std::vector<HWND> roots = {Main()};
+        for (HWND f : FloatingFrames())
+            roots.push_back(f);
+        for (HWND root : roots)
+            for (HWND c : qmtest::DescendantsOfClass(root, "QXPDockingPaneTabbedContainer"))
+                for (HWND h : qmtest::DescendantsOfClass(c, ""))
+                    if (IsPaneWindow(h, id) && GetParent(h) == c)
+                        return c;
+        return nullptr;
+    }
+    // The container of the four explorers.
+    HWND Explorers() const { return ContainerOfPane(kPaneFileExplorer); }
+    // The visible containers docked in the main frame (none inside a
+    // slide-out), in the main window's client coordinates, sorted.
+    std::vector<RECT> DockedPlaces() const
+    {
+        std::vector<RECT> places;
+        for (HWND c : qmtest::DescendantsOfClass(Main(), "QXPDockingPaneTabbedContainer", true)) {
+            if (GetParent(c) != Main())
+                continue;
+            RECT rc = RectOf(c);
+            MapWindowPoints(HWND_DESKTOP, Main(), reinterpret_cast<POINT*>(&rc), 2);
+            places.push_back(rc);
+        }
+        std::sort(places.begin(), places.end(), [](const RECT& a, const RECT& b) {
+            return a.left != b.left ? a.left < b.left : a.top < b.top;
+        });
+        return places;
+    }
+    static bool SamePlaces(const std::vector<RECT>& a, const std::vector<RECT>& b)
+    {
+        if (a.size() != b.size())
+            return false;
+        for (size_t i = 0; i < a.size(); ++i)
+            if (!EqualRect(&a[i], &b[i]))
+                return false;
+        return true;
+    }
+    static std::string Describe(const std::vector<RECT>& places)
+    {
+        std::string s;
+        for (const RECT& r : places)
+            s += "(" + std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
+                 std::to_string(r.bottom) + ") ";
+        return s;
+    }
+    // The visible slide-out window and the visible auto-hide strip on the
+    // left side.
+    HWND SlideOut() const { return qmtest::FirstDescendantOfClass(Main(), "QXPDockingPaneAutoHideWnd", true); }
+    HWND LeftStrip() const
+    {
+        RECT client = RectOf(qmtest::FirstDescendantOfClass(Main(), "MDIClient"));
+        for (HWND h : qmtest::DescendantsOfClass(Main(), "QXPDockingPaneAutoHidePanel", true)) {
+            RECT rc = RectOf(h);
+            if (rc.right <= client.left && rc.bottom - rc.top > rc.right - rc.left)
+                return h;
+        }
+        return nullptr;
+    }
+    // What the screen shows in a rectangle once it stays the same for a
+    // moment (the program may still be painting).
+    static qmtest::Picture SteadyPicture(const RECT& rc)
+    {
+        qmtest::Picture last = qmtest::CaptureScreenRect(rc);
+        qmtest::WaitUntil(
+            [&] {
+                qmtest::Picture now = qmtest::CaptureScreenRect(rc);
+                const bool same = now.rgb == last.rgb;
+                last = now;
+                return same;
+            },
+            5000, 100);
+        return last;
+    }
+    // The caption buttons of a container as the user finds them: the pointer
+    // put on the caption from its right end lights each button up in turn;
+    // the rectangle of what changes is the button (screen coordinates), the
+    // rightmost first. Up to nCount buttons.
+    std::vector<RECT> CaptionButtons(HWND container, size_t nCount) const
+    {
+        RECT rc = RectOf(container);
+        RECT band = {std::max(rc.left, rc.right - 120), rc.top, rc.right, rc.top + 24};
+        const int y = rc.top + 9;
+        // The pointer away from the caption: nothing lit. (The program may
+        // be busy, making a pane's window it shows for the first time.)
+        const POINT away = {(rc.left + rc.right) / 2, rc.bottom - 10};
+        qmtest::MouseEventAt(away, 0);
+        EXPECT_TRUE(qmtest::Answered(container));
+        const qmtest::Picture rest = SteadyPicture(band);
+        // The button under a point, or an empty rectangle when nothing
+        // lights up there within the time given.
+        auto lightAt = [&](int x, DWORD timeoutMs) {
+            qmtest::MouseEventAt(POINT{x, y}, 0);
+            qmtest::Answered(container);
+            RECT lit = {0, 0, 0, 0};
+            qmtest::WaitUntil(
+                [&] {
+                    lit = Changed(rest, qmtest::CaptureScreenRect(band), band);
+                    return !IsRectEmpty(&lit);
+                },
+                timeoutMs, 20);
+            const POINT pt = {x, y};
+            if (!PtInRect(&lit, pt))
+                SetRectEmpty(&lit);
+            qmtest::MouseEventAt(away, 0);
+            qmtest::WaitUntil(
+                [&] {
+                    const RECT changed = Changed(rest, qmtest::CaptureScreenRect(band), band);
+                    return IsRectEmpty(&changed) != FALSE;
+                },
+                3000, 20);
+            return lit;
+        };
+        // The buttons stand side by side from the caption's end, a pixel or
+        // two apart: a point 5 pixels in from the end, then 5 pixels left of
+        // each button found, lies on the next one; elsewhere the pointer
+        // runs on in steps of 2.
+        std::vector<RECT> buttons;
+        int x = band.right - 5;
+        while (buttons.size() < nCount && x > band.left + 2) {
+            RECT lit = lightAt(x, 3000);
+            for (int step = 2; IsRectEmpty(&lit) && step <= 16; step += 2)
+                lit = lightAt(x - step, 300);
+            if (IsRectEmpty(&lit))
+                break;
+            buttons.push_back(lit);
+            x = lit.left - 5;
+        }
+        return buttons;
+    }
+    // The bounding rectangle (screen) of the pixels that differ.
+    static RECT Changed(const qmtest::Picture& a, const qmtest::Picture& b, const RECT& at)
+    {
+        RECT box = {0, 0, 0, 0};
+        if (a.width != b.width || a.height != b.height)
+            return box;
+        for (int y = 0; y < a.height; ++y)
+            for (int x = 0; x < a.width; ++x) {
+                size_t i = (static_cast<size_t>(y) * a.width + x) * 3;
+                if (memcmp(&a.rgb[i], &b.rgb[i], 3) == 0)
+                    continue;
+                RECT px = {at.left + x, at.top + y, at.left + x + 1, at.top + y + 1};
+                UnionRect(&box, &box, &px);
+            }
+        return box;
+    }
+    static POINT Centre(const RECT& rc) { return POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2}; }
+    // The pin of a container: the caption's second button from the right
+    // (the first is Close).
+    POINT PinOf(HWND container) const
+    {
+        std::vector<RECT> buttons = CaptionButtons(container, 2);
+        EXPECT_EQ(2u, buttons.size()) << "the caption's Close and Auto Hide buttons; found " << Describe(buttons)
+                                      << " in the caption of " << Describe({RectOf(container)});
+        if (buttons.size() != 2)
+            qmtest::SaveWindowShot(Main(), QM_BIN_DIR, "panes-caption-buttons-not-found.png");
+        return buttons.size() == 2 ? Centre(buttons[1]) : POINT{-1, -1};
+    }
+    // The explorers hidden: their strip on the left, no docked container.
+    bool ExplorersHidden() const
+    {
+        return qmtest::WaitUntil(
+            [&] {
+                HWND c = Explorers();
+                return LeftStrip() != nullptr && (!c || !IsWindowVisible(c) || GetParent(c) != Main());
+            },
+            10000);
+    }
+    // The explorers' group slid out (by a click on the strip's first tab,
+    // the selected pane's, which shows its caption), the window at its full
+    // width; its container, or null.
+    HWND SlideExplorersOut() const
+    {
+        HWND strip = LeftStrip();
+        if (!strip)
+            return nullptr;
+        RECT rc = RectOf(strip);
+        qmtest::ClickAt(POINT{(rc.left + rc.right) / 2, rc.top + 60});
+        HWND out = nullptr;
+        int width = -1;
+        qmtest::WaitUntil(
+            [&] {
+                out = SlideOut();
+                if (!out)
+                    return false;
+                int w = RectOf(out).right - RectOf(out).left;
+                bool steady = w == width;
+                width = w;
+                return steady && w > 40;
+            },
+            10000, 100);
+        HWND c = Explorers();
+        return out && c && GetParent(c) == out ? c : nullptr;
+    }
+    // The explorers docked again, in the places given.
+    bool DockedIn(const std::vector<RECT>& places) const
+    {
+        return qmtest::WaitUntil(
+            [&] {
+                HWND c = Explorers();
+                return c && GetParent(c) == Main() && IsWindowVisible(c) && !SlideOut() && SamePlaces(DockedPlaces(), places);
+            },
+            10000, 100);
+    }
+    // The pictures on a strip's tabs: runs of rows (or columns) where
+    // coloured pixels stand, one per tab with an icon.
+    static int IconsOn(HWND strip)
+    {
+        qmtest::Picture pic = qmtest::CaptureWindow(strip);
+        const bool down = pic.height > pic.width;
+        const int n = down ? pic.height : pic.width, across = down ? pic.width : pic.height;
+        int runs = 0, gap = 99;
+        for (int i = 0; i < n; ++i) {
+            bool coloured = false;
+            for (int j = 0; j < across && !coloured; ++j) {
+                const int x = down ? j : i, y = down ? i : j;
+                const BYTE* p = &pic.rgb[(static_cast<size_t>(y) * pic.width + x) * 3];
+                coloured = std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]}) > 80;
+            }
+            if (coloured && gap > 3)
+                ++runs;
+            gap = coloured ? 0 : gap + 1;
+        }
+        return runs;
+    }
+    // Started on the default layout, the explorers hidden by a real click
+    // on their pin; the docked places before it in *pBefore.
+    void StartAndHideTheExplorers(std::vector<RECT>* pBefore)
+    {
+        ASSERT_NE(nullptr, Start());
+        ASSERT_TRUE(DockedAndLaidOut());
+        ASSERT_TRUE(qmtest::BringToForeground(Main()));
+        *pBefore = DockedPlaces();
+        ASSERT_GE(pBefore->size(), 3u) << Describe(*pBefore);
+        HWND explorers = Explorers();
+        ASSERT_NE(nullptr, explorers);
+        const POINT pin = PinOf(explorers);
+        ASSERT_GE(pin.x, 0);
+        qmtest::ClickAt(pin);
+        ASSERT_TRUE(ExplorersHidden()) << "the pin did not hide the explorers";
+    }
+    // A real click on the pin of the slid-out explorers: every docked
+    // container is back in its place.
+    void PinBack(HWND out, const std::vector<RECT>& before)
+    {
+        const POINT pin = PinOf(out);
+        ASSERT_GE(pin.x, 0);
+        qmtest::ClickAt(pin);
+        EXPECT_TRUE(DockedIn(before)) << "before: " << Describe(before) << "\nafter:  " << Describe(DockedPlaces());
+        qmtest::ParkPointer();
+        EXPECT_TRUE(qmtest::SaveWindowShot(Main(), QM_BIN_DIR, "panes-explorers-pinned-back.png"));
+    }
+    // The keyboard focus in the Function List by a real click near its top.
+    void ClickIntoTheFunctionList()
+    {
+        ASSERT_TRUE(qmtest::BringToForeground(Main()));
+        HWND list = List();
+        ASSERT_NE(nullptr, list);
+        RECT rcList = RectOf(list);
+        qmtest::ClickAt(POINT{(rcList.left + rcList.right) / 2, rcList.top + 10});
+        ASSERT_TRUE(qmtest::WaitUntil([&] { return FocusWindow() == list; }, 5000)) << "no focus in the Function List";
+    }
+    // Started, the keyboard focus in the Function List.
+    void StartWithTheFocusInTheFunctionList()
+    {
+        ASSERT_NE(nullptr, Start());
+        ASSERT_TRUE(DockedAndLaidOut());
+        ASSERT_NO_FATAL_FAILURE(ClickIntoTheFunctionList());
+    }
+    // Started with the focus in the Function List: Alt+minus, Move chosen
+    // by the key given, four steps left and Enter float the pane to the left
+    // of where it was docked.
+    void MoveTheFunctionListWithAltMinus(WORD choose)
+    {
+        ASSERT_NO_FATAL_FAILURE(StartWithTheFocusInTheFunctionList());
+        const RECT container = RectOf(Container());
+        qmtest::SendChord({VK_MENU, VK_OEM_MINUS});
+        HWND popup = nullptr;
+        ASSERT_TRUE(qmtest::WaitUntil([&] { return (popup = m_prog.FindOtherWindow("#32768")) != nullptr; }, 5000))
+            << "no popup opened";
+        EXPECT_TRUE(qmtest::SaveWindowShot(Main(), QM_BIN_DIR, "panes-move-popup.png"));
+        // One row (a system menu has six or more).
+        const RECT rcPopup = RectOf(popup);
+        EXPECT_LT(rcPopup.bottom - rcPopup.top, 2 * GetSystemMetrics(SM_CYMENU)) << "the popup has one row";
+        EXPECT_LE(std::abs(rcPopup.left - container.left), 8) << "the popup opens at the caption";
+        EXPECT_LE(std::abs(rcPopup.top - container.top), 8) << "the popup opens at the caption";
+        qmtest::SendChord({choose});
+        ASSERT_TRUE(qmtest::WaitUntil([&] { return !IsWindowVisible(popup); }, 5000));
+        // The move puts the pointer on the caption's middle, 15 pixels down;
+        // each arrow takes it 10 pixels on.
+        POINT at = {(container.left + container.right) / 2, container.top + 15};
+        auto pointerAt = [&] {
+            POINT pt;
+            return GetCursorPos(&pt) && pt.x == at.x && pt.y == at.y;
+        };
+        ASSERT_TRUE(qmtest::WaitUntil(pointerAt, 5000)) << "the move did not start";
+        for (int i = 0; i < 4; ++i) {
+            qmtest::SendChord({VK_LEFT});
+            at.x -= 10;
+            ASSERT_TRUE(qmtest::WaitUntil(pointerAt, 5000)) << "step " << i << " did not move the pane";
+        }
+        qmtest::SendChord({VK_RETURN});
+        ASSERT_TRUE(qmtest::WaitUntil([&] { return ListFrame() != nullptr; }, 10000)) << "the pane did not move";
+        EXPECT_LT(RectOf(ListFrame()).left, container.left);
+        ASSERT_TRUE(Close());
+    }
+    // The window that has the program's keyboard focus.
+    HWND FocusWindow() const
+    {
+        GUITHREADINFO gti = {};
+        gti.cbSize = sizeof(gti);
+        DWORD tid = GetWindowThreadProcessId(Main(), nullptr);
+        return GetGUIThreadInfo(tid, &gti) ? gti.hwndFocus : nullptr;
+    }
+    // The pane whose window holds the focus (0: none).
+    int FocusedPane() const
+    {
+        for (HWND h = FocusWindow(); h; h = GetParent(h))
+            for (int id : {kPaneListExplorer, kPaneFileExplorer, kPaneProjectExplorer, kPaneTemplateExplorer,
+                           kPaneToolWindow, kPaneFindInFiles, kPaneFunctionList})
+                if (IsPaneWindow(h, id))
+                    return id;
+        return 0;
+    }
     // The docking area: the documents' client and the docked panes together.
     RECT DockingArea() const
     {
@@ -165,6 +509,188 @@ TEST_F(PanesTest, ACaptionDroppedOnTheLeftEdgeGuideDocksThere)
     client = RectOf(qmtest::FirstDescendantOfClass(Main(), "MDIClient"));
     EXPECT_LE(docked.right, client.left);
     EXPECT_TRUE(FloatingFrames().empty() || !ListFrame());
+    ASSERT_TRUE(Close());
+}
+
+// The explorers hidden with their pin, slid out and pinned again: every
+// container is back in its place (before, they came back full height with
+// the bottom group starting to their right). Their strip shows a tab for each
+// of the four explorers at once.
+TEST_F(PanesTest, HiddenExplorersComeBackInTheirPlaceByTheirPin)
+{
+    std::vector<RECT> before;
+    ASSERT_NO_FATAL_FAILURE(StartAndHideTheExplorers(&before));
+    qmtest::ParkPointer();
+    int icons = 0;
+    EXPECT_TRUE(qmtest::WaitUntil([&] { return (icons = IconsOn(LeftStrip())) == 4; }, 3000, 100))
+        << "the strip shows " << icons << " of the four explorers' tabs";
+    ASSERT_TRUE(qmtest::SaveWindowShot(Main(), QM_BIN_DIR, "panes-explorers-hidden.png"));
+    HWND out = SlideExplorersOut();
+    ASSERT_NE(nullptr, out) << "the explorers did not slide out";
+    ASSERT_TRUE(qmtest::SaveWindowShot(Main(), QM_BIN_DIR, "panes-explorers-slid-out.png"));
+    PinBack(out, before);
+    ASSERT_TRUE(Close());
+}
+
+TEST_F(PanesTest, HiddenExplorersComeBackInTheirPlaceByADoubleClickOnTheirCaption)
+{
+    std::vector<RECT> before;
+    ASSERT_NO_FATAL_FAILURE(StartAndHideTheExplorers(&before));
+    HWND out = SlideExplorersOut();
+    ASSERT_NE(nullptr, out) << "the explorers did not slide out";
+    RECT rc = RectOf(out);
+    qmtest::DoubleClickAt(POINT{rc.left + 30, rc.top + 9});
+    EXPECT_TRUE(DockedIn(before)) << "before: " << Describe(before) << "\nafter:  " << Describe(DockedPlaces());
+    ASSERT_TRUE(Close());
+}
+
+TEST_F(PanesTest, ExplorersLeftHiddenComeBackInTheirPlaceAfterARestart)
+{
+    std::vector<RECT> before;
+    ASSERT_NO_FATAL_FAILURE(StartAndHideTheExplorers(&before));
+    ASSERT_TRUE(Close());
+
+    ASSERT_NE(nullptr, Start());
+    ASSERT_TRUE(ExplorersHidden()) << "the explorers are not hidden after a restart";
+    ASSERT_TRUE(qmtest::BringToForeground(Main()));
+    HWND out = SlideExplorersOut();
+    ASSERT_NE(nullptr, out) << "the explorers did not slide out";
+    PinBack(out, before);
+    ASSERT_TRUE(Close());
+}
+
+// Alt+minus in the Function List opens its Move popup at its caption (one
+// row, not the frame's system menu), Move selected; chosen by its mnemonic M
+// or by Enter (each on a fresh profile), the arrows and Enter move the pane.
+TEST_F(PanesTest, AltMinusOpensTheMovePopupOfThePaneMChoosesMove)
+{
+    MoveTheFunctionListWithAltMinus('M');
+}
+
+TEST_F(PanesTest, AltMinusOpensTheMovePopupOfThePaneEnterChoosesMove)
+{
+    MoveTheFunctionListWithAltMinus(VK_RETURN);
+}
+
+// Alt+F6 walks from the Function List to the two panes after it, Alt+Shift+F6
+// comes back; from a document Alt+F6 reaches the first pane.
+TEST_F(PanesTest, AltF6WalksThroughThePanes)
+{
+    ASSERT_NO_FATAL_FAILURE(StartWithTheFocusInTheFunctionList());
+    ASSERT_EQ(kPaneFunctionList, FocusedPane());
+    qmtest::SendChord({VK_MENU, VK_F6});
+    EXPECT_TRUE(qmtest::WaitUntil([&] { return FocusedPane() == kPaneToolWindow; }, 5000))
+        << "focus in pane " << FocusedPane();
+    qmtest::SendChord({VK_MENU, VK_F6});
+    EXPECT_TRUE(qmtest::WaitUntil([&] { return FocusedPane() == kPaneFindInFiles; }, 5000))
+        << "focus in pane " << FocusedPane();
+    qmtest::SendChord({VK_MENU, VK_SHIFT, VK_F6});
+    EXPECT_TRUE(qmtest::WaitUntil([&] { return FocusedPane() == kPaneToolWindow; }, 5000))
+        << "focus in pane " << FocusedPane();
+    // No menu opened on the way.
+    EXPECT_EQ(nullptr, m_prog.FindOtherWindow("#32768"));
+
+    // From a document.
+    PostCommand(0xE100); // File > New
+    RemoteScintilla ed = EditorHolding("");
+    E2E_REQUIRE_EDITOR(ed);
+    ASSERT_TRUE(FocusEditor(ed));
+    ASSERT_TRUE(qmtest::WaitUntil([&] { return FocusedPane() == 0; }, 5000));
+    qmtest::SendChord({VK_MENU, VK_F6});
+    EXPECT_TRUE(qmtest::WaitUntil([&] { return FocusedPane() == kPaneProjectExplorer; }, 5000))
+        << "focus in pane " << FocusedPane();
+    ASSERT_TRUE(CloseDiscarding());
+}
+
+// The dark pixels (every channel below 80) of a picture, grouped into
+// connected blots; each blot's box, in picture coordinates.
+std::vector<RECT> InkBlots(const qmtest::Picture& pic, int xEnd)
+{
+    const int w = pic.width, h = pic.height;
+    std::vector<int> seen(static_cast<size_t>(w) * h, 0);
+    auto ink = [&](int x, int y) {
+        const BYTE* p = &pic.rgb[(static_cast<size_t>(y) * w + x) * 3];
+        return p[0] < 80 && p[1] < 80 && p[2] < 80;
+    };
+    std::vector<RECT> blots;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < xEnd && x < w; ++x) {
+            if (seen[static_cast<size_t>(y) * w + x] || !ink(x, y))
+                continue;
+            RECT box = {x, y, x + 1, y + 1};
+            std::vector<POINT> todo = {POINT{x, y}};
+            seen[static_cast<size_t>(y) * w + x] = 1;
+            while (!todo.empty()) {
+                POINT p = todo.back();
+                todo.pop_back();
+                RECT px = {p.x, p.y, p.x + 1, p.y + 1};
+                UnionRect(&box, &box, &px);
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const int nx = p.x + dx, ny = p.y + dy;
+                        if (nx < 0 || ny < 0 || nx >= xEnd || nx >= w || ny >= h)
+                            continue;
+                        int& s = seen[static_cast<size_t>(ny) * w + nx];
+                        if (!s && ink(nx, ny)) {
+                            s = 1;
+                            todo.push_back(POINT{nx, ny});
+                        }
+                    }
+            }
+            blots.push_back(box);
+        }
+    return blots;
+}
+
+// With document tabs, a document named with 81 letters gets a tab at most
+// 220 pixels wide (before, it was as wide as the strip), its caption cut
+// with an ellipsis.
+TEST_F(PanesTest, ALongDocumentNameGivesATabNoWiderThan220Pixels)
+{
+    ASSERT_TRUE(qmtest::WriteRegistryDword(HKEY_CURRENT_USER, SettingsKey("GenSettings"), "MDITabsActive", 1));
+    const std::string name = std::string(77, 'n') + ".txt";
+    ASSERT_EQ(81u, name.size());
+    const std::string path = WriteFile(name, "long name\r\n");
+    ASSERT_TRUE(qmtest::WriteRegistryString(HKEY_CURRENT_USER, QM_REGKEY_FILESTOOPEN, "1", path));
+    ASSERT_NE(nullptr, Start());
+    RemoteScintilla ed = EditorHolding("long name\r\n");
+    E2E_REQUIRE_EDITOR(ed);
+    HWND strip = nullptr;
+    ASSERT_TRUE(qmtest::WaitUntil(
+        [&] { return (strip = qmtest::FirstDescendantOfClass(Main(), "QXPTabWorkspace", true)) != nullptr; }, 10000))
+        << "no document tabs";
+    // The focus in a pane: the tab shows no focus rectangle.
+    ASSERT_NO_FATAL_FAILURE(ClickIntoTheFunctionList());
+    qmtest::ParkPointer();
+    ASSERT_TRUE(qmtest::SaveWindowShot(strip, QM_BIN_DIR, "panes-long-document-tab.png"));
+    const qmtest::Picture pic = SteadyPicture(RectOf(strip));
+    // The caption's ink, left of the strip's buttons at its far end.
+    std::vector<RECT> blots = InkBlots(pic, pic.width - 48);
+    ASSERT_GE(blots.size(), 4u) << "no caption on the tab";
+    std::sort(blots.begin(), blots.end(), [](const RECT& a, const RECT& b) { return a.right < b.right; });
+    EXPECT_LE(blots.back().right, 220) << "the caption runs to " << blots.back().right;
+    // The letters stand on one line and end in three dots on it.
+    std::map<int, int> bottoms; // the letters' bottom line: the most common bottom of tall blots
+    for (const RECT& b : blots)
+        if (b.bottom - b.top >= 5 && b.right - b.left <= 12)
+            ++bottoms[b.bottom];
+    ASSERT_FALSE(bottoms.empty()) << "no letters on the tab";
+    int baseline = bottoms.begin()->first, lastLetter = -1;
+    for (const auto& n : bottoms)
+        if (n.second > bottoms[baseline])
+            baseline = n.first;
+    for (const RECT& b : blots)
+        if (b.bottom == baseline && b.bottom - b.top >= 5)
+            lastLetter = std::max<int>(lastLetter, b.right);
+    std::vector<RECT> dots;
+    for (const RECT& b : blots)
+        if (b.left >= lastLetter && b.right - b.left <= 3 && b.bottom - b.top <= 3 && std::abs(b.bottom - baseline) <= 1)
+            dots.push_back(b);
+    std::sort(dots.begin(), dots.end(), [](const RECT& a, const RECT& b) { return a.left < b.left; });
+    bool ellipsis = false;
+    for (size_t i = 0; i + 2 < dots.size(); ++i)
+        ellipsis = ellipsis || dots[i + 2].right - dots[i].left <= 12;
+    EXPECT_TRUE(ellipsis) << "no three dots together after the last letter (" << dots.size() << " small blots)";
     ASSERT_TRUE(Close());
 }
 

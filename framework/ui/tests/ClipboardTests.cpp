@@ -81,7 +81,7 @@ TEST(ClipboardText, WaitsForAClipboardHeldForAMoment)
         HWND wnd = NULL;
         EXPECT_TRUE(OpenForAWindowOfThisThread(wnd));
         ::SetEvent(opened);
-        ::Sleep(150);
+        ::Sleep(150); // the hold itself is what the copy must outwait
         ::CloseClipboard();
         ::DestroyWindow(wnd);
     });

@@ -917,6 +917,8 @@ public:
     DWORD m_dwHandlerThread = 0;
     int m_nWorkerCalls = 0;
     int m_nKickIdle = 0;
+    HANDLE m_hIdle = ::CreateEventA(NULL, TRUE, FALSE, NULL); // set once the loop has been idle
+    ~CModalProbe() { ::CloseHandle(m_hIdle); }
 
 protected:
     afx_msg LRESULT OnWorker(WPARAM wParam, LPARAM)
@@ -933,6 +935,7 @@ protected:
     afx_msg LRESULT OnKickIdle(WPARAM, LPARAM)
     {
         ++m_nKickIdle;
+        ::SetEvent(m_hIdle);
         return FALSE; // no more idle work
     }
     DECLARE_MESSAGE_MAP()
@@ -946,13 +949,15 @@ END_MESSAGE_MAP()
 
 struct WorkerArgs {
     HWND hWnd;
+    HANDLE hIdle;
     LRESULT results[3];
 };
 
 DWORD WINAPI SendingWorker(LPVOID p)
 {
     WorkerArgs* args = static_cast<WorkerArgs*>(p);
-    Sleep(100); // the loop is idle by then
+    // The sends come once the loop has gone idle, so they meet a waiting loop.
+    WaitForSingleObject(args->hIdle, 30000);
     for (int i = 0; i < 3; ++i)
         args->results[i] = SendMessageA(args->hWnd, WM_APP + 30, (WPARAM)(i + 1), 0);
     SendMessageA(args->hWnd, WM_APP + 31, 42, 0);
@@ -963,7 +968,7 @@ TEST(ModalLoopTest, ServicesMessagesSentByAWorkerThread)
 {
     CModalProbe wnd;
     ASSERT_TRUE(wnd.CreateEx(0, uitest::TestClass(), "modal", WS_POPUP, 0, 0, 10, 10, NULL, NULL));
-    WorkerArgs args = {wnd.m_hWnd, {0, 0, 0}};
+    WorkerArgs args = {wnd.m_hWnd, wnd.m_hIdle, {0, 0, 0}};
     HANDLE hThread = CreateThread(NULL, 0, &SendingWorker, &args, 0, NULL);
     int nResult = wnd.RunModalLoop(0);
     WaitForSingleObject(hThread, 10000);

@@ -115,6 +115,13 @@ DWORD_PTR AutoHideGroupTabs::GetItemImage(const CQXPTabManagerItem* pItem) const
     return pManager ? (DWORD_PTR)pManager->GetPaneIcon(pPane) : 0;
 }
 
+BOOL AutoHideGroupTabs::DrawItemImage(HDC hDC, POINT pt, CQXPTabManagerItem* pItem, BOOL bDraw, SIZE szIcon,
+                                      int nState) const
+{
+    CQXPDockingPaneManager* pManager = m_pPanel ? m_pPanel->GetDockingPaneManager() : NULL;
+    return pManager && pManager->DrawPaneIcon(hDC, pt, GetPane(pItem), szIcon, nState, bDraw);
+}
+
 CQXPDockingPane* AutoHideGroupTabs::GetPane(const CQXPTabManagerItem* pItem) const
 {
     return pItem ? reinterpret_cast<CQXPDockingPane*>(pItem->m_dwData) : NULL;

@@ -105,6 +105,12 @@ void CQXPDockingPane::Attach(HWND hWnd)
         ::SetParent(hWnd, hHost);
     if (m_pParentContainer)
         m_pParentContainer->UpdatePanes(TRUE);
+    // A window attached after the frame's initial update had its share of
+    // it: it gets it now, and so do its descendants.
+    if (hWnd && ::IsWindow(hWnd) && pManager && pManager->IsInitialUpdateDone()) {
+        ::SendMessage(hWnd, WM_INITIALUPDATE, 0, 0);
+        CWnd::SendMessageToDescendants(hWnd, WM_INITIALUPDATE, 0, 0, TRUE, FALSE);
+    }
 }
 
 HWND CQXPDockingPane::Detach()

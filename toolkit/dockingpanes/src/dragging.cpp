@@ -1026,9 +1026,12 @@ void CQXPDockingPaneTabbedContainer::OnLButtonDblClk(UINT, CPoint pt)
         return;
     int nHit = HitTest(pt);
     if (nHit == -2) {
-        BOOL bAutoHide = GetContainer() && GetContainer()->GetType() == paneTypeAutoHidePanel;
-        if (bAutoHide && m_pSelectedPane && (m_pSelectedPane->GetOptions() & paneNoHideable))
+        if (IsHidden()) {
+            // A slid-out group docks again where it was, as its pin does.
+            if (!m_pSelectedPane || !(m_pSelectedPane->GetOptions() & paneNoHideable))
+                DockBackFromPanel();
             return;
+        }
         pManager->ToggleDockingGroup(this);
     } else if (nHit >= 0 && nHit < (int)m_lstPanes.size()) {
         pManager->ToggleDockingGroup(m_lstPanes[nHit]);

@@ -717,8 +717,13 @@ void CQXPDockingPaneMiniWnd::OnTimer(UINT_PTR nIDEvent)
 
 void CQXPDockingPaneMiniWnd::CheckRollUpHover()
 {
+    Expand();
+}
+
+void CQXPDockingPaneMiniWnd::Expand()
+{
     CQXPDockingPaneManager* pManager = GetDockingPaneManager();
-    if (!pManager || !m_bRollUp || !(m_bCollapsed || m_bCollapsing))
+    if (!pManager || !m_hWnd || !m_bRollUp || !(m_bCollapsed || m_bCollapsing))
         return;
     PaneObjectList panes;
     if (m_pTopContainer)

@@ -133,6 +133,10 @@ BOOL CQXPDockingPaneManager::ToggleDocking(CQXPDockingPane* pPane, CPaneBase* pT
 {
     if (!m_pLayout || !pPane)
         return FALSE;
+    // Into the container that holds it already: nothing moves, nothing is
+    // reported.
+    if (pTarget && pTarget == pPane->GetContainer())
+        return FALSE;
     BOOL bFloating = FloatingFrameOf(pPane) != NULL;
     BOOL bHidden = pPane->IsHidden();
     DWORD dwOptions = pPane->GetOptions();
@@ -164,7 +168,7 @@ BOOL CQXPDockingPaneManager::ToggleDocking(CQXPDockingPane* pPane, CPaneBase* pT
     return TRUE;
 }
 
-void CQXPDockingPaneManager::ToggleDockingGroup(CPaneBase* pObject)
+void CQXPDockingPaneManager::ToggleDockingGroup(CPaneBase* pObject, BOOL bSetFocus)
 {
     if (!m_pLayout || !pObject)
         return;
@@ -180,16 +184,23 @@ void CQXPDockingPaneManager::ToggleDockingGroup(CPaneBase* pObject)
         if (std::find(objects.begin(), objects.end(), pHolder) == objects.end())
             return NULL;
         CQXPDockingPaneTabbedContainer* pTab = dynamic_cast<CQXPDockingPaneTabbedContainer*>(pHolder);
-        if (!pTab || !pTab->GetContainer())
+        if (!pTab || !pTab->GetContainer() || pTab->IsHidden())
             return NULL;
         return pHolder;
     };
-    if (pObject->GetType() == paneTypeDockingPane) {
+    PaneObjectList list;
+    pObject->FindPane(paneTypeDockingPane, list);
+    if (list.empty())
+        return;
+    // Auto-hidden panes whose docked place is gone dock at the outer edge of
+    // their side instead.
+    CQXPDockingPane* pFirst = static_cast<CQXPDockingPane*>(list[0]);
+    if (pFirst->IsHidden() && !usable(holderOf(pFirst))) {
+        DockAutoHidden(pObject, pObject->GetType() != paneTypeDockingPane);
+    } else if (pObject->GetType() == paneTypeDockingPane) {
         CQXPDockingPane* pPane = static_cast<CQXPDockingPane*>(pObject);
         ToggleDocking(pPane, usable(holderOf(pPane)));
     } else {
-        PaneObjectList list;
-        pObject->FindPane(paneTypeDockingPane, list);
         CQXPDockingPane* pSelected = NULL;
         CQXPDockingPane* pFocused = NULL;
         HWND hFocus = ::GetFocus();
@@ -218,9 +229,9 @@ void CQXPDockingPaneManager::ToggleDockingGroup(CPaneBase* pObject)
             pPrevious = pPane->GetContainer();
         }
         if (pFocused)
-            SelectPane(pFocused, TRUE);
+            SelectPane(pFocused, bSetFocus);
         else if (pSelected)
-            SelectPane(pSelected, TRUE);
+            SelectPane(pSelected, bSetFocus);
     }
     m_pLayout->DropEmptyContainers();
     m_pLayout->UpdateHolders();

@@ -19,6 +19,12 @@
 
 namespace {
 
+// The document tabs' widths: fixed 70 (the fixed layout), no minimum, at
+// most 220.
+const int kTabWidthFixed = 70;
+const int kTabWidthMin = 0;
+const int kTabWidthMax = 220;
+
 const char kStripClass[] = "QXPTabWorkspace";
 
 UINT SkinUpdateStateMessage()
@@ -212,6 +218,19 @@ INT_PTR CQXPTabWorkspace::OnToolHitTest(CPoint point, TOOLINFOA* pTI) const
     if (nHit < 0 || strText.IsEmpty())
         return -1;
     return pTI ? FillToolHitInfo(pTI, GetOwnerObject(), rc, nHit + 1, strText) : nHit + 1;
+}
+
+BOOL CQXPTabWorkspace::IsAllowReorder() const
+{
+    return m_pClient ? m_pClient->m_bAllowReorder : CQXPTabManager::IsAllowReorder();
+}
+
+void CQXPTabWorkspace::SetAllowReorder(BOOL b)
+{
+    if (m_pClient)
+        m_pClient->m_bAllowReorder = b;
+    else
+        CQXPTabManager::SetAllowReorder(b);
 }
 
 void CQXPTabWorkspace::TrackReorder(HWND hWnd, POINT pt, CQXPTabManagerItem* pItem)
@@ -505,6 +524,7 @@ CQXPTabWorkspace* CQXPTabClientWnd::AddWorkspace(int nIndex)
             return NULL;
         pHosted->SetClient(this);
         pHosted->SetActive(FALSE);
+        m_paintManager.SetItemMetrics(kTabWidthFixed, kTabWidthMin, kTabWidthMax);
         ApplyFlags(pHosted);
         m_arrWorkspaces.push_back(pHosted);
         return pHosted;
@@ -519,6 +539,8 @@ CQXPTabWorkspace* CQXPTabClientWnd::AddWorkspace(int nIndex)
     buttons.insert(buttons.begin() + std::min<size_t>(2, buttons.size()),
                    new CQXPTabManagerNavigateButton(pWorkspace, CQXPTabManagerNavigateButton::idActiveFiles, 0));
     pWorkspace->SetActive(FALSE);
+    // A long document name makes no tab wider than this.
+    m_paintManager.SetItemMetrics(kTabWidthFixed, kTabWidthMin, kTabWidthMax);
     ApplyFlags(pWorkspace);
     if (nIndex < 0 || nIndex > (int)m_arrWorkspaces.size())
         nIndex = (int)m_arrWorkspaces.size();
@@ -735,15 +757,19 @@ void CQXPTabClientWnd::SyncTheme()
     CQXPTabPainter& p = m_paintManager;
     BOOL bLock = m_bLockRedraw;
     m_bLockRedraw = TRUE;
+    // The options a theme sets: hot tracking, the two frame options (a
+    // static frame around the strip, the client framed by one line on the
+    // tab side instead of a 3-D frame) and selecting on the button's press.
     p.m_bHotTracking = FALSE;
     p.m_bStaticFrame = FALSE;
+    p.m_nClientFrame = 0;
     p.m_bSelectOnButtonDown = FALSE;
     SetRectEmpty(&p.m_rcButtonMargin);
     switch (nTheme) {
     case 1:
         p.SetAppearance(5);
         p.m_bStaticFrame = TRUE;
-        p.m_bSelectOnButtonDown = TRUE;
+        p.m_nClientFrame = 1;
         break;
     case 2:
         p.SetAppearance(3);
@@ -758,6 +784,7 @@ void CQXPTabClientWnd::SyncTheme()
         p.SetAppearance(3);
         p.SetColor(16);
         p.m_bStaticFrame = TRUE;
+        p.m_nClientFrame = 1;
         p.m_bSelectOnButtonDown = TRUE;
         break;
     case 5:

@@ -359,6 +359,9 @@ void DockingLayoutStore::AutoHidePane(CPaneBase* pObject)
         pPanel->SetDirection(nSide);
         m_pPanels[nSide] = pPanel;
     }
+    // The places the panes leave are their docking holders: they stay in
+    // the tree, empty, and take them back when they dock again.
+    UpdateHolders();
     if (JoinAutoHideGroup(pObject, m_pPanels[nSide]))
         return;
     CPaneBase* pGroup = pObject;
@@ -369,6 +372,12 @@ void DockingLayoutStore::AutoHidePane(CPaneBase* pObject)
             m_pManager->CreatePaneObject(paneTypeTabbedContainer, this));
         pTabbed->Init(static_cast<CQXPDockingPane*>(pObject), m_pManager->GetSite());
         pGroup = pTabbed;
+    } else if (pObject->GetType() == paneTypeTabbedContainer) {
+        // The container moves out as its clone, which takes the panes; the
+        // original keeps its place.
+        pGroup = pObject->Clone(this, NULL, 0);
+        if (!pGroup)
+            return;
     } else if (CPaneBase* pParent = pObject->GetContainer()) {
         pParent->RemovePane(pObject);
     }

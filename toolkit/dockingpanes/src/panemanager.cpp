@@ -2,6 +2,7 @@
 // frame layout pass.
 #include <qx/panemanager.h>
 #include <qx/dragcontext.h>
+#include <qx/images.h>
 #include <qx/autohide.h>
 #include <qx/miniwnd.h>
 #include <qx/panepaint.h>
@@ -49,6 +50,40 @@ void RegisterDockingClasses()
     }
 }
 
+// The managers of this thread that see its keys before they are
+// dispatched, through one WH_GETMESSAGE hook.
+thread_local std::vector<CQXPDockingPaneManager*> t_keyManagers;
+thread_local HHOOK t_hKeyHook = NULL;
+
+LRESULT CALLBACK PaneKeyHookProc(int nCode, WPARAM wParam, LPARAM lParam)
+{
+    if (nCode == HC_ACTION && wParam == PM_REMOVE && lParam) {
+        MSG* pMsg = reinterpret_cast<MSG*>(lParam);
+        if (pMsg->message == WM_SYSKEYDOWN || pMsg->message == WM_SYSCHAR) {
+            std::vector<CQXPDockingPaneManager*> managers = t_keyManagers;
+            for (CQXPDockingPaneManager* p : managers)
+                if (p->TranslateSiteKey(pMsg))
+                    break;
+        }
+    }
+    return ::CallNextHookEx(t_hKeyHook, nCode, wParam, lParam);
+}
+
+void WatchKeys(CQXPDockingPaneManager* pManager, BOOL bWatch)
+{
+    auto it = std::find(t_keyManagers.begin(), t_keyManagers.end(), pManager);
+    if (bWatch && it == t_keyManagers.end())
+        t_keyManagers.push_back(pManager);
+    else if (!bWatch && it != t_keyManagers.end())
+        t_keyManagers.erase(it);
+    if (!t_keyManagers.empty() && !t_hKeyHook)
+        t_hKeyHook = ::SetWindowsHookExA(WH_GETMESSAGE, PaneKeyHookProc, NULL, ::GetCurrentThreadId());
+    else if (t_keyManagers.empty() && t_hKeyHook) {
+        ::UnhookWindowsHookEx(t_hKeyHook);
+        t_hKeyHook = NULL;
+    }
+}
+
 } // namespace
 
 CQXPDockingPaneManager::CQXPDockingPaneManager()
@@ -67,6 +102,7 @@ CQXPDockingPaneManager::CQXPDockingPaneManager()
     m_pDragContext = new CDockingDragContext(this);
     m_pPaintManager = new CDockingPanePaintManager();
     m_pToolTipContext = new CQXPToolTipContext();
+    m_pImageManager = new CQXPImageManager();
     RegisterDockingClasses();
     // Drop targets and drag sources of the panes need OLE on this thread.
     m_bOleInitialized = SUCCEEDED(::OleInitialize(NULL));
@@ -74,6 +110,7 @@ CQXPDockingPaneManager::CQXPDockingPaneManager()
 
 CQXPDockingPaneManager::~CQXPDockingPaneManager()
 {
+    WatchKeys(this, FALSE);
     if (m_pActivePane) {
         m_pActivePane->InternalRelease();
         m_pActivePane = NULL;
@@ -85,8 +122,7 @@ CQXPDockingPaneManager::~CQXPDockingPaneManager()
     delete m_pPaintManager;
     if (m_pToolTipContext)
         m_pToolTipContext->InternalRelease();
-    for (auto& i : m_icons)
-        ::DestroyIcon(i.second);
+    m_pImageManager->InternalRelease();
     if (m_hWnd && ::IsWindow(m_hWnd))
         DestroyWindow();
     if (m_bOleInitialized)
@@ -160,6 +196,7 @@ BOOL CQXPDockingPaneManager::InstallDockingPanes(HWND hSite, BOOL bClipChildren)
     m_hSite = hSite;
     m_pLayout = CreateLayout();
     m_pLayout->m_bUserLayout = FALSE;
+    WatchKeys(this, TRUE);
     // The Move text as the site's system menu names it.
     m_strMove = "&Move";
     if (HMENU hSys = ::GetSystemMenu(hSite, FALSE)) {
@@ -360,8 +397,10 @@ void CQXPDockingPaneManager::SelectPane(CQXPDockingPane* pPane, BOOL bSetFocus)
             pPanel->ShowPane(pPane, bSetFocus);
             return;
         }
-        // Before the frame has its panels laid out it comes back docked.
-        DockAutoHidden(pContainer);
+        // Before the frame has its panels laid out it comes back docked
+        // where it was.
+        ToggleDockingGroup(pContainer, FALSE);
+        pContainer = pPane->GetContainer();
     }
     if (CQXPDockingPaneTabbedContainer* pTabbed = dynamic_cast<CQXPDockingPaneTabbedContainer*>(pContainer))
         pTabbed->SelectPane(pPane, FALSE, TRUE);
@@ -426,22 +465,32 @@ void CQXPDockingPaneManager::HidePane(CQXPDockingPane* pPane)
     RecalcFrameLayout(NULL, TRUE);
 }
 
-BOOL CQXPDockingPaneManager::DockAutoHidden(CPaneBase* pObject)
+BOOL CQXPDockingPaneManager::DockAutoHidden(CPaneBase* pObject, BOOL bWholeGroup)
 {
     if (!m_pLayout || !pObject)
         return FALSE;
-    // A pane stands for its group.
-    if (pObject->GetType() == paneTypeDockingPane && pObject->GetContainer())
+    // A pane stands for its group, unless it goes alone.
+    CQXPDockingPane* pAlone = NULL;
+    if (pObject->GetType() == paneTypeDockingPane && pObject->GetContainer()) {
+        if (!bWholeGroup && static_cast<CPaneContainerBase*>(pObject->GetContainer())->GetPaneCount() > 1)
+            pAlone = static_cast<CQXPDockingPane*>(pObject);
         pObject = pObject->GetContainer();
+    }
     AutoHidePanel* pPanel = dynamic_cast<AutoHidePanel*>(pObject->GetContainer());
     if (!pPanel)
         return FALSE;
     CQXPDockingPaneTabbedContainer* pTabbed = dynamic_cast<CQXPDockingPaneTabbedContainer*>(pObject);
-    CQXPDockingPane* pPane = pTabbed ? pTabbed->GetSelected() : dynamic_cast<CQXPDockingPane*>(pObject);
+    CQXPDockingPane* pPane = pAlone ? pAlone : pTabbed ? pTabbed->GetSelected()
+                                                       : dynamic_cast<CQXPDockingPane*>(pObject);
     if (NotifyAction(paneActionAttaching, pPane, pObject))
         return FALSE;
     int nSide = pPanel->GetDirection();
-    pPanel->RemovePane(pObject);
+    if (pAlone) {
+        MoveOut(pAlone);
+        pObject = pAlone;
+    } else {
+        pPanel->RemovePane(pObject);
+    }
     DockPane(pObject, nSide, NULL);
     m_pLayout->UpdateHolders();
     NotifyAction(paneActionAttached, pPane);
@@ -606,12 +655,72 @@ UINT CQXPDockingPaneManager::ShowMovePopup(CQXPDockingPane* pPane)
     if (!hMenu)
         return 0;
     ::AppendMenuA(hMenu, MF_STRING, SC_MOVE, m_strMove);
+    // The popup opens with its item selected, as a menu opened from the
+    // keyboard does: Enter chooses it.
+    ::PostMessage(m_hSite, WM_KEYDOWN, VK_DOWN, 0);
     UINT nCmd = (UINT)::TrackPopupMenu(hMenu, TPM_RETURNCMD | TPM_LEFTALIGN | TPM_TOPALIGN | TPM_LEFTBUTTON, pt.x,
                                        pt.y, 0, m_hSite, NULL);
     ::DestroyMenu(hMenu);
+    // A popup that closed at once left that key unread.
+    MSG msg;
+    while (::PeekMessage(&msg, m_hSite, WM_KEYDOWN, WM_KEYDOWN, PM_NOREMOVE) && msg.wParam == VK_DOWN &&
+           msg.lParam == 0)
+        ::PeekMessage(&msg, m_hSite, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE);
     if (nCmd == SC_MOVE)
         OnMoveContainer(pContainer);
     return nCmd;
+}
+
+BOOL CQXPDockingPaneManager::IsInFloatingFrame(HWND hWnd) const
+{
+    HWND hRoot = hWnd ? ::GetAncestor(hWnd, GA_ROOT) : NULL;
+    if (!hRoot || !m_pLayout)
+        return FALSE;
+    for (CPaneBase* p : m_pLayout->GetObjects())
+        if (p->GetType() == paneTypeMiniWnd && p->GetPaneHwnd() == hRoot)
+            return TRUE;
+    return FALSE;
+}
+
+BOOL CQXPDockingPaneManager::TranslateSiteKey(MSG* pMsg)
+{
+    if (!m_hWnd || !m_hSite || !pMsg->hwnd || !(pMsg->lParam & (1 << 29)))
+        return FALSE;
+    // Keys of the site's windows and of the floating frames only; none while
+    // a menu is open.
+    const BOOL bFloating = IsInFloatingFrame(pMsg->hwnd);
+    if (!bFloating && pMsg->hwnd != m_hSite && !::IsChild(m_hSite, pMsg->hwnd))
+        return FALSE;
+    GUITHREADINFO gti = {};
+    gti.cbSize = sizeof(gti);
+    if (::GetGUIThreadInfo(::GetCurrentThreadId(), &gti) &&
+        (gti.flags & (GUI_INMENUMODE | GUI_POPUPMENUMODE | GUI_SYSTEMMENUMODE)))
+        return FALSE;
+    if (pMsg->message == WM_SYSKEYDOWN && pMsg->wParam == VK_F6) {
+        // Alt+F6 and Alt+Shift+F6 cycle the panes. The key itself goes on,
+        // so that the Alt key's release does not open the menu bar.
+        const BOOL bBack = (::GetKeyState(VK_SHIFT) & 0x8000) != 0;
+        ::PostMessage(m_hWnd, WM_SYSCOMMAND, bBack ? SC_PREVWINDOW : SC_NEXTWINDOW, 0);
+        return TRUE;
+    }
+    if (pMsg->message == WM_SYSCHAR && pMsg->wParam == '-') {
+        // Alt+minus from inside a docked container or a floating frame is
+        // the pane's Move popup instead of a system menu.
+        BOOL bInPane = bFloating;
+        for (HWND h = pMsg->hwnd; h && h != m_hSite && !bInPane; h = ::GetParent(h)) {
+            CPaneBase* pContainer = dynamic_cast<CQXPDockingPaneTabbedContainer*>(CWnd::FromHandlePermanent(h));
+            if (pContainer && !pContainer->IsHidden())
+                bInPane = TRUE;
+        }
+        if (!bInPane)
+            return FALSE;
+        pMsg->hwnd = m_hWnd;
+        pMsg->message = WM_SYSCOMMAND;
+        pMsg->wParam = SC_KEYMENU;
+        pMsg->lParam = '-';
+        return TRUE;
+    }
+    return FALSE;
 }
 
 int CQXPDockingPaneManager::GetCurrentTheme() const
@@ -621,21 +730,31 @@ int CQXPDockingPaneManager::GetCurrentTheme() const
 
 void CQXPDockingPaneManager::SetIcon(int nID, HICON hIcon)
 {
-    for (auto& i : m_icons)
-        if (i.first == nID) {
-            ::DestroyIcon(i.second);
-            i.second = hIcon;
-            return;
-        }
-    m_icons.push_back(std::make_pair(nID, hIcon));
+    if (!hIcon)
+        return;
+    CQXPIconHandle handle;
+    handle.SetIcon(hIcon);
+    m_pImageManager->SetIcon(handle, (UINT)nID);
 }
 
-HICON CQXPDockingPaneManager::GetIcon(int nID) const
+HICON CQXPDockingPaneManager::GetIcon(int nID, int nWidth) const
 {
-    for (auto& i : m_icons)
-        if (i.first == nID)
-            return i.second;
-    return NULL;
+    CQXPIconImage* pImage = nID > 0 ? m_pImageManager->GetImage((UINT)nID, nWidth) : NULL;
+    return pImage ? pImage->GetNormalIcon().GetIcon() : NULL;
+}
+
+BOOL CQXPDockingPaneManager::DrawPaneIcon(HDC hDC, POINT pt, const CQXPDockingPane* pPane, SIZE szIcon, int nState,
+                                          BOOL bDraw) const
+{
+    if (!pPane)
+        return FALSE;
+    const int nID = pPane->GetIconID() > 0 ? pPane->GetIconID() : pPane->GetID();
+    CQXPIconImage* pImage = nID > 0 ? m_pImageManager->GetImage((UINT)nID, szIcon.cx) : NULL;
+    if (!pImage || pImage->GetNormalIcon().IsEmpty())
+        return FALSE;
+    if (bDraw)
+        pImage->DrawImage(hDC, pt, pImage->GetIcon(nState), szIcon);
+    return TRUE;
 }
 
 BOOL CQXPDockingPaneManager::SetIcons(UINT nIDBitmap, const int* pIDs, int nCount, COLORREF clrMask)
@@ -759,6 +878,8 @@ LRESULT CQXPDockingPaneManager::OnGetObject(WPARAM wParam, LPARAM lParam)
 
 void CQXPDockingPaneManager::OnSysCommand(UINT nID, LPARAM lParam)
 {
+    // The active pane is the one the focus is in now.
+    CheckFocus();
     if ((nID & 0xFFF0) == SC_NEXTWINDOW || (nID & 0xFFF0) == SC_PREVWINDOW) {
         if (CyclePanes((nID & 0xFFF0) == SC_NEXTWINDOW))
             return;

@@ -1,5 +1,7 @@
 // The tabbed container: panes sharing one place behind tabs.
 #include <qx/tabbedcontainer.h>
+#include <qx/autohide.h>
+#include <qx/miniwnd.h>
 #include <qx/dockingpane.h>
 #include <qx/panelayout.h>
 #include <qx/panemanager.h>
@@ -41,11 +43,19 @@ public:
         CQXPTabManager::OnItemsChanged();
         m_pOwner->OnTabsReordered();
     }
-    // The pane's icon (drawn when the pane-tab painter shows icons).
+    // The pane's icon (drawn when the pane-tab painter shows icons), in the
+    // looks of the manager's image manager.
     DWORD_PTR GetItemImage(const CQXPTabManagerItem* pItem) const override
     {
         CQXPDockingPaneManager* pManager = m_pOwner->GetDockingPaneManager();
         return pManager ? (DWORD_PTR)pManager->GetPaneIcon(reinterpret_cast<CQXPDockingPane*>(pItem->m_dwData)) : 0;
+    }
+    BOOL DrawItemImage(HDC hDC, POINT pt, CQXPTabManagerItem* pItem, BOOL bDraw, SIZE szIcon,
+                       int nState) const override
+    {
+        CQXPDockingPaneManager* pManager = m_pOwner->GetDockingPaneManager();
+        return pManager &&
+               pManager->DrawPaneIcon(hDC, pt, reinterpret_cast<CQXPDockingPane*>(pItem->m_dwData), szIcon, nState, bDraw);
     }
     void OnItemClick(CQXPTabManagerItem* pItem) override
     {
@@ -237,7 +247,18 @@ void CQXPDockingPaneTabbedContainer::SelectPane(CQXPDockingPane* pPane, BOOL bSe
 
 void CQXPDockingPaneTabbedContainer::ShowPane(CQXPDockingPane* pPane, BOOL bSetFocus)
 {
+    if (!pPane || IndexOfChild(pPane) < 0)
+        return;
+    // Auto-hidden: the pane slides out of its panel.
+    if (AutoHidePanel* pPanel = dynamic_cast<AutoHidePanel*>(m_pParentContainer)) {
+        pPanel->ShowPane(pPane, bSetFocus);
+        return;
+    }
     SelectPane(pPane, bSetFocus, TRUE);
+    // A rolled-up floating frame unrolls to show it.
+    CPaneBase* pRoot = GetRoot();
+    if (pRoot && pRoot->GetType() == paneTypeMiniWnd)
+        static_cast<CQXPDockingPaneMiniWnd*>(pRoot)->Expand();
 }
 
 CString CQXPDockingPaneTabbedContainer::GetTitle() const
@@ -342,6 +363,8 @@ void CQXPDockingPaneTabbedContainer::Copy(CQXPDockingPaneTabbedContainer* pSourc
     m_pTrackingPane = NULL;
     m_bEnsureSelectedTab = TRUE;
     CQXPDockingPane* pSelected = NULL;
+    // The source selects another pane as each one leaves it.
+    CQXPDockingPane* pSourceSelected = pSource->m_pSelectedPane;
     PaneObjectList panes = pSource->m_lstPanes;
     for (CPaneBase* p : panes) {
         CQXPDockingPane* pPane = static_cast<CQXPDockingPane*>(p);
@@ -355,7 +378,7 @@ void CQXPDockingPaneTabbedContainer::Copy(CQXPDockingPaneTabbedContainer* pSourc
         if (!pNew)
             continue;
         AddPane(pNew, FALSE);
-        if (pSource->m_pSelectedPane == pPane || (!pMap && pSource->GetSelected() == NULL && pSelected == NULL))
+        if (pSourceSelected == pPane || (!pSourceSelected && pSelected == NULL))
             pSelected = pNew;
     }
     if (pSelected)
@@ -466,6 +489,12 @@ void CQXPDockingPaneTabbedContainer::OnSizeParent(HWND hParent, const RECT& rect
     m_rcWindow = rect;
     if (!lpParams || !lpParams->hDWP)
         return;
+    // The pin's state by where the container lives: 3 in an auto-hide
+    // panel (the pin drawn pinned out), 0 floating, 1 docked.
+    for (CaptionButton* b : m_arrCaptionButtons)
+        if (b->m_nID == QXP_IDS_DOCKINGPANE_AUTOHIDE)
+            b->m_dwState = IsHidden() ? 3 : (m_pLayout && m_pLayout->GetPaneDirection(this) == 4) ? 0
+                                                                                                  : 1;
     CreatePaneWindow();
     if (m_hWnd) {
         RECT rcOld;
@@ -514,6 +543,20 @@ void CQXPDockingPaneTabbedContainer::UpdatePanes(BOOL bRelayout)
     // round trip to the server.
     --m_nLockUpdate;
     CPaneBase::UpdatePanes(bRelayout);
+}
+
+LRESULT CQXPDockingPaneTabbedContainer::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    // A handler may empty the container (its panes dock elsewhere) and the
+    // layout then drop it: it lives on until its message is done. Not while
+    // it is being destroyed.
+    const BOOL bHold = m_nRef > 0;
+    if (bHold)
+        CPaneBase::InternalAddRef();
+    LRESULT lResult = CWnd::WindowProc(message, wParam, lParam);
+    if (bHold)
+        CPaneBase::InternalRelease();
+    return lResult;
 }
 
 void CQXPDockingPaneTabbedContainer::Invalidate()
@@ -778,8 +821,8 @@ void CQXPDockingPaneTabbedContainer::OnCaptionButtonClick(CaptionButton* pButton
         if (!pManager || !m_pSelectedPane)
             break;
         if (IsHidden()) {
-            // The pin of a slid-out group docks it again.
-            pManager->DockAutoHidden(pManager->m_bHideGroup ? static_cast<CPaneBase*>(this) : m_pSelectedPane);
+            // The pin of a slid-out group docks it again where it was.
+            DockBackFromPanel();
         } else if (!pManager->NotifyAction(paneActionHiding, m_pSelectedPane, this)) {
             CQXPDockingPane* pPane = m_pSelectedPane;
             pPane->InternalAddRef();
@@ -792,6 +835,18 @@ void CQXPDockingPaneTabbedContainer::OnCaptionButtonClick(CaptionButton* pButton
         }
         break;
     }
+}
+
+void CQXPDockingPaneTabbedContainer::DockBackFromPanel()
+{
+    CQXPDockingPaneManager* pManager = GetDockingPaneManager();
+    AutoHidePanel* pPanel = dynamic_cast<AutoHidePanel*>(m_pParentContainer);
+    if (!pManager || !pPanel || !m_pSelectedPane)
+        return;
+    pManager->ToggleDockingGroup(pManager->m_bHideGroup ? static_cast<CPaneBase*>(this) : m_pSelectedPane);
+    // Panes left behind in the group slide back in with their window.
+    if (m_pParentContainer == pPanel && pPanel->GetSlideOut() && pPanel->GetSlideOut()->GetContainer() == this)
+        pPanel->CloseSlideOut(FALSE);
 }
 
 // Before the group hides: the size it had docked is the size it slides out

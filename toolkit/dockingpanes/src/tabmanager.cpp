@@ -1,6 +1,7 @@
 // The tab manager: items, selection, scrolling, keyboard, hit tests and the
 // mouse loops of a tab strip.
 #include <qx/tabmanager.h>
+#include <qx/images.h>
 #include <qx/tabpaint.h>
 #include <qx/toolkitres.h>
 
@@ -112,10 +113,20 @@ void Transpose(const DWORD* pFrom, DWORD* pTo, int n)
 
 } // namespace
 
+int CQXPTabManagerItem::GetImageState() const
+{
+    if (!m_bEnabled)
+        return qxImageDisabled;
+    if (m_pTabManager && m_pTabManager->GetHighlighted() == this)
+        return qxImageHot;
+    return IsSelected() ? qxImageChecked : qxImageNormal;
+}
+
 BOOL CQXPTabManagerItem::DrawImage(HDC hDC, const RECT& rc)
 {
     CQXPTabManager* pManager = m_pTabManager;
     const SIZE sz = {rc.right - rc.left, rc.bottom - rc.top};
+    const int nState = GetImageState();
     if (!pManager || !pManager->DrawItemImage(hDC, POINT{rc.left, rc.top}, this, FALSE, sz))
         return FALSE;
     const CQXPTabPainter* pPaint = pManager->GetPaintManager();
@@ -134,7 +145,7 @@ BOOL CQXPTabManagerItem::DrawImage(HDC hDC, const RECT& rc)
             ::GdiFlush();
             Transpose(pUpright, pTurned, n);
             ::SelectObject(hMem, hTurned);
-            pManager->DrawItemImage(hMem, POINT{0, 0}, this, TRUE, sz);
+            pManager->DrawItemImage(hMem, POINT{0, 0}, this, TRUE, sz, nState);
             ::GdiFlush();
             Transpose(pTurned, pUpright, n);
             ::SelectObject(hMem, hOld);
@@ -148,7 +159,7 @@ BOOL CQXPTabManagerItem::DrawImage(HDC hDC, const RECT& rc)
         if (hMem)
             return TRUE;
     }
-    return pManager->DrawItemImage(hDC, POINT{rc.left, rc.top}, this, TRUE, sz);
+    return pManager->DrawItemImage(hDC, POINT{rc.left, rc.top}, this, TRUE, sz, nState);
 }
 
 BOOL CQXPTabManagerItem::IsSelected() const
@@ -469,12 +480,17 @@ void CQXPTabManager::Scroll(BOOL bForward)
     SetScrollOffset(bForward ? m_nScrollDelta - m_nScrollStep : m_nScrollDelta + m_nScrollStep);
 }
 
-BOOL CQXPTabManager::DrawItemImage(HDC hDC, POINT pt, CQXPTabManagerItem* pItem, BOOL bDraw, SIZE szIcon) const
+BOOL CQXPTabManager::DrawItemImage(HDC hDC, POINT pt, CQXPTabManagerItem* pItem, BOOL bDraw, SIZE szIcon,
+                                   int nState) const
 {
     HICON hIcon = (HICON)GetItemImage(pItem);
     if (!hIcon)
         return FALSE;
-    if (bDraw)
+    if (!bDraw)
+        return TRUE;
+    if (nState == qxImageDisabled)
+        ::DrawStateA(hDC, NULL, NULL, (LPARAM)hIcon, 0, pt.x, pt.y, szIcon.cx, szIcon.cy, DST_ICON | DSS_DISABLED);
+    else
         ::DrawIconEx(hDC, pt.x, pt.y, hIcon, szIcon.cx, szIcon.cy, 0, NULL, DI_NORMAL);
     return TRUE;
 }
@@ -708,7 +724,7 @@ BOOL CQXPTabManager::PerformClick(HWND hWnd, POINT pt, BOOL bNoItemClick)
     if (!pItem || !IsItemSelectable(pItem))
         return pItem != NULL;
     CQXPTabPainter* pPaint = GetPaintManager();
-    if (m_bAllowReorder)
+    if (IsAllowReorder())
         TrackReorder(hWnd, pt, pItem);
     else if (pPaint && pPaint->m_bSelectOnButtonDown)
         OnItemClick(pItem);

@@ -240,6 +240,40 @@ int CTabAppearancePainter::GetDefaultColorSet() const
     return Appearance(m_nId).defaultColors;
 }
 
+void CTabAppearancePainter::FillNavigateButton(HDC hDC, RECT& rc, int nPart)
+{
+    if (!m_pPaintManager)
+        return;
+    const TabColorSet& c = m_pPaintManager->GetColors();
+    CDC& dc = *CDC::FromHandle(hDC);
+    if (!m_pPaintManager->m_bPlainColors) {
+        if (nPart == 1)
+            ::InflateRect(&rc, 2, 2);
+        else if (nPart == 2 || nPart == 3)
+            dc.FillSolidRect(&rc, c.clrHeader[0]);
+        return;
+    }
+    switch (nPart) {
+    case 0: {
+        const COLORREF clrFace = m_pPaintManager->GetToolkitColor(COLOR_3DFACE);
+        RECT r = rc;
+        dc.Draw3dRect(&r, clrFace, c.clrBorder);
+        ::InflateRect(&r, -1, -1);
+        dc.Draw3dRect(&r, clrFace, c.clrBorder);
+        break;
+    }
+    case 1:
+        rc.top -= 1;
+        break;
+    case 2:
+        dc.FillSolidRect(rc.right - 1, rc.top, 1, rc.bottom - rc.top, c.clrHeader[0]);
+        break;
+    case 3:
+        dc.FillSolidRect(rc.left, rc.bottom - 1, rc.right - rc.left, 1, c.clrHeader[0]);
+        break;
+    }
+}
+
 void CTabAppearancePainter::DrawSingleButton(HDC hDC, CQXPTabManager* pManager, CQXPTabManagerItem* pItem)
 {
     if (m_pPaintManager)
@@ -316,7 +350,9 @@ RECT CQXPTabPainter::GetHeaderMargin() const
 
 void CQXPTabPainter::SetAppearance(int nAppearance)
 {
-    SetAppearanceSet(nAppearance == 2 ? new CTabAppearanceFlatBox() : new CTabAppearancePainter(nAppearance));
+    SetAppearanceSet(nAppearance == 2                       ? new CTabAppearanceFlatBox()
+                     : nAppearance == 3 || nAppearance == 9 ? new CTabAppearanceSlanted(nAppearance)
+                                                            : new CTabAppearancePainter(nAppearance));
 }
 
 void CQXPTabPainter::SetAppearanceSet(CTabAppearancePainter* pAppearance)
@@ -1938,6 +1974,9 @@ void CQXPTabPainter::DrawTabShape(CQXPTabManager* pManager, HDC hDC, CQXPTabMana
         COLORREF clrOutline = bSel ? c.clrShape[tabShapeSelectedOutline] : c.clrShape[tabShapeOutline];
         COLORREF clrInner1 = bSel ? RGB(255, 255, 255) : c.clrShape[tabShapeInner];
         COLORREF clrInner2 = bSel ? RGB(255, 255, 255) : c.clrShape[tabShapeInnerLight];
+        const CTabAppearanceSlanted* pSlanted = dynamic_cast<const CTabAppearanceSlanted*>(m_pAppearance);
+        if (bHot && !bSel && pSlanted && pSlanted->m_bHotFlag)
+            clrOutline = clrInner1 = clrInner2 = c.clrStateFrame[1];
         // The slanted start reaches back into the previous tab.
         std::vector<POINT> poly = {f.P(L, H + 1), f.P(L, 2), f.P(4, 1), f.P(7 - slant, H + 1)};
         FillPolygon(hDC, poly, clrFill);
@@ -2071,17 +2110,21 @@ void CQXPTabPainter::DrawItemContent(CQXPTabManager* pManager, HDC hDC, CQXPTabM
     rc.bottom -= m_rcButtonMargin.bottom;
     LONG& start = bVertical ? rc.top : rc.left;
     LONG& end = bVertical ? rc.bottom : rc.right;
-    start += m_rcContentInset.left;
-    end -= m_rcContentInset.right;
     CStringW s = WideCaption(pItem->GetCaption());
     if (m_nLayout == tabLayoutCompressed && !bSel)
         s.Empty(); // compressed tabs show their image only
     const BOOL bImage = m_bShowIcons && pManager->DrawItemImage(hDC, POINT{0, 0}, pItem, FALSE, m_szIcon);
     const int image = bImage ? (bVertical ? m_szIcon.cy : m_szIcon.cx) : 0;
-    // The image takes half the start inset in front of it and gives the
-    // other half as the gap before the caption.
-    if (bImage)
-        start -= m_rcContentInset.left / 2;
+    // An image without a caption is centred in the whole tab (a compressed
+    // tab is measured so); with one, the insets apply, the image takes half
+    // the start inset in front of it and gives the other half as the gap
+    // before the caption.
+    if (!s.IsEmpty() || !bImage) {
+        start += m_rcContentInset.left;
+        end -= m_rcContentInset.right;
+        if (bImage)
+            start -= m_rcContentInset.left / 2;
+    }
     const int gap = bImage && !s.IsEmpty() ? m_rcContentInset.left / 2 : 0;
     FontSelector font(hDC, GetFont(bSel && m_bBoldSelected && pManager->IsActive(), bVertical),
                       GetItemTextColor(pManager, pItem));

@@ -2,6 +2,7 @@
 // of their side, slide out over the frame and back in. The manager's timers
 // are manual here: each test ticks them itself.
 #include "DockTestSupport.h"
+#include "../../foundation/tests/QxTestSupport.h"
 
 #include <qx/panepaint.h>
 #include <qx/tabpaint.h>
@@ -392,7 +393,7 @@ TEST(AutoHide, SizeOfTheSlideOutFollowsThePaneLimits)
     EXPECT_FALSE(w->GetResizeLimits(lo, hi));
 }
 
-TEST(AutoHide, PinDocksTheGroupAgainAndClosedPanesLeaveTheStrip)
+TEST(AutoHide, AClickedTabSlidesOutAndClosedPanesLeaveTheStrip)
 {
     Frame f;
     CQXPDockingPane* p1 = f.AddPane(1, dockLeftOf);
@@ -401,13 +402,16 @@ TEST(AutoHide, PinDocksTheGroupAgainAndClosedPanesLeaveTheStrip)
     f.manager.GetLayout()->DropEmptyContainers();
     f.Relayout();
     EXPECT_EQ("S-[T{1,2*},C]", f.Tree());
-    // The whole tabbed group hides as one, with one tab per pane.
+    // The whole tabbed group hides as one, with one tab per pane; its place
+    // stays in the tree, empty.
     f.manager.HidePane(p1);
     f.Relayout();
-    EXPECT_EQ("S-[C] A0(T{1,2*})", f.Tree());
+    EXPECT_EQ("S-[T{},C] A0(T{1,2*})", f.Tree());
     AutoHidePanel* panel = f.Panel(dockLeftOf);
     ASSERT_EQ(1u, panel->GetGroupTabs().size());
     EXPECT_EQ(2, panel->GetGroupTabs()[0]->GetItemCount());
+    EXPECT_EQ(panel->GetStripSize(), f.manager.GetLayout()->GetClientContainer()->GetPaneRect().left)
+        << "the empty place takes no room";
 
     // A click on the first tab slides pane 1 out with the focus.
     f.MouseAway();
@@ -421,34 +425,7 @@ TEST(AutoHide, PinDocksTheGroupAgainAndClosedPanesLeaveTheStrip)
     EXPECT_EQ(p1->GetChild(), GetFocus());
     f.SlideFullyOut(w);
 
-    // The pin in the slid-out caption docks the group on its side again.
-    auto* t = dynamic_cast<CQXPDockingPaneTabbedContainer*>(p1->GetContainer());
-    ASSERT_NE(nullptr, t);
-    UpdateWindow(t->GetSafeHwnd());
-    RECT rcPin = {0, 0, 0, 0};
-    for (CaptionButton* b : t->m_arrCaptionButtons)
-        if (b->m_nID == QXP_IDS_DOCKINGPANE_AUTOHIDE)
-            rcPin = b->m_rc;
-    ASSERT_FALSE(IsRectEmpty(&rcPin));
-    f.site.m_actions.clear();
-    PostMessageA(t->GetSafeHwnd(), WM_LBUTTONUP, 0,
-                 MAKELPARAM((rcPin.left + rcPin.right) / 2, (rcPin.top + rcPin.bottom) / 2));
-    SendMessageA(t->GetSafeHwnd(), WM_LBUTTONDOWN, MK_LBUTTON,
-                 MAKELPARAM((rcPin.left + rcPin.right) / 2, (rcPin.top + rcPin.bottom) / 2));
-    Pump();
-    f.Relayout();
-    EXPECT_EQ((std::vector<int>{paneActionAttaching, paneActionAttached}), docktest::WithoutActivation(f.site.m_actions));
-    EXPECT_EQ(nullptr, f.SlideOut(dockLeftOf));
-    EXPECT_FALSE(p1->IsHidden());
-    EXPECT_EQ(f.site.m_hWnd, GetParent(t->GetSafeHwnd()));
-    EXPECT_TRUE(IsWindowVisible(t->GetSafeHwnd()));
-    EXPECT_EQ(dockLeftOf, f.manager.GetPaneDirection(p1));
-    EXPECT_FALSE(IsWindow(panel->GetSafeHwnd())); // an empty strip has no window
-
-    // Hidden again and both panes closed: the strip goes.
-    f.manager.HidePane(p1);
-    f.Relayout();
-    ASSERT_TRUE(IsWindow(f.Panel(dockLeftOf)->GetSafeHwnd()));
+    // Both panes closed: the strip goes, and with it their empty place.
     f.manager.ClosePane(p1);
     f.manager.ClosePane(p2);
     f.manager.GetLayout()->DropEmptyContainers();
@@ -456,6 +433,182 @@ TEST(AutoHide, PinDocksTheGroupAgainAndClosedPanesLeaveTheStrip)
     AutoHidePanel* left = f.Panel(dockLeftOf);
     EXPECT_TRUE(left == nullptr || !IsWindow(left->GetSafeHwnd()));
     EXPECT_EQ(0, f.manager.GetLayout()->GetTopContainer()->GetPaneRect().left);
+}
+
+// The tabbed containers' windows under the site (slide-out windows too):
+// each one belongs to a container of the layout that holds panes.
+std::vector<std::string> OrphanedContainerWindows(Frame& f)
+{
+    std::vector<HWND> windows;
+    EnumChildWindows(
+        f.site.m_hWnd,
+        [](HWND h, LPARAM l) -> BOOL {
+            char cls[64] = "";
+            GetClassNameA(h, cls, sizeof(cls));
+            if (!strcmp(cls, "QXPDockingPaneTabbedContainer"))
+                reinterpret_cast<std::vector<HWND>*>(l)->push_back(h);
+            return TRUE;
+        },
+        (LPARAM)&windows);
+    std::vector<std::string> orphans;
+    for (HWND h : windows) {
+        const CPaneBase* owner = NULL;
+        for (CPaneBase* p : f.manager.GetLayout()->GetObjects())
+            if (p->GetType() == paneTypeTabbedContainer && p->GetPaneHwnd() == h)
+                owner = p;
+        if (!owner)
+            orphans.push_back("a window of no container");
+        else if (owner->IsEmpty())
+            orphans.push_back("the window of an empty container");
+    }
+    return orphans;
+}
+
+// The point of a container's caption left of its buttons (client
+// coordinates).
+POINT CaptionPoint(CQXPDockingPaneTabbedContainer* t)
+{
+    RECT rc;
+    GetClientRect(t->GetSafeHwnd(), &rc);
+    RECT rcCaption = t->GetPaintManager()->GetCaptionRect(t, rc);
+    return POINT{rcCaption.left + 6, (rcCaption.top + rcCaption.bottom) / 2};
+}
+
+// Hidden groups come back where they were docked: by the pin of their
+// slid-out caption or a double click on it, the whole group or (without the
+// hide-whole-group option) the selected pane, whose slide-out then slides in
+// (10, 11), also from a layout saved and loaded while they were hidden. Every step that reports a dock (actions 8
+// and 9) moves a pane; no container window is left without its panes.
+TEST(AutoHide, HiddenGroupsDockBackIntoTheirPlace)
+{
+    enum How {
+        pin,
+        doubleClick
+    };
+    struct {
+        const char* name;
+        BOOL hideGroup;
+        bool secondPane;
+        bool reload;
+        How how;
+        const char* before;
+        const char* hidden;
+        const char* after;
+        std::vector<int> actions;
+    } cases[] = {
+        {"pin", TRUE, true, false, pin, "S|[S-[T{1*,2},C],T{3*}]", "S|[S-[T{},C],T{3*}] A0(T{1*,2})", "S|[S-[T{1*,2},C],T{3*}] A0()", {8, 9, 8, 9}},
+        {"double click", TRUE, true, false, doubleClick, "S|[S-[T{1*,2},C],T{3*}]", "S|[S-[T{},C],T{3*}] A0(T{1*,2})", "S|[S-[T{1*,2},C],T{3*}] A0()", {8, 9, 8, 9}},
+        {"one-pane group", TRUE, false, false, pin, "S|[S-[T{1*},C],T{3*}]", "S|[S-[T{},C],T{3*}] A0(T{1*})", "S|[S-[T{1*},C],T{3*}] A0()", {8, 9}},
+        {"one pane of the group", FALSE, true, false, pin, "S|[S-[T{1*,2},C],T{3*}]", "S|[S-[T{},C],T{3*}] A0(T{1*,2})", "S|[S-[T{1*},C],T{3*}] A0(T{2*})", {8, 9, 10, 11}},
+        {"... by a double click", FALSE, true, false, doubleClick, "S|[S-[T{1*,2},C],T{3*}]", "S|[S-[T{},C],T{3*}] A0(T{1*,2})", "S|[S-[T{1*},C],T{3*}] A0(T{2*})", {8, 9, 10, 11}},
+        {"saved and loaded", TRUE, true, true, pin, "S|[S-[T{1*,2},C],T{3*}]", "S|[S-[T{},C],T{3*}] A0(T{1*,2})", "S|[S-[T{1*,2},C],T{3*}] A0()", {8, 9, 8, 9}},
+        {"... by a double click", TRUE, true, true, doubleClick, "S|[S-[T{1*,2},C],T{3*}]", "S|[S-[T{},C],T{3*}] A0(T{1*,2})", "S|[S-[T{1*,2},C],T{3*}] A0()", {8, 9, 8, 9}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        qxtest::RegistryApp app;
+        Frame f;
+        f.manager.m_bHideGroup = c.hideGroup;
+        CQXPDockingPane* p1 = f.AddPane(1, dockLeftOf);
+        if (c.secondPane)
+            f.manager.AttachPane(f.AddPane(2, dockLeftOf), p1);
+        f.AddPane(3, dockBottomOf);
+        f.manager.GetLayout()->DropEmptyContainers();
+        f.manager.SelectPane(p1, FALSE);
+        f.Relayout();
+        ASSERT_EQ(c.before, f.Tree());
+        // Every container's place before.
+        std::vector<RECT> places;
+        for (CPaneBase* p : f.manager.GetLayout()->GetObjects())
+            if (p->GetType() == paneTypeTabbedContainer)
+                places.push_back(p->GetPaneRect());
+        // Hidden with its pin (without the option, each pane by its own).
+        f.manager.HidePane(p1);
+        if (c.secondPane && !c.hideGroup)
+            f.manager.HidePane(f.manager.FindPane(2));
+        f.manager.GetLayout()->DropEmptyContainers();
+        f.Relayout();
+        ASSERT_EQ(c.hidden, f.Tree());
+        if (c.reload) {
+            DockingLayoutStore saved(&f.manager);
+            f.manager.GetLayout(&saved);
+            saved.SaveToRegistry("NormalLayout");
+            DockingLayoutStore loaded(&f.manager);
+            ASSERT_TRUE(loaded.LoadFromRegistry("NormalLayout"));
+            f.manager.SetLayout(&loaded);
+            Pump();
+            f.Relayout();
+            ASSERT_EQ(c.hidden, f.Tree());
+            p1 = f.manager.FindPane(1);
+        }
+        // Slid out, then docked again from its caption.
+        f.MouseAway();
+        f.manager.SelectPane(p1, FALSE);
+        CQXPDockingPaneAutoHideWnd* w = f.SlideOut(dockLeftOf);
+        ASSERT_NE(nullptr, w);
+        f.SlideFullyOut(w);
+        auto* t = dynamic_cast<CQXPDockingPaneTabbedContainer*>(p1->GetContainer());
+        ASSERT_NE(nullptr, t);
+        UpdateWindow(t->GetSafeHwnd());
+        f.site.m_actions.clear();
+        if (c.how == pin) {
+            RECT rcPin = {0, 0, 0, 0};
+            for (CaptionButton* b : t->m_arrCaptionButtons)
+                if (b->m_nID == QXP_IDS_DOCKINGPANE_AUTOHIDE)
+                    rcPin = b->m_rc;
+            ASSERT_FALSE(IsRectEmpty(&rcPin));
+            const LPARAM at = MAKELPARAM((rcPin.left + rcPin.right) / 2, (rcPin.top + rcPin.bottom) / 2);
+            PostMessageA(t->GetSafeHwnd(), WM_LBUTTONUP, 0, at);
+            SendMessageA(t->GetSafeHwnd(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+        } else {
+            const POINT pt = CaptionPoint(t);
+            ASSERT_EQ(-2, t->HitTest(pt));
+            SendMessageA(t->GetSafeHwnd(), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+        }
+        Pump();
+        f.manager.GetLayout()->DropEmptyContainers();
+        f.Relayout();
+        EXPECT_EQ(c.after, f.Tree());
+        EXPECT_EQ(c.actions, docktest::WithoutActivation(f.site.m_actions));
+        EXPECT_EQ(nullptr, f.SlideOut(dockLeftOf)) << "the slide-out closed";
+        EXPECT_FALSE(p1->IsHidden());
+        EXPECT_TRUE(IsWindowVisible(p1->GetContainer()->GetPaneHwnd()));
+        EXPECT_EQ(f.site.m_hWnd, GetParent(p1->GetContainer()->GetPaneHwnd()));
+        EXPECT_EQ(std::vector<std::string>(), OrphanedContainerWindows(f));
+        if (!strncmp(c.before, c.after, strlen(c.before))) {
+            std::vector<RECT> now;
+            for (CPaneBase* p : f.manager.GetLayout()->GetObjects())
+                if (p->GetType() == paneTypeTabbedContainer)
+                    now.push_back(p->GetPaneRect());
+            ASSERT_EQ(places.size(), now.size());
+            for (size_t i = 0; i < places.size(); ++i)
+                EXPECT_TRUE(EqualRect(&places[i], &now[i])) << "container " << i;
+        }
+    }
+}
+
+// A hidden group whose docked place is gone (a layout saved without it)
+// docks at the outer edge of its side instead; a pane toggled into the
+// container that holds it reports nothing.
+TEST(AutoHide, HiddenGroupWithoutItsPlaceDocksAtItsEdge)
+{
+    Frame f;
+    CQXPDockingPane* p1 = f.AddPane(1, dockLeftOf);
+    f.AddPane(3, dockBottomOf);
+    f.Relayout();
+    f.manager.HidePane(p1);
+    f.Relayout();
+    ASSERT_EQ("S|[S-[T{},C],T{3*}] A0(T{1*})", f.Tree());
+    f.manager.GetLayout()->FindRecord(p1)->pDockingHolder = NULL;
+    f.manager.GetLayout()->DropEmptyContainers();
+    ASSERT_EQ("S|[S-[C],T{3*}] A0(T{1*})", f.Tree());
+    f.site.m_actions.clear();
+    EXPECT_FALSE(f.manager.ToggleDocking(p1, p1->GetContainer()));
+    EXPECT_EQ(std::vector<int>(), f.site.m_actions);
+    f.manager.ToggleDockingGroup(p1->GetContainer());
+    f.manager.GetLayout()->DropEmptyContainers();
+    EXPECT_EQ("S-[T{1*},S|[S-[C],T{3*}]] A0()", f.Tree());
+    EXPECT_EQ((std::vector<int>{8, 9}), docktest::WithoutActivation(f.site.m_actions));
 }
 
 TEST(AutoHide, HiddenLayoutSurvivesCopyAndApply)
@@ -519,7 +672,7 @@ TEST(AutoHide, ShownPaneDestroyedOrClosed)
     f.Relayout();
     Pump();
     EXPECT_TRUE(p1->IsClosed());
-    EXPECT_EQ("S-[C] A0(T{2*})", f.Tree());
+    EXPECT_EQ("S-[T{},C] A0(T{2*})", f.Tree());
     // Destroying the pane that is out: the window goes, nothing is left.
     f.manager.SelectPane(p2, FALSE);
     ASSERT_NE(nullptr, f.SlideOut(dockLeftOf));
@@ -597,6 +750,53 @@ TEST(AutoHide, TabsShowTheirCaptionsByTheme)
         }
         EXPECT_EQ(c.everyCaption ? 2 : 1, captioned);
     }
+}
+
+} // namespace
+
+namespace {
+
+// Bringing a pane to the front: a hidden pane slides out of its strip and
+// the focus stays where it was; a docked pane is only selected in its
+// container (nothing slides, nothing takes the focus).
+TEST(AutoHide, BringingAPaneToTheFrontSlidesAHiddenOneOut)
+{
+    Frame f;
+    CQXPDockingPane* p1 = f.AddPane(1, dockLeftOf);
+    CQXPDockingPane* p2 = f.AddPane(2, dockLeftOf);
+    f.manager.AttachPane(p2, p1);
+    CQXPDockingPane* p3 = f.AddPane(3, dockBottomOf);
+    CQXPDockingPane* p4 = f.AddPane(4, dockBottomOf);
+    f.manager.AttachPane(p4, p3);
+    f.manager.GetLayout()->DropEmptyContainers();
+    f.manager.SelectPane(p1, FALSE);
+    f.manager.SelectPane(p3, FALSE);
+    f.Relayout();
+    f.manager.HidePane(p1);
+    f.Relayout();
+    f.MouseAway();
+    const HWND hFocus = GetFocus();
+    ASSERT_EQ(f.site.m_hWnd, hFocus);
+    f.site.m_actions.clear();
+    f.manager.BringPaneToFront(p2);
+    CQXPDockingPaneAutoHideWnd* w = f.SlideOut(dockLeftOf);
+    ASSERT_NE(nullptr, w) << "the hidden pane slid out";
+    EXPECT_EQ(p2, w->GetShownPane());
+    EXPECT_EQ(hFocus, GetFocus());
+    EXPECT_EQ(std::vector<int>{12}, docktest::WithoutActivation(f.site.m_actions));
+
+    // Docked: the pane's tab comes forward, nothing else.
+    f.SlideFullyOut(w);
+    f.site.m_actions.clear();
+    auto* t = dynamic_cast<CQXPDockingPaneTabbedContainer*>(p3->GetContainer());
+    ASSERT_NE(nullptr, t);
+    ASSERT_EQ(p3, t->GetSelected());
+    f.manager.BringPaneToFront(p4);
+    f.Relayout();
+    EXPECT_EQ(p4, t->GetSelected());
+    EXPECT_EQ(hFocus, GetFocus());
+    EXPECT_EQ(w, f.SlideOut(dockLeftOf)) << "the slid-out pane stays out";
+    EXPECT_EQ(std::vector<int>(), docktest::WithoutActivation(f.site.m_actions));
 }
 
 } // namespace

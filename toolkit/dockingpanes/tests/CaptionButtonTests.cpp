@@ -27,8 +27,7 @@ struct CaptionFrame : Docking {
         p->Attach(h);
         pane = p;
         site.Layout();
-        ::SetForegroundWindow(site.m_hWnd);
-        qmtest::PumpFor(100);
+        EXPECT_TRUE(qmtest::PumpUntilForeground(site.m_hWnd));
         container = dynamic_cast<CQXPDockingPaneTabbedContainer*>(pane->GetContainer());
         ::UpdateWindow(container->GetSafeHwnd());
     }
@@ -133,7 +132,9 @@ PressRecord PressClose(CaptionFrame& f, Ending ending)
     }
     EXPECT_TRUE(script.Run(nullptr, 10000)) << script.Remaining() << " steps left";
     EXPECT_TRUE(qmtest::PumpUntil([&] { return ::GetCapture() == NULL; }, 3000));
-    qmtest::PumpFor(100);
+    // The rest of the input (a release after Esc, the right button's) is
+    // handled before anything is checked.
+    EXPECT_TRUE(qmtest::PumpUntilInputHandled());
     return rec;
 }
 

@@ -6,6 +6,8 @@
 #include <qx/panepaint.h>
 #include <qx/tabpaint.h>
 
+#include <qmtest/qmatedriver.h>
+
 #include <map>
 #include <thread>
 
@@ -886,6 +888,132 @@ TEST(DockingWindows, FloatingFramesGetTheInitialUpdateOfTheirSite)
     EXPECT_EQ(1, floating.m_nInitialUpdates);
     EXPECT_EQ(0u, pFrame->m_nIdleFlags & CFrameWnd::idleLayout);
     EXPECT_TRUE(f.manager.IsInitialUpdateDone());
+}
+
+// Once the frame's initial update has reached the manager, a window
+// attached to a pane gets one of its own, and so does its child; a window
+// attached before it gets no second one.
+TEST(DockingWindows, AWindowAttachedAfterTheInitialUpdateGetsItOnce)
+{
+    Frame f;
+    f.AddPane(1, dockLeftOf);
+    f.AddPane(2, dockRightOf);
+    f.Relayout();
+    InitialUpdateNote before, after, child;
+    ASSERT_TRUE(before.Create(f.site.m_hWnd));
+    f.manager.FindPane(1)->Attach(before.GetSafeHwnd());
+    EXPECT_EQ(0, before.m_nInitialUpdates) << "not before the initial update";
+    CWnd::SendMessageToDescendants(f.site.m_hWnd, WM_INITIALUPDATE, 0, 0, TRUE, TRUE);
+    ASSERT_TRUE(f.manager.IsInitialUpdateDone());
+    EXPECT_EQ(1, before.m_nInitialUpdates);
+    // Made after it (as the program makes a pane's window when the pane is
+    // first shown).
+    ASSERT_TRUE(after.Create(f.site.m_hWnd));
+    ASSERT_TRUE(child.Create(after.GetSafeHwnd()));
+    f.manager.FindPane(2)->Attach(after.GetSafeHwnd());
+    EXPECT_EQ(1, after.m_nInitialUpdates);
+    EXPECT_EQ(1, child.m_nInitialUpdates);
+    EXPECT_EQ(1, before.m_nInitialUpdates);
+}
+
+// The keys the manager takes before they are dispatched: Alt+F6 and
+// Alt+Shift+F6 from any window of the site or a floating frame become the
+// cycling commands posted to the manager (the key itself goes on); Alt+minus
+// from inside a docked container or a floating frame becomes the Move
+// popup's command for the manager. Nothing else is taken.
+TEST(DockingWindows, TheManagerTakesItsKeysFromTheSiteAndTheFloatingFrames)
+{
+    Frame f;
+    HWND e1 = f.AddPane(1, dockLeftOf);
+    HWND e2 = f.AddPane(2, dockRightOf);
+    HWND e3 = f.AddPane(3, dockBottomOf);
+    f.Relayout();
+    RECT rc = {200, 200, 400, 400};
+    ASSERT_NE(nullptr, f.manager.FloatPane(f.manager.FindPane(2), rc));
+    f.manager.HidePane(f.manager.FindPane(3));
+    f.Relayout();
+    Pump();
+    HWND hOther = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10, NULL, NULL, GetModuleHandle(NULL), NULL);
+    const LPARAM kAlt = 1 << 29;
+    const HWND hManager = f.manager.GetSafeHwnd();
+    struct {
+        const char* name;
+        HWND hwnd;
+        UINT message;
+        WPARAM wParam;
+        LPARAM lParam;
+        bool shift;
+        bool taken;
+        UINT command; // posted (F6) or turned into (minus); 0 none
+    } cases[] = {
+        {"Alt+F6 in a docked pane", e1, WM_SYSKEYDOWN, VK_F6, kAlt, false, true, SC_NEXTWINDOW},
+        {"Alt+Shift+F6 in a docked pane", e1, WM_SYSKEYDOWN, VK_F6, kAlt, true, true, SC_PREVWINDOW},
+        {"Alt+F6 in the site", f.site.m_hWnd, WM_SYSKEYDOWN, VK_F6, kAlt, false, true, SC_NEXTWINDOW},
+        {"Alt+F6 in a floating pane", e2, WM_SYSKEYDOWN, VK_F6, kAlt, false, true, SC_NEXTWINDOW},
+        {"Alt+F6 elsewhere", hOther, WM_SYSKEYDOWN, VK_F6, kAlt, false, false, 0},
+        {"F6 without Alt", e1, WM_SYSKEYDOWN, VK_F6, 0, false, false, 0},
+        {"Alt+F5", e1, WM_SYSKEYDOWN, VK_F5, kAlt, false, false, 0},
+        {"Alt+minus in a docked pane", e1, WM_SYSCHAR, '-', kAlt, false, true, SC_KEYMENU},
+        {"Alt+minus in a floating pane", e2, WM_SYSCHAR, '-', kAlt, false, true, SC_KEYMENU},
+        {"Alt+minus in an auto-hidden pane", e3, WM_SYSCHAR, '-', kAlt, false, false, 0},
+        {"Alt+minus in the site", f.site.m_hWnd, WM_SYSCHAR, '-', kAlt, false, false, 0},
+        {"Alt+plus in a docked pane", e1, WM_SYSCHAR, '+', kAlt, false, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BYTE keys[256];
+        GetKeyboardState(keys);
+        keys[VK_SHIFT] = c.shift ? 0x80 : 0;
+        SetKeyboardState(keys);
+        MSG msg = {c.hwnd, c.message, c.wParam, c.lParam};
+        EXPECT_EQ(c.taken, !!f.manager.TranslateSiteKey(&msg));
+        MSG posted;
+        const bool bPosted = PeekMessageA(&posted, hManager, WM_SYSCOMMAND, WM_SYSCOMMAND, PM_REMOVE) != FALSE;
+        if (c.message == WM_SYSKEYDOWN) {
+            EXPECT_EQ(c.command != 0, bPosted);
+            if (bPosted)
+                EXPECT_EQ(c.command, posted.wParam);
+            EXPECT_EQ(c.hwnd, msg.hwnd) << "the key goes on";
+            EXPECT_EQ(c.message, msg.message);
+        } else {
+            EXPECT_FALSE(bPosted);
+            EXPECT_EQ(c.taken ? hManager : c.hwnd, msg.hwnd);
+            EXPECT_EQ(c.taken ? (UINT)WM_SYSCOMMAND : c.message, msg.message);
+            if (c.taken) {
+                EXPECT_EQ(c.command, msg.wParam);
+                EXPECT_EQ('-', msg.lParam);
+            }
+        }
+    }
+    BYTE keys[256];
+    GetKeyboardState(keys);
+    keys[VK_SHIFT] = 0;
+    SetKeyboardState(keys);
+    DestroyWindow(hOther);
+}
+
+// Alt+F6 through the thread's message loop: it walks from the focused pane
+// to the next one that takes part in cycling, passing over a pane whose
+// enabled bit 0x1 is clear.
+TEST(DockingWindows, AltF6PassesOverAPaneLeftOutOfCycling)
+{
+    Frame f;
+    HWND e1 = f.AddPane(1, dockLeftOf);
+    f.AddPane(2, dockRightOf);
+    HWND e3 = f.AddPane(3, dockBottomOf);
+    f.manager.FindPane(2)->SetEnabled(2);
+    f.Relayout();
+    ASSERT_TRUE(qmtest::BringToForeground(f.site.m_hWnd));
+    SetFocus(e1);
+    ASSERT_EQ(e1, GetFocus());
+    // The idle focus check makes the focused pane the active one.
+    SendMessageA(f.manager.GetSafeHwnd(), WM_IDLEUPDATECMDUI, 0, 0);
+    ASSERT_EQ(f.manager.FindPane(1), f.manager.GetActivePane());
+    PostMessageA(e1, WM_SYSKEYDOWN, VK_F6, 1 << 29);
+    Pump();
+    SendMessageA(f.manager.GetSafeHwnd(), WM_IDLEUPDATECMDUI, 0, 0);
+    EXPECT_EQ(e3, GetFocus());
+    EXPECT_EQ(f.manager.FindPane(3), f.manager.GetActivePane());
 }
 
 // The manager holds OLE on its thread for its life: drop targets and drag

@@ -18,6 +18,7 @@
 
 #include <png.h>
 #include <qmtest/anylanguage.h>
+#include <qmtest/screen.h>
 
 #include <memory>
 
@@ -233,8 +234,8 @@ bool Capture(HWND hWnd, const char* name, std::vector<BYTE>* pPixels = NULL, int
 {
     ::RedrawWindow(hWnd, NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     Pump();
-    ::Sleep(50);
-    Pump();
+    // What the window drew has reached the display.
+    qmtest::WaitForStillWindow(hWnd);
     RECT rc;
     ::GetClientRect(hWnd, &rc);
     int cx = rc.right, cy = rc.bottom;
@@ -389,7 +390,7 @@ TEST_F(EditorFrame, SavedLayoutComesBackAtTheNextStart)
     frame->m_panes.DestroyPane(frame->m_panes.FindPane(59599));
     Relayout(frame);
     std::string tree = frame->Tree();
-    EXPECT_EQ("S|[S-[T{59586,59585,59510*,59588},C]] A3(T{59590*})", tree);
+    EXPECT_EQ("S|[S-[T{59586,59585,59510*,59588},C],T{}] A3(T{59590*})", tree);
     frame->SaveLayout();
 
     // The next start builds the default panes, then the saved layout wins.
@@ -409,12 +410,13 @@ TEST_F(EditorFrame, SavedLayoutComesBackAtTheNextStart)
     AutoHidePanel* panel = next->m_panes.GetLayout()->GetPanel(dockBottomOf);
     ASSERT_NE(nullptr, panel);
     EXPECT_TRUE(::IsWindowVisible(panel->GetSafeHwnd()));
-    // The closed pane comes back beside the Tool Window in its strip.
+    // The closed pane comes back in the place it was closed from, docked at
+    // the bottom, while the Tool Window stays in its strip.
     next->m_panes.m_bManualTimers = TRUE;
     next->m_panes.SelectPane(find, FALSE);
-    EXPECT_EQ("S|[S-[T{59586,59585,59510*,59588},C]] A3(T{59590,59591*})", next->Tree());
-    ASSERT_NE(nullptr, panel->GetSlideOut());
-    EXPECT_EQ(find, panel->GetSlideOut()->GetShownPane());
+    EXPECT_EQ("S|[S-[T{59586,59585,59510*,59588},C],T{59591*}] A3(T{59590*})", next->Tree());
+    EXPECT_EQ(nullptr, panel->GetSlideOut());
+    Relayout(next);
     EXPECT_TRUE(::IsWindowVisible(find->GetChild()));
 }
 
@@ -484,7 +486,7 @@ TEST_F(EditorFrame, ToolWindowsAutoHideAndSlideOut)
     RECT rcMdiBefore = RectInFrame(frame, frame->m_hWndMDIClient);
     ClickCaptionButton(t, QXP_IDS_DOCKINGPANE_AUTOHIDE);
     Relayout(frame);
-    EXPECT_EQ("S|[S-[T{59586,59585*,59510,59588},C,T{59599*}]] A3(T{59590,59591*})", frame->Tree());
+    EXPECT_EQ("S|[S-[T{59586,59585*,59510,59588},C,T{59599*}],T{}] A3(T{59590,59591*})", frame->Tree());
     AutoHidePanel* panel = frame->m_panes.GetLayout()->GetPanel(dockBottomOf);
     ASSERT_NE(nullptr, panel);
     RECT rcMdi = RectInFrame(frame, frame->m_hWndMDIClient);

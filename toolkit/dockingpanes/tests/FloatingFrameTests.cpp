@@ -23,7 +23,6 @@
 
 using docktest::Describe;
 using docktest::Docking;
-using qmtest::PumpFor;
 using qmtest::PumpUntil;
 
 namespace {
@@ -32,8 +31,7 @@ namespace {
 struct FloatFrame : Docking {
     FloatFrame() : Docking(true)
     {
-        ::SetForegroundWindow(site.m_hWnd);
-        PumpFor(50);
+        EXPECT_TRUE(qmtest::PumpUntilForeground(site.m_hWnd));
     }
     CQXPDockingPane* Add(int id, int dir, CPaneBase* neighbour = NULL)
     {
@@ -68,11 +66,26 @@ struct FloatFrame : Docking {
         Settle();
         return pFrame;
     }
+    // The layouts the site and its frames posted, done.
     void Settle()
     {
-        PumpFor(50);
+        qmtest::PumpMessages();
         site.Layout();
-        PumpFor(30);
+        qmtest::PumpMessages();
+    }
+    // The frame in roll-up mode and collapsed by the injected timer ticks
+    // (the focus on the site, the mouse away from the frame).
+    static void RollUpAndCollapse(CQXPDockingPaneMiniWnd* pFrame, HWND hSite)
+    {
+        ::SetFocus(hSite);
+        pFrame->SetRollUp(TRUE);
+        RECT rc;
+        ::GetWindowRect(pFrame->GetSafeHwnd(), &rc);
+        ::SetCursorPos(rc.right + 80, rc.bottom + 80);
+        for (int i = 0; i < 6; ++i)
+            pFrame->OnTimer(1);
+        for (int i = 0; i < 9 && pFrame->m_bCollapsing; ++i)
+            pFrame->OnTimer(3);
     }
 };
 
@@ -388,7 +401,7 @@ TEST(FloatingFrame, EachThemeDrawsItsFrameWithCaptionButtons)
         EXPECT_NE(pinUp, PixelsOf(*rolled, pin->m_rc));
         pFrame->SetRollUp(FALSE);
         ::RedrawWindow(h, NULL, NULL, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-        qmtest::PumpFor(30);
+        qmtest::WaitForStillScreen(rc);
         char name[64];
         snprintf(name, sizeof(name), "floating-frame-theme%d.png", nTheme);
         qmtest::SaveScreenPng(rc, qmtest::ScreenshotDir(QM_BIN_DIR) + "/" + name);
@@ -619,7 +632,7 @@ TEST(FloatingFrame, ThemedCaptionButtonsActUnderTheRealMouse)
     EXPECT_FALSE(close->m_bHot);
     EXPECT_TRUE(hasTimer(2345));
     qmtest::MouseMoveTo(outside);
-    qmtest::PumpFor(30);
+    EXPECT_TRUE(qmtest::PumpUntilInputHandled());
     pFrame->OnTimer(2345);
     EXPECT_FALSE(pin->m_bHot) << "the mouse left the caption";
     EXPECT_FALSE(hasTimer(2345));
@@ -660,7 +673,7 @@ TEST(FloatingFrame, ThemedCaptionButtonsActUnderTheRealMouse)
     away.Then([] { qmtest::MouseButton(MOUSEEVENTF_LEFTUP); });
     away.Add([] { return ::GetCapture() == NULL; });
     ASSERT_TRUE(away.Run(nullptr, 5000));
-    qmtest::PumpFor(30);
+    EXPECT_TRUE(qmtest::PumpUntilInputHandled());
     EXPECT_TRUE(::IsWindowVisible(h));
     EXPECT_FALSE(p1->IsClosed());
     qmtest::Script closing;
@@ -779,15 +792,7 @@ TEST(FloatingFrame, FramesFollowTheThemedOptionAndTheTheme)
     const int full = height();
 
     // Rolled up and collapsed under theme 0, then theme 7 (a lower caption).
-    ::SetFocus(f.site.m_hWnd);
-    pFrame->SetRollUp(TRUE);
-    RECT rc;
-    ::GetWindowRect(h, &rc);
-    ::SetCursorPos(rc.right + 80, rc.bottom + 80);
-    for (int i = 0; i < 6; ++i)
-        pFrame->OnTimer(1);
-    for (int i = 0; i < 9 && pFrame->m_bCollapsing; ++i)
-        pFrame->OnTimer(3);
+    FloatFrame::RollUpAndCollapse(pFrame, f.site.m_hWnd);
     ASSERT_TRUE(pFrame->m_bCollapsed);
     const int nCaption0 = f.manager.GetPaintManager()->GetCaptionHeight();
     EXPECT_EQ(nCaption0 + 8, height());
@@ -1064,7 +1069,7 @@ struct DragFrame : FloatFrame {
             POINT pt;
             ::GetCursorPos(&pt);
             qmtest::MouseEventAt(pt, MOUSEEVENTF_LEFTUP);
-            PumpFor(30);
+            qmtest::PumpUntilInputHandled();
         }
     }
     // A point of a container's caption, left of its buttons.
@@ -1104,7 +1109,7 @@ struct DragFrame : FloatFrame {
             script.Then([last] { qmtest::MouseEventAt(last, MOUSEEVENTF_LEFTUP); });
         script.Add([this] { return drag->m_pObject == nullptr; });
         bool ok = script.Run();
-        PumpFor(60);
+        EXPECT_TRUE(qmtest::PumpUntilInputHandled());
         EXPECT_EQ(0, missed) << "a step of the drag never came";
         return ok && missed == 0;
     }
@@ -1177,7 +1182,7 @@ TEST(PaneDrag, EscapeRestoresAndFourPixelsChangeNothing)
     POINT to = Mid(f.ClientScreen());
     ASSERT_TRUE(f.Drag(from, {to}, [] { DragKey(VK_ESCAPE); }));
     qmtest::MouseEventAt(to, MOUSEEVENTF_LEFTUP);
-    PumpFor(30);
+    EXPECT_TRUE(qmtest::PumpUntilInputHandled());
     EXPECT_EQ(tree, f.Tree());
     EXPECT_EQ(nullptr, f.FrameOf(f.p2));
     EXPECT_FALSE(f.drag->m_desktop.hDC);
@@ -1251,7 +1256,7 @@ TEST(PaneDrag, CtrlFloatsEvenWhereItWouldDock)
     script.Add([&] { return f.drag->m_pObject == nullptr; });
     bool ok = script.Run();
     DragKey(VK_CONTROL, false);
-    PumpFor(60);
+    EXPECT_TRUE(qmtest::PumpUntilInputHandled());
     ASSERT_TRUE(ok);
     EXPECT_EQ(0, missed);
     EXPECT_TRUE(bTargetBefore) << "near the client's top it would dock";
@@ -1294,7 +1299,7 @@ TEST(PaneDrag, TheKeyboardMovesTenPixelsAStep)
     }
     script.Add([&] { return f.drag->m_pObject == nullptr; });
     ASSERT_TRUE(script.Run([&] { f.manager.OnMoveContainer(pContainer); }));
-    PumpFor(60);
+    EXPECT_TRUE(qmtest::PumpUntilInputHandled());
     EXPECT_EQ(0, missed);
     CQXPDockingPaneMiniWnd* pFrame = f.FrameOf(f.p2);
     ASSERT_NE(nullptr, pFrame) << f.Tree();
@@ -1445,3 +1450,57 @@ TEST(FloatingFrame, TheOuterDockingRectangleIsWhereThePaneLands)
         EXPECT_EQ(preview.bottom, docked.bottom);
     }
 }
+
+namespace {
+
+// Bringing a pane of a rolled-up, collapsed floating frame to the front
+// unrolls the frame to its full height at once (reported as an expansion).
+TEST(FloatingFrame, BringingAPaneToTheFrontUnrollsItsFrame)
+{
+    FloatFrame f;
+    f.manager.m_bManualTimers = TRUE;
+    CQXPDockingPane* p1 = f.Add(1, dockLeftOf);
+    CQXPDockingPaneMiniWnd* pFrame = f.Float(p1, kFloatRect);
+    ASSERT_NE(nullptr, pFrame);
+    HWND h = pFrame->GetSafeHwnd();
+    RECT rc;
+    ::GetWindowRect(h, &rc);
+    const int height = rc.bottom - rc.top;
+    FloatFrame::RollUpAndCollapse(pFrame, f.site.m_hWnd);
+    ASSERT_TRUE(pFrame->m_bCollapsed);
+    ::GetWindowRect(h, &rc);
+    ASSERT_LT(rc.bottom - rc.top, height);
+    f.site.m_actions.clear();
+    f.manager.BringPaneToFront(p1);
+    ::GetWindowRect(h, &rc);
+    EXPECT_EQ(height, rc.bottom - rc.top);
+    EXPECT_FALSE(pFrame->m_bCollapsed);
+    EXPECT_TRUE(pFrame->IsRollUp()) << "it rolls up again once the mouse stays away";
+    EXPECT_EQ((std::vector<int>{12, 13}), docktest::WithoutActivation(f.site.m_actions));
+}
+
+} // namespace
+
+namespace {
+
+// A tabbed container floated as a whole keeps its selected tab in front
+// (before, the last tab came forward).
+TEST(FloatingFrame, AFloatedGroupKeepsItsSelectedTab)
+{
+    FloatFrame f;
+    CQXPDockingPane* p1 = f.Add(1, dockLeftOf);
+    CQXPDockingPane* p2 = f.Add(2, dockLeftOf);
+    CQXPDockingPane* p3 = f.Add(3, dockLeftOf);
+    f.manager.AttachPane(p2, p1);
+    f.manager.AttachPane(p3, p1);
+    f.manager.GetLayout()->DropEmptyContainers();
+    f.manager.SelectPane(p2, FALSE);
+    f.Settle();
+    ASSERT_EQ("S-[T{1,2*,3},C]", f.Tree());
+    CQXPDockingPaneMiniWnd* pFrame = f.manager.FloatPane(f.ContainerOf(p2), kFloatRect);
+    ASSERT_NE(nullptr, pFrame);
+    f.Settle();
+    EXPECT_EQ("F(S-[T{1,2*,3}])", Describe(pFrame));
+}
+
+} // namespace

@@ -69,8 +69,8 @@ struct SavedLayout {
 };
 
 // Panes 1..6: 1 and 2 share a place on the left, 3 at the bottom, 4 right
-// (closed, its empty holder kept), 5 auto-hidden on the right, 6 floating
-// (its docked holder kept on the left).
+// (closed, its empty holder kept), 5 auto-hidden on the right (its docked
+// holder kept there), 6 floating (its docked holder kept on the left).
 void BuildSample(Docking& d)
 {
     CQXPDockingPane* p1 = d.Create(1, dockLeftOf, NULL, 210, 120);
@@ -103,7 +103,7 @@ void BuildSample(Docking& d)
     pLayout->DropEmptyContainers();
 }
 
-const char kSampleTree[] = "S-[T{},S|[S-[T{1,2*},C],T{3*}],T{}] A1(T{5*}) F(S-[T{6*}])";
+const char kSampleTree[] = "S-[T{},S|[S-[T{1,2*},C],T{3*}],T{},T{}] A1(T{5*}) F(S-[T{6*}])";
 
 // The manager's live layout saved as the program saves it.
 void SaveLive(Docking& d)
@@ -476,8 +476,8 @@ struct Accepted {
 class AcceptedLayouts : public ::testing::TestWithParam<Accepted> {};
 
 // The sample with pane 4 back in the right-hand holder it was closed from.
-const char kPane4BackRight[] = "S-[T{},S|[S-[T{1,2*},C],T{3*}],T{4*}] A1(T{5*}) F(S-[T{6*}])";
-const char kPane4Left[] = "S-[T{4*},T{},S|[S-[T{1,2*},C],T{3*}],T{}] A1(T{5*}) F(S-[T{6*}])";
+const char kPane4BackRight[] = "S-[T{},S|[S-[T{1,2*},C],T{3*}],T{4*},T{}] A1(T{5*}) F(S-[T{6*}])";
+const char kPane4Left[] = "S-[T{4*},T{},S|[S-[T{1,2*},C],T{3*}],T{},T{}] A1(T{5*}) F(S-[T{6*}])";
 
 // The index of the splitter that lists a child, 0 when none does.
 int SplitterListing(const SavedLayout& r, int child)
@@ -538,12 +538,12 @@ INSTANTIATE_TEST_SUITE_P(
                  kPane4BackRight},
         Accepted{"last holder names a splitter",
                  [](const SavedLayout& r) { r.SetInt(PaneSection(4), "LastHolder", VerticalSplitter(r)); },
-                 "S-[T{},S|[S-[T{1,2*},C],T{3*},T{4*}],T{}] A1(T{5*}) F(S-[T{6*}])"},
+                 "S-[T{},S|[S-[T{1,2*},C],T{3*},T{4*}],T{},T{}] A1(T{5*}) F(S-[T{6*}])"},
         Accepted{"last holder names a floating frame",
                  [](const SavedLayout& r) {
                      r.SetInt(PaneSection(4), "LastHolder", r.IndexOfType(paneTypeMiniWnd));
                  },
-                 "S-[T{},S|[S-[T{1,2*},C],T{3*}],T{}] A1(T{5*}) F(S-[T{6*},T{4*}])"},
+                 "S-[T{},S|[S-[T{1,2*},C],T{3*}],T{},T{}] A1(T{5*}) F(S-[T{6*},T{4*}])"},
         Accepted{"last holder names a pane", [](const SavedLayout& r) { r.SetInt(PaneSection(4), "LastHolder", 1); },
                  kPane4Left},
         Accepted{"no last holder", [](const SavedLayout& r) { r.SetInt(PaneSection(4), "LastHolder", 0); },

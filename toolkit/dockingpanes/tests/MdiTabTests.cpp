@@ -734,7 +734,7 @@ TEST_F(MdiFixture, ADraggedTabOutlinesItsDropAndEveryWayOutGivesTheDesktopBack)
                 qmtest::MouseButton(MOUSEEVENTF_LEFTUP);
         });
         ASSERT_TRUE(script.Run(nullptr, 8000));
-        qmtest::PumpFor(30);
+        EXPECT_TRUE(qmtest::PumpUntilInputHandled());
         ReleaseCapture();
         EXPECT_TRUE(bLocked);
         EXPECT_TRUE(EqualRect(&outline, &expected));
@@ -2407,6 +2407,91 @@ TEST_F(MdiFixture, ATabMovedBetweenGroupsKeepsOneCloseButtonOfItsNewGroup)
     EXPECT_FALSE(IsWindow(children[0]));
     EXPECT_TRUE(IsWindow(children[1]));
     EXPECT_TRUE(IsWindow(children[2]));
+}
+
+} // namespace
+
+namespace {
+
+// The document tabs' widths: fixed 70, no minimum, at most 220, so that a
+// long document name gives a tab no wider than 220 pixels.
+TEST_F(MdiFixture, TabsAreAtMostTwoHundredTwentyPixelsWide)
+{
+    ASSERT_NE(nullptr, AddNumberedDocument(1));
+    CMDIChildWnd* child = new CMDIChildWnd();
+    const std::string name(77, 'n');
+    ASSERT_TRUE(child->Create(NULL, (name + ".txt").c_str(), WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW,
+                              CFrameWnd::rectDefault, frame));
+    ASSERT_TRUE(tabs.Attach(frame, FALSE));
+    tabs.Refresh(TRUE);
+    Pump();
+    CQXPTabPainter* p = tabs.GetPaintManager();
+    SIZE szFixed, szMin, szMax;
+    tabs.GetWorkspace()->GetItemMetrics(&szFixed, &szMin, &szMax);
+    EXPECT_EQ(70, szFixed.cx);
+    EXPECT_EQ(0, szMin.cx);
+    EXPECT_EQ(220, szMax.cx);
+    CQXPTabManagerItem* pLong = tabs.GetWorkspace()->FindItem(child->GetSafeHwnd());
+    ASSERT_NE(nullptr, pLong);
+    const RECT rc = pLong->GetRect();
+    EXPECT_LE(rc.right - rc.left, 220);
+    EXPECT_GT(docktest::CaptionWidth(p, pLong->GetCaption()), 220) << "the caption is cut";
+}
+
+// Reordering is the client's setting: switched off through the one strip
+// before a second group is made, it is off in that group too, and switched
+// on through the new group it is on for the first.
+TEST_F(MdiFixture, ReorderingIsOneSettingForEveryGroup)
+{
+    ASSERT_TRUE(tabs.Attach(frame, TRUE));
+    tabs.Refresh();
+    Pump();
+    tabs.GetWorkspace(0)->SetAllowReorder(FALSE);
+    EXPECT_FALSE(tabs.m_bAllowReorder);
+    ASSERT_TRUE(tabs.OnCmdMsg(ID_WORKSPACE_NEWVERTICAL, CN_COMMAND, NULL, NULL));
+    docktest::IdleUpdate(frame);
+    ASSERT_EQ(2, tabs.GetWorkspaceCount());
+    EXPECT_FALSE(tabs.GetWorkspace(1)->IsAllowReorder());
+    tabs.GetWorkspace(1)->SetAllowReorder(TRUE);
+    EXPECT_TRUE(tabs.GetWorkspace(0)->IsAllowReorder());
+    EXPECT_TRUE(tabs.m_bAllowReorder);
+}
+
+// The options each theme of the command bars gives the document tabs:
+// theme 1 the two frame options (a static frame, the client framed by one
+// line on the tab side), theme 4 those two and selecting on the button's
+// press; the others none of the three. Each theme starts from none.
+TEST_F(MdiFixture, ThemesSetTheirFrameAndSelectionOptions)
+{
+    const int nOldTheme = GetGlobalPaintManager() ? GetGlobalPaintManager()->GetCurrentTheme() : 0;
+    struct {
+        int theme;
+        int appearance;
+        BOOL hot, staticFrame;
+        int clientFrame;
+        BOOL selectOnDown;
+    } cases[] = {
+        {qxpThemeOfficeXP, 5, FALSE, TRUE, 1, FALSE},
+        {qxpThemeWhidbey, 3, FALSE, TRUE, 1, TRUE},
+        {qxpThemeOfficeXP, 5, FALSE, TRUE, 1, FALSE},
+        {qxpThemeOffice2003, 3, TRUE, FALSE, 0, FALSE},
+        {qxpThemeWindowsXP, 0, TRUE, FALSE, 0, FALSE},
+        {qxpThemeWhidbey, 3, FALSE, TRUE, 1, TRUE},
+        {qxpThemeWindows2000, 0, FALSE, FALSE, 0, FALSE},
+    };
+    CQXPTabPainter* p = tabs.GetPaintManager();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "theme " << c.theme);
+        SetGlobalPaintManager(c.theme);
+        ASSERT_EQ(c.theme, GetGlobalPaintManager()->GetCurrentTheme());
+        tabs.SyncTheme();
+        EXPECT_EQ(c.appearance, p->GetAppearance());
+        EXPECT_EQ(c.hot, p->m_bHotTracking);
+        EXPECT_EQ(c.staticFrame, p->m_bStaticFrame);
+        EXPECT_EQ(c.clientFrame, p->m_nClientFrame);
+        EXPECT_EQ(c.selectOnDown, p->m_bSelectOnButtonDown);
+    }
+    SetGlobalPaintManager(nOldTheme);
 }
 
 } // namespace

@@ -726,3 +726,67 @@ TEST(VerticalCaptions, ThePaneIconStandsAtTheTopCentredAndTheTitleFollowsIt)
 }
 
 } // namespace
+
+namespace {
+
+// The tab of a pane whose enabled bit 0x1 is clear shows the disabled look
+// of its icon: grey, not one pixel in the icon's own colour, while the tab
+// of an enabled pane shows the icon as it is. The auto-hide tabs do the
+// same; a compressed one (no caption) shows its icon whole.
+TEST(PaneTabIcons, ADisabledPanesTabShowsItsIconGrey)
+{
+    const COLORREF kRed = RGB(255, 0, 0);
+    Frame f;
+    f.AddPane(1, dockLeftOf, NULL, 300, 200);
+    f.AddPane(2, dockLeftOf);
+    f.manager.SetIcon(1, qmtest::SolidIcon(kRed));
+    f.manager.SetIcon(2, qmtest::SolidIcon(kRed));
+    f.manager.AttachPane(f.manager.FindPane(2), f.manager.FindPane(1));
+    f.manager.GetLayout()->DropEmptyContainers();
+    f.manager.FindPane(1)->SetEnabled(2);
+    f.manager.SelectPane(f.manager.FindPane(2), FALSE);
+    f.Relayout();
+    CQXPDockingPaneTabbedContainer* t = f.Container(1);
+    ASSERT_TRUE(t && t->IsTabsVisible());
+    t->UpdateTabs();
+    auto pic = f.Draw(t);
+    ASSERT_EQ(2u, t->GetTabRects().size());
+    const RECT rcDisabled = t->GetTabRects()[0], rcEnabled = t->GetTabRects()[1];
+    EXPECT_EQ(0, pic->Count(CRect(rcDisabled), kRed)) << "no pixel in the icon's colour";
+    int nGrey = 0;
+    for (int y = rcDisabled.top; y < rcDisabled.bottom; ++y)
+        for (int x = rcDisabled.left; x < rcDisabled.right; ++x) {
+            const COLORREF c = pic->Pixel(x, y);
+            if (GetRValue(c) == GetGValue(c) && GetGValue(c) == GetBValue(c) && GetRValue(c) > 40 &&
+                GetRValue(c) < 200)
+                ++nGrey;
+        }
+    EXPECT_GT(nGrey, 20) << "the icon drawn grey";
+    EXPECT_GT(pic->Count(CRect(rcEnabled), kRed), 100) << "the enabled pane's icon as it is";
+    EXPECT_TRUE(pic->SavePng("dock-tab-icon-disabled.png"));
+
+    // Hidden: the strip's compressed tab of the enabled pane (not the
+    // selected one) shows its whole icon, the disabled pane's tab none of
+    // its colour.
+    f.manager.SelectPane(f.manager.FindPane(1), FALSE);
+    f.manager.HidePane(f.manager.FindPane(1));
+    f.Relayout();
+    AutoHidePanel* panel = f.manager.GetLayout()->GetPanel(dockLeftOf);
+    ASSERT_NE(nullptr, panel);
+    ASSERT_EQ(1u, panel->GetGroupTabs().size());
+    AutoHideGroupTabs* tabs = panel->GetGroupTabs()[0];
+    ASSERT_EQ(2, tabs->GetItemCount());
+    ASSERT_EQ(tabLayoutCompressed, f.manager.GetPaintManager()->GetPanelTabPainter()->GetLayout());
+    RedrawWindow(panel->GetSafeHwnd(), NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
+    RECT rcStrip;
+    GetClientRect(panel->GetSafeHwnd(), &rcStrip);
+    painttest::MemoryDC strip(rcStrip.right, rcStrip.bottom);
+    SendMessageA(panel->GetSafeHwnd(), WM_PRINTCLIENT, (WPARAM)strip.dc()->GetSafeHdc(), PRF_CLIENT);
+    const SIZE szIcon = f.manager.GetPaintManager()->GetPanelTabPainter()->m_szIcon;
+    EXPECT_EQ(0, strip.Count(CRect(tabs->GetItem(0)->GetRect()), kRed));
+    EXPECT_EQ(szIcon.cx * szIcon.cy, strip.Count(CRect(tabs->GetItem(1)->GetRect()), kRed))
+        << "the compressed tab's whole icon";
+    EXPECT_TRUE(strip.SavePng("dock-autohide-tab-icons.png"));
+}
+
+} // namespace

@@ -32,8 +32,7 @@ struct TabStripFrame : EditPaneFrame {
             manager.AttachPane(manager.FindPane(id), p1);
         }
         Relayout();
-        ::SetForegroundWindow(site.m_hWnd);
-        qmtest::PumpFor(100);
+        EXPECT_TRUE(qmtest::PumpUntilForeground(site.m_hWnd));
         container = dynamic_cast<CQXPDockingPaneTabbedContainer*>(p1->GetContainer());
     }
     CQXPTabManager* Tabs() const { return container->GetTabManager(); }
@@ -140,7 +139,7 @@ TEST(PaneTabStrip, ScrollButtonsTakeTheirPressesAndTheTabsFollow)
     f.Painter()->SetLayout(tabLayoutFixed);
     f.manager.RedrawPanes();
     f.Relayout();
-    qmtest::PumpFor(50);
+    qmtest::PumpMessages(); // the relayout the redraw posted
     CQXPTabManager* tabs = f.Tabs();
     CQXPTabManagerNavigateButton* pRight = tabs->FindNavigateButton(CQXPTabManagerNavigateButton::idRight);
     CQXPTabManagerNavigateButton* pLeft = tabs->FindNavigateButton(CQXPTabManagerNavigateButton::idLeft);
@@ -163,7 +162,7 @@ TEST(PaneTabStrip, ScrollButtonsTakeTheirPressesAndTheTabsFollow)
         script.Add(until);
         script.Then([] { qmtest::MouseButton(MOUSEEVENTF_LEFTUP); });
         const bool bDone = script.Run();
-        qmtest::PumpFor(50);
+        EXPECT_TRUE(qmtest::PumpUntilInputHandled());
         return bDone;
     };
     // Left: back to the start and no further.
@@ -218,7 +217,7 @@ TEST(PaneTabStrip, APressWhoseDragIsRefusedIsTheStripsClick)
     script.Then([] { qmtest::MouseButton(MOUSEEVENTF_LEFTUP); });
     script.Add([] { return ::GetCapture() == NULL; });
     ASSERT_TRUE(script.Run()) << "order " << f.Order();
-    qmtest::PumpFor(50);
+    EXPECT_TRUE(qmtest::PumpUntilInputHandled());
     EXPECT_EQ("321", f.Order());
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(f.container->GetPanes()[i], f.PaneOfTab(i)) << "tab " << i;

@@ -439,16 +439,18 @@ TEST(PaneTree, HiddenPanesMoveToThePanelOfTheirSide)
     EXPECT_TRUE(p1->IsHidden());
     EXPECT_TRUE(p1->GetContainer()->IsHidden());
     EXPECT_FALSE(dynamic_cast<CQXPDockingPaneTabbedContainer*>(p1->GetContainer())->IsTabsVisible());
-    // Hiding again does nothing; the whole containers moved, so the docked
-    // tree keeps only the client.
+    // Hiding again does nothing; the containers' places stay in the docked
+    // tree, empty: the panes' docking holders.
     d.manager.HidePane(p1);
     l->DropEmptyContainers();
-    EXPECT_EQ("S|[C] A1(T{1*}) A2(T{2*})", d.Tree());
-    // Asking for a hidden pane docks it again on its side.
+    EXPECT_EQ("S|[T{},S-[C,T{}]] A1(T{1*}) A2(T{2*})", d.Tree());
+    // Asking for a hidden pane before the frame was laid out docks it again
+    // where it was.
     d.site.m_actions.clear();
     d.manager.SelectPane(p1, FALSE);
     EXPECT_FALSE(p1->IsHidden());
     EXPECT_EQ(dockRightOf, d.manager.GetPaneDirection(p1));
+    EXPECT_EQ("S|[T{},S-[C,T{1*}]] A1() A2(T{2*})", d.Tree());
     std::vector<int> expected = {paneActionAttaching, paneActionAttached};
     EXPECT_EQ(expected, d.site.m_actions);
     // Refused by the owner, it stays hidden.

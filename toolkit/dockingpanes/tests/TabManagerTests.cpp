@@ -722,9 +722,8 @@ TEST(TabLoops, HoverIsTakenAgainWhereALoopEnds)
             host.tabs.OnPropertyChanged();
         }
         host.tabs.SetAllowReorder(c.loop == reorderLoop);
-        SetForegroundWindow(host.hWnd);
-        qmtest::PumpFor(30);
-        ASSERT_EQ(host.hWnd, GetForegroundWindow()); // hover is taken only then
+        // Hover is taken only in the foreground.
+        ASSERT_TRUE(qmtest::PumpUntilForeground(host.hWnd));
         CQXPTabManagerNavigateButton* pRight = host.tabs.FindNavigateButton(CQXPTabManagerNavigateButton::idRight);
         const POINT press = c.loop == buttonLoop ? LoopHost::Centre(pRight) : host.Centre(c.pressed);
         ASSERT_FALSE(c.loop == buttonLoop && IsRectEmpty(&pRight->m_rc));

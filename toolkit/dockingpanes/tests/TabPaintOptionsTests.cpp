@@ -801,3 +801,105 @@ TEST(TabPaintOptions, FlatBoxFlagsChooseTheTabShapes)
 }
 
 } // namespace
+
+namespace {
+
+// The hot flag of the slanted appearances (3 and 9): with it, the hot tab's
+// outline and inner lines take the second colour of the state-button frame;
+// without it (as SetAppearance builds them) the hot tab is drawn as any
+// other unselected tab.
+TEST(TabPaintOptions, SlantedHotFlagColoursTheHotTabsLines)
+{
+    painttest::FixedColors colors;
+    const COLORREF outline = RGB(255, 0, 0), inner = RGB(0, 160, 0), innerLight = RGB(0, 0, 255),
+                   hot = RGB(255, 0, 255);
+    for (int nAppearance : {3, 9})
+        for (BOOL bFlag : {FALSE, TRUE}) {
+            SCOPED_TRACE(testing::Message() << "appearance " << nAppearance << ", flag " << bFlag);
+            TestTabs t;
+            t.Fill(3);
+            t.painter.SetAppearance(nAppearance);
+            auto* pSlanted = dynamic_cast<CTabAppearanceSlanted*>(t.painter.GetAppearanceSet());
+            ASSERT_NE(nullptr, pSlanted);
+            EXPECT_FALSE(pSlanted->m_bHotFlag) << "clear as built";
+            pSlanted->m_bHotFlag = bFlag;
+            TabColorSet& c = t.painter.GetColors();
+            c.clrShape[tabShapeOutline] = outline;
+            c.clrShape[tabShapeInner] = inner;
+            c.clrShape[tabShapeInnerLight] = innerLight;
+            c.clrStateFrame[1] = hot;
+            t.area = {0, 0, 400, 40};
+            t.SetCurSel(0);
+            t.OnPropertyChanged();
+            t.SetHot(2);
+            painttest::MemoryDC pic(400, 40, RGB(128, 128, 128));
+            t.painter.DrawTabControl(&t, pic.dc()->GetSafeHdc(), t.area);
+            // The far end of each tab: the outline, one pixel in the first
+            // inner line; the top: the outline, one below the second.
+            for (int nItem : {1, 2}) {
+                const RECT& r = t.GetItem(nItem)->GetRect();
+                const bool lit = bFlag && nItem == 2;
+                const int y = (r.top + r.bottom) / 2, x = (r.left + r.right) / 2;
+                EXPECT_EQ(lit ? hot : outline, pic.Pixel(r.right, y)) << "tab " << nItem << " far end";
+                EXPECT_EQ(lit ? hot : inner, pic.Pixel(r.right - 1, y)) << "tab " << nItem << " inner line";
+                EXPECT_EQ(lit ? hot : outline, pic.Pixel(x, r.top)) << "tab " << nItem << " top";
+                EXPECT_EQ(lit ? hot : innerLight, pic.Pixel(x, r.top + 1)) << "tab " << nItem << " inner top";
+            }
+        }
+}
+
+// The appearance's navigate-button background, each part with the
+// painter's plain colours clear and set, against the picture it must give
+// (and the rectangle it leaves).
+TEST(TabPaintOptions, NavigateButtonBackgroundByPartAndPlainColours)
+{
+    painttest::FixedColors colors;
+    const COLORREF ground = RGB(128, 128, 128), header = RGB(200, 200, 255), border = RGB(255, 0, 0);
+    const RECT button = {4, 4, 20, 19};
+    for (BOOL bPlain : {FALSE, TRUE})
+        for (int nPart = 0; nPart < 4; ++nPart) {
+            SCOPED_TRACE(testing::Message() << "plain " << bPlain << ", part " << nPart);
+            TestTabs t;
+            t.painter.m_bPlainColors = bPlain;
+            t.painter.SetAppearance(0);
+            TabColorSet& c = t.painter.GetColors();
+            c.clrHeader[0] = header;
+            c.clrBorder = border;
+            const COLORREF face = t.painter.GetToolkitColor(COLOR_3DFACE);
+            painttest::MemoryDC pic(24, 24, ground), want(24, 24, ground);
+            RECT rc = button;
+            t.painter.GetAppearanceSet()->FillNavigateButton(pic.dc()->GetSafeHdc(), rc, nPart);
+            RECT rcWant = button;
+            CDC& w = *want.dc();
+            if (!bPlain) {
+                if (nPart == 1)
+                    InflateRect(&rcWant, 2, 2);
+                if (nPart >= 2)
+                    w.FillSolidRect(&button, header);
+            } else if (nPart == 0) {
+                RECT r = button;
+                w.Draw3dRect(&r, face, border);
+                InflateRect(&r, -1, -1);
+                w.Draw3dRect(&r, face, border);
+            } else if (nPart == 1) {
+                rcWant.top -= 1;
+            } else if (nPart == 2) {
+                w.FillSolidRect(button.right - 1, button.top, 1, button.bottom - button.top, header);
+            } else {
+                w.FillSolidRect(button.left, button.bottom - 1, button.right - button.left, 1, header);
+            }
+            EXPECT_TRUE(EqualRect(&rcWant, &rc));
+            int nDiffer = 0;
+            for (int y = 0; y < 24; ++y)
+                for (int x = 0; x < 24; ++x)
+                    if (pic.Pixel(x, y) != want.Pixel(x, y))
+                        ++nDiffer;
+            EXPECT_EQ(0, nDiffer);
+            // Every part but the hot one draws something in one of the two
+            // ways.
+            const bool draws = bPlain ? nPart != 1 : nPart >= 2;
+            EXPECT_EQ(draws, pic.Count(CRect(0, 0, 24, 24), ground) < 24 * 24);
+        }
+}
+
+} // namespace

@@ -140,7 +140,7 @@ TEST_F(TabWorkspaceControlTest, AClickOnATabInTheBarActivatesItsDocument)
 
     // What the bar shows: the three tabs, the active one selected.
     ::RedrawWindow(frame.GetSafeHwnd(), NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    qmtest::PumpFor(300);
+    PumpMessages();
     EXPECT_TRUE(qmtest::SaveWindowShot(frame.GetSafeHwnd(), QM_BIN_DIR, "tab-workspace-control.png"));
 }
 

@@ -210,7 +210,7 @@ TEST(DockingThemeColors, CaptionsShowTheSchemeOnScreen)
         d.manager.SetTheme(2);
         d.Create(1, dockLeftOf);
         d.site.Layout();
-        qmtest::PumpFor(50);
+        qmtest::PumpMessages(); // the relayout the panes posted
         CQXPDockingPane* pane = d.manager.FindPane(1);
         auto* t = dynamic_cast<CQXPDockingPaneTabbedContainer*>(pane->GetContainer());
         ASSERT_NE(nullptr, t);
@@ -258,7 +258,7 @@ TEST(DockingThemeColors, ThemeTenTakesTheOffice2007CaptionsOnScreen)
         d.manager.SetTheme(10);
         d.Create(1, dockLeftOf);
         d.site.Layout();
-        qmtest::PumpFor(50);
+        qmtest::PumpMessages(); // the relayout the panes posted
         auto* t = dynamic_cast<CQXPDockingPaneTabbedContainer*>(d.manager.FindPane(1)->GetContainer());
         ASSERT_NE(nullptr, t);
         HWND h = t->GetSafeHwnd();
@@ -357,7 +357,7 @@ TEST(DockingThemeColors, GradientsSpanTheFrameOnScreen)
     CQXPDockingPane* a = d.Create(1, dockLeftOf);
     d.manager.AttachPane(d.Create(2, dockLeftOf), a);
     d.site.Layout();
-    qmtest::PumpFor(50);
+    qmtest::PumpMessages(); // the relayout the panes posted
     auto* t = dynamic_cast<CQXPDockingPaneTabbedContainer*>(a->GetContainer());
     ASSERT_NE(nullptr, t);
     ASSERT_EQ(2, t->GetTabManager()->GetItemCount());
@@ -756,7 +756,7 @@ TEST(DockingThemeColors, StripedCaptionsOnScreen)
     CQXPDockingPane* pane = d.Create(1, dockLeftOf);
     pane->SetTitle("S");
     d.site.Layout();
-    qmtest::PumpFor(50);
+    qmtest::PumpMessages(); // the relayout the panes posted
     auto* t = dynamic_cast<CQXPDockingPaneTabbedContainer*>(pane->GetContainer());
     ASSERT_NE(nullptr, t);
     ASSERT_FALSE(t->IsActive());
@@ -805,7 +805,7 @@ TEST(DockingThemeColors, CaptionIcon)
     d.manager.SetIcon(1, hRed);
     CDockingPanePaintManager* pm = d.manager.GetPaintManager();
     d.site.Layout();
-    qmtest::PumpFor(50);
+    qmtest::PumpMessages(); // the relayout the panes posted
     auto* t = dynamic_cast<CQXPDockingPaneTabbedContainer*>(pane->GetContainer());
     ASSERT_NE(nullptr, t);
     HWND h = t->GetSafeHwnd();
@@ -821,8 +821,7 @@ TEST(DockingThemeColors, CaptionIcon)
     EXPECT_NE(RGB(255, 0, 0), pixel());
     pm->m_bShowCaptionIcon = TRUE;
     EXPECT_EQ(RGB(255, 0, 0), pixel());
-    ::SetForegroundWindow(d.site.m_hWnd);
-    qmtest::PumpFor(200);
+    EXPECT_TRUE(qmtest::PumpUntilForeground(d.site.m_hWnd));
     qmtest::SaveWindowShot(h, QM_BIN_DIR, "dock-caption-icon.png");
     EXPECT_EQ(RGB(255, 0, 0), pixel());
     pane->SetEnabled(2); // disabled: the icon is greyed

@@ -685,7 +685,7 @@ struct FloatingFrameShot : CaptionFrame {
         RECT rc = {200, 150, 460, 390};
         frame = manager.FloatPane(pane, rc);
         EXPECT_NE(nullptr, frame);
-        qmtest::PumpFor(30);
+        qmtest::PumpMessages(); // the frame's posted layout
     }
     std::unique_ptr<painttest::MemoryDC> DrawFrame(RECT* prcWindow)
     {
@@ -771,6 +771,48 @@ TEST(FloatingFrameVisualStyles, ThemeEightShowsTheRebarAcrossTheWholeFrame)
     const COLORREF band = styles.fake.PartColor(0, 0);
     EXPECT_EQ(band, pic->Pixel(rc.right / 2, 3 + 4));
     EXPECT_NE(band, pic->Pixel(rc.right / 2, rc.bottom - 2)) << "clipped to the caption";
+}
+
+} // namespace
+
+namespace {
+
+// The pin's state follows where the container lives (set by its layout
+// pass): docked, caption-button style 3 draws the header pin's selected
+// states (the pane is pinned in); slid out of an auto-hide panel, its plain
+// ones.
+TEST(CaptionVisualStyles, ThePinDrawsPinnedWhenDockedAndPlainWhenSlidOut)
+{
+    painttest::FixedColors colors;
+    FakeStyles styles;
+    CaptionFrame f(3);
+    ASSERT_NE(nullptr, f.container);
+    f.manager.m_bManualTimers = TRUE;
+    auto pinStates = [&](CQXPDockingPaneTabbedContainer* t) {
+        styles.fake.ResetDraws();
+        RECT rc;
+        GetClientRect(t->GetSafeHwnd(), &rc);
+        painttest::MemoryDC pic(rc.right, rc.bottom);
+        f.manager.GetPaintManager()->DrawPane(pic.dc()->GetSafeHdc(), t, rc);
+        std::vector<int> states;
+        for (const FakeUx::Drawn& d : styles.Of(L"EXPLORERBAR"))
+            if (d.part == EBP_HEADERPIN)
+                states.push_back(d.state);
+        return states;
+    };
+    EXPECT_EQ(std::vector<int>{EBHP_SELECTEDNORMAL}, pinStates(f.container));
+    f.manager.HidePane(f.pane);
+    f.site.Layout();
+    f.manager.SelectPane(f.pane, FALSE);
+    AutoHidePanel* panel = f.manager.GetLayout()->GetPanel(dockLeftOf);
+    ASSERT_TRUE(panel && panel->GetSlideOut());
+    auto* t = dynamic_cast<CQXPDockingPaneTabbedContainer*>(f.pane->GetContainer());
+    ASSERT_NE(nullptr, t);
+    EXPECT_EQ(std::vector<int>{EBHP_NORMAL}, pinStates(t));
+    // Hot, each in its own kind.
+    for (CaptionButton* b : t->m_arrCaptionButtons)
+        b->m_bHot = b->m_nID == QXP_IDS_DOCKINGPANE_AUTOHIDE;
+    EXPECT_EQ(std::vector<int>{EBHP_HOT}, pinStates(t));
 }
 
 } // namespace

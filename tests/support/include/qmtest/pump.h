@@ -57,4 +57,25 @@ inline bool PumpUntil(const std::function<bool()>& pred, DWORD dwTimeoutMs = 500
     return PumpUntilTranslated(pred, nullptr, dwTimeoutMs);
 }
 
+// Brings a window of this thread to the foreground and handles messages
+// until it is there (activation may come back from the display late); false
+// when it did not get there in time.
+inline bool PumpUntilForeground(HWND hWnd, DWORD dwTimeoutMs = 5000)
+{
+    ::SetForegroundWindow(hWnd);
+    const bool bDone = PumpUntil([hWnd] { return ::GetForegroundWindow() == hWnd; }, dwTimeoutMs);
+    PumpMessages();
+    return bDone;
+}
+
+// Handles messages until no mouse or key input waits in this thread's queue
+// (the input sent so far has been handled), then what that input posted;
+// false when the time ran out first.
+inline bool PumpUntilInputHandled(DWORD dwTimeoutMs = 5000)
+{
+    const bool bDone = PumpUntil([] { return HIWORD(::GetQueueStatus(QS_INPUT)) == 0; }, dwTimeoutMs);
+    PumpMessages();
+    return bDone;
+}
+
 } // namespace qmtest

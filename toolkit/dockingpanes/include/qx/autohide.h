@@ -23,6 +23,9 @@ public:
     void RedrawControl(LPCRECT lpRect, BOOL bAnimate) override;
     void OnPropertyChanged() override {}
     DWORD_PTR GetItemImage(const CQXPTabManagerItem* pItem) const override;
+    // The pane's icon in the look of the tab's state.
+    BOOL DrawItemImage(HDC hDC, POINT pt, CQXPTabManagerItem* pItem, BOOL bDraw, SIZE szIcon,
+                       int nState) const override;
 
     // Brings the items in step with the group's panes.
     void Sync();

@@ -81,6 +81,10 @@ public:
     // With tab groups a tab dragged off its strip goes to another group or
     // starts a new one; inside the strip it reorders as usual.
     void TrackReorder(HWND hWnd, POINT pt, CQXPTabManagerItem* pItem) override;
+    // Reordering is the client's setting, shared by all its strips (the
+    // strip's own while it has no client).
+    BOOL IsAllowReorder() const override;
+    void SetAllowReorder(BOOL b) override;
 
     // A press of a mouse button on the strip at pt (owner coordinates; a
     // double click's second press counts as a press): the frame may take it
@@ -317,6 +321,9 @@ public:
     CQXPTabWorkspace* HitTestWorkspace(POINT ptClient) const;
 
     CMDIFrameWnd* m_pFrame;
+    // Tabs are dragged to reorder them, in every strip (read and set
+    // through any strip).
+    BOOL m_bAllowReorder = TRUE;
     CQXPActiveFilesPopup* m_pActiveFilesPopup = NULL; // not owned
     CQXPTabGroupPopup* m_pGroupPopup = NULL;          // not owned
     BOOL m_bShowTabs;

@@ -67,6 +67,10 @@ public:
     void OnTimer(UINT_PTR nIDEvent);
     // A non-client mouse move over a rolled-up frame expands it.
     void CheckRollUpHover();
+    // A rolled-up frame that is collapsed (or collapsing) takes its full
+    // height again at once, unless the owner refuses (actions 12 and 13);
+    // it rolls up again once the mouse stays away.
+    void Expand();
     // The visible caption button under a screen point (themed frames draw
     // them; their rectangles are in window coordinates).
     CaptionButton* CaptionButtonAt(POINT ptScreen) const;

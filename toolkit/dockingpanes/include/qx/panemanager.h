@@ -13,6 +13,7 @@ class CImageList;
 class CQXPToolTipContext;
 class CQXPDockingPaneMiniWnd;
 class CDockingDragContext;
+class CQXPImageManager;
 
 #define WM_DOCKINGPANE_NOTIFY 0x2AAD
 
@@ -25,6 +26,8 @@ class CDockingDragContext;
 #define DOCKINGPANE_CAPTIONMENU 5
 // The right mouse button went down on a tabbed container: lParam is the
 // container as a CPaneBase* (its pane under the mouse is selected first).
+// A code of its own: 2 carries a pane, so an owner never takes a container
+// for a pane.
 #define DOCKINGPANE_CONTAINER_RCLICK 6
 
 // Action codes of the action record.
@@ -90,9 +93,11 @@ public:
     // Auto-hides the pane (with the hide-group flag its whole tabbed
     // container); on a pane already hidden, slides its window back in.
     void HidePane(CQXPDockingPane* pPane);
-    // Docks an auto-hidden group (or a pane's group) again on the side of its
-    // panel, unless the owner refuses; TRUE when it moved.
-    BOOL DockAutoHidden(CPaneBase* pObject);
+    // Docks an auto-hidden group (or a pane's group; without bWholeGroup
+    // the pane alone) again at the outer edge of its panel's side, unless
+    // the owner refuses; TRUE when it moved. What ToggleDockingGroup does
+    // for auto-hidden panes whose docked place is gone.
+    BOOL DockAutoHidden(CPaneBase* pObject, BOOL bWholeGroup = TRUE);
     // A derived manager may follow activation here.
     virtual void SetActivePane(HWND hWnd, CQXPDockingPane* pPane);
     CQXPDockingPane* GetActivePane() const { return m_pActivePane; }
@@ -122,17 +127,34 @@ public:
     // Moving a container with the keyboard: a drag that the arrow keys move
     // and Enter ends.
     virtual void OnMoveContainer(CPaneBase* pContainer);
+    // The keys the manager takes from the windows of its site and its
+    // floating frames before they are dispatched (a thread message hook
+    // hands it each one): Alt+F6 and Alt+Shift+F6 post SC_NEXTWINDOW and
+    // SC_PREVWINDOW to the manager's window, Alt+minus inside a docked
+    // container or a floating frame becomes SC_KEYMENU '-' for it. TRUE when
+    // the key was taken.
+    BOOL TranslateSiteKey(MSG* pMsg);
+    // Whether a window lies in one of the layout's floating frames.
+    BOOL IsInFloatingFrame(HWND hWnd) const;
     CString m_strMove; // the Move text of the site's system menu
     void SetTheme(int nTheme);
     int GetCurrentTheme() const;
     BOOL SetIcons(UINT nIDBitmap, const int* pIDs, int nCount, COLORREF clrMask);
+    // Stores an icon under a pane id (or icon id) in the manager's own image
+    // manager, which owns it from then on and makes its disabled look.
     void SetIcon(int nID, HICON hIcon);
-    HICON GetIcon(int nID) const;
+    // The icon stored under an id at a width (the nearest one stored), or
+    // NULL.
+    HICON GetIcon(int nID, int nWidth = 16) const;
     // A pane's icon: by its icon id when it has one, else by its id.
     HICON GetPaneIcon(const CQXPDockingPane* pPane) const
     {
         return pPane ? GetIcon(pPane->GetIconID() > 0 ? pPane->GetIconID() : pPane->GetID()) : NULL;
     }
+    // Draws a pane's icon at pt in the size given, in the look of an image
+    // state (qxImageNormal, qxImageDisabled, qxImageHot, qxImageChecked);
+    // only measures without bDraw. FALSE when the pane has no icon.
+    BOOL DrawPaneIcon(HDC hDC, POINT pt, const CQXPDockingPane* pPane, SIZE szIcon, int nState, BOOL bDraw) const;
     // Floating and drag docking.
     CQXPDockingPaneMiniWnd* FloatPane(CPaneBase* pObject, const RECT& rcScreen);
     // Docks an object that is placed already (taken out of its place first).
@@ -141,8 +163,12 @@ public:
     // A pane between its floating and docked homes (into the target when
     // given); FALSE when refused.
     BOOL ToggleDocking(CQXPDockingPane* pPane, CPaneBase* pTarget);
-    // Every pane of an object between its homes, groups kept together.
-    void ToggleDockingGroup(CPaneBase* pObject);
+    // Every pane of an object between its homes, groups kept together:
+    // docked panes float, floating and auto-hidden ones go back to the
+    // places they were docked in. The pane that had the focus (else the
+    // group's selected pane) is selected afterwards, with the focus unless
+    // bSetFocus is FALSE.
+    void ToggleDockingGroup(CPaneBase* pObject, BOOL bSetFocus = TRUE);
     // The screen rectangle an object would take docked beside a neighbour
     // (the top container when NULL).
     RECT CalcDockingRect(CPaneBase* pObject, int nDirection, CPaneBase* pNeighbour);
@@ -237,7 +263,7 @@ protected:
     DockingLayoutStore* m_pLayout;
     CDockingPanePaintManager* m_pPaintManager;
     CQXPDockingPane* m_pActivePane;
-    std::vector<std::pair<int, HICON>> m_icons;
+    CQXPImageManager* m_pImageManager; // the panes' icons by id
     CQXPToolTipContext* m_pToolTipContext;
     CDockingDragContext* m_pDragContext;
     // The focus window at the last focus check (FocusUnknown(): none seen).

@@ -33,6 +33,8 @@ public:
     void AddPane(CQXPDockingPane* pPane, BOOL bSetFocus = TRUE);
     void RemovePane(CPaneBase* pPane) override;
     void SelectPane(CQXPDockingPane* pPane, BOOL bSetFocus = TRUE, BOOL bDelayRedraw = TRUE);
+    // Selects the pane and shows it: inside an auto-hide panel it slides
+    // out, in a rolled-up floating frame the frame unrolls.
     void ShowPane(CQXPDockingPane* pPane, BOOL bSetFocus = TRUE);
     CQXPDockingPane* GetSelected() const { return m_pSelectedPane; }
     CString GetTitle() const;
@@ -112,6 +114,11 @@ protected:
     void OnMouseMoveTabDrag(CPoint pt);
     void EndTabDrag();
     void NormalizeDockingSize();
+    // A slid-out group docks again in the places its panes were docked (the
+    // whole group with the manager's hide-whole-group option, else the
+    // selected pane); what its pin and a double click on its caption do.
+    void DockBackFromPanel();
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     BOOL m_bActive;
     BOOL m_bTitleVisible;

@@ -45,10 +45,13 @@ public:
     void SetRect(const RECT& rc) { m_rcItem = rc; }
     const RECT& GetRect() const { return m_rcItem; }
     BOOL IsSelected() const;
-    // Draws the item's image in rc through the owner's DrawItemImage; on a
-    // left or right strip whose paint manager rotates images, a square image
-    // is drawn transposed. FALSE when the item has no image.
+    // Draws the item's image in rc through the owner's DrawItemImage, in the
+    // look of its state: disabled, else hot, else selected, else normal. On
+    // a left or right strip whose paint manager rotates images, a square
+    // image is drawn transposed. FALSE when the item has no image.
     BOOL DrawImage(HDC hDC, const RECT& rc);
+    // The image state DrawImage draws in (qx/images.h).
+    int GetImageState() const;
     // Called once by the owner when the item leaves it.
     virtual void OnRemoved()
     {
@@ -127,8 +130,10 @@ public:
     virtual void SetCurSelByKey(CQXPTabManagerItem* pItem);
     virtual CQXPTabPainter* GetPaintManager() const = 0;
     virtual void RedrawControl(LPCRECT lpRect, BOOL bAnimate) = 0;
-    BOOL IsAllowReorder() const { return m_bAllowReorder; }
-    void SetAllowReorder(BOOL b) { m_bAllowReorder = b; }
+    // Whether a press on a tab drags it to reorder (a host may keep the
+    // setting for all its strips).
+    virtual BOOL IsAllowReorder() const { return m_bAllowReorder; }
+    virtual void SetAllowReorder(BOOL b) { m_bAllowReorder = b; }
     virtual int GetPosition() const;
     // The paint manager's item widths as sizes of height 0: the fixed
     // width, the minimum and the maximum (0: none); NULL outputs are skipped.
@@ -140,8 +145,11 @@ public:
     virtual BOOL OnKeyDown(HWND hWnd, UINT nKey);
     virtual BOOL IsNavigateButtonVisible(const CQXPTabManagerNavigateButton* pButton) const;
     // The item's icon (GetItemImage) at pt in the size given, drawn only
-    // with bDraw; TRUE when the item has one.
-    virtual BOOL DrawItemImage(HDC hDC, POINT pt, CQXPTabManagerItem* pItem, BOOL bDraw, SIZE szIcon) const;
+    // with bDraw, in the look of an image state of qx/images.h (normal,
+    // disabled, hot or checked for selected); TRUE when the item has one.
+    // An icon alone has one look apart from its disabled one.
+    virtual BOOL DrawItemImage(HDC hDC, POINT pt, CQXPTabManagerItem* pItem, BOOL bDraw, SIZE szIcon,
+                               int nState = 0) const;
     virtual void OnItemClick(CQXPTabManagerItem* pItem) { SetSelectedItem(pItem); }
     virtual BOOL IsItemSelectable(CQXPTabManagerItem* /*pItem*/) const { return TRUE; }
     virtual void TrackReorder(HWND hWnd, POINT pt, CQXPTabManagerItem* pItem);

@@ -134,6 +134,16 @@ public:
     // filled with the control face.
     virtual void DrawClientFrame(HDC hDC, RECT& rc, int nStyle);
 
+    // The background of a navigate button, by part: 0 its face, 1 its hot
+    // look, 2 and 3 its edge on a strip along the top or bottom and along a
+    // side. With the painter's plain colours (m_bPlainColors): part 0 a
+    // double 3-D frame (the face colour and the border colour), part 1 the
+    // top one pixel higher, parts 2 and 3 a one-pixel edge in the header
+    // colour on the right or at the bottom. Without: part 1 grows rc by 2
+    // on every side, parts 2 and 3 fill rc with the header colour. rc may
+    // change.
+    virtual void FillNavigateButton(HDC hDC, RECT& rc, int nPart);
+
     // Grows rc by amounts given for a strip on top (nLeft along the strip
     // at its start, nTop at the tab side, nRight at the strip's end,
     // nBottom at the client side), turned for the tab position: a bottom
@@ -168,6 +178,15 @@ public:
     }
     BOOL m_bBox;       // framed boxes, lit inside (wins over m_bSeparator)
     BOOL m_bSeparator; // the selected tab alone is a box; separators between the others
+};
+
+// Appearances 3 and 9, the slanted tabs, with their hot flag (clear when
+// SetAppearance builds them): while it is set, the hot tab's outline and
+// inner lines take the second colour of the state-button frame.
+class CTabAppearanceSlanted : public CTabAppearancePainter {
+public:
+    explicit CTabAppearanceSlanted(int nId = 3) : CTabAppearancePainter(nId == 9 ? 9 : 3) {}
+    BOOL m_bHotFlag = FALSE;
 };
 
 // The fills of one colour-set number. The painter computes the numbered
