@@ -184,10 +184,11 @@ int CompareInFolder(const CFileSysItem* pA, const CFileSysItem* pB)
 // The order of the children of one folder as the folder compares them,
 // found with few of its comparisons: the children are put in order by a
 // sort key of their names, which is how the shell usually compares them,
-// and the folder compares each with the next; only when it disagrees
-// somewhere are they sorted by its comparison alone. The rank of each
-// child then answers every comparison of the sort exactly as the folder
-// does (children it finds equal share a rank).
+// and the folder compares each with the next. When it finds each strictly
+// before the next, that is the one order its comparison allows, and the
+// rank of each child answers every comparison of the sort as the folder
+// would. Otherwise (it disagrees, or finds two children equal, where the
+// sort's own way of going decides) the sort asks the folder itself.
 class CFolderOrder {
 public:
     explicit CFolderOrder(const std::vector<const CFileSysItem*>& items)
@@ -222,25 +223,12 @@ public:
         for (const Keyed& k : keyed)
             m_order.push_back(k.pItem);
         // The folder's answer for each child and the next.
-        std::vector<int> steps(m_order.size(), 0);
-        bool bAgrees = true;
-        for (size_t i = 1; i < m_order.size() && bAgrees; ++i) {
-            steps[i] = CompareInFolder(m_order[i - 1], m_order[i]);
-            bAgrees = steps[i] <= 0;
-        }
-        if (!bAgrees) {
-            std::stable_sort(m_order.begin(), m_order.end(),
-                             [](const CFileSysItem* a, const CFileSysItem* b) { return CompareInFolder(a, b) < 0; });
-            for (size_t i = 1; i < m_order.size(); ++i)
-                steps[i] = CompareInFolder(m_order[i - 1], m_order[i]);
-        }
+        for (size_t i = 1; i < m_order.size(); ++i)
+            if (CompareInFolder(m_order[i - 1], m_order[i]) >= 0)
+                return; // no ranks: the folder compares
         m_rank.reserve(m_order.size());
-        int nRank = 0;
-        for (size_t i = 0; i < m_order.size(); ++i) {
-            if (steps[i] != 0)
-                ++nRank;
-            m_rank[m_order[i]] = nRank;
-        }
+        for (size_t i = 0; i < m_order.size(); ++i)
+            m_rank[m_order[i]] = (int)i;
     }
 
     static int CALLBACK Compare(LPARAM lParam1, LPARAM lParam2, LPARAM lParamSort)
