@@ -377,7 +377,11 @@ void CFindInFilesSink::OnMessage(const wchar_t* pszText)
 
 void CFindInFilesSink::OnMatch(const wchar_t* pszPath, int, int nLine, int nPosition, const wchar_t* pszLine)
 {
-    CString path = fif::RowText(pszPath);
+    if (pszPath == NULL || m_strLastWidePath != pszPath) {
+        m_strLastWidePath = pszPath != NULL ? pszPath : L"";
+        m_strLastPath = fif::RowText(pszPath);
+    }
+    const CString& path = m_strLastPath;
     CFindInFilesRow* pRecord = fif::NewRow(path, nLine, nPosition);
     if (pRecord == NULL)
         return;
