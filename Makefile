@@ -6,6 +6,7 @@
 #   make check-host  the window-free cores built for this machine under the
 #                sanitizers: their table tests and a bounded fuzz run (host/)
 #   make run     build, then start the editor
+#   make run-ribbon  build, then start the toolkit's ribbon program (RibbonDemo.exe)
 # Variables: BUILD=<dir>  COMPONENTS="framework app ..."  TESTS=<ctest regex>  JOBS=<n>
 #            TEST_SHARDS=<n> (private desktops for the window tests, default one per core)
 #            FUZZ_SECONDS=<n> (each fuzz target's run, default 6)
@@ -22,7 +23,7 @@ export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
 SCRIPTS   := $(CURDIR)/scripts
 
-.PHONY: all build test check-host run setup deps configure bench clean
+.PHONY: all build test check-host run run-ribbon setup deps configure bench clean
 all: build
 
 setup:
@@ -54,6 +55,9 @@ test: build check-host
 
 run: build
 	@bash $(SCRIPTS)/run.sh $(ABS_BUILD)
+
+run-ribbon: build
+	@bash $(SCRIPTS)/run.sh $(ABS_BUILD) RibbonDemo.exe 'Ribbon Demo'
 
 bench: build
 	@bash bench/run $(ABS_BUILD)

@@ -1289,8 +1289,22 @@ BOOL CQXPCommandBars::ProcessMnemonicKey(UINT nKey)
     CQXPToolBar* pBar = pAmpBar ? pAmpBar : pFirstBar;
     int nIndex = pAmpBar ? nAmpIndex : nFirstIndex;
     BOOL bAmbiguous = pAmpBar ? nAmpCount > 1 : nFirstCount > 1;
-    if (!pBar)
+    if (!pBar) {
+        // A key the menu bar's captions leave goes to a ribbon shown beside
+        // it (its tabs' letters, its QAT digits).
+        if (pStart != m_pMenuBar || pStart->IsTrackingMode())
+            return FALSE;
+        for (CQXPToolBar* pRibbon : shown) {
+            if (pRibbon == pStart || pRibbon->GetType() != qxpBarTypeRibbon)
+                continue;
+            pRibbon->InternalAddRef();
+            bTaken = pRibbon->PreviewMnemonic(nKey);
+            pRibbon->InternalRelease();
+            if (bTaken)
+                return TRUE;
+        }
         return FALSE;
+    }
 
     pBar->InternalAddRef();
     if (!pBar->IsTrackingMode())
@@ -1315,21 +1329,30 @@ BOOL CQXPCommandBars::ProcessMnemonicKey(UINT nKey)
     return TRUE;
 }
 
-// The wheel over the ribbon (the bar with id 1 of type 3) steps its tabs:
-// towards the first tab for a positive delta. Nothing is open then.
+// The wheel over the ribbon steps its tabs: towards the first tab for a
+// positive delta. Nothing is open then. The bar with id 1 of type 3 first,
+// then any other ribbon (a saved layout brings one in under an id of its
+// own).
 BOOL CQXPCommandBars::ScrollRibbonTabs(const MSG* pMsg)
 {
-    if (GetMouseManager()->GetTrackedCount() > 0)
+    if (GetMouseManager()->GetTrackedCount() > 0 || (m_pKeyboardTips && m_pKeyboardTips->IsShown()))
         return FALSE;
-    CQXPToolBar* pBar = FindCommandBar(1);
-    if (!pBar || pBar->GetType() != qxpBarTypeRibbon || !pBar->IsVisible() || !pBar->GetSafeHwnd())
-        return FALSE;
-    CPoint pt((short)LOWORD(pMsg->lParam), (short)HIWORD(pMsg->lParam));
-    CRect rc;
-    ::GetWindowRect(pBar->GetSafeHwnd(), &rc);
-    if (!rc.PtInRect(pt) || (m_pKeyboardTips && m_pKeyboardTips->IsShown()))
-        return FALSE;
-    return pBar->ScrollTabs((short)HIWORD(pMsg->wParam) <= 0);
+    const CPoint pt((short)LOWORD(pMsg->lParam), (short)HIWORD(pMsg->lParam));
+    std::vector<CQXPToolBar*> ribbons;
+    if (CQXPToolBar* pFirst = FindCommandBar(1))
+        ribbons.push_back(pFirst);
+    for (CQXPToolBar* pBar : m_arrBars)
+        if (pBar->GetBarID() != 1)
+            ribbons.push_back(pBar);
+    for (CQXPToolBar* pBar : ribbons) {
+        if (pBar->GetType() != qxpBarTypeRibbon || !pBar->IsVisible() || !pBar->GetSafeHwnd())
+            continue;
+        CRect rc;
+        ::GetWindowRect(pBar->GetSafeHwnd(), &rc);
+        if (rc.PtInRect(pt))
+            return pBar->ScrollTabs((short)HIWORD(pMsg->wParam) <= 0);
+    }
+    return FALSE;
 }
 
 BOOL CQXPCommandBars::PreTranslateFrameMessage(MSG* pMsg)

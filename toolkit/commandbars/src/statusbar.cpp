@@ -610,7 +610,21 @@ void CQXPStatusBar::DrawThemed(CDC* pDC)
         return;
     CRect rcClient;
     GetClientRect(&rcClient);
-    pPaintManager->FillStatusBar(pDC, rcClient);
+    // The panes end at the last one, or where the first stretching one ends
+    // when that is before it.
+    int xPanes = -1, xStretch = -1;
+    for (size_t i = 0; i < m_arrPanes.size(); i++) {
+        CRect rc;
+        GetItemRect((int)i, &rc);
+        if (rc.IsRectEmpty())
+            continue;
+        xPanes = rc.right;
+        if (xStretch < 0 && (m_arrPanes[i]->m_nStyle & SBPS_STRETCH))
+            xStretch = rc.right;
+    }
+    if (xStretch >= 0 && xStretch < xPanes)
+        xPanes = xStretch;
+    pPaintManager->FillStatusBar(pDC, rcClient, xPanes);
 
     HGDIOBJ hOldFont = ::SelectObject(pDC->GetSafeHdc(), m_fontBar.GetSafeHandle());
     int nLast = GetVisiblePaneCount() - 1;

@@ -231,11 +231,11 @@ BOOL COffice2007Theme::DrawThemeImage(CDC* pDC, LPCSTR lpszName, CRect rc, int n
 // ---------------------------------------------------------------------------
 // Status bar and workspace
 
-void COffice2007Theme::FillStatusBar(CDC* pDC, CRect rc)
+void COffice2007Theme::FillStatusBar(CDC* pDC, CRect rc, int xPanesRight)
 {
     if (m_grcStatusBarTop.IsEmpty() || m_grcStatusBarBottom.IsEmpty() ||
         m_clrStatusBarShadow.GetColor() == QX_COLOR_NONE) {
-        ToolkitPaintThemeB::FillStatusBar(pDC, rc);
+        ToolkitPaintThemeB::FillStatusBar(pDC, rc, xPanesRight);
         return;
     }
     HorizontalLine(pDC, rc.left, rc.top, rc.right, m_clrStatusBarShadow.GetColor());

@@ -186,12 +186,14 @@ BOOL CQXPRibbonGroup::IsVisible() const
     return m_bVisible && pBar && pBar->GetSelectedTab() == GetTab();
 }
 
-void CQXPRibbonGroup::CopyFrom(CQXPRibbonGroup* pSource, CQXPCommandBar* pParentBar, CQXPRibbonBar* pRibbon)
+void CQXPRibbonGroup::Copy(CQXPRibbonGroup* pSource)
 {
+    if (!pSource || pSource == this)
+        return;
     RemoveAll();
     ReleasePopupButton();
-    m_pParentBar = pParentBar;
-    m_pRibbon = pRibbon;
+    m_pParentBar = NULL;
+    m_pRibbon = NULL;
     m_nId = pSource->m_nId;
     m_nIconId = pSource->m_nIconId;
     m_bShowOptionButton = pSource->m_bShowOptionButton;
@@ -305,6 +307,21 @@ CQXPControl* CQXPRibbonGroup::Add(int controlType, int nId, LPCSTR lpszCaption, 
     Attach(pControl, nIndex);
     return pControl;
 }
+
+CQXPControl* CQXPRibbonGroup::Add(CQXPControl* pControl, int nIndex, BOOL bRecursive)
+{
+    CQXPCommandBar* pBar = GetParentBar();
+    if (!pBar || !pControl)
+        return NULL;
+    if (nIndex < 0 || nIndex > (int)m_controls.size())
+        nIndex = (int)m_controls.size();
+    CQXPControl* pCopy = pBar->GetControls()->AddCopy(pControl, BarIndexFor(nIndex), bRecursive);
+    if (pCopy)
+        Attach(pCopy, nIndex);
+    return pCopy;
+}
+
+void CQXPRibbonGroup::Remove(CQXPControl* pControl) { RemoveAt(IndexOf(pControl)); }
 
 void CQXPRibbonGroup::RemoveAt(int nIndex)
 {
@@ -421,6 +438,33 @@ void CQXPRibbonGroup::PlaceOptionButton()
     }
 }
 
+int CQXPRibbonGroup::GetCaptionWidth(CDC* pDC)
+{
+    CQXPRibbonBar* pRibbon = GetRibbonBar();
+    if (!pRibbon || !pDC)
+        return 0;
+    CRibbonStyleTheme* pTheme = pRibbon->GetRibbonTheme();
+    // The caption as stored ("&" included) in the small-caption font.
+    CFont* pOld = pDC->SelectObject(pTheme->GetSmCaptionFont());
+    const int cx = pDC->GetTextExtent(m_strCaption).cx + (m_bShowOptionButton ? pTheme->m_metrics.nGroupCaption : 0);
+    pDC->SelectObject(pOld);
+    return cx;
+}
+
+namespace {
+
+// Measures a control of a group at a button style.
+RibbonMeasureFn MeasureIn(CDC* pDC)
+{
+    return [pDC](const RibbonGroupLayoutItem& it, int nStyle) {
+        CQXPControl* pControl = (CQXPControl*)it.pControl;
+        pControl->m_buttonRibbonStyle = nStyle;
+        return pControl->GetSize(pDC);
+    };
+}
+
+} // namespace
+
 void CQXPRibbonGroup::OnBeforeLayout(CDC* pDC)
 {
     delete m_pLayout;
@@ -434,11 +478,7 @@ void CQXPRibbonGroup::OnBeforeLayout(CDC* pDC)
     if (!pRibbon)
         return;
     CRibbonStyleTheme* pTheme = pRibbon->GetRibbonTheme();
-    // The caption as stored ("&" included) in the small-caption font.
-    CFont* pOld = pDC->SelectObject(pTheme->GetSmCaptionFont());
-    l.nCaptionWidth =
-        pDC->GetTextExtent(m_strCaption).cx + (m_bShowOptionButton ? pTheme->m_metrics.nGroupCaption : 0);
-    pDC->SelectObject(pOld);
+    l.nCaptionWidth = GetCaptionWidth(pDC);
     l.nPopupButtonWidth = pTheme->GetRibbonGroupPopupButtonWidth(pDC, m_strCaption);
     // A control is a large button when its bar's images hold its icon drawn
     // at the bar's large-icon width itself (not scaled to it).
@@ -467,6 +507,53 @@ void CQXPRibbonGroup::OnBeforeLayout(CDC* pDC)
         it.bWrapFlag = (c->GetFlags() & qxpFlagWrapRow) != 0;
         l.items.push_back(it);
     }
+    // Every pass starts from the full layout: styles and sizes measured
+    // anew, not collapsed.
+    if (m_bVisible)
+        l.Begin(MeasureIn(pDC));
+}
+
+int CQXPRibbonGroup::CalcWidth(CDC* pDC)
+{
+    CQXPRibbonBar* pRibbon = GetRibbonBar();
+    return m_pLayout && pRibbon ? m_pLayout->CalcWidth(pRibbon->GetBandMetrics(), MeasureIn(pDC)) : 0;
+}
+
+BOOL CQXPRibbonGroup::Reduce(int nLevel, int nExcess)
+{
+    CQXPRibbonBar* pRibbon = GetRibbonBar();
+    return m_pLayout && pRibbon && m_pLayout->Reduce(nLevel, nExcess, pRibbon->GetBandMetrics());
+}
+
+BOOL CQXPRibbonGroup::Expand(int nSpare) { return m_pLayout && m_pLayout->Expand(nSpare); }
+
+void CQXPRibbonGroup::Position(int nWidth, int x, int y)
+{
+    CQXPRibbonBar* pRibbon = GetRibbonBar();
+    if (!m_pLayout || !pRibbon)
+        return;
+    m_pLayout->Position(nWidth, x, y, pRibbon->GetBandMetrics());
+    SetRect(m_pLayout->rc);
+}
+
+void CQXPRibbonGroup::SetRect(const CRect& rc)
+{
+    m_rcGroup = rc;
+    CQXPRibbonBar* pRibbon = GetRibbonBar();
+    if (!pRibbon)
+        return;
+    // In a layout pass the record says whether the group collapsed.
+    const BOOL bCollapsed = m_pLayout ? m_pLayout->bCollapsed : m_bCollapsed;
+    m_buttons = PlaceGroupButtons(m_rcGroup, bCollapsed, m_bShowOptionButton,
+                                  pRibbon->GetRibbonTheme()->m_metrics.nGroupCaption);
+    // A collapsed group shows as its button.
+    EnsurePopupButton();
+    if (CQXPRibbonGroupControlPopup* pButton = m_pPopupButton) {
+        pButton->SetCaption(m_strCaption);
+        pButton->SetHideFlag(qxpHideWrap, !bCollapsed || !m_bVisible);
+        pButton->SetRect(bCollapsed ? m_buttons.rcPopup : CRect());
+    }
+    PlaceOptionButton();
 }
 
 void CQXPRibbonGroup::OnAfterLayout()
@@ -475,8 +562,7 @@ void CQXPRibbonGroup::OnAfterLayout()
         return;
     std::unique_ptr<RibbonGroupLayout> pLayout(m_pLayout);
     m_pLayout = NULL;
-    CQXPRibbonBar* pRibbon = GetRibbonBar();
-    if (!pRibbon)
+    if (!GetRibbonBar())
         return;
     const RibbonGroupLayout& l = *pLayout;
     // A group that opens again takes more room than its button did: the
@@ -485,9 +571,6 @@ void CQXPRibbonGroup::OnAfterLayout()
         if (CQXPCommandBar* pParent = GetParentBar())
             pParent->DelayLayout();
     m_bCollapsed = l.bCollapsed;
-    m_rcGroup = l.rc;
-    m_buttons = PlaceGroupButtons(m_rcGroup, l.bCollapsed, m_bShowOptionButton,
-                                  pRibbon->GetRibbonTheme()->m_metrics.nGroupCaption);
     for (const RibbonGroupLayoutItem& it : l.items) {
         CQXPControl* c = (CQXPControl*)it.pControl;
         c->m_buttonRibbonStyle = it.nRibbonStyle;
@@ -496,14 +579,62 @@ void CQXPRibbonGroup::OnAfterLayout()
         if (!it.bHidden)
             c->SetRect(CRect(it.rc.left, it.rc.top, it.rc.left + it.cx, it.rc.top + it.cy));
     }
-    // A collapsed group shows as its button.
-    EnsurePopupButton();
-    if (CQXPRibbonGroupControlPopup* pButton = m_pPopupButton) {
-        pButton->SetCaption(m_strCaption);
-        pButton->SetHideFlag(qxpHideWrap, !m_bCollapsed || !m_bVisible);
-        pButton->SetRect(m_bCollapsed ? m_buttons.rcPopup : CRect());
+}
+
+void CQXPRibbonGroup::ArrangeInRow(CDC* pDC)
+{
+    CQXPRibbonBar* pRibbon = GetRibbonBar();
+    const int K = pRibbon ? pRibbon->GetRibbonTheme()->m_metrics.nGroupCaption : 0;
+    int x = m_rcGroup.left + 4;
+    for (CQXPControl* c : m_controls) {
+        if (!c->IsVisible())
+            continue;
+        const CSize sz = c->GetSize(pDC);
+        c->SetRect(CRect(CPoint(x, m_rcGroup.top + K), sz));
+        x += sz.cx;
     }
-    PlaceOptionButton();
+}
+
+BOOL CQXPRibbonGroup::IsHighlighted() const
+{
+    CRibbonGroupScroller* pScroller = CRibbonGroupScroller::GetGroupScroller(GetParentBar());
+    return pScroller && pScroller->GetHotGroup() == this;
+}
+
+int CQXPRibbonGroup::GetContextColor() const
+{
+    if (CQXPRibbonTab* pTab = GetTab())
+        return pTab->m_nContextColor;
+    auto* pPopup = dynamic_cast<CQXPRibbonGroupsPopupToolBar*>(GetParentBar());
+    return pPopup ? pPopup->GetContextColor() : 0;
+}
+
+void CQXPRibbonGroup::Draw(CDC* pDC, const CRect& rcClip)
+{
+    CQXPRibbonBar* pRibbon = GetRibbonBar();
+    if (!pRibbon)
+        return;
+    if (m_bCollapsed) {
+        if (m_pPopupButton)
+            m_pPopupButton->Draw(pDC);
+        return;
+    }
+    CRibbonStyleTheme* pTheme = pRibbon->GetRibbonTheme();
+    pTheme->DrawRibbonGroup(pDC, m_rcGroup, m_strCaption, IsHighlighted(), GetContextColor() != 0,
+                            m_buttons.nOptionHide == 0);
+    CRect rcInter;
+    BOOL bFirst = TRUE;
+    for (CQXPControl* c : m_controls) {
+        if (!c->IsVisible(0))
+            continue;
+        if (c->GetBeginGroup() && !bFirst && !m_bControlsGrouping)
+            pTheme->DrawCommandBarSeparator(pDC, GetParentBar(), c, TRUE);
+        bFirst = FALSE;
+        if (rcInter.IntersectRect(c->GetRect(), rcClip))
+            c->Draw(pDC);
+    }
+    if (m_pOptionButton->IsVisible(0))
+        m_pOptionButton->Draw(pDC);
 }
 
 // ---------------------------------------------------------------------------
@@ -585,7 +716,7 @@ void CQXPRibbonGroupCollection::Copy(CQXPRibbonGroupCollection* pSource)
         if (!pGroup)
             continue;
         InsertAt(-1, pGroup);
-        pGroup->CopyFrom(pFrom, NULL, NULL);
+        pGroup->Copy(pFrom);
     }
 }
 
@@ -618,31 +749,46 @@ CQXPRibbonGroup* CQXPRibbonGroupCollection::FindGroup(int nId) const
     return NULL;
 }
 
+namespace {
+
+// A group answering the layout of its band through its own operations.
+class GroupSteps : public RibbonGroupSteps {
+public:
+    GroupSteps(CQXPRibbonGroup* pGroup, CDC* pDC) : m_pGroup(pGroup), m_pDC(pDC) {}
+    BOOL IsLaidOut() const override { return m_pGroup->m_bVisible && m_pGroup->GetLayout(); }
+    int CalcWidth() override { return m_pGroup->CalcWidth(m_pDC); }
+    BOOL Reduce(int nLevel, int nExcess) override { return m_pGroup->Reduce(nLevel, nExcess); }
+    BOOL Expand(int nSpare) override { return m_pGroup->Expand(nSpare); }
+    void Position(int nWidth, int x, int y) override { m_pGroup->Position(nWidth, x, y); }
+
+private:
+    CQXPRibbonGroup* m_pGroup;
+    CDC* m_pDC;
+};
+
+} // namespace
+
 RibbonGroupsResult CQXPRibbonGroupCollection::Layout(CDC* pDC, const CRect& rcBand, const CRect& rcMargins)
 {
     RibbonGroupsResult res;
     CQXPRibbonBar* pRibbon = GetRibbonBar();
     CRibbonGroupScroller* pScroller = CRibbonGroupScroller::GetGroupScroller(GetParentBar());
     if (pRibbon && !m_groups.empty()) {
-        auto measure = [&](const RibbonGroupLayoutItem& it, int nStyle) {
-            CQXPControl* pControl = (CQXPControl*)it.pControl;
-            pControl->m_buttonRibbonStyle = nStyle;
-            return pControl->GetSize(pDC);
-        };
-        // Hidden groups take no part (a record that is not visible keeps
-        // their place in the arithmetic).
-        RibbonGroupLayout hidden;
-        hidden.bVisible = FALSE;
-        std::vector<RibbonGroupLayout*> layouts;
+        // Hidden groups take no part.
+        std::vector<GroupSteps> steps;
+        steps.reserve(m_groups.size());
+        std::vector<RibbonGroupSteps*> order;
         for (CQXPRibbonGroup* g : m_groups) {
             if (g->m_bVisible)
                 g->OnBeforeLayout(pDC);
-            layouts.push_back(g->m_bVisible && g->m_pLayout ? g->m_pLayout : &hidden);
+            steps.emplace_back(g, pDC);
         }
+        for (GroupSteps& st : steps)
+            order.push_back(&st);
         // The band's own place: the groups are placed in the bar's
         // coordinates.
         const CRect rcPlace(rcBand.left + rcMargins.left, rcBand.top + rcMargins.top, rcMargins.right, rcMargins.bottom);
-        res = qxribbon::LayoutGroups(layouts, rcBand.right, rcPlace, m_nScrollOffset, pRibbon->GetBandMetrics(), measure);
+        res = qxribbon::LayoutGroupSteps(order, rcBand.right, rcPlace, m_nScrollOffset);
         m_nScrollOffset = res.nOffset;
         for (CQXPRibbonGroup* g : m_groups)
             if (g->m_pLayout)
@@ -1471,6 +1617,35 @@ BOOL CQXPRibbonBar::IsTabRowControl(const CQXPControl* pControl) const
            pControl != m_groupScroller.GetScrollButton(TRUE) && pControl != m_groupScroller.GetScrollButton(FALSE);
 }
 
+BOOL CQXPRibbonBar::IsBesideMenuBar() const
+{
+    CQXPMenuBar* pMenuBar = m_pCommandBars ? m_pCommandBars->GetMenuBar() : NULL;
+    return pMenuBar && pMenuBar != this && pMenuBar->IsVisible();
+}
+
+BOOL CQXPRibbonBar::RefreshMdiButtons()
+{
+    if (!IsBesideMenuBar())
+        return CQXPMenuBar::RefreshMdiButtons();
+    // The menu bar beside the ribbon shows the maximised document's buttons.
+    BOOL bChanged = FALSE;
+    for (int i = m_pControls->GetCount(); i-- > 0;) {
+        CQXPControl* c = m_pControls->GetAt(i);
+        if (c->IsTemporary() && c->GetID() >= QXP_ID_MDI_CLOSE && c->GetID() <= QXP_ID_MDI_SYSMENU) {
+            m_pControls->Remove(c);
+            bChanged = TRUE;
+        }
+    }
+    if (bChanged) {
+        if (m_pCommandBars && m_pDockBar)
+            m_pCommandBars->RecalcFrameLayout(FALSE);
+        else
+            OnRecalcLayout();
+        Redraw();
+    }
+    return bChanged;
+}
+
 void CQXPRibbonBar::RecalcRibbonLayout(int cx, int cy)
 {
     (void)cy;
@@ -1592,34 +1767,12 @@ void CQXPRibbonBar::RecalcRibbonLayout(int cx, int cy)
 
 // --- drawing -------------------------------------------------------------------------
 
-void CQXPRibbonBar::DrawGroupsIn(CDC* pDC, const CQXPRibbonGroupCollection* pGroups, const CRect& rcClip,
-                                 CQXPRibbonGroup* pHot, int nContextColor)
+void CQXPRibbonBar::DrawGroupsIn(CDC* pDC, const CQXPRibbonGroupCollection* pGroups, const CRect& rcClip)
 {
-    CRibbonStyleTheme* pTheme = GetRibbonTheme();
     CRect rcInter;
-    for (CQXPRibbonGroup* g : *pGroups) {
-        if (!g->m_bVisible || !rcInter.IntersectRect(g->m_rcGroup, rcClip))
-            continue;
-        if (g->m_bCollapsed) {
-            if (g->m_pPopupButton)
-                g->m_pPopupButton->Draw(pDC);
-            continue;
-        }
-        pTheme->DrawRibbonGroup(pDC, g->m_rcGroup, g->m_strCaption, g == pHot, nContextColor != 0,
-                                g->m_buttons.nOptionHide == 0);
-        BOOL bFirst = TRUE;
-        for (CQXPControl* c : g->m_controls) {
-            if (!c->IsVisible(0))
-                continue;
-            if (c->GetBeginGroup() && !bFirst && !g->m_bControlsGrouping)
-                pTheme->DrawCommandBarSeparator(pDC, g->GetParentBar(), c, TRUE);
-            bFirst = FALSE;
-            if (rcInter.IntersectRect(c->GetRect(), rcClip))
-                c->Draw(pDC);
-        }
-        if (g->m_pOptionButton->IsVisible(0))
-            g->m_pOptionButton->Draw(pDC);
-    }
+    for (CQXPRibbonGroup* g : *pGroups)
+        if (g->m_bVisible && rcInter.IntersectRect(g->GetRect(), rcClip))
+            g->Draw(pDC, rcClip);
 }
 
 void CQXPRibbonBar::DrawCommandBar(CDC* pDC, CRect rcClip)
@@ -1644,7 +1797,7 @@ void CQXPRibbonBar::DrawCommandBar(CDC* pDC, CRect rcClip)
         // Groups clip to the band so that scrolled ones end at its edges.
         pDC->SaveDC();
         pDC->IntersectClipRect(m_rcGroups);
-        DrawGroupsIn(pDC, pSelected->m_pGroups, rcClip, m_groupScroller.GetHotGroup(), pSelected->m_nContextColor);
+        DrawGroupsIn(pDC, pSelected->m_pGroups, rcClip);
         pDC->RestoreDC(-1);
     }
     // Controls that belong to no group: the QAT, the scroll buttons and the

@@ -2,6 +2,7 @@
 // submenu arrows, drop-down glyphs, expand buttons, popup resize grippers
 // and tooltips, drawn from the theme's images.
 #include <qx/drawing.h>
+#include <qx/images.h>
 #include <qx/office2007.h>
 #include <qx/ribbonpopups.h>
 #include <qx/ribbonsystem.h>
@@ -241,17 +242,56 @@ CSize CRibbonStyleTheme::DrawControlComboBox(CDC* pDC, CQXPControlView* pControl
     DrawThemeImage(pDC, "TOOLBARBUTTONSCOMBODROPDOWN", rcButton, nPart, 5, CRect(2, 2, 2, 2));
     DrawFieldText(pDC, pControl, CRect(rcField.left + 3, rcField.top + 1, rcButton.left, rcField.bottom - 1), bEnabled);
     DrawDropDownGlyph(pDC, pControl, rcButton.CenterPoint(), nSelected, bDropped, bEnabled, FALSE);
+    MakeOpaqueOnGlass(pDC, pControl);
     return sz;
 }
 
-int AFXAPI CRibbonStyleTheme::GetSpinImageState(BOOL bUp, BOOL bEnabled, int nSelected, int nSpinPressed)
+int AFXAPI CRibbonStyleTheme::GetSpinImageState(BOOL bUp, BOOL bEnabled, int nSelected, int nSpinPressed,
+                                                 int nSpinHot)
 {
     const int nFirst = bUp ? 0 : 5;
+    const int nHalf = bUp ? 1 : 2;
     if (!bEnabled)
         return nFirst + 4;
     if (!nSelected)
         return nFirst;
-    return nSpinPressed == (bUp ? 1 : 2) ? nFirst + 3 : nFirst + 1;
+    if (nSpinPressed == nHalf)
+        return nFirst + 3;
+    return nSpinHot == nHalf ? nFirst + 2 : nFirst + 1;
+}
+
+void CRibbonStyleTheme::MakeOpaqueOnGlass(CDC* pDC, CQXPControlView* pControl)
+{
+    if (!(GetGlassFlags(pControl) & kThemeImageOnGlass))
+        return;
+    // What was drawn goes through a buffer whose every pixel is opaque:
+    // blended back, it covers the glass under the control.
+    const CRect rc = pControl->GetRect();
+    const int cx = rc.Width(), cy = rc.Height();
+    if (cx <= 0 || cy <= 0)
+        return;
+    BITMAPINFO bmi = {};
+    bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
+    bmi.bmiHeader.biWidth = cx;
+    bmi.bmiHeader.biHeight = -cy;
+    bmi.bmiHeader.biPlanes = 1;
+    bmi.bmiHeader.biBitCount = 32;
+    DWORD* pBits = NULL;
+    HBITMAP hbm = ::CreateDIBSection(pDC->GetSafeHdc(), &bmi, DIB_RGB_COLORS, (void**)&pBits, NULL, 0);
+    HDC hdcMem = hbm ? ::CreateCompatibleDC(pDC->GetSafeHdc()) : NULL;
+    if (hdcMem && pBits) {
+        HGDIOBJ hOld = ::SelectObject(hdcMem, hbm);
+        ::BitBlt(hdcMem, 0, 0, cx, cy, pDC->GetSafeHdc(), rc.left, rc.top, SRCCOPY);
+        ::GdiFlush();
+        for (int i = 0; i < cx * cy; i++)
+            pBits[i] |= 0xFF000000;
+        GetGlobalImageManager()->AlphaBlend(pDC->GetSafeHdc(), rc.left, rc.top, cx, cy, hdcMem, 0, 0, cx, cy);
+        ::SelectObject(hdcMem, hOld);
+    }
+    if (hdcMem)
+        ::DeleteDC(hdcMem);
+    if (hbm)
+        ::DeleteObject(hbm);
 }
 
 CSize CRibbonStyleTheme::DrawControlEdit(CDC* pDC, CQXPControlView* pControl, BOOL bDraw)
@@ -271,13 +311,16 @@ CSize CRibbonStyleTheme::DrawControlEdit(CDC* pDC, CQXPControlView* pControl, BO
     }
     if (pControl->HasSpinButtons() && GetImage("TOOLBARBUTTONSPIN")) {
         const int yMiddle = (rcField.top + rcField.bottom) / 2;
-        const int nPressed = pControl->GetSpinPressed();
+        const int nPressed = pControl->GetSpinPressed(), nHot = pControl->GetSpinHot();
         DrawThemeImage(pDC, "TOOLBARBUTTONSPIN", CRect(rcField.right - 18, rcField.top + 1, rcField.right - 1, yMiddle),
-                       GetSpinImageState(TRUE, bEnabled, nSelected, nPressed), 10, CRect(0, 0, 0, 0),
+                       GetSpinImageState(TRUE, bEnabled, nSelected, nPressed, nHot), 10, CRect(0, 0, 0, 0),
                        QX_THEME_KEY_COLOR);
         DrawThemeImage(pDC, "TOOLBARBUTTONSPIN", CRect(rcField.right - 18, yMiddle, rcField.right - 1, rcField.bottom - 1),
-                       GetSpinImageState(FALSE, bEnabled, nSelected, nPressed), 10, CRect(0, 0, 0, 0),
+                       GetSpinImageState(FALSE, bEnabled, nSelected, nPressed, nHot), 10, CRect(0, 0, 0, 0),
                        QX_THEME_KEY_COLOR);
+    } else if (pControl->HasSpinButtons()) {
+        return sz; // no spin image: the drawing ends
     }
+    MakeOpaqueOnGlass(pDC, pControl);
     return sz;
 }

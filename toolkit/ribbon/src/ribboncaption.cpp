@@ -204,10 +204,8 @@ void CQXPRibbonBar::DrawCaption(CDC* pDC)
                                        m_pSystemButton != NULL && m_pSystemButton->IsVisible(0),
                                        pHook->IsDwmEnabled());
     } else {
-        CString strTitle;
-        if (CWnd* pSite = GetOwnerSite())
-            pSite->GetWindowText(strTitle);
-        pTheme->DrawRibbonCaptionArea(pDC, m_rcCaption, rcQat, strTitle);
+        // The frame's own caption shows the title: the band shows none.
+        pTheme->DrawRibbonCaptionArea(pDC, m_rcCaption, rcQat);
     }
     pTheme->DrawRibbonContextHeaders(pDC, m_contextHeaders, 0, pHook && pHook->IsDwmEnabled(),
                                      pHook ? pHook->GetHwnd() : NULL, pHook ? pHook->IsFrameActive() : TRUE);

@@ -4,6 +4,7 @@
 // steps back a level.
 #include <qx/commandbars.h>
 #include <qx/keytips.h>
+#include <qx/mousemanager.h>
 #include <qx/office2007.h>
 #include <qx/ribbonpopups.h>
 #include <qx/ribbonsystem.h>
@@ -65,6 +66,11 @@ BOOL CQXPRibbonBar::OnKeyMenu(UINT nChar)
     if (nChar == 0) {
         if (m_bTracking || (::GetKeyState(VK_SHIFT) & 0x8000))
             return FALSE;
+        // Alt released while another bar tracks (a menu bar's menu that
+        // Alt with its letter opened) is that bar's: it stays open, and
+        // the frame starts no menu loop of its own.
+        if (ToolkitMouseManager::GetInstance()->GetTrackedCount() > 0)
+            return TRUE;
         if (m_pCommandBars) {
             m_pCommandBars->ClosePopups();
             m_pCommandBars->ShowKeyboardCues(TRUE);
@@ -72,7 +78,9 @@ BOOL CQXPRibbonBar::OnKeyMenu(UINT nChar)
         ShowKeyTips(1);
         return TRUE;
     }
-    return HandleEntryKey(nChar) || CQXPMenuBar::OnKeyMenu(nChar);
+    // A key that is no tab's and no QAT command's is left to the other bars
+    // (a menu bar beside the ribbon has its own letters).
+    return HandleEntryKey(nChar);
 }
 
 BOOL CQXPRibbonBar::PreviewMnemonic(UINT nKey)

@@ -319,19 +319,16 @@ void RibbonGroupLayout::Position(int nWidth, int x, int y, const RibbonBandMetri
     rc = CRect(x, y, x + nWidth + 5, y + E);
 }
 
-RibbonGroupsResult AFXAPI LayoutGroups(std::vector<RibbonGroupLayout*>& groups, int nWidth, const CRect& rcMargins,
-                                       int nOffset, const RibbonBandMetrics& m, const RibbonMeasureFn& measure)
+RibbonGroupsResult AFXAPI LayoutGroupSteps(const std::vector<RibbonGroupSteps*>& groups, int nWidth,
+                                           const CRect& rcMargins, int nOffset)
 {
     RibbonGroupsResult res;
     if (groups.empty())
         return res;
     const size_t count = groups.size();
     std::vector<int> width(count, 0);
-    for (RibbonGroupLayout* g : groups)
-        if (g->bVisible)
-            g->Begin(measure);
     for (size_t i = 0; i < count; i++)
-        width[i] = groups[i]->bVisible ? groups[i]->CalcWidth(m, measure) : 0;
+        width[i] = groups[i]->IsLaidOut() ? groups[i]->CalcWidth() : 0;
 
     const int A = nWidth - rcMargins.left - rcMargins.right;
     auto total = [&]() {
@@ -345,9 +342,9 @@ RibbonGroupsResult AFXAPI LayoutGroups(std::vector<RibbonGroupLayout*>& groups, 
         BOOL bChanged = FALSE;
         for (int level = 0; level <= 3 && !bChanged; level++) {
             for (size_t i = count; i-- > 0;) {
-                if (!groups[i]->bVisible || !groups[i]->Reduce(level, T - A, m))
+                if (!groups[i]->IsLaidOut() || !groups[i]->Reduce(level, T - A))
                     continue;
-                width[i] = groups[i]->CalcWidth(m, measure);
+                width[i] = groups[i]->CalcWidth();
                 T = total();
                 bChanged = TRUE;
                 break;
@@ -358,8 +355,8 @@ RibbonGroupsResult AFXAPI LayoutGroups(std::vector<RibbonGroupLayout*>& groups, 
     }
     if (T < A) {
         for (size_t i = count; i-- > 0;) {
-            if (groups[i]->bVisible && groups[i]->Expand(A - T)) {
-                width[i] = groups[i]->CalcWidth(m, measure);
+            if (groups[i]->IsLaidOut() && groups[i]->Expand(A - T)) {
+                width[i] = groups[i]->CalcWidth();
                 break;
             }
         }
@@ -367,7 +364,7 @@ RibbonGroupsResult AFXAPI LayoutGroups(std::vector<RibbonGroupLayout*>& groups, 
 
     int G = -kGroupGap;
     for (size_t i = 0; i < count; i++)
-        if (groups[i]->bVisible)
+        if (groups[i]->IsLaidOut())
             G += width[i] + kGroupGap;
     res.nContentWidth = G;
     res.nOffset = A < G ? std::max(0, std::min(nOffset, G - A)) : 0;
@@ -376,12 +373,51 @@ RibbonGroupsResult AFXAPI LayoutGroups(std::vector<RibbonGroupLayout*>& groups, 
 
     int x = rcMargins.left - res.nOffset;
     for (size_t i = 0; i < count; i++) {
-        if (!groups[i]->bVisible)
+        if (!groups[i]->IsLaidOut())
             continue;
-        groups[i]->Position(width[i], x, rcMargins.top, m);
+        groups[i]->Position(width[i], x, rcMargins.top);
         x += width[i] + kGroupGap;
     }
     return res;
+}
+
+namespace {
+
+// A group's record laid out by the record's own steps.
+class LayoutRecordSteps : public RibbonGroupSteps {
+public:
+    LayoutRecordSteps(RibbonGroupLayout* pLayout, const RibbonBandMetrics& m, const RibbonMeasureFn& measure)
+        : m_pLayout(pLayout), m_m(m), m_measure(measure)
+    {
+    }
+    BOOL IsLaidOut() const override { return m_pLayout->bVisible; }
+    int CalcWidth() override { return m_pLayout->CalcWidth(m_m, m_measure); }
+    BOOL Reduce(int nLevel, int nExcess) override { return m_pLayout->Reduce(nLevel, nExcess, m_m); }
+    BOOL Expand(int nSpare) override { return m_pLayout->Expand(nSpare); }
+    void Position(int nWidth, int x, int y) override { m_pLayout->Position(nWidth, x, y, m_m); }
+
+private:
+    RibbonGroupLayout* m_pLayout;
+    const RibbonBandMetrics& m_m;
+    const RibbonMeasureFn& m_measure;
+};
+
+} // namespace
+
+RibbonGroupsResult AFXAPI LayoutGroups(std::vector<RibbonGroupLayout*>& groups, int nWidth, const CRect& rcMargins,
+                                       int nOffset, const RibbonBandMetrics& m, const RibbonMeasureFn& measure)
+{
+    std::vector<LayoutRecordSteps> records;
+    records.reserve(groups.size());
+    std::vector<RibbonGroupSteps*> steps;
+    for (RibbonGroupLayout* g : groups) {
+        if (g->bVisible)
+            g->Begin(measure);
+        records.emplace_back(g, m, measure);
+    }
+    for (LayoutRecordSteps& r : records)
+        steps.push_back(&r);
+    return LayoutGroupSteps(steps, nWidth, rcMargins, nOffset);
 }
 
 RibbonGroupButtons AFXAPI PlaceGroupButtons(const CRect& rcGroup, BOOL bCollapsed, BOOL bShowOption,

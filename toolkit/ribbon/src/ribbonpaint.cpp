@@ -201,19 +201,13 @@ void CRibbonStyleTheme::DrawRibbonTab(CDC* pDC, CRect rcTab, const QXPRibbonTabL
                        CRect(0, 0, 0, 0));
 }
 
-void CRibbonStyleTheme::DrawRibbonCaptionArea(CDC* pDC, CRect rcCaption, CRect rcQat, LPCSTR lpszTitle)
+void CRibbonStyleTheme::DrawRibbonCaptionArea(CDC* pDC, CRect rcCaption, CRect rcQat)
 {
     DrawThemeImage(pDC, "FRAMETOPCENTER", CRect(rcCaption.left, rcCaption.top - 1, rcCaption.right, rcCaption.bottom),
                    0, 2, CRect(0, 5, 0, 3));
     if (!rcQat.IsRectEmpty())
         DrawThemeImage(pDC, "RIBBONQUICKACCESSAREA", CRect(rcQat.left - 15, 0, rcQat.right, rcQat.Height()), 0, 1,
                        CRect(16, 3, 16, 3));
-    if (lpszTitle && *lpszTitle) {
-        CRect rcTitle = rcCaption;
-        rcTitle.left = std::max(rcTitle.left, rcQat.IsRectEmpty() ? 0L : rcQat.right + 12);
-        DrawThemeText(pDC, &m_fontRibbon, lpszTitle, rcTitle, m_clrRibbonText.GetColor(),
-                      DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
-    }
 }
 
 void CRibbonStyleTheme::DrawRibbonQuickAccessButton(CDC* pDC, CRect rc, BOOL bMore, int nSelected, BOOL bPopped,

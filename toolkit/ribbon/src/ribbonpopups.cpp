@@ -6,6 +6,7 @@
 #include <qx/office2007.h>
 #include <qx/ribbonpopups.h>
 #include <qx/sysutil.h>
+#include <qx/tooltips.h>
 
 #include <algorithm>
 
@@ -371,6 +372,9 @@ END_MESSAGE_MAP()
 
 CQXPRibbonGroupsPopupToolBar::CQXPRibbonGroupsPopupToolBar(CQXPRibbonBar* pRibbon) : m_pRibbon(pRibbon)
 {
+    // The popup lays its groups out itself, and the popups of its controls
+    // drop down below them as on the ribbon (not beside them like submenus).
+    SetFlags(qxpFlagGroupedLayout);
     m_pGroups = new CQXPRibbonGroupCollection(this, pRibbon);
     if (pRibbon)
         EnableAnimation(pRibbon->IsAnimationEnabled());
@@ -394,8 +398,13 @@ CSize CQXPRibbonGroupsPopupToolBar::GetIconSize() const
 
 CQXPRibbonGroup* CQXPRibbonGroupsPopupToolBar::AddGroupCopy(CQXPRibbonGroup* pSource)
 {
-    CQXPRibbonGroup* pCopy = m_pGroups->InsertAt(-1, new CQXPRibbonGroup);
-    pCopy->CopyFrom(pSource, NULL, NULL); // shown on this popup, in the look of the ribbon
+    // A group of the source's own class (a program's group draws and lays
+    // out in the popup as on the ribbon).
+    CQXPRibbonGroup* pCopy = QxpCreateObjectAs<CQXPRibbonGroup>(pSource->GetRuntimeClass());
+    if (!pCopy)
+        pCopy = new CQXPRibbonGroup;
+    pCopy = m_pGroups->InsertAt(-1, pCopy);
+    pCopy->Copy(pSource); // shown on this popup, in the look of the ribbon
     return pCopy;
 }
 
@@ -518,6 +527,20 @@ CQXPRibbonGroup* CQXPRibbonGroupsPopupToolBar::FindControlGroup(const CQXPContro
     return NULL;
 }
 
+INT_PTR CQXPRibbonGroupsPopupToolBar::OnToolHitTest(CPoint point, TOOLINFOA* pTI) const
+{
+    CQXPControl* pControl = m_pControls->HitTest(point);
+    if (!pControl || !pControl->IsVisible() || !FindControlGroup(pControl))
+        return CQXPPopupToolBar::OnToolHitTest(point, pTI);
+    if (!IsToolTipAllowed())
+        return -1;
+    const CString strTip = GetControlToolTipText(pControl);
+    if (strTip.IsEmpty())
+        return -1;
+    const INT_PTR nHit = (INT_PTR)pControl->GetIndex() + 1;
+    return pTI ? FillToolHitInfo(pTI, m_hWnd, m_rcGroups, nHit, strTip) : nHit;
+}
+
 // The popup's background (DrawBackground), then the groups.
 void CQXPRibbonGroupsPopupToolBar::DrawCommandBar(CDC* pDC, CRect rcClip)
 {
@@ -529,7 +552,7 @@ void CQXPRibbonGroupsPopupToolBar::DrawCommandBar(CDC* pDC, CRect rcClip)
     const int nMode = pDC->SetBkMode(TRANSPARENT);
     DrawBackground(pDC, pTheme, rcClient);
     CFont* pOld = pDC->SelectObject(GetControlFont());
-    m_pRibbon->DrawGroupsIn(pDC, m_pGroups, rcClip, GetGroupScroller()->GetHotGroup(), m_nContextColor);
+    m_pRibbon->DrawGroupsIn(pDC, m_pGroups, rcClip);
     pDC->SelectObject(pOld);
     pDC->SetBkMode(nMode);
 }

@@ -2,6 +2,7 @@
 // of the bar that is also the tabs' tab manager, and the tab appearance
 // that draws a ribbon tab through the ribbon theme.
 #include <qx/commandbars.h>
+#include <qx/images.h>
 #include <qx/office2007.h>
 #include <qx/ribbonbar.h>
 #include <qx/ribbonpopups.h>
@@ -24,7 +25,7 @@ RECT CRibbonTabAppearance::GetHeaderMargin() const
 
 int CRibbonTabAppearance::GetHeaderHeight(const CQXPTabManager* /*pManager*/) const
 {
-    return m_pTheme->m_metrics.nTabStripHeight - GetHeaderMargin().top;
+    return m_pTheme->m_metrics.nTabStripHeight + GetHeaderMargin().top;
 }
 
 namespace {
@@ -141,6 +142,19 @@ CString CQXPRibbonControlTab::GetItemCaption(const CQXPTabManagerItem* pItem) co
 CString CQXPRibbonControlTab::GetItemTooltip(const CQXPTabManagerItem* pItem) const
 {
     return pItem->m_strToolTip.IsEmpty() ? GetItemCaption(pItem) : pItem->m_strToolTip;
+}
+
+BOOL CQXPRibbonControlTab::DrawItemImage(HDC hDC, POINT pt, CQXPTabManagerItem* pItem, BOOL bDraw, SIZE szIcon,
+                                         int nState) const
+{
+    const UINT nId = (UINT)GetItemImage(pItem);
+    CQXPImageManager* pImages = nId > 0 ? GetImageManager() : NULL;
+    CQXPIconImage* pImage = pImages ? pImages->GetImage(nId, szIcon.cx) : NULL;
+    if (!pImage)
+        return FALSE;
+    if (bDraw)
+        pImage->DrawImage(hDC, pt, pImage->GetIcon(nState), szIcon);
+    return TRUE;
 }
 
 void CQXPRibbonControlTab::LayoutTabs(CDC* pDC, const CRect& rc)

@@ -379,7 +379,7 @@ void CRibbonStyleTheme::FillPopupGutter(CDC* pDC, CRect rc, BOOL bRarelyUsed)
     VerticalLine(pDC, rc.right, rc.top, rc.bottom, RGB(245, 245, 245));
 }
 
-void CRibbonStyleTheme::FillStatusBar(CDC* pDC, CRect rc)
+void CRibbonStyleTheme::FillStatusBar(CDC* pDC, CRect rc, int xPanesRight)
 {
     // The light part over the panes, the divider, and the dark end where the
     // size gripper sits.
@@ -387,15 +387,21 @@ void CRibbonStyleTheme::FillStatusBar(CDC* pDC, CRect rc)
     ThemeBitmap* pDivider = GetImage("STATUSBARDEVIDER");
     ThemeBitmap* pDark = GetImage("STATUSBARDARK");
     if (!pLight || !pDivider || !pDark) {
-        COffice2007Theme::FillStatusBar(pDC, rc);
+        COffice2007Theme::FillStatusBar(pDC, rc, xPanesRight);
         return;
     }
-    const int xDark = rc.right - rc.Height() - pDivider->GetWidth();
-    pLight->DrawImage(pDC, CRect(rc.left, rc.top, xDark - 3, rc.bottom), pLight->GetSource(), CRect(0, 0, 0, 0));
-    pDivider->DrawImage(pDC, CRect(xDark - 3, rc.top, xDark - 3 + pDivider->GetWidth(), rc.bottom),
-                        pDivider->GetSource(), CRect(0, 0, 0, 0));
-    pDark->DrawImage(pDC, CRect(xDark - 3 + pDivider->GetWidth(), rc.top, rc.right, rc.bottom), pDark->GetSource(),
-                     CRect(0, 0, 0, 0));
+    // The light part ends 3 px inside the panes' end (without panes, one bar
+    // height before the bar's end).
+    const int xLight = StatusBarLightEnd(rc, xPanesRight);
+    const int xDark = xLight + pDivider->GetWidth();
+    DrawThemeImage(pDC, "STATUSBARLIGHT", CRect(rc.left, rc.top, xLight, rc.bottom), 0, 1, CRect(0, 0, 0, 0));
+    DrawThemeImage(pDC, "STATUSBARDEVIDER", CRect(xLight, rc.top, xDark, rc.bottom), 0, 1, CRect(0, 0, 0, 0));
+    DrawThemeImage(pDC, "STATUSBARDARK", CRect(xDark, rc.top, rc.right, rc.bottom), 0, 1, CRect(0, 0, 0, 0));
+}
+
+int AFXAPI CRibbonStyleTheme::StatusBarLightEnd(const CRect& rc, int xPanesRight)
+{
+    return (xPanesRight >= 0 ? xPanesRight : rc.right - rc.Height()) - 3;
 }
 
 void CRibbonStyleTheme::DrawStatusPaneBorder(CDC* pDC, CRect rc, CQXPStatusPaneView* pPane, BOOL bLastPane)

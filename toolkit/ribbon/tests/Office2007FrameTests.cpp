@@ -22,7 +22,6 @@
 namespace {
 
 using qmtest::MouseAt;
-using qmtest::PumpFor;
 using qmtest::PumpUntil;
 
 COLORREF ScreenPixel(int x, int y)
@@ -64,14 +63,14 @@ protected:
         theme->InternalRelease(); // the skin holds it
         ::ShowWindow(hWnd, SW_SHOW);
         ::SetForegroundWindow(hWnd);
-        PumpUntil([&] { return ::GetForegroundWindow() == hWnd; }, 2000);
-        PumpFor(100);
+        PumpUntil([&] { return ::GetForegroundWindow() == hWnd && skin.GetFrame().bActive; }, 5000);
+        qmtest::PumpUntilStillWindow(hWnd);
     }
     void TearDown() override
     {
         if (::IsWindow(hWnd))
             ::DestroyWindow(hWnd);
-        PumpFor(50);
+        qmtest::PumpMessages();
     }
     // The centre of a caption button on the screen.
     POINT ButtonCentre(UINT nCommand)
@@ -135,8 +134,8 @@ TEST_F(FrameSkinTest, BordersRegionAndCaptionAreTheThemes)
     HWND hOther = ::CreateWindowExA(0, "QxOffice2007SkinTest", "Other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 600, 500,
                                     200, 150, NULL, NULL, ::GetModuleHandleA(NULL), NULL);
     ::SetForegroundWindow(hOther);
-    PumpUntil([&] { return ::GetForegroundWindow() == hOther; }, 2000);
-    PumpFor(100);
+    PumpUntil([&] { return ::GetForegroundWindow() == hOther && !skin.GetFrame().bActive; }, 5000);
+    qmtest::PumpUntilStillWindow(hWnd);
     EXPECT_FALSE(skin.GetFrame().bActive);
     EXPECT_EQ(theme->m_clrBorderInactive[0].GetColor(), ScreenPixel(rc.left, y));
     EXPECT_TRUE(qmtest::SaveWindowShot(hWnd, QM_BIN_DIR, "office2007-frameskin-inactive.png"));
@@ -183,7 +182,7 @@ TEST_F(FrameSkinTest, CaptionButtonsActOnReleaseOverThemselves)
     MouseAt(ptAway, MOUSEEVENTF_MOVE);
     EXPECT_FALSE(Pressed(SC_MINIMIZE)) << "disarmed off the button";
     MouseAt(ptAway, MOUSEEVENTF_LEFTUP);
-    PumpFor(100);
+    qmtest::PumpMessages();
     EXPECT_FALSE(::IsIconic(hWnd));
 
     // Minimize.
@@ -193,7 +192,7 @@ TEST_F(FrameSkinTest, CaptionButtonsActOnReleaseOverThemselves)
     EXPECT_TRUE(PumpUntil([&] { return ::IsIconic(hWnd) != FALSE; }, 2000));
     ::ShowWindow(hWnd, SW_RESTORE);
     ::SetForegroundWindow(hWnd);
-    PumpFor(150);
+    PumpUntil([&] { return !::IsIconic(hWnd) && ::GetForegroundWindow() == hWnd; }, 5000);
 
     // Close: the press leaves the window, the release closes it.
     pt = ButtonCentre(SC_CLOSE);
@@ -252,7 +251,7 @@ TEST_F(ThemeFrameTest, MenusToolbarsAndStatusBarInThemesFiveAndSix)
         ASSERT_TRUE(pTheme != NULL);
         frame.GetCommandBars()->RedrawCommandBars();
         ::RedrawWindow(frame.GetSafeHwnd(), NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-        PumpFor(100);
+        qmtest::PumpUntilStillWindow(frame.GetSafeHwnd());
 
         EXPECT_EQ((LRESULT)c.nTheme, status.SendMessage(QXP_WM_GETTHEMEVALUE)) << "the status bar is skinned";
         // The status bar: its top line is the theme's shadow (theme 5) or
@@ -277,7 +276,7 @@ TEST_F(ThemeFrameTest, MenusToolbarsAndStatusBarInThemesFiveAndSix)
         ASSERT_TRUE(skin.Attach(frame.GetSafeHwnd(), pTheme));
         skin.SetStatusBarHeight(rcStatus.Height());
         ::RedrawWindow(frame.GetSafeHwnd(), NULL, NULL, RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-        PumpFor(100);
+        qmtest::PumpUntilStillWindow(frame.GetSafeHwnd());
         CRect rcFrame;
         frame.GetWindowRect(&rcFrame);
         EXPECT_EQ(pTheme->m_clrBorderActive[0].GetColor(), ScreenPixel(rcFrame.left, rcFrame.top + 60));
@@ -289,7 +288,7 @@ TEST_F(ThemeFrameTest, MenusToolbarsAndStatusBarInThemesFiveAndSix)
         CQXPCommandBar* pPopup = frame.m_pMenuBar->GetControl(0)->GetCommandBar();
         ASSERT_TRUE(pPopup != NULL);
         ::UpdateWindow(pPopup->GetSafeHwnd());
-        PumpFor(100);
+        qmtest::PumpUntilStillWindow(pPopup->GetSafeHwnd());
         CRect rcPopup;
         ::GetWindowRect(pPopup->GetSafeHwnd(), &rcPopup);
         COLORREF clrFace = ScreenPixel(rcPopup.right - 6, rcPopup.bottom - 4);

@@ -777,6 +777,98 @@ TEST_F(Office2007, EditAndComboFieldsFromTheImages)
     EXPECT_EQ(QX_THEME_KEY_COLOR, theme.calls[1].clrKey);
 }
 
+// The half of the spin buttons under the pointer lights up (up 2, down 7)
+// while the edit is selected; a pressed half shows pressed.
+TEST_F(Office2007, SpinButtonsLightTheHalfUnderThePointer)
+{
+    Recording<CRibbonStyleTheme> theme;
+    theme.RefreshMetrics();
+    MemoryDC dc(120, 30);
+    TestBar toolbar;
+    TestControl spin(&toolbar, qxpControlEdit, "");
+    spin.rc = CRect(0, 0, 100, 22);
+    spin.bSpin = TRUE;
+    const struct {
+        int nEnabled, nSelected, nPressed, nHot;
+        int nUp, nDown;
+    } rows[] = {
+        {1, 0, 0, 0, 0, 5}, // plain
+        {1, 0, 0, 1, 0, 5}, // a hot half of an edit not selected: plain
+        {1, 1, 0, 0, 1, 6}, // selected
+        {1, 1, 0, 1, 2, 6}, // the pointer over the up half
+        {1, 1, 0, 2, 1, 7}, // over the down half
+        {1, 1, 1, 1, 3, 6}, // the up half pressed
+        {1, 1, 2, 2, 1, 8}, // the down half pressed
+        {0, 1, 0, 1, 4, 9}, // disabled
+    };
+    for (const auto& r : rows) {
+        spin.nEnabled = r.nEnabled;
+        spin.nSelected = r.nSelected;
+        spin.nSpinPressed = r.nPressed;
+        spin.nSpinHot = r.nHot;
+        theme.calls.clear();
+        theme.DrawControlEdit(dc.dc(), &spin, TRUE);
+        ASSERT_EQ(2u, theme.calls.size());
+        EXPECT_EQ("TOOLBARBUTTONSPIN", theme.calls[0].name);
+        EXPECT_EQ(r.nUp, theme.calls[0].nState) << "selected " << r.nSelected << " pressed " << r.nPressed << " hot " << r.nHot;
+        EXPECT_EQ(r.nDown, theme.calls[1].nState) << "selected " << r.nSelected << " pressed " << r.nPressed << " hot " << r.nHot;
+    }
+}
+
+// The status bar's light part reaches to 3 px inside the end of its panes
+// (the stretching pane's when that ends first); the divider follows at its
+// own width, the dark part takes the rest.
+TEST_F(Office2007, TheStatusBarsLightPartEndsAtItsPanes)
+{
+    Recording<CRibbonStyleTheme> theme;
+    theme.RefreshMetrics();
+    ThemeBitmap* pDivider = theme.GetImage("STATUSBARDEVIDER");
+    ASSERT_TRUE(pDivider != NULL);
+    const int w = pDivider->GetWidth();
+    MemoryDC dc(500, 30);
+    const struct {
+        CRect rc;
+        int xPanes, xLight;
+    } rows[] = {
+        {CRect(0, 0, 500, 23), 300, 297},
+        {CRect(0, 0, 500, 23), 480, 477},
+        {CRect(0, 0, 400, 23), 120, 117},
+        {CRect(0, 0, 500, 23), -1, 500 - 23 - 3}, // the caller does not say
+    };
+    for (const auto& r : rows) {
+        theme.calls.clear();
+        theme.FillStatusBar(dc.dc(), r.rc, r.xPanes);
+        ASSERT_EQ(3u, theme.calls.size()) << r.xPanes;
+        EXPECT_EQ("STATUSBARLIGHT", theme.calls[0].name);
+        EXPECT_EQ(CRect(0, 0, r.xLight, 23), theme.calls[0].rc) << r.xPanes;
+        EXPECT_EQ("STATUSBARDEVIDER", theme.calls[1].name);
+        EXPECT_EQ(CRect(r.xLight, 0, r.xLight + w, 23), theme.calls[1].rc) << r.xPanes;
+        EXPECT_EQ("STATUSBARDARK", theme.calls[2].name);
+        EXPECT_EQ(CRect(r.xLight + w, 0, r.rc.right, 23), theme.calls[2].rc) << r.xPanes;
+    }
+}
+
+// The ribbon's tabs are one row taller than the tab strip: they stand one
+// pixel below the strip's top and reach one pixel into the groups' band,
+// whatever the font.
+TEST_F(Office2007, RibbonTabsReachIntoTheirBand)
+{
+    const struct {
+        int nFontHeight;
+        int nStrip, nHeader;
+    } rows[] = {{0, 23, 24}, {16, 34, 35}};
+    for (const auto& r : rows) {
+        CRibbonStyleTheme theme;
+        theme.m_pfnNonClientMetrics = MenuFont9;
+        theme.m_nFontHeightOverride = r.nFontHeight;
+        theme.RefreshFonts();
+        ASSERT_EQ(r.nStrip, theme.m_metrics.nTabStripHeight) << r.nFontHeight;
+        CRibbonTabAppearance appearance(&theme);
+        EXPECT_EQ(1, appearance.GetHeaderMargin().top);
+        EXPECT_EQ(r.nHeader, appearance.GetHeaderHeight(NULL)) << r.nFontHeight;
+    }
+}
+
 // Every image the Office 2007 painters name, with its state count, and the
 // cell sizes they draw at (0: any).
 // A tab row of its own whose hot and pressed tabs a test sets.

@@ -111,7 +111,9 @@ void CALLBACK MirrorTabOffset(HWND, UINT, UINT_PTR, DWORD) { s_nTabOffset = s_pT
 TEST_F(RibbonBarTest, TheTabRowIsATabManagerThatScrollsTheTabsThatDoNotFit)
 {
     // The tab painter places each tab as wide as its caption and 10 px on
-    // either side, one after another.
+    // either side, one after another; a tab stands one pixel below the
+    // row's top and is a row taller than the row: its face (one pixel in
+    // from its bottom) reaches one row into the groups' band.
     CQXPRibbonControlTab* pTabs = Ribbon()->GetTabControl();
     ASSERT_EQ(3, pTabs->GetItemCount());
     {
@@ -119,7 +121,8 @@ TEST_F(RibbonBarTest, TheTabRowIsATabManagerThatScrollsTheTabsThatDoNotFit)
         const CRect rcHome = Ribbon()->GetTab(0)->GetRect(), rcInsert = Ribbon()->GetTab(1)->GetRect();
         EXPECT_EQ(Ribbon()->GetRibbonTheme()->GetRibbonTabWidth(&dc, "Insert"), rcInsert.Width());
         EXPECT_EQ(rcHome.right, rcInsert.left);
-        EXPECT_EQ(Ribbon()->GetTabRowRect().bottom, rcInsert.bottom);
+        EXPECT_EQ(Ribbon()->GetTabRowRect().top + 1, rcInsert.top);
+        EXPECT_EQ(Ribbon()->GetGroupsRect().top + 2, rcInsert.bottom);
     }
     // The hot tab follows the real mouse.
     qmtest::MouseMoveTo(TabCentre(2));
@@ -324,7 +327,7 @@ TEST_F(RibbonBarTest, WheelOverTheRibbonStepsTheTabs)
     frame.GetWindowRect(&rcFrame);
     ::SetCursorPos(rcFrame.CenterPoint().x, rcFrame.bottom - 40);
     wheel(-WHEEL_DELTA);
-    qmtest::PumpFor(100);
+    EXPECT_TRUE(qmtest::PumpUntilInputHandled());
     EXPECT_EQ(1, Ribbon()->GetSelectedTabIndex());
 }
 
@@ -612,6 +615,7 @@ TEST_F(RibbonBarTest, AHeldScrollButtonRepeatsUntilReleasedOrEscape)
     s_nOffset = 0;
     ::SetTimer(hWndRibbon, 1, 10, MirrorOffset);
     std::atomic<bool> bStepped(false);
+    const DWORD dwRibbonThread = ::GetCurrentThreadId();
     std::thread helper([&] {
         const DWORD dwStart = ::GetTickCount();
         while (s_nOffset < 120 && ::GetTickCount() - dwStart < 10000)
@@ -622,7 +626,16 @@ TEST_F(RibbonBarTest, AHeldScrollButtonRepeatsUntilReleasedOrEscape)
         in[0].ki.wVk = in[1].ki.wVk = VK_ESCAPE;
         in[1].ki.dwFlags = KEYEVENTF_KEYUP;
         ::SendInput(2, in, sizeof(INPUT));
-        ::Sleep(50);
+        // The button is let go once Escape has ended the loop (the ribbon's
+        // thread no longer holds the capture).
+        auto captured = [&] {
+            GUITHREADINFO gti = {};
+            gti.cbSize = sizeof(gti);
+            return !::GetGUIThreadInfo(dwRibbonThread, &gti) || gti.hwndCapture == hWndRibbon;
+        };
+        const DWORD dwEscape = ::GetTickCount();
+        while (captured() && ::GetTickCount() - dwEscape < 10000)
+            ::Sleep(10);
         qmtest::MouseEventAt(pt, MOUSEEVENTF_LEFTUP);
     });
     qmtest::MouseEventAt(pt, MOUSEEVENTF_LEFTDOWN);
@@ -634,7 +647,9 @@ TEST_F(RibbonBarTest, AHeldScrollButtonRepeatsUntilReleasedOrEscape)
     EXPECT_NE(hWndRibbon, ::GetCapture());
     const int nAfter = Ribbon()->GetGroupScroller()->GetScrollOffset();
     EXPECT_GE(nAfter, 120);
-    qmtest::PumpFor(600);
+    // A repeat would come within the button's first repeat delay: nothing
+    // to wait for but that time.
+    qmtest::PumpFor(qxribbon::ScrollRepeatDelays(::GetDoubleClickTime()).nFirst + 200);
     EXPECT_EQ(nAfter, Ribbon()->GetGroupScroller()->GetScrollOffset()) << "no repeat after Escape";
 }
 
@@ -714,7 +729,8 @@ TEST_F(RibbonBarTest, AHeldScrollButtonStopsOnEscapeAloneAndOnLostCaptureAlone)
         // A step already on its way may still land, no more.
         EXPECT_LE(nAfter, s_nEndAskedAt + 2 * 40) << c.name << ": it went on to " << nAfter;
         EXPECT_TRUE(Ribbon()->GetGroupScroller()->IsScrollButtonShown(FALSE)) << c.name << ": the band's end";
-        qmtest::PumpFor(600);
+        // As above: no repeat within the first repeat delay.
+        qmtest::PumpFor(qxribbon::ScrollRepeatDelays(::GetDoubleClickTime()).nFirst + 200);
         EXPECT_EQ(nAfter, Ribbon()->GetGroupScroller()->GetScrollOffset()) << c.name << ": no repeat after";
         EXPECT_FALSE(pRight->GetPressed()) << c.name;
         ::KillTimer(hWndRibbon, 1);
@@ -873,17 +889,7 @@ TEST(RibbonHeights, ADerivedBarAnswersItsOwnHeights)
 // rectangle of the ribbon, as the screen shows it.
 int DarkPixelsIn(CQXPRibbonBar* pRibbon, CRect rc)
 {
-    pRibbon->ClientToScreen(&rc);
-    HDC hdc = ::GetDC(NULL);
-    int n = 0;
-    for (int y = rc.top; y < rc.bottom; y++)
-        for (int x = rc.left; x < rc.right; x++) {
-            const COLORREF c = ::GetPixel(hdc, x, y);
-            if (GetRValue(c) + GetGValue(c) + GetBValue(c) < 300)
-                n++;
-        }
-    ::ReleaseDC(NULL, hdc);
-    return n;
+    return ScreenPixels(pRibbon, rc, [](COLORREF c) { return GetRValue(c) + GetGValue(c) + GetBValue(c) < 300; });
 }
 
 TEST_F(RibbonBarTest, ControlsOfTheBarOutsideGroupsShareTheTabRow)
@@ -931,7 +937,6 @@ TEST_F(RibbonBarTest, ControlsOfTheBarOutsideGroupsShareTheTabRow)
     qmtest::ClickAt(ScreenPoint(rcFind.CenterPoint()));
     ASSERT_TRUE(qmtest::PumpUntil([&] { return frame.m_commands.size() == 1; }));
     EXPECT_EQ((UINT)ID_R_FIND, frame.m_commands[0]);
-    qmtest::PumpFor(::GetDoubleClickTime() + 100);
     qmtest::ClickAt(ScreenPoint(rcZoom.CenterPoint()));
     ASSERT_TRUE(qmtest::PumpUntil([&] { return frame.m_commands.size() == 2; }));
     EXPECT_EQ((UINT)ID_R_ZOOM, frame.m_commands[1]);

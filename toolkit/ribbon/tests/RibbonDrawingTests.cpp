@@ -8,6 +8,7 @@
 #include <qx/office2007.h>
 #include <qx/ribbonbar.h>
 #include <qx/ribbonpopups.h>
+#include <qx/statusbar.h>
 #include "ribboncommandframe.h"
 #include <qmtest/icons.h>
 #include <qmtest/mouse.h>
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 namespace {
@@ -372,6 +374,103 @@ TEST_F(RibbonDrawingTest, ALargeButtonNeedsItsOwnPictureAtTheBarsLargeWidth)
     }
     pImages->RemoveIcon(ID_D_PASTE);
     pRibbon->SetLargeIconSize(CSize(0, 0));
+}
+
+// The last details of the ribbon theme on the ribbon itself, each seen by
+// the recording theme (and in pixels where the recording cannot tell):
+// the selected tab reaches one row into the groups' band; the caption band
+// a ribbon draws without a frame hook shows no title (the frame's own
+// caption above it does); the status bar's light part ends at its panes.
+TEST_F(RibbonDrawingTest, TheTabMeetsItsBandAndTheCaptionBandHasNoTitle)
+{
+    frame.SetWindowText("A Title Shown Once");
+    ASSERT_TRUE(pRibbon->IsCaptionVisible());
+    ASSERT_FALSE(pRibbon->HasFrameHook());
+    Relayout();
+    const CRect rcGroups = pRibbon->GetGroupsRect();
+    const CRect rcTab = pRibbon->GetTab(0)->GetRect();
+    const CRect rcCaption = pRibbon->GetCaptionRect();
+    ASSERT_FALSE(rcCaption.IsRectEmpty());
+    struct Row {
+        const char* what;
+        std::function<void()> check;
+    };
+    const Row rows[] = {
+        {"the selected tab's face ends one row inside the band",
+         [&] {
+             const CRecordingRibbonTheme::Draw* d = NULL;
+             for (const auto& x : pTheme->draws)
+                 if (x.name == "RIBBONTAB" && x.rc.left >= rcTab.left && x.rc.right <= rcTab.right)
+                     d = &x;
+             ASSERT_TRUE(d != NULL) << "no face for the selected tab";
+             EXPECT_EQ(rcGroups.top + 1, d->rc.bottom) << "no row of the tab row's background between them";
+             EXPECT_EQ(rcTab.bottom - 1, d->rc.bottom);
+         }},
+        {"the caption band: its image, no title",
+         [&] {
+             EXPECT_TRUE(pTheme->Drew("FRAMETOPCENTER"));
+             for (const auto& t : pTheme->texts)
+                 EXPECT_NE(CString("A Title Shown Once"), t.strText) << "a caption text was drawn";
+             // No text in the ribbon's text colour over the band, left of
+             // the QAT or right of it.
+             const COLORREF clrText = pTheme->m_clrRibbonText.GetColor();
+             const CRect rcQat = pRibbon->GetQuickAccessRect();
+             int nText = 0;
+             qmtest::DrawBarOffscreen(pRibbon, [&](CDC& dc) {
+                 for (int y = rcCaption.top; y < rcCaption.bottom; y++)
+                     for (int x = rcQat.right + 20; x < rcCaption.right; x++)
+                         nText += dc.GetPixel(x, y) == clrText;
+             });
+             EXPECT_EQ(0, nText) << "pixels of text in the caption band";
+         }},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        r.check();
+    }
+    Shot("ribbon-drawing-tab-and-caption-band.png");
+}
+
+TEST_F(RibbonDrawingTest, TheStatusBarsLightPartEndsAtItsPanes)
+{
+    CQXPStatusBar status;
+    ASSERT_TRUE(status.Create(&frame));
+    status.SetCommandBars(frame.GetCommandBars()); // drawn by the frame's (recording) theme
+    static const UINT panes[] = {0, 0, 0};
+    status.SetIndicators(panes, 3);
+    status.SetPaneInfo(1, 43001, 0, 90);
+    status.SetPaneInfo(2, 43002, 0, 50);
+    status.SetPaneText(1, "Ln 1, Col 1");
+    status.SetPaneText(2, "100%");
+    struct Case {
+        const char* what;
+        UINT nFirstStyle; // the first pane's style
+        int nEndPane;     // the pane whose right edge the light part ends by
+    };
+    const Case cases[] = {
+        {"a stretching first pane", SBPS_STRETCH | SBPS_NOBORDERS, 0},
+        {"no stretching pane", SBPS_NOBORDERS, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        status.SetPaneStyle(0, c.nFirstStyle);
+        frame.RecalcLayout();
+        pTheme->Clear();
+        ::RedrawWindow(status.GetSafeHwnd(), NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
+        qmtest::PumpMessages();
+        CRect rcPane;
+        status.GetItemRect(c.nEndPane, &rcPane);
+        ASSERT_FALSE(rcPane.IsRectEmpty());
+        const CRecordingRibbonTheme::Draw* d = NULL;
+        for (const auto& x : pTheme->draws)
+            if (x.name == "STATUSBARLIGHT")
+                d = &x;
+        ASSERT_TRUE(d != NULL) << "the light part was not drawn";
+        EXPECT_EQ(rcPane.right - 3, d->rc.right);
+        EXPECT_EQ(0, d->rc.left);
+    }
+    Shot("ribbon-drawing-status-bar.png");
+    status.DestroyWindow();
 }
 
 } // namespace

@@ -1222,4 +1222,88 @@ TEST_F(RibbonFrameTest, TheCaptionTextIsPlainWithoutCompositionAndGlowsOnGlass)
     ::DeleteObject(hRgn);
 }
 
+// A 32-bit top-down picture the size of a window's client area, every
+// pixel black and clear (alpha 0): glass, as the composited caption has it.
+class GlassPicture {
+public:
+    explicit GlassPicture(CWnd* pWnd)
+    {
+        CRect rc;
+        pWnd->GetClientRect(&rc);
+        m_cx = rc.Width();
+        m_cy = rc.Height();
+        BITMAPINFO bmi = {};
+        bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
+        bmi.bmiHeader.biWidth = m_cx;
+        bmi.bmiHeader.biHeight = -m_cy;
+        bmi.bmiHeader.biPlanes = 1;
+        bmi.bmiHeader.biBitCount = 32;
+        m_hbm = ::CreateDIBSection(NULL, &bmi, DIB_RGB_COLORS, (void**)&m_pBits, NULL, 0);
+        m_dc.CreateCompatibleDC(NULL);
+        m_hOld = ::SelectObject(m_dc.GetSafeHdc(), m_hbm);
+        if (m_pBits)
+            ZeroMemory(m_pBits, (size_t)m_cx * m_cy * 4);
+    }
+    ~GlassPicture()
+    {
+        ::SelectObject(m_dc.GetSafeHdc(), m_hOld);
+        m_dc.DeleteDC();
+        ::DeleteObject(m_hbm);
+    }
+    CDC* dc() { return &m_dc; }
+    int Alpha(CPoint pt)
+    {
+        ::GdiFlush();
+        return pt.x >= 0 && pt.y >= 0 && pt.x < m_cx && pt.y < m_cy ? (int)(m_pBits[pt.y * m_cx + pt.x] >> 24) : -1;
+    }
+
+private:
+    CDC m_dc;
+    HBITMAP m_hbm = NULL;
+    HGDIOBJ m_hOld = NULL;
+    DWORD* m_pBits = NULL;
+    int m_cx = 0, m_cy = 0;
+};
+
+// An edit and a combo box on the QAT, in the caption: on glass their
+// fields are made opaque (GDI alone would leave them clear, the glass
+// showing through); off glass the ribbon leaves the picture as drawn.
+TEST_F(RibbonFrameTest, OnGlassTheQuickAccessEditAndComboFieldsAreOpaque)
+{
+    CQXPRibbonBar* pRibbon = AddRibbon();
+    ASSERT_TRUE(pRibbon != NULL);
+    ASSERT_TRUE(ThemeTheFrame(pRibbon));
+    CQXPControl* pEdit = pRibbon->AddQuickAccessControl(qxpControlEdit, 40004);
+    CQXPControl* pCombo = pRibbon->AddQuickAccessControl(qxpControlComboBox, 40005);
+    pEdit->SetWidth(60);
+    pCombo->SetWidth(70);
+    Relayout();
+    struct Case {
+        BOOL bGlass;
+        CQXPControl* pControl;
+        const char* what;
+        int nAlpha; // at the field's centre after drawing
+    };
+    const Case cases[] = {
+        {TRUE, pEdit, "edit on glass", 255},
+        {TRUE, pCombo, "combo box on glass", 255},
+        {FALSE, pEdit, "edit off glass", 0},
+        {FALSE, pCombo, "combo box off glass", 0},
+    };
+    for (const Case& c : cases) {
+        FakeGlass(Hook(), c.bGlass);
+        ASSERT_EQ(c.bGlass, Hook()->IsDwmEnabled()) << c.what;
+        ASSERT_TRUE(c.pControl->IsVisible(0)) << c.what << ": on the QAT";
+        const CRect rc = c.pControl->GetRect();
+        EXPECT_EQ(c.bGlass, pRibbon->IsRectInCaption(rc)) << c.what;
+        GlassPicture pic(pRibbon);
+        CFont* pOld = pic.dc()->SelectObject(pRibbon->GetControlFont());
+        c.pControl->Draw(pic.dc());
+        pic.dc()->SelectObject(pOld);
+        EXPECT_EQ(c.nAlpha, pic.Alpha(CPoint(rc.right - 30, rc.CenterPoint().y))) << c.what;
+        EXPECT_EQ(0, pic.Alpha(CPoint(rc.left, rc.bottom + 2))) << c.what << ": nothing outside the control";
+    }
+    Shot("ribbon-frame-qat-fields.png");
+}
+
 } // namespace

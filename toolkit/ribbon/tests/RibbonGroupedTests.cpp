@@ -153,8 +153,9 @@ TEST_F(RibbonGroupedTest, EachButtonDrawsItsPlaceInItsRun)
         EXPECT_EQ(qmtest::BarPictureOf(pRibbon, c->GetRect()), qmtest::ScreenPictureOf(pRibbon, c->GetRect()))
             << c->GetCaption();
     // Wine puts what a window drew outside its paint on the display from
-    // its message loop: the picture after a short pump shows the last frame.
-    qmtest::PumpFor(200);
+    // its message loop: the picture, once it settles while this thread
+    // pumps, shows the last frame.
+    qmtest::PumpUntilStillWindow(frame.GetSafeHwnd());
     CRect rc;
     frame.GetWindowRect(&rc);
     EXPECT_TRUE(qmtest::SaveScreenPng(rc, qmtest::ScreenshotDir(QM_BIN_DIR) + "/ribbon-grouped.png"));

@@ -316,6 +316,9 @@ TEST_F(RibbonMenuTest, InATabPopupAControlOrAGroupsCaptionGoesOntoTheQuickAccess
     Relayout();
     CQXPRibbonTabPopupToolBar* pPopup = NULL;
     auto openHome = [&] {
+        // Past the double-click time (nothing to wait for): a click on the
+        // same tab again is a click of its own, not a double click that
+        // restores the ribbon.
         qmtest::PumpFor(::GetDoubleClickTime() + 100);
         qmtest::ClickAt(TabCentre(0));
         return qmtest::PumpUntil(
@@ -535,6 +538,8 @@ void DragWithMouse(CPoint ptFrom, CPoint ptTo)
 {
     std::atomic<bool> bDone(false);
     std::thread dragger([&] {
+        // The pace of the pointer's steps (this thread has nothing to wait
+        // for: the drag loop runs on the other).
         qmtest::DragFromTo(ptFrom, ptTo, [](DWORD dwMs) { ::Sleep(dwMs); });
         bDone = true;
     });

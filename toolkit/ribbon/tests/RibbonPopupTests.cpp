@@ -5,10 +5,12 @@
 #include <qx/keytips.h>
 #include <qx/ribbonpopups.h>
 #include <qmtest/accessible.h>
+#include <qmtest/bartips.h>
 #include <qmtest/mouse.h>
 #include <qmtest/pump.h>
 #include <qmtest/script.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -126,7 +128,6 @@ TEST_F(RibbonBarTest, AMinimisedRibbonsTabOpensItsPopupAndASecondClickClosesIt)
     ShotWithPopup("ribbon-tab-popup-view.png", Ribbon()->GetTabPopup());
     // A press on the tab row beside the tabs closes it.
     const CRect rcRow = Ribbon()->GetTabRowRect();
-    qmtest::PumpFor(::GetDoubleClickTime() + 100);
     qmtest::ClickAt(ScreenPoint(CPoint(rcRow.right - 20, rcRow.CenterPoint().y)));
     EXPECT_TRUE(qmtest::PumpUntil([&] { return shown() == NULL; }));
     EXPECT_EQ(-1, Ribbon()->GetSelectedTabIndex());
@@ -919,6 +920,102 @@ TEST_F(RibbonKeyTipTest, InATabPopupAControlHiddenInACollapsedGroupRunsFromItsKe
     ASSERT_TRUE(pGroupPopup != NULL) << "run through the copy's group popup";
     EXPECT_EQ(pStylesCopy, pGroupPopup->GetSourceGroup());
     EXPECT_TRUE(qmtest::PumpUntil([&] { return !IsOpen(pPopup) && !Ribbon()->IsTrackingMode(); }));
+}
+
+// A split button in a minimised ribbon's tab popup and in a collapsed
+// group's popup drops its menu below itself, as on the ribbon (not beside
+// itself like a submenu): the real pointer presses its arrow.
+TEST_F(RibbonBarTest, ASplitButtonInTheRibbonsPopupsDropsItsMenuBelowIt)
+{
+    // A split button with a menu in Clipboard and in Styles, the group that
+    // collapses first.
+    auto addSplit = [&](CQXPRibbonGroup* pGroup) {
+        CQXPControl* pSplit = pGroup->Add(qxpControlSplitButtonPopup, ID_R_PARAGRAPH, "Paste Special", 1);
+        pSplit->GetCommandBar()->GetControls()->Add(qxpControlButton, ID_R_SAVE)->SetCaption("As Text");
+        return pSplit;
+    };
+    addSplit(Ribbon()->GetTab(0)->GetGroup(0));
+    CQXPRibbonGroup* pStyles = CollapseStylesGroup();
+    ASSERT_TRUE(pStyles != NULL);
+    addSplit(pStyles);
+    Relayout();
+    ASSERT_TRUE(pStyles->IsCollapsed());
+
+    struct Case {
+        const char* what;
+        std::function<CQXPRibbonGroupsPopupToolBar*()> open;
+        int nGroup; // the copy of the group in the popup
+        const char* shot;
+    };
+    const Case cases[] = {
+        {"a collapsed group's popup", [&]() -> CQXPRibbonGroupsPopupToolBar* { return OpenCollapsedGroup(pStyles); }, 0,
+         "ribbon-group-popup-split-menu.png"},
+        {"a minimised ribbon's tab popup",
+         [&]() -> CQXPRibbonGroupsPopupToolBar* {
+             Ribbon()->SetRibbonMinimized(TRUE);
+             frame.SetWindowPos(NULL, 0, 0, 700, 480, SWP_NOMOVE | SWP_NOZORDER);
+             Relayout();
+             qmtest::ClickAt(TabCentre(0));
+             if (!qmtest::PumpUntil([&] { return IsOpen(Ribbon()->GetTabPopup()); }))
+                 return NULL;
+             return dynamic_cast<CQXPRibbonGroupsPopupToolBar*>(Ribbon()->GetTabPopup());
+         },
+         0, "ribbon-tab-popup-split-menu.png"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CQXPRibbonGroupsPopupToolBar* pPopup = c.open();
+        ASSERT_TRUE(pPopup != NULL);
+        EXPECT_TRUE(pPopup->GetFlags() & qxpFlagGroupedLayout) << "its controls' popups drop down";
+        CQXPRibbonGroup* pCopy = pPopup->GetGroups()->GetAt(c.nGroup);
+        ASSERT_TRUE(pCopy != NULL);
+        CQXPControl* pSplit = pCopy->GetAt(1);
+        ASSERT_EQ(ID_R_PARAGRAPH, pSplit->GetID());
+        ASSERT_TRUE(pSplit->IsVisible(0));
+        // The arrow: the split button's drop part at its right end.
+        CRect rcSplit = pSplit->GetRect();
+        pPopup->ClientToScreen(&rcSplit);
+        const int w = Ribbon()->GetRibbonTheme()->m_nSplitButtonDropDownWidth;
+        qmtest::ClickAt(CPoint(rcSplit.right - w / 2, rcSplit.CenterPoint().y));
+        CQXPPopupBar* pMenu = dynamic_cast<CQXPPopupBar*>(pSplit->GetCommandBar());
+        ASSERT_TRUE(qmtest::PumpUntil([&] { return IsOpen(pMenu); })) << "the arrow opens the menu";
+        const CRect rcMenu = ScreenRect(pMenu);
+        EXPECT_EQ(rcSplit.bottom, rcMenu.top) << "the menu's top at the button's bottom";
+        EXPECT_EQ(rcSplit.left, rcMenu.left);
+        CRect rcShot = ScreenRect(&frame);
+        rcShot.UnionRect(rcShot, ScreenRect(pPopup));
+        rcShot.UnionRect(rcShot, rcMenu);
+        qmtest::PumpUntilStillWindow(pMenu->GetSafeHwnd());
+        EXPECT_TRUE(qmtest::SaveScreenPng(rcShot, qmtest::ScreenshotDir(QM_BIN_DIR) + "/" + c.shot));
+        frame.GetCommandBars()->ClosePopups();
+        qmtest::PumpUntil([&] { return !IsOpen(pMenu) && !IsOpen(pPopup); });
+    }
+    qmtest::ParkPointer();
+}
+
+// The controls in a minimised ribbon's tab popup show their tooltips as on
+// the ribbon: the pointer resting on Cut shows "Cut".
+TEST_F(RibbonBarTest, TheTabPopupShowsTheTooltipOfTheControlUnderThePointer)
+{
+    Ribbon()->SetRibbonMinimized(TRUE);
+    Relayout();
+    qmtest::ClickAt(TabCentre(0));
+    ASSERT_TRUE(qmtest::PumpUntil([&] { return IsOpen(Ribbon()->GetTabPopup()); }));
+    auto* pPopup = dynamic_cast<CQXPRibbonTabPopupToolBar*>(Ribbon()->GetTabPopup());
+    ASSERT_TRUE(pPopup != NULL);
+    CQXPControl* pCut = pPopup->GetGroups()->GetAt(0)->GetAt(1);
+    ASSERT_EQ(ID_R_CUT, pCut->GetID());
+    CPoint pt = pCut->GetRect().CenterPoint();
+    pPopup->ClientToScreen(&pt);
+    qmtest::MouseAt(pt, MOUSEEVENTF_MOVE);
+    qmtest::MouseAt(CPoint(pt.x + 1, pt.y), MOUSEEVENTF_MOVE);
+    EXPECT_TRUE(qmtest::PumpUntil([&] { return qmtest::ShownBarTipText(pPopup) == "Cut"; }, 10000))
+        << "tooltip shown: \"" << qmtest::ShownBarTipText(pPopup) << "\"";
+    EXPECT_TRUE(qmtest::ShownBarTip(pPopup) != NULL);
+    EXPECT_TRUE(IsOpen(pPopup)) << "the tooltip leaves the popup open";
+    ShotWithPopup("ribbon-tab-popup-tooltip.png", pPopup);
+    // The next test's bars start with nothing under the pointer.
+    qmtest::ParkPointer();
 }
 
 } // namespace

@@ -202,6 +202,22 @@ inline CQXPRibbonBar* ReloadRibbonLayout(CRibbonTestFrame& other, BOOL bCreate =
     return pLoaded;
 }
 
+// The number of pixels of a window's client rectangle on screen that
+// match: what the window shows there.
+template <class Match>
+int ScreenPixels(CWnd* pWnd, CRect rc, Match match)
+{
+    pWnd->ClientToScreen(&rc);
+    std::vector<BYTE> bits;
+    if (!qmtest::CaptureScreenBits(rc, bits))
+        return -1;
+    int n = 0;
+    for (size_t i = 0; i + 3 < bits.size(); i += 4)
+        if (match(RGB(bits[i + 2], bits[i + 1], bits[i])))
+            n++;
+    return n;
+}
+
 class RibbonBarTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { RegisterOffice2007Themes(); }

@@ -68,12 +68,13 @@ inline bool PumpUntilForeground(HWND hWnd, DWORD dwTimeoutMs = 5000)
     return bDone;
 }
 
-// Handles messages until no mouse or key input waits in this thread's queue
-// (the input sent so far has been handled), then what that input posted;
-// false when the time ran out first.
+// Handles messages until this thread's queue holds no input and no posted
+// message: what SendInput queued for its windows (and what handling it
+// posted) has been handled. False when the time ran out first.
 inline bool PumpUntilInputHandled(DWORD dwTimeoutMs = 5000)
 {
-    const bool bDone = PumpUntil([] { return HIWORD(::GetQueueStatus(QS_INPUT)) == 0; }, dwTimeoutMs);
+    const bool bDone =
+        PumpUntil([] { return HIWORD(::GetQueueStatus(QS_INPUT | QS_POSTMESSAGE)) == 0; }, dwTimeoutMs);
     PumpMessages();
     return bDone;
 }

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <vector>
 
 namespace qmtest {
@@ -44,15 +45,20 @@ inline bool CaptureScreenBits(const RECT& rcScreen, std::vector<BYTE>& bits)
 // Waits until a screen rectangle shows the same picture twice in a row,
 // quietMs apart: what a program drew has reached the display. False when it
 // still changed after timeoutMs (a caret or an animation), which callers may
-// take as good enough for a picture.
-inline bool WaitForStillScreen(const RECT& rcScreen, DWORD timeoutMs = 3000, DWORD quietMs = 50)
+// take as good enough for a picture. pause (default: Sleep) spends each
+// quietMs: a test whose own windows draw handles its messages meanwhile.
+inline bool WaitForStillScreen(const RECT& rcScreen, DWORD timeoutMs = 3000, DWORD quietMs = 50,
+                               const std::function<void(DWORD)>& pause = nullptr)
 {
     std::vector<BYTE> before, now;
     if (!CaptureScreenBits(rcScreen, before))
         return false;
     const ULONGLONG end = ::GetTickCount64() + timeoutMs;
     for (;;) {
-        ::Sleep(quietMs);
+        if (pause)
+            pause(quietMs);
+        else
+            ::Sleep(quietMs);
         if (!CaptureScreenBits(rcScreen, now))
             return false;
         if (now == before)

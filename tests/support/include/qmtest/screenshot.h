@@ -6,9 +6,11 @@
 
 #include <png.h>
 
+#include <qmtest/pump.h>
 #include <qmtest/screen.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,6 +42,16 @@ inline bool WritePngRgb(FILE* fp, const BYTE* pBits, int cx, int cy)
     }
     png_destroy_write_struct(&png, &info);
     return bOk;
+}
+
+// WaitForStillWindow for a window of this thread: its messages are handled
+// while the picture settles (it paints, animates and reaches the display
+// only then).
+inline bool PumpUntilStillWindow(HWND hWnd, DWORD timeoutMs = 3000, DWORD quietMs = 50)
+{
+    RECT rc;
+    PumpMessages();
+    return ::GetWindowRect(hWnd, &rc) && WaitForStillScreen(rc, timeoutMs, quietMs, PumpFor);
 }
 
 // Writes what the display shows in a screen rectangle; false on failure.

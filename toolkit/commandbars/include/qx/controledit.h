@@ -313,6 +313,7 @@ public:
     EditLayout* GetEditLayout() override { return &m_layout; }
     BOOL HasSpinButtons() const override { return m_bShowSpinButtons; }
     int GetSpinPressed() const override { return m_nSpinPressed; }
+    int GetSpinHot() const override { return m_nSpinHot; }
     void SetRect(const CRect& rc) override;
     void SetParent(CQXPCommandBar* pParent) override;
     void SetHideFlags(DWORD dwFlags) override;

@@ -775,8 +775,9 @@ void CQXPThemePainter::SetBarRegion(CQXPBarView* pBar)
 // ---------------------------------------------------------------------------
 // Status bar.
 
-void CQXPThemePainter::FillStatusBar(CDC* pDC, CRect rcClient)
+void CQXPThemePainter::FillStatusBar(CDC* pDC, CRect rcClient, int xPanesRight)
 {
+    (void)xPanesRight;
     if (m_themeStatusBar.IsAppThemed() &&
         SUCCEEDED(m_themeStatusBar.DrawThemeBackground(pDC->GetSafeHdc(), 0, 0, rcClient)))
         return;

@@ -109,6 +109,7 @@ public:
     BOOL bLargeDropDown = FALSE;
     BOOL bSpin = FALSE;
     int nSpinPressed = 0;
+    int nSpinHot = 0;
     BOOL bDropped = FALSE;
     EditLayout layout;
     int nImageRequests = 0;
@@ -147,6 +148,7 @@ public:
     }
     BOOL HasSpinButtons() const override { return bSpin; }
     int GetSpinPressed() const override { return nSpinPressed; }
+    int GetSpinHot() const override { return nSpinHot; }
     BOOL IsDroppedDown() const override { return bDropped; }
     CString GetEditText() const override { return strEditText; }
 };

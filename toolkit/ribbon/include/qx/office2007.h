@@ -116,7 +116,7 @@ public:
 
     void RefreshMetrics() override;
     COLORREF GetControlTextColor(CQXPControlView* pControl) override;
-    void FillStatusBar(CDC* pDC, CRect rcClient) override;
+    void FillStatusBar(CDC* pDC, CRect rcClient, int xPanesRight = -1) override;
     void DrawStatusPaneBorder(CDC* pDC, CRect rc, CQXPStatusPaneView* pPane, BOOL bLastPane) override;
     void DrawStatusGripper(CDC* pDC, CRect rcGripper) override;
 
@@ -280,7 +280,10 @@ public:
     CSize DrawRadioButtonMark(CDC* pDC, CRect rc, BOOL bDraw, int nSelected, BOOL bPressed, int nChecked,
                               BOOL bEnabled) override;
     void FillPopupGutter(CDC* pDC, CRect rcGutter, BOOL bRarelyUsed) override;
-    void FillStatusBar(CDC* pDC, CRect rcClient) override;
+    void FillStatusBar(CDC* pDC, CRect rcClient, int xPanesRight = -1) override;
+    // Where the status bar's light part ends: 3 px before the panes' end
+    // (rcClient's right less its height when the bar does not say).
+    static int AFXAPI StatusBarLightEnd(const CRect& rcClient, int xPanesRight);
     void DrawStatusPaneBorder(CDC* pDC, CRect rc, CQXPStatusPaneView* pPane, BOOL bLastPane) override;
     void DrawStatusGripper(CDC* pDC, CRect rcGripper) override;
     void SetBarRegion(CQXPBarView* pBar) override;
@@ -304,8 +307,13 @@ public:
     COLORREF GetControlStateColor(CQXPControlView* pControl) override;
     CSize DrawControlComboBox(CDC* pDC, CQXPControlView* pControl, BOOL bDraw) override;
     CSize DrawControlEdit(CDC* pDC, CQXPControlView* pControl, BOOL bDraw) override;
-    // The part (of 10) of a spin button image: up 0-4, down 5-9.
-    static int AFXAPI GetSpinImageState(BOOL bUp, BOOL bEnabled, int nSelected, int nSpinPressed);
+    // The part (of 10) of a spin button image: up 0-4, down 5-9; the
+    // half pressed (1 up, 2 down) or under the pointer lights up.
+    static int AFXAPI GetSpinImageState(BOOL bUp, BOOL bEnabled, int nSelected, int nSpinPressed,
+                                        int nSpinHot = 0);
+    // A combo or edit field drawn on the glass of a composited caption is
+    // made opaque (drawn with GDI it would let the glass through).
+    virtual void MakeOpaqueOnGlass(CDC* pDC, CQXPControlView* pControl);
 
     // The state of a toolbar button image (TOOLBARBUTTONS22/50, 4 states);
     // -1: nothing is drawn.
@@ -375,8 +383,9 @@ public:
     // The width a tab needs for its caption.
     int GetRibbonTabWidth(CDC* pDC, LPCSTR lpszCaption);
     // The caption band a ribbon draws without the frame skin (QAT area
-    // when the QAT is above and rcQat is not empty).
-    void DrawRibbonCaptionArea(CDC* pDC, CRect rcCaption, CRect rcQat, LPCSTR lpszTitle);
+    // when the QAT is above and rcQat is not empty). No title: the frame's
+    // own caption above it shows that.
+    void DrawRibbonCaptionArea(CDC* pDC, CRect rcCaption, CRect rcQat);
     // The QAT's customise (bMore FALSE) or more button.
     void DrawRibbonQuickAccessButton(CDC* pDC, CRect rc, BOOL bMore, int nSelected, BOOL bPopped,
                                      int nGlassFlags = 0);

@@ -80,7 +80,17 @@ public:
     // Adds a control of a type and id at the end (nIndex -1) or before
     // nIndex; the control joins the bar's controls. NULL without a bar.
     CQXPControl* Add(int controlType, int nId, LPCSTR lpszCaption = NULL, int nIndex = -1);
+    // Adds a copy of pControl: a new object of its run-time class (a
+    // program's own dynamically creatable control keeps its class), copied
+    // from it (bRecursive as the control's Copy takes it), at nIndex of the
+    // group (appended when out of range) and at the matching place among
+    // the bar's controls. The caller keeps pControl. NULL without a bar or
+    // when the class cannot be made.
+    CQXPControl* Add(CQXPControl* pControl, int nIndex, BOOL bRecursive = FALSE);
     void RemoveAt(int nIndex);
+    // The control leaves the group and the bar (a control of another group
+    // or of none: nothing).
+    void Remove(CQXPControl* pControl);
     void RemoveAll();
     int GetCount() const { return (int)m_controls.size(); }
     CQXPControl* GetAt(int nIndex) const { return m_controls[(size_t)nIndex]; }
@@ -109,10 +119,11 @@ public:
     // collection.
     CQXPRibbonGroupOptionButton* GetOptionButton() const { return m_pOptionButton; }
     BOOL IsOptionButtonVisible() const { return m_bShowOptionButton && !m_bCollapsed; }
-    // Makes this group a copy of another one shown on pParentBar (NULL:
-    // the group's own tab on its ribbon): its settings, and copies of its
-    // controls in that bar's controls.
-    void CopyFrom(CQXPRibbonGroup* pSource, CQXPCommandBar* pParentBar, CQXPRibbonBar* pRibbon);
+    // The group is the one lit under the mouse on the bar that shows it.
+    BOOL IsHighlighted() const;
+    // The contextual colour the group is drawn in: its tab's, a popup's
+    // copy the popup's (0 none).
+    int GetContextColor() const;
     // Takes the collapsed group's button off its bar.
     void ReleasePopupButton();
 
@@ -142,6 +153,37 @@ public:
     virtual void OnAfterLayout();
     // The layout record between OnBeforeLayout and OnAfterLayout, else NULL.
     qxribbon::RibbonGroupLayout* GetLayout() const { return m_pLayout; }
+
+    // --- what a derived group may answer itself -----------------------------------------
+    // The layout and the drawing of the bars call these through the group.
+    // Takes the group's rectangle (the bar's client coordinates) and places
+    // its buttons: a collapsed group's popup button over it, the option
+    // button in its caption's right corner.
+    virtual void SetRect(const CRect& rc);
+    // Makes this group a copy of another one, shown on the bar of its own
+    // collection: its settings, and copies of its controls and buttons.
+    virtual void Copy(CQXPRibbonGroup* pSource);
+    // The frame and caption through the ribbon theme, the visible controls
+    // that meet rcClip with their group lines, the option button; a
+    // collapsed group its popup button.
+    virtual void Draw(CDC* pDC, const CRect& rcClip);
+    // The caption's width in the theme's small caption font ("&" counted),
+    // with the caption height for an option button.
+    virtual int GetCaptionWidth(CDC* pDC);
+    // During a layout pass: arranges the controls and returns the width.
+    virtual int CalcWidth(CDC* pDC);
+    // During a layout pass: one reduction step of level 0..3; TRUE when
+    // something changed.
+    virtual BOOL Reduce(int nLevel, int nExcess);
+    // During a layout pass: widens a resizable gallery into spare room.
+    virtual BOOL Expand(int nSpare);
+    // During a layout pass: moves the controls to the group placed at
+    // (x, y), nWidth wide, then SetRect.
+    void Position(int nWidth, int x, int y);
+    // Lays the visible controls out side by side: the first at the group's
+    // left + 4, each next at the previous one's right edge, their tops at
+    // the group's top + the caption height, each its own measured size.
+    void ArrangeInRow(CDC* pDC);
 
     BOOL m_bControlsCentering;
     BOOL m_bControlsGrouping;
@@ -313,6 +355,10 @@ public:
     // Shown without the "&" marks.
     CString GetItemCaption(const CQXPTabManagerItem* pItem) const override;
     CString GetItemTooltip(const CQXPTabManagerItem* pItem) const override;
+    // A tab's icon is the picture of its image index (an icon id) in the
+    // control's image manager; a tab without one (index 0) has none.
+    BOOL DrawItemImage(HDC hDC, POINT pt, CQXPTabManagerItem* pItem, BOOL bDraw, SIZE szIcon,
+                       int nState = 0) const override;
     // Lays the tabs out in rc through the tab painter.
     void LayoutTabs(CDC* pDC, const CRect& rc);
 
@@ -575,6 +621,13 @@ public:
     // button or a caption button of the frame (a maximised MDI child's
     // buttons, controls dropped there in customize mode).
     BOOL IsTabRowControl(const CQXPControl* pControl) const;
+    // Another menu bar of the command bars shows beside the ribbon (the
+    // editor's own, with a ribbon from a saved layout).
+    BOOL IsBesideMenuBar() const;
+    // A maximised MDI child's system-menu icon and caption buttons, as the
+    // menu bar shows them; beside another menu bar the ribbon leaves them
+    // to it and shows none.
+    BOOL RefreshMdiButtons() override;
     // One of the caption buttons the ribbon makes for a frame whose caption
     // it draws (ribboncaption.cpp).
     static BOOL AFXAPI IsCaptionButton(const CQXPControl* pControl);
@@ -605,9 +658,8 @@ public:
     CRibbonStyleTheme* GetRibbonTheme();
     // The band's metrics for a layout of groups.
     qxribbon::RibbonBandMetrics GetBandMetrics();
-    // Draws the visible groups that meet rcClip (pHot lit up).
-    void DrawGroupsIn(CDC* pDC, const CQXPRibbonGroupCollection* pGroups, const CRect& rcClip, CQXPRibbonGroup* pHot,
-                      int nContextColor);
+    // Draws the visible groups that meet rcClip (each by its Draw).
+    void DrawGroupsIn(CDC* pDC, const CQXPRibbonGroupCollection* pGroups, const CRect& rcClip);
 
     // --- the system button (qx/ribbonsystem.h) ------------------------------------------------
     // Puts a system button in the corner (the first control of the bar);
@@ -687,7 +739,8 @@ public:
     // Alt alone shows the keytips of the QAT, the tabs and the system
     // button (level 1); Alt with 1-9 runs that QAT command; Alt with a
     // tab's mnemonic selects the tab and shows its groups' keytips
-    // (level 2). Nothing while Ctrl is down.
+    // (level 2); any other key is not the ribbon's (FALSE: a menu bar
+    // beside it takes its own letters). Nothing while Ctrl is down.
     BOOL OnKeyMenu(UINT nChar) override;
     // Alt with a key before the bars look for a mnemonic: the same keys.
     BOOL PreviewMnemonic(UINT nKey) override;

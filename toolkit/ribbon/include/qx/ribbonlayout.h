@@ -130,9 +130,27 @@ struct RibbonGroupsResult {
     BOOL bScrollRight = FALSE;
 };
 
+// One group as the layout of a band asks it: its width, one reduction step,
+// widening into spare room and its place. The ribbon's groups answer
+// through their own (virtual) operations, so that a derived group is laid
+// out as it says; a bare record answers by itself.
+class RibbonGroupSteps {
+public:
+    virtual ~RibbonGroupSteps() {}
+    // The group takes part (it is visible); the others take no room.
+    virtual BOOL IsLaidOut() const = 0;
+    virtual int CalcWidth() = 0;
+    virtual BOOL Reduce(int nLevel, int nExcess) = 0;
+    virtual BOOL Expand(int nSpare) = 0;
+    virtual void Position(int nWidth, int x, int y) = 0;
+};
+
 // Lays out the groups across nWidth (margins left/top/right), reducing the
 // last groups first level by level until they fit, then widening a gallery
 // into what is left; nOffset is the current scroll offset.
+RibbonGroupsResult AFXAPI LayoutGroupSteps(const std::vector<RibbonGroupSteps*>& groups, int nWidth,
+                                           const CRect& rcMargins, int nOffset);
+// The same for bare records: each visible one begins its pass first.
 RibbonGroupsResult AFXAPI LayoutGroups(std::vector<RibbonGroupLayout*>& groups, int nWidth, const CRect& rcMargins,
                                        int nOffset, const RibbonBandMetrics& m, const RibbonMeasureFn& measure);
 

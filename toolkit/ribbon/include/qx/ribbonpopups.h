@@ -124,13 +124,22 @@ public:
     void DrawCommandBar(CDC* pDC, CRect rcClip) override;
     // The copy of a group that holds the control (NULL: none).
     CQXPRibbonGroup* FindControlGroup(const CQXPControl* pControl) const;
+    // The controls of the groups show their tooltips as on the ribbon (a
+    // popup bar offers none for its items): the tool is the control, its
+    // rectangle the popup's groups rectangle.
+    INT_PTR OnToolHitTest(CPoint point, TOOLINFOA* pTI) const override;
 
 protected:
     // Under the groups: the ribbon's face (a collapsed group's popup).
     virtual void DrawBackground(CDC* pDC, CRibbonStyleTheme* pTheme, const CRect& rcClient);
     // Adds a copy of a group with copies of its controls.
     CQXPRibbonGroup* AddGroupCopy(CQXPRibbonGroup* pSource);
-    int GetContextColor() const;
+
+public:
+    // The contextual colour of the tab the popup shows (0 none).
+    int GetContextColor() const { return m_nContextColor; }
+
+protected:
     afx_msg void OnMouseMove(UINT nFlags, CPoint point);
     afx_msg void OnMouseLeave();
     // The right button: the site may take it over a control, else the

@@ -203,8 +203,10 @@ public:
     virtual void DrawStatusGripper(CDC* pDC, CRect rcGripper);
     // 20. The background of a dock bar (its window rectangle).
     virtual void FillDockBar(CDC* pDC, CWnd* pDockBar);
-    // 21. The background of a status bar.
-    virtual void FillStatusBar(CDC* pDC, CRect rcClient);
+    // 21. The background of a status bar; xPanesRight: where its panes end
+    // (the last pane's right edge, or the first stretching pane's when that
+    // is smaller), -1 when the caller does not say.
+    virtual void FillStatusBar(CDC* pDC, CRect rcClient, int xPanesRight = -1);
     // 22. Re-reads fonts, colours and visual styles.
     virtual void RefreshMetrics();
     // 23. Expand buttons and the caption buttons of floating bars. nParam1

@@ -126,10 +126,11 @@ public:
     };
     // NULL for controls that are neither.
     virtual EditLayout* GetEditLayout() { return NULL; }
-    // The edit carries spin buttons; which half is pressed (0 none, 1 up,
-    // 2 down).
+    // The edit carries spin buttons; which half is pressed, and which one
+    // the pointer is over (0 none, 1 up, 2 down).
     virtual BOOL HasSpinButtons() const { return FALSE; }
     virtual int GetSpinPressed() const { return 0; }
+    virtual int GetSpinHot() const { return 0; }
     // The combo box's list is open.
     virtual BOOL IsDroppedDown() const { return FALSE; }
     // The text a combo box shows in its field.

@@ -1,0 +1,45 @@
+// The command ids of RibbonDemo.exe, shared by the program and the tests
+// that drive it from outside.
+#pragma once
+
+enum {
+    ID_DEMO_PASTE = 41001,
+    ID_DEMO_PASTE_SPECIAL,
+    ID_DEMO_PASTE_TEXT,
+    ID_DEMO_CUT,
+    ID_DEMO_COPY,
+    ID_DEMO_BOLD,
+    ID_DEMO_ITALIC,
+    ID_DEMO_UNDERLINE,
+    ID_DEMO_FONT_SIZE,
+    ID_DEMO_FIND,
+    ID_DEMO_REPLACE,
+    ID_DEMO_GOTO,
+    ID_DEMO_PICTURE,
+    ID_DEMO_TABLE,
+    ID_DEMO_CHART,
+    ID_DEMO_ZOOM,
+    ID_DEMO_ZOOM_WIDTH,
+    ID_DEMO_RULER,
+    ID_DEMO_BANDED,
+    ID_DEMO_BORDERS,
+    ID_DEMO_SAVE,
+    ID_DEMO_UNDO,
+    ID_DEMO_NEW,
+    ID_DEMO_OPEN,
+    ID_DEMO_PRINT,
+    ID_DEMO_RECENT,
+    ID_DEMO_OPTIONS,
+    ID_DEMO_EXIT,
+    // Groups (the Font group's id is its option button's command).
+    ID_DEMO_FONT_DIALOG,
+    ID_DEMO_GROUP_CLIPBOARD,
+    ID_DEMO_GROUP_EDITING,
+    ID_DEMO_GROUP_ILLUSTRATIONS,
+    ID_DEMO_GROUP_ZOOM,
+    ID_DEMO_GROUP_SHOW,
+    ID_DEMO_GROUP_TABLE,
+    // Status bar panes.
+    ID_DEMO_PANE_LINE,
+    ID_DEMO_PANE_ZOOM,
+};
