@@ -1,12 +1,14 @@
 // The menu bar of the running editor and its status line: the hot menu
 // item's prompt shows in the status bar while the menu is open, and the
-// idle text comes back once it closes. The frame's commands as the user
+// idle text comes back once it closes; Enter runs the item the keyboard
+// chose in a menu the mouse opened. The frame's commands as the user
 // meets them: help, Block Select, the print preview and its toolbar, the
 // progress bar of the status line.
 #include "qmate_fixture.h"
 
 #include <commctrl.h>
 
+#include <qmtest/mouse.h>
 #include <qmtest/screenshot.h>
 
 namespace {
@@ -24,6 +26,7 @@ enum : UINT {
     kCmdHelpIndex = 0xE142,
     kCmdHelpSearch = 32830,
     kCmdBlockSelect = 9008,
+    kCmdTidyProperties = 1302,
     kCmdPrintPreview = 0xE109,
     kCmdPreviewClose = 0xE300,
     kPreviewToolBarId = 0xE800,
@@ -85,6 +88,58 @@ TEST_F(QmateTest, HotMenuItemPromptShowsInTheStatusBarUntilTheMenuCloses)
     PressKey(VK_ESCAPE);
     EXPECT_TRUE(qmtest::WaitUntil([&] { return (text = qmtest::WindowTextOf(status)) == "Ready"; }, 5000))
         << "the status line shows [" << text << "] after the menu closed";
+    EXPECT_TRUE(Close());
+}
+
+// Enter runs the item the keyboard chose in a menu the mouse opened: Tools
+// by a click on its title, Up twice (from no item to the last, then the one
+// above it) to "Tidy Properties", Enter. The menu goes, the Tidy
+// Properties sheet opens and stays until it is answered (the Enter that
+// chose it is not its own), once, and no menu comes back after it.
+TEST_F(QmateTest, EnterOnAnItemOfAMenuOpenedByTheMouseOpensItsDialog)
+{
+    std::string tidyPrompt = PromptOf(m_exe, kCmdTidyProperties);
+    ASSERT_FALSE(tidyPrompt.empty());
+    HWND main = Start();
+    ASSERT_TRUE(main);
+    HWND status = StatusBar();
+    ASSERT_TRUE(status) << "the main frame has no status bar";
+
+    // Where the Tools title is: its menu, opened from the keyboard, hangs
+    // below it from its left edge.
+    HWND popup = OpenMenuFromKeyboard('T');
+    ASSERT_TRUE(popup) << "Alt+T opened no menu";
+    RECT rcMenu = {};
+    GetWindowRect(popup, &rcMenu);
+    PressKey(VK_ESCAPE);
+    PressKey(VK_ESCAPE);
+    ASSERT_TRUE(qmtest::WaitUntil([&] { return m_prog.FindOtherWindow() == nullptr; }, 5000));
+    const POINT title = {rcMenu.left + 12, rcMenu.top - 8};
+    ASSERT_EQ(qmtest::WindowTextOf(WindowFromPoint(title)), "Menu Bar");
+
+    qmtest::ClickAt(title);
+    HWND menu = nullptr;
+    ASSERT_TRUE(qmtest::WaitUntil([&] { return (menu = m_prog.FindOtherWindow()) != nullptr; }, 5000))
+        << "a click on Tools opened no menu";
+    PressKey(VK_UP);
+    PressKey(VK_UP);
+    std::string text;
+    ASSERT_TRUE(qmtest::WaitUntil([&] { return (text = qmtest::WindowTextOf(status)) == tidyPrompt; }, 5000))
+        << "the status line shows [" << text << "], not the prompt of Tidy Properties";
+    PressKey(VK_RETURN);
+
+    HWND sheet = WaitDialog("Tidy Properties", 15000);
+    ASSERT_TRUE(sheet) << "Enter opened no Tidy Properties sheet";
+    ASSERT_TRUE(qmtest::Answered(sheet));
+    EXPECT_TRUE(IsWindowVisible(sheet)) << "the sheet closed by itself";
+    EXPECT_FALSE(IsWindow(menu) && IsWindowVisible(menu)) << "the menu stayed open";
+    qmtest::SaveWindowShot(main, QM_BIN_DIR, "menus-enter-tidy-sheet.png");
+
+    PostMessageA(sheet, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    ASSERT_TRUE(qmtest::WaitUntil([&] { return !IsWindow(sheet); }, 10000));
+    ASSERT_TRUE(qmtest::Answered(main));
+    HWND other = m_prog.FindOtherWindow();
+    EXPECT_EQ(other, nullptr) << "after the sheet: \"" << qmtest::WindowTextOf(other) << "\"";
     EXPECT_TRUE(Close());
 }
 

@@ -200,6 +200,10 @@ protected:
         const POINT away = {(rc.left + rc.right) / 2, rc.bottom - 10};
         qmtest::MouseEventAt(away, 0);
         EXPECT_TRUE(qmtest::Answered(container));
+        // What waits to be painted (the part of the caption a slide-out
+        // has just uncovered) painted now, before the caption at rest is
+        // taken.
+        RedrawWindow(container, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
         const qmtest::Picture rest = SteadyPicture(band);
         // The button under a point, or an empty rectangle when nothing
         // lights up there within the time given.
@@ -281,8 +285,12 @@ protected:
             10000);
     }
     // The explorers' group slid out (by a click on the strip's first tab,
-    // the selected pane's, which shows its caption), the window at its full
-    // width; its container, or null.
+    // the selected pane's, which shows its caption) all the way; its
+    // container, or null. The group keeps its full size while the window
+    // grows from the strip, its far edge ahead of the window's: it is all
+    // out once it lies wholly inside the window. (A width that stays the
+    // same for a moment is no sign: a busy program's slide pauses between
+    // steps.)
     HWND SlideExplorersOut() const
     {
         HWND strip = LeftStrip();
@@ -290,21 +298,37 @@ protected:
             return nullptr;
         RECT rc = RectOf(strip);
         qmtest::ClickAt(POINT{(rc.left + rc.right) / 2, rc.top + 60});
-        HWND out = nullptr;
-        int width = -1;
-        qmtest::WaitUntil(
+        HWND c = nullptr, window = nullptr;
+        const bool out = qmtest::WaitUntil(
             [&] {
-                out = SlideOut();
-                if (!out)
+                window = SlideOut();
+                c = Explorers();
+                if (!window || !c || GetParent(c) != window)
                     return false;
-                int w = RectOf(out).right - RectOf(out).left;
-                bool steady = w == width;
-                width = w;
-                return steady && w > 40;
+                RECT inside;
+                const RECT rcWindow = RectOf(window), rcGroup = RectOf(c);
+                return IntersectRect(&inside, &rcWindow, &rcGroup) && EqualRect(&inside, &rcGroup);
             },
-            10000, 100);
-        HWND c = Explorers();
-        return out && c && GetParent(c) == out ? c : nullptr;
+            10000, 20);
+        if (!out)
+            return nullptr;
+        // The display catches up with the last step (a busy program draws
+        // it late, and the screen shows the step before, what lies beside
+        // it too, for a while): the window's edge line stands at its inner
+        // side from top to bottom.
+        const RECT rcWindow = RectOf(window);
+        const RECT edge = {rcWindow.right - 1, rcWindow.top, rcWindow.right, rcWindow.bottom};
+        EXPECT_TRUE(qmtest::WaitUntil(
+            [&] {
+                const qmtest::Picture line = qmtest::CaptureScreenRect(edge);
+                for (size_t i = 3; i + 2 < line.rgb.size(); i += 3)
+                    if (memcmp(&line.rgb[i], &line.rgb[0], 3) != 0)
+                        return false;
+                return !line.rgb.empty();
+            },
+            10000, 20))
+            << "the slid-out window's edge is not on the display";
+        return c;
     }
     // The explorers docked again, in the places given.
     bool DockedIn(const std::vector<RECT>& places) const

@@ -10,7 +10,8 @@
 // with the peak memory of the process once it has settled after each (its
 // processor time has stood still for a second): the work that showing the
 // window or the file sets off after that moment (colouring, panes, the
-// function list's scan) is part of it.
+// function list's scan) is part of it; and the working set the process
+// keeps then (what stays resident once the open has settled).
 // Each measurement is run several times; the median is printed.
 //
 // Usage: editor_bench [--local-appdata <folder>] [--open-only] [--wait-function-list] <label> <exe> <main window class> <file|-> <expected length>
@@ -26,6 +27,7 @@
 // Output lines (one per measurement):
 //   <label> startup <seconds> <peak working set MB> <peak pagefile MB>
 //   <label> open <seconds> <peak working set MB> <peak pagefile MB> <the two peaks when shown>
+//                <working set MB once settled>
 //   <label> open unavailable <reason>
 #include <qmtest/qmatedriver.h>
 
@@ -246,7 +248,7 @@ int main(int argc, char** argv)
 
     if (file == "-")
         return startup.empty() && !openOnly ? 1 : 0;
-    std::vector<double> open, ws, pf, shownWs, shownPf;
+    std::vector<double> open, ws, pf, shownWs, shownPf, settledWs;
     for (int i = 0; i < runs; ++i) {
         OpenResult r = Open(exe, cls, file, expected, timeoutMs, waitFunctionList);
         if (!r.ok) {
@@ -258,8 +260,9 @@ int main(int argc, char** argv)
         pf.push_back(r.peak.peakPagefile / 1048576.0);
         shownWs.push_back(r.shown.peakWorkingSet / 1048576.0);
         shownPf.push_back(r.shown.peakPagefile / 1048576.0);
+        settledWs.push_back(r.peak.workingSet / 1048576.0);
     }
-    printf("%s open %.3f %.1f %.1f %.1f %.1f\n", label.c_str(), Median(open), Median(ws), Median(pf), Median(shownWs),
-           Median(shownPf));
+    printf("%s open %.3f %.1f %.1f %.1f %.1f %.1f\n", label.c_str(), Median(open), Median(ws), Median(pf),
+           Median(shownWs), Median(shownPf), Median(settledWs));
     return 0;
 }

@@ -12,7 +12,10 @@
 # it has settled (the work that opening sets off counts: for the 50 MB
 # source the peaks are read once Qmate's function list has listed its
 # routines), and for the opens also the peaks at the moment the whole text
-# was shown.
+# was shown, the working set kept once settled (the resident size, held
+# against SciTE's: goal <= 1.0) and how far the peak rose above it, in
+# copies of the file's text (goal <= 1.0: the function list's worker takes
+# one copy of the text while it scans).
 #
 # The runs of the two programs alternate (Qmate first in one round, SciTE
 # first in the next), so a machine that gets busier or quieter during the
@@ -25,9 +28,9 @@
 # that brings up Wine's Direct3D on the software OpenGL renderer, which
 # costs about 0.4 s and 250 MB that no Windows machine pays and that swings
 # with the machine's load. The peer therefore runs with Wine's d2d1 switched
-# off (SciTE then draws with GDI, as it does with its default technology),
-# except for the start-up line: its ratio is taken against SciTE as shipped,
-# and the figure against SciTE with Direct2D off is printed below it.
+# off (SciTE then draws with GDI, as it does with its default technology);
+# the start-up line's ratio is taken against it too (goal <= 1.0), and the
+# figure against SciTE as shipped is printed below it for reference.
 #
 # The source file is made once in a cache folder outside the clone; SciTE is
 # built once by build-scite.sh.
@@ -139,7 +142,8 @@ one() {  # round label exe class file length [options of editor_bench]; one run 
     case "$2 $3" in
       "startup unavailable" | "open unavailable") V[$1:failed]=1 ;;
       startup\ *) V[$1:startup]+=" $3"; V[$1:sws]+=" $4"; V[$1:spf]+=" $5" ;;
-      open\ *) V[$1:open]+=" $3"; V[$1:ws]+=" $4"; V[$1:pf]+=" $5"; V[$1:sws_shown]+=" ${6:-}"; V[$1:spf_shown]+=" ${7:-}" ;;
+      open\ *) V[$1:open]+=" $3"; V[$1:ws]+=" $4"; V[$1:pf]+=" $5"; V[$1:sws_shown]+=" ${6:-}"; V[$1:spf_shown]+=" ${7:-}"
+              V[$1:rss]+=" ${8:-}"; [ -n "${8:-}" ] && V[$1:rise]+=" $(awk -v p="$4" -v r="$8" 'BEGIN { printf "%.1f", p - r }')" ;;
     esac
   done < <(wine "$bench" "${@:6}" "$1" "$(win "$2")" "$3" "$file" "$5" 1 "$timeout" 2>/dev/null)
 }
@@ -179,15 +183,21 @@ done
 
 ratio() { if [ -n "$1" ] && [ -n "$2" ]; then awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; else printf -- '-'; fi; }
 val() { printf '%s' "${1:--}"; }
+rise() {  # text qmate-label scite-label bytes-of-the-text; MB each, then Qmate's rise in copies of the text
+  local q=${R[$2:rise]:-} p=${R[$3:rise]:-}
+  printf '%-34s %9s %-2s %9s %-2s %8s\n' "$1" "$(val "$q")" MB "$(val "$p")" MB \
+    "$([ -n "$q" ] && awk -v r="$q" -v b="$4" 'BEGIN { printf "%.2f", r * 1048576 / b }' || printf -- -)"
+  echo "  (the ratio: Qmate's rise in copies of the text)"
+}
 printf '%-34s %12s %12s %8s\n' "editor (Qmate vs SciTE $(basename "${scite_dir:-scite-?}" | cut -d- -f2))" "Qmate" "SciTE" "ratio"
 row() {  # text unit key [qmate label] [scite label]
   local q=${4:-qmate} p=${5:-scite}
   printf '%-34s %9s %-2s %9s %-2s %8s\n' "$1" "$(val "${R[$q:$3]:-}")" "$2" "$(val "${R[$p:$3]:-}")" "$2" "$(ratio "${R[$q:$3]:-}" "${R[$p:$3]:-}")"
 }
-# The start-up goal is set against SciTE as shipped (its Direct2D probe
-# included), as the goal was measured; the GDI-only figure follows it.
-row "start-up to idle main window" s startup qmate scite-d2d
-row "  against SciTE with Direct2D off" s startup
+# The start-up goal is set against SciTE drawing with GDI, as Qmate does;
+# the figure against SciTE as shipped (its Direct2D probe) follows it.
+row "start-up to idle main window" s startup
+row "  against SciTE as shipped" s startup qmate scite-d2d
 row "peak working set (start-up)" MB sws
 row "peak pagefile usage (start-up)" MB spf
 row "start + open 50 MB until shown" s open
@@ -195,11 +205,15 @@ row "peak working set (open)" MB ws
 row "peak pagefile usage (open)" MB pf
 row "  the same when shown: working set" MB sws_shown
 row "  pagefile usage" MB spf_shown
+row "resident once settled (open)" MB rss
+rise "peak above resident (open)" qmate scite "$length"
 row "start + open one 50 MB line" s open qmate-line scite-line
 row "peak working set (one line)" MB ws qmate-line scite-line
 row "peak pagefile usage (one line)" MB pf qmate-line scite-line
 row "  the same when shown: working set" MB sws_shown qmate-line scite-line
 row "  pagefile usage" MB spf_shown qmate-line scite-line
+row "resident once settled (one line)" MB rss qmate-line scite-line
+rise "peak above resident (one line)" qmate-line scite-line "$linelength"
 if [ -n "$before" ]; then
   echo "the Qmate.exe of $QM_BENCH_BEFORE in the same rounds (ratio: this build / that one):"
   row "  start-up to idle main window" s startup qmate before
@@ -210,5 +224,7 @@ if [ -n "$before" ]; then
 fi
 echo "for reference, SciTE as shipped (its Direct2D probe on Wine's software OpenGL):"
 row "  peak working set (start-up)" MB sws qmate scite-d2d
+echo "goals: start-up <= 1.0; resident once settled <= 1.0; peak above resident <= 1 copy of the text"
+echo "(the peak working sets stay as figures: the function list's worker takes a copy of the text)"
 [ -n "${R[qmate:open]:-}" ] || echo "note: Qmate.exe could not open the file yet (see its raw lines above); SciTE's figures stand alone"
 [ -n "${R[scite:open]:-}" ]

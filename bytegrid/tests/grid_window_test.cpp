@@ -67,7 +67,8 @@ void Pump()
             last = now;
         if (now - last >= 30 || now - start > 3000)
             break;
-        Sleep(2);
+        // Until the next message comes or the quiet time is over.
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 30 - (now - last), QS_ALLINPUT);
     }
 }
 

@@ -28,6 +28,7 @@
 #include <shlobj.h>
 
 #include <set>
+#include <vector>
 #include <string>
 
 // Posted by the watcher (wParam: the watcher's generation).
@@ -90,13 +91,17 @@ protected:
     // Inserts the children of a shell folder under hParent (TVI_ROOT for
     // the desktop); pidlParent is the folder's absolute list (null for the
     // desktop). Children whose parsing names are in pSkip (when given) are
-    // left out. The number inserted.
+    // left out. The number inserted; pInserted, when given, receives the
+    // records of the inserted items.
     int InsertChildren(HTREEITEM hParent, IShellFolder* pFolder, LPCITEMIDLIST pidlParent,
-                       const std::set<std::wstring>* pSkip);
+                       const std::set<std::wstring>* pSkip, std::vector<const CFileSysItem*>* pInserted = NULL);
     // The shell folder of a folder item (a new reference), null for none.
     IShellFolder* BindItemFolder(HTREEITEM hItem) const;
     void RefreshChildren(HTREEITEM hParent, IShellFolder* pFolder, LPCITEMIDLIST pidlParent, BOOL bRecursive);
-    void SortChildrenOf(HTREEITEM hParent);
+    // Puts the children of hParent in the shell's order. pChildren, when
+    // given, are the records of all of them: the tree is not asked for each
+    // (it finds an item by looking through all of its items).
+    void SortChildrenOf(HTREEITEM hParent, const std::vector<const CFileSysItem*>* pChildren = NULL);
     void SetChildrenButton(HTREEITEM hItem, BOOL bButton);
     // The path of the selected item when it names an existing file.
     CString GetSelectedFilePath() const;

@@ -33,6 +33,7 @@
 #include "FindInFiles.h"
 #include "findbox.h"
 
+#include <string>
 #include <vector>
 
 // The record of a match row: the whole path, however long it is.
@@ -138,6 +139,10 @@ private:
     CFindInFilesDlg* m_pDialog;
     std::vector<QueuedRow> m_rows; // worker thread only
     DWORD m_dwLastSend;            // tick count of the last hand-over
+    // The last match's path, as the engine gave it and in the system code
+    // page: a file's matches come one after another (worker thread only).
+    std::wstring m_strLastWidePath;
+    CString m_strLastPath;
 };
 
 class CFindInFilesDlg : public CQXResizeDialog {

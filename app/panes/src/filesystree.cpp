@@ -8,6 +8,9 @@
 
 #include <shlwapi.h>
 
+#include <algorithm>
+#include <map>
+#include <unordered_map>
 #include <vector>
 
 #include "resource.h"
@@ -103,6 +106,64 @@ BOOL HasChildrenButton(IShellFolder* pFolder, LPCITEMIDLIST pidl, HWND hOwner)
     return (sfgao & SFGAO_FOLDER) && FolderHasItems(pFolder, pidl, hOwner);
 }
 
+// The display names of the files of one folder. The shell's name of a file
+// in a folder on disk is its file name, with or without its extension as
+// the settings of that extension say; asking it costs registry reads every
+// time, which a folder of thousands of files would wait for. The shell is
+// asked for the first file of each extension; the other files of that
+// extension are named the same way. A folder that holds a desktop.ini
+// (which may give its files names of their own), a name that shows some
+// other way, and a name with nothing before its extension are asked of the
+// shell each time.
+class CDisplayNames {
+public:
+    CDisplayNames(IShellFolder* pFolder, LPCITEMIDLIST pidlFolder) : m_pFolder(pFolder), m_bDerive(false)
+    {
+        wchar_t szPath[MAX_PATH];
+        if (pidlFolder != NULL && ::SHGetPathFromIDListW(pidlFolder, szPath)) {
+            std::wstring ini = szPath;
+            if (!ini.empty() && ini.back() != L'\\')
+                ini += L'\\';
+            ini += L"desktop.ini";
+            m_bDerive = ::GetFileAttributesW(ini.c_str()) == INVALID_FILE_ATTRIBUTES;
+        }
+    }
+
+    // The display name of a child; bFolder: the child is a folder.
+    std::wstring Of(LPCITEMIDLIST pidl, bool bFolder)
+    {
+        if (!m_bDerive || bFolder)
+            return NameOf(m_pFolder, pidl, SHGDN_NORMAL);
+        std::wstring file = ParsingName(m_pFolder, pidl);
+        const size_t nDot = file.rfind(L'.');
+        if (file.empty() || nDot == 0)
+            return NameOf(m_pFolder, pidl, SHGDN_NORMAL);
+        std::wstring key = nDot == std::wstring::npos ? std::wstring() : file.substr(nDot);
+        if (!key.empty())
+            ::CharLowerBuffW(&key[0], (DWORD)key.size());
+        auto it = m_rules.find(key);
+        if (it == m_rules.end()) {
+            std::wstring shown = NameOf(m_pFolder, pidl, SHGDN_NORMAL);
+            Rule rule = shown == file                                                 ? WholeName
+                        : nDot != std::wstring::npos && shown == file.substr(0, nDot) ? NoExtension
+                                                                                      : AskEachTime;
+            m_rules.emplace(key, rule);
+            return shown;
+        }
+        switch (it->second) {
+        case WholeName: return file;
+        case NoExtension: return file.substr(0, nDot);
+        default: return NameOf(m_pFolder, pidl, SHGDN_NORMAL);
+        }
+    }
+
+private:
+    enum Rule { WholeName, NoExtension, AskEachTime };
+    IShellFolder* m_pFolder;
+    bool m_bDerive;                      // a folder on disk without a desktop.ini
+    std::map<std::wstring, Rule> m_rules; // by extension, lower case, with its dot
+};
+
 int IconOf(LPCITEMIDLIST pidlAbsolute, UINT uExtra)
 {
     SHFILEINFOW sfi = {};
@@ -112,15 +173,79 @@ int IconOf(LPCITEMIDLIST pidlAbsolute, UINT uExtra)
     return sfi.iIcon;
 }
 
-int CALLBACK CompareItems(LPARAM lParam1, LPARAM lParam2, LPARAM)
+int CompareInFolder(const CFileSysItem* pA, const CFileSysItem* pB)
 {
-    const CFileSysItem* pA = reinterpret_cast<const CFileSysItem*>(lParam1);
-    const CFileSysItem* pB = reinterpret_cast<const CFileSysItem*>(lParam2);
     if (pA == NULL || pB == NULL || pA->pParentFolder == NULL)
         return 0;
     HRESULT hr = pA->pParentFolder->CompareIDs(0, pA->pidlRelative, pB->pidlRelative);
     return FAILED(hr) ? 0 : (short)HRESULT_CODE(hr);
 }
+
+// The order of the children of one folder as the folder compares them,
+// found with few of its comparisons: the children are put in order by a
+// sort key of their names, which is how the shell usually compares them,
+// and the folder compares each with the next. When it finds each strictly
+// before the next, that is the one order its comparison allows, and the
+// rank of each child answers every comparison of the sort as the folder
+// would. Otherwise (it disagrees, or finds two children equal, where the
+// sort's own way of going decides) the sort asks the folder itself.
+class CFolderOrder {
+public:
+    explicit CFolderOrder(const std::vector<const CFileSysItem*>& items)
+    {
+        struct Keyed {
+            const CFileSysItem* pItem;
+            bool bFolder;
+            std::vector<BYTE> key;
+        };
+        std::vector<Keyed> keyed;
+        keyed.reserve(items.size());
+        for (const CFileSysItem* pItem : items) {
+            Keyed k = {pItem, false, {}};
+            if (pItem != NULL && pItem->pParentFolder != NULL) {
+                k.bFolder = (AttributesOf(pItem->pParentFolder, pItem->pidlRelative, SFGAO_FOLDER) & SFGAO_FOLDER) != 0;
+                std::wstring name = ParsingName(pItem->pParentFolder, pItem->pidlRelative);
+                int n = ::LCMapStringW(LOCALE_USER_DEFAULT, LCMAP_SORTKEY | NORM_IGNORECASE, name.c_str(), -1, NULL, 0);
+                if (n > 0) {
+                    k.key.resize((size_t)n);
+                    ::LCMapStringW(LOCALE_USER_DEFAULT, LCMAP_SORTKEY | NORM_IGNORECASE, name.c_str(), -1,
+                                   (LPWSTR)k.key.data(), n);
+                }
+            }
+            keyed.push_back(std::move(k));
+        }
+        std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+            if (a.bFolder != b.bFolder)
+                return a.bFolder;
+            return a.key < b.key;
+        });
+        m_order.reserve(keyed.size());
+        for (const Keyed& k : keyed)
+            m_order.push_back(k.pItem);
+        // The folder's answer for each child and the next.
+        for (size_t i = 1; i < m_order.size(); ++i)
+            if (CompareInFolder(m_order[i - 1], m_order[i]) >= 0)
+                return; // no ranks: the folder compares
+        m_rank.reserve(m_order.size());
+        for (size_t i = 0; i < m_order.size(); ++i)
+            m_rank[m_order[i]] = (int)i;
+    }
+
+    static int CALLBACK Compare(LPARAM lParam1, LPARAM lParam2, LPARAM lParamSort)
+    {
+        const CFolderOrder* pOrder = reinterpret_cast<const CFolderOrder*>(lParamSort);
+        const CFileSysItem* pA = reinterpret_cast<const CFileSysItem*>(lParam1);
+        const CFileSysItem* pB = reinterpret_cast<const CFileSysItem*>(lParam2);
+        auto a = pOrder->m_rank.find(pA), b = pOrder->m_rank.find(pB);
+        if (a == pOrder->m_rank.end() || b == pOrder->m_rank.end())
+            return CompareInFolder(pA, pB);
+        return a->second < b->second ? -1 : a->second > b->second ? 1 : 0;
+    }
+
+private:
+    std::vector<const CFileSysItem*> m_order;
+    std::unordered_map<const CFileSysItem*, int> m_rank;
+};
 
 // The wait cursor for the life of the object.
 class CWaitCursorScope {
@@ -222,8 +347,9 @@ void CFileSysTreeCtrl::Fill()
         ::CoTaskMemFree(pidlDesktop);
     }
     m_bFilled = TRUE;
-    InsertChildren(TVI_ROOT, m_pDesktop, NULL, NULL);
-    SortChildrenOf(TVI_ROOT);
+    std::vector<const CFileSysItem*> children;
+    InsertChildren(TVI_ROOT, m_pDesktop, NULL, NULL, &children);
+    SortChildrenOf(TVI_ROOT, &children);
     HTREEITEM hFirst = GetRootItem();
     if (hFirst != NULL) {
         Expand(hFirst, TVE_EXPAND);
@@ -232,12 +358,13 @@ void CFileSysTreeCtrl::Fill()
 }
 
 int CFileSysTreeCtrl::InsertChildren(HTREEITEM hParent, IShellFolder* pFolder, LPCITEMIDLIST pidlParent,
-                                     const std::set<std::wstring>* pSkip)
+                                     const std::set<std::wstring>* pSkip, std::vector<const CFileSysItem*>* pInserted)
 {
     IEnumIDList* pEnum = NULL;
     if (FAILED(pFolder->EnumObjects(m_hWnd, SHCONTF_FOLDERS | SHCONTF_NONFOLDERS, &pEnum)) || pEnum == NULL)
         return 0;
     int nInserted = 0;
+    CDisplayNames names(pFolder, pidlParent);
     LPITEMIDLIST pidl = NULL;
     ULONG nGot = 0;
     while (pEnum->Next(1, &pidl, &nGot) == S_OK && nGot == 1) {
@@ -257,7 +384,7 @@ int CFileSysTreeCtrl::InsertChildren(HTREEITEM hParent, IShellFolder* pFolder, L
         pItem->pidlAbsolute = pidlAbsolute;
         pItem->pidlRelative = pidl;
 
-        CString strName = Utf8(NameOf(pFolder, pidl, SHGDN_NORMAL).c_str());
+        CString strName = Utf8(names.Of(pidl, (sfgao & SFGAO_FOLDER) != 0).c_str());
         TVINSERTSTRUCTA tvis = {};
         tvis.hParent = hParent;
         tvis.hInsertAfter = TVI_LAST;
@@ -277,17 +404,28 @@ int CFileSysTreeCtrl::InsertChildren(HTREEITEM hParent, IShellFolder* pFolder, L
             delete pItem;
             continue;
         }
+        if (pInserted != NULL)
+            pInserted->push_back(pItem);
         ++nInserted;
     }
     pEnum->Release();
     return nInserted;
 }
 
-void CFileSysTreeCtrl::SortChildrenOf(HTREEITEM hParent)
+void CFileSysTreeCtrl::SortChildrenOf(HTREEITEM hParent, const std::vector<const CFileSysItem*>* pChildren)
 {
+    std::vector<const CFileSysItem*> items;
+    if (pChildren == NULL) {
+        for (HTREEITEM h = hParent == TVI_ROOT ? GetRootItem() : GetChildItem(hParent); h != NULL;
+             h = GetNextSiblingItem(h))
+            items.push_back(reinterpret_cast<const CFileSysItem*>(GetItemData(h)));
+        pChildren = &items;
+    }
+    CFolderOrder order(*pChildren);
     TVSORTCB sort = {};
     sort.hParent = hParent;
-    sort.lpfnCompare = &CompareItems;
+    sort.lpfnCompare = &CFolderOrder::Compare;
+    sort.lParam = (LPARAM)&order;
     SendMessage(TVM_SORTCHILDRENCB, 0, (LPARAM)&sort);
 }
 
@@ -318,8 +456,11 @@ void CFileSysTreeCtrl::OnItemExpanding(NMHDR* pNMHDR, LRESULT* pResult)
     IShellFolder* pFolder = BindItemFolder(hItem);
     int nInserted = 0;
     if (pFolder != NULL && pItem != NULL) {
-        nInserted = InsertChildren(hItem, pFolder, pItem->pidlAbsolute, NULL);
-        SortChildrenOf(hItem);
+        // An item that had no children before has the inserted ones only.
+        const BOOL bHadChildren = GetChildItem(hItem) != NULL;
+        std::vector<const CFileSysItem*> children;
+        nInserted = InsertChildren(hItem, pFolder, pItem->pidlAbsolute, NULL, &children);
+        SortChildrenOf(hItem, bHadChildren ? NULL : &children);
         pFolder->Release();
     }
     if (nInserted == 0)

@@ -212,13 +212,16 @@ LRESULT CFindInFilesResults::OnAddRows(WPARAM wParam, LPARAM lParam)
     const PendingRow* pRows = reinterpret_cast<const PendingRow*>(lParam);
     size_t nAdded = 0;
     int nIndex = -1;
+    // Straight to the list box's own procedure: this window handles neither
+    // message itself, and sending each of a hundred thousand rows through
+    // the system's message dispatch costs more than the list box's work.
     for (; nAdded < (size_t)wParam; ++nAdded) {
         const PendingRow& row = pRows[nAdded];
-        int nNew = (int)SendMessage(LB_ADDSTRING, 0, (LPARAM)row.lpszText);
+        int nNew = (int)DefWindowProc(LB_ADDSTRING, 0, (LPARAM)row.lpszText);
         if (nNew < 0)
             break;
         if (row.pRecord != NULL)
-            SendMessage(LB_SETITEMDATA, (WPARAM)nNew, (LPARAM)row.pRecord);
+            DefWindowProc(LB_SETITEMDATA, (WPARAM)nNew, (LPARAM)row.pRecord);
         nIndex = nNew;
     }
     if (nIndex < 0)
@@ -374,7 +377,11 @@ void CFindInFilesSink::OnMessage(const wchar_t* pszText)
 
 void CFindInFilesSink::OnMatch(const wchar_t* pszPath, int, int nLine, int nPosition, const wchar_t* pszLine)
 {
-    CString path = fif::RowText(pszPath);
+    if (pszPath == NULL || m_strLastWidePath != pszPath) {
+        m_strLastWidePath = pszPath != NULL ? pszPath : L"";
+        m_strLastPath = fif::RowText(pszPath);
+    }
+    const CString& path = m_strLastPath;
     CFindInFilesRow* pRecord = fif::NewRow(path, nLine, nPosition);
     if (pRecord == NULL)
         return;

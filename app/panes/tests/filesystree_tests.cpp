@@ -13,8 +13,10 @@
 #include <gtest/gtest.h>
 
 #include <objbase.h>
+#include <shlwapi.h>
 #include <shlobj.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -249,4 +251,63 @@ TEST_F(FileTreeTest, TwoTreesKeepTheirOwnWatchers)
     // Closing a tree with its watcher running ends it (no hang).
     second.DestroyWindow();
     EXPECT_FALSE(second.IsWatcherRunning());
+}
+
+// The names and the order of a folder's items are the shell's own: its
+// display name of each (with or without the extension, as that extension's
+// settings say) and its comparison of them (folders first), whatever mix of
+// extensions, cases, digits and dots the names hold.
+TEST_F(FileTreeTest, AFolderShowsTheShellsNamesInTheShellsOrder)
+{
+    const std::string folder = m_root + "\\mix";
+    panetest::MakeFolder(folder);
+    for (const char* name : {"b.TXT", "B2.txt", "a.c", "README", "x.y.z", "Zeta.h", "beta.txt", "alpha.ini", "10.txt",
+                             "9.txt", "mixed.Txt", "noext.", "_under.cpp"})
+        panetest::WriteBytes(folder + "\\" + name, "x");
+    for (const char* name : {"zz folder", "Aa folder", "c.d"})
+        panetest::MakeFolder(folder + "\\" + name);
+
+    // What the shell says, asked item by item.
+    std::vector<std::string> want;
+    {
+        IShellFolder* pDesktop = NULL;
+        ASSERT_TRUE(SUCCEEDED(::SHGetDesktopFolder(&pDesktop)));
+        LPITEMIDLIST pidlFolder = NULL;
+        std::wstring wide = panetest::Wide(folder);
+        ASSERT_TRUE(SUCCEEDED(pDesktop->ParseDisplayName(NULL, NULL, &wide[0], NULL, &pidlFolder, NULL)));
+        IShellFolder* pFolder = NULL;
+        ASSERT_TRUE(SUCCEEDED(pDesktop->BindToObject(pidlFolder, NULL, IID_IShellFolder, (void**)&pFolder)));
+        IEnumIDList* pEnum = NULL;
+        ASSERT_TRUE(SUCCEEDED(pFolder->EnumObjects(NULL, SHCONTF_FOLDERS | SHCONTF_NONFOLDERS, &pEnum)) && pEnum);
+        std::vector<LPITEMIDLIST> items;
+        LPITEMIDLIST pidl = NULL;
+        ULONG nGot = 0;
+        while (pEnum->Next(1, &pidl, &nGot) == S_OK && nGot == 1)
+            items.push_back(pidl);
+        pEnum->Release();
+        std::stable_sort(items.begin(), items.end(), [&](LPITEMIDLIST a, LPITEMIDLIST b) {
+            return (short)HRESULT_CODE(pFolder->CompareIDs(0, a, b)) < 0;
+        });
+        for (LPITEMIDLIST p : items) {
+            STRRET str = {};
+            wchar_t szName[MAX_PATH] = L"";
+            if (SUCCEEDED(pFolder->GetDisplayNameOf(p, SHGDN_NORMAL, &str)))
+                ::StrRetToBufW(&str, p, szName, MAX_PATH);
+            char szUtf8[MAX_PATH * 3] = "";
+            ::WideCharToMultiByte(CP_UTF8, 0, szName, -1, szUtf8, sizeof(szUtf8), NULL, NULL);
+            want.push_back(szUtf8);
+            ::CoTaskMemFree(p);
+        }
+        pFolder->Release();
+        ::CoTaskMemFree(pidlFolder);
+        pDesktop->Release();
+    }
+    ASSERT_EQ(want.size(), 16u);
+
+    CFileSysTreeCtrl tree;
+    ASSERT_TRUE(MakeTree(tree, 1));
+    HTREEITEM hFolder = FindPath(tree, folder);
+    ASSERT_NE(hFolder, nullptr) << folder;
+    tree.Expand(hFolder, TVE_EXPAND);
+    EXPECT_EQ(ChildTexts(tree, hFolder), want);
 }

@@ -418,34 +418,146 @@ int CMFCScintilla::ReplaceAllMatches(LPCSTR lpszFind, LPCSTR lpszReplace, BOOL b
     Sci_Position nLastEnd = nRangeStart;
     const Sci_Position nFirstMatch = nPos;
     const Sci_Position nLinesBefore = GetLineCount();
+    // Matches that do not depend on what stands before them (plain text or
+    // a regular expression without "^" and escapes, no whole-word or
+    // word-start rule) and that neither find nor put a line end are
+    // replaced together: the text from the first match of a stretch to the
+    // end of its last changes once, with the text between the matches as it
+    // was. The text comes out the same, and a stretch never crosses a line
+    // that has anything of its own a change of lines would lose (a bookmark
+    // or other marker, a folded or hidden line): those keep their marks and
+    // folds as when each match is replaced alone, and many matches cost one
+    // change.
+    const int nFlags = GetSearchFlags();
+    // Every change is before the range's end: it ends where the document
+    // does throughout, or nowhere near it.
+    const BOOL bToDocumentEnd = nRangeEnd == GetLength();
+    const auto hasLineEnd = [](LPCSTR lpsz) { return ::strpbrk(lpsz, "\r\n") != NULL; };
+    const BOOL bJoin = (nFlags & (SCFIND_WHOLEWORD | SCFIND_WORDSTART)) == 0 && !hasLineEnd(lpszFind) &&
+                       !hasLineEnd(lpszReplace) &&
+                       ((nFlags & SCFIND_REGEXP) == 0 ||
+                        ((nFlags & SCFIND_CXX11REGEX) == 0 && ::strpbrk(lpszFind, "^\\") == NULL)) &&
+                       (!bRegex || ::strchr(lpszReplace, '\\') == NULL) &&
+                       Call(SCI_GETLINEENDTYPESACTIVE) == SC_LINE_END_TYPE_DEFAULT;
+    const Sci_Position kStretchBytes = 65536; // at most, from the first match to the end of the last
+    const Sci_Position nReplaceLength = (Sci_Position)::strlen(lpszReplace);
+    std::string strStretch;        // the new text of the pending stretch
+    Sci_Position nStretchStart = -1; // the pending stretch (none: -1), in the text as it is
+    Sci_Position nStretchEnd = -1;
+    Sci_Position nStretchLine = -1;  // the line of its last match
+    // A change that starts at a line's start and puts line ends there moves
+    // that line's marks and folds down with its text: a stretch that starts
+    // there crosses lines only when its first line has none.
+    BOOL bStretchCrosses = FALSE;    // its first line may be crossed from
+    // Replaces the pending stretch; the shift it gives the text after it.
+    auto replaceStretch = [&]() -> Sci_Position {
+        if (nStretchStart < 0)
+            return 0;
+        SetTargetStart(nStretchStart);
+        SetTargetEnd(nStretchEnd);
+        const Sci_Position nNew = ReplaceTarget(strStretch.c_str(), FALSE);
+        nLastEnd = nStretchStart + nNew;
+        const Sci_Position nShift = nNew - (nStretchEnd - nStretchStart);
+        nStretchStart = -1;
+        return nShift;
+    };
+    // Lines with nothing of their own that a change of them would lose. The
+    // replacements keep every line where it is, so the next marked line and
+    // the next folded one, once found, stay valid for the whole command.
+    const BOOL bAllVisible = Call(SCI_GETALLLINESVISIBLE) != 0;
+    Sci_Position nNextMarked = -2, nNextFolded = -2; // -2: not looked for yet, -1: none
+    auto nextAtOrAfter = [&](Sci_Position& nCached, Sci_Position nFrom, UINT nMsg, sptr_t lParam) {
+        if (nCached == -2 || (nCached >= 0 && nCached < nFrom))
+            nCached = Call(nMsg, (uptr_t)nFrom, lParam);
+        return nCached;
+    };
+    auto plainLines = [&](Sci_Position nFrom, Sci_Position nTo) {
+        if (bAllVisible) {
+            const Sci_Position nMarked = nextAtOrAfter(nNextMarked, nFrom, SCI_MARKERNEXT, (sptr_t)0xFFFFFFFF);
+            const Sci_Position nFolded = nextAtOrAfter(nNextFolded, nFrom, SCI_CONTRACTEDFOLDNEXT, 0);
+            return (nMarked < 0 || nMarked > nTo) && (nFolded < 0 || nFolded > nTo);
+        }
+        for (Sci_Position nLine = nFrom; nLine <= nTo; ++nLine)
+            if (Call(SCI_MARKERGET, (uptr_t)nLine) != 0 || !Call(SCI_GETLINEVISIBLE, (uptr_t)nLine) ||
+                !Call(SCI_GETFOLDEXPANDED, (uptr_t)nLine))
+                return false;
+        return true;
+    };
     // The owner hears of the batch once, at the end: four modification
     // reports per match make a large replacement take seconds.
     const int nEventMask = (int)Call(SCI_GETMODEVENTMASK);
     Call(SCI_SETMODEVENTMASK, 0);
     BeginUndoAction();
     for (;;) {
-        const Sci_Position nMatchStart = GetTargetStart();
-        const Sci_Position nMatchEnd = GetTargetEnd();
+        Sci_Position nMatchStart = nPos;
+        Sci_Position nMatchEnd = GetTargetEnd();
         const Sci_Position nOldLength = nMatchEnd - nMatchStart;
-        const Sci_Position nNewLength = ReplaceTarget(lpszReplace, bRegex);
         ++nCount;
-        nRangeEnd += nNewLength - nOldLength;
-        nLastEnd = nMatchStart + nNewLength;
-
-        Sci_Position nNext = nLastEnd;
-        if (nOldLength == 0) {
-            // Past an empty match by one character (a CR LF pair counts as
-            // one), or the same place would match forever.
-            nNext = PositionAfter(nLastEnd);
-            if (nNext <= nLastEnd)
-                break; // the document's end
+        Sci_Position nNext;
+        if (bJoin && nOldLength > 0) {
+            // Nothing changes until the stretch ends: the search goes on in
+            // the text as it was.
+            // The text between the stretch and this match, read in place
+            // (nothing has changed since the stretch began).
+            const Sci_Position nGap = nStretchStart >= 0 ? nMatchStart - nStretchEnd : 0;
+            const char* pGap =
+                nGap > 0 ? reinterpret_cast<const char*>(Call(SCI_GETRANGEPOINTER, (uptr_t)nStretchEnd, nGap)) : "";
+            // Its line ends (CR LF, LF or CR alone) tell this match's line.
+            Sci_Position nLineEnds = 0;
+            for (Sci_Position i = 0; pGap != NULL && i < nGap; ++i)
+                if (pGap[i] == '\n' || (pGap[i] == '\r' && (i + 1 == nGap || pGap[i + 1] != '\n')))
+                    ++nLineEnds;
+            const BOOL bSameLine = nStretchStart >= 0 && pGap != NULL && nLineEnds == 0;
+            const Sci_Position nLine =
+                nStretchStart >= 0 && pGap != NULL ? nStretchLine + nLineEnds : LineFromPosition(nMatchStart);
+            Sci_Position nShift = 0;
+            if (nStretchStart >= 0 && !bSameLine && !bStretchCrosses && nMatchEnd - nStretchStart <= kStretchBytes) {
+                const Sci_Position nFirstLine = LineFromPosition(nStretchStart);
+                bStretchCrosses = nStretchStart != PositionFromLine(nFirstLine) || plainLines(nFirstLine, nFirstLine);
+            }
+            if (bSameLine || (nStretchStart >= 0 && pGap != NULL && bStretchCrosses &&
+                              nMatchEnd - nStretchStart <= kStretchBytes && plainLines(nStretchLine + 1, nLine))) {
+                strStretch.append(pGap, (size_t)nGap);
+            } else {
+                nShift = replaceStretch();
+                nRangeEnd += nShift;
+                nStretchStart = nMatchStart + nShift;
+                bStretchCrosses = FALSE;
+                strStretch.clear();
+            }
+            nStretchLine = nLine;
+            strStretch.append(lpszReplace, (size_t)nReplaceLength);
+            nStretchEnd = nMatchEnd + nShift;
+            nNext = nStretchEnd;
+        } else {
+            const Sci_Position nShift = replaceStretch();
+            if (nShift != 0) {
+                nRangeEnd += nShift;
+                nMatchStart += nShift;
+                nMatchEnd += nShift;
+                SetTargetStart(nMatchStart);
+                SetTargetEnd(nMatchEnd);
+            }
+            // Joined or not, a replacement without escapes is the same text.
+            const Sci_Position nNewLength = ReplaceTarget(lpszReplace, bRegex && !bJoin);
+            nRangeEnd += nNewLength - nOldLength;
+            nLastEnd = nMatchStart + nNewLength;
+            nNext = nLastEnd;
+            if (nOldLength == 0) {
+                // Past an empty match by one character (a CR LF pair counts
+                // as one), or the same place would match forever.
+                nNext = PositionAfter(nLastEnd);
+                if (nNext <= nLastEnd)
+                    break; // the document's end
+            }
         }
-        if (nNext > nRangeEnd || (nNext == nRangeEnd && nRangeEnd != GetLength()))
+        if (nNext > nRangeEnd || (nNext == nRangeEnd && !bToDocumentEnd))
             break;
         nPos = SearchRangeBounded(lpszFind, nFindLength, nNext, nRangeEnd);
         if (!inRange(nPos))
             break;
     }
+    nRangeEnd += replaceStretch();
     if (bInSelection)
         SetSel(nRangeStart, nRangeEnd);
     else
@@ -520,6 +632,10 @@ int CMFCScintilla::BookmarkMatches(LPCSTR lpszText)
     const Sci_Position nDocLength = GetLength();
     const Sci_Position nLineCount = GetLineCount();
     CCommandSearchBudget budget(*this);
+    // Nobody acts on a bookmark being set; a report for each marked line
+    // would cost more than finding it.
+    const int nEventMask = (int)Call(SCI_GETMODEVENTMASK);
+    Call(SCI_SETMODEVENTMASK, (uptr_t)(nEventMask & ~SC_MOD_CHANGEMARKER));
     int nLines = 0;
     Sci_Position nPos = 0;
     // One pass from the top: each line is marked once, however many matches
@@ -539,6 +655,7 @@ int CMFCScintilla::BookmarkMatches(LPCSTR lpszText)
         const Sci_Position nMatchEnd = GetTargetEnd();
         nPos = nMatchEnd > nNextLine ? nMatchEnd : nNextLine;
     }
+    Call(SCI_SETMODEVENTMASK, (uptr_t)nEventMask);
     return nLines;
 }
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 
 #include <SciLexer.h>
 
@@ -271,8 +272,21 @@ Sci_Position CMFCScintilla::SearchRangeBounded(LPCSTR lpszText, Sci_Position nLe
     // over the same part as in one search of the whole target, and they are
     // kept short at first, so a match near the start costs little more than
     // it did.
-    CRegexGuard guard;
-    guard.Compile(lpszText, (size_t)nLength, nFlags);
+    // A command searches with one pattern again and again: the model of the
+    // last pattern of this thread is kept.
+    struct CompiledGuard {
+        std::string strPattern;
+        int nFlags = -1;
+        CRegexGuard guard;
+    };
+    static thread_local CompiledGuard t_last;
+    if (t_last.nFlags != nFlags || t_last.strPattern.size() != (size_t)nLength ||
+        t_last.strPattern.compare(0, std::string::npos, lpszText, (size_t)nLength) != 0) {
+        t_last.strPattern.assign(lpszText, (size_t)nLength);
+        t_last.nFlags = nFlags;
+        t_last.guard.Compile(lpszText, (size_t)nLength, nFlags);
+    }
+    CRegexGuard& guard = t_last.guard;
     const Sci_Position nFrom = GetTargetStart();
     const Sci_Position nTo = GetTargetEnd();
     const Sci_Position nLow = std::min(nFrom, nTo);
@@ -287,7 +301,10 @@ Sci_Position CMFCScintilla::SearchRangeBounded(LPCSTR lpszText, Sci_Position nLe
     const Sci_Position nLastLine = LineFromPosition(nTo);
     Sci_Position nRunStart = nFrom;
     Sci_Position nLine = LineFromPosition(nFrom);
-    Sci_Position nRunLimit = 16384; // bytes in a run before the component searches it
+    // Bytes in a run before the component searches it: a few lines at
+    // first, as a command that replaces match after match searches again
+    // right after each one, and its next match is usually near.
+    Sci_Position nRunLimit = 256;
     for (;;) {
         // Probe lines from here until one holds a match, the run is long
         // enough or the target ends.

@@ -510,7 +510,25 @@ INSTANTIATE_TEST_SUITE_P(
                     "aaaaaa\naaaaaa\naa\n", 4},
         ReplaceCase{"selection_ending_at_a_line_start", "x\nx\nx\n", "x", "y", 0, false, true, 0, 4, "y\ny\nx\n", 2},
         ReplaceCase{"selection_on_last_line", "q\nab", "b", "c", 0, false, true, 3, 4, "q\nac", 1},
-        ReplaceCase{"empty_selection", "abc", "b", "x", 0, false, true, 1, 1, "abc", -2}));
+        ReplaceCase{"empty_selection", "abc", "b", "x", 0, false, true, 1, 1, "abc", -2},
+        // Several matches on one line, across lines.
+        ReplaceCase{"tabs_on_every_line", "\ta\tb\r\n\tc\t\r\n\r\nd\t", "\t", "  ", 0, false, false, 0, 0,
+                    "  a  b\r\n  c  \r\n\r\nd  ", 5},
+        ReplaceCase{"adjacent_matches", "xxxx\nx\n", "x", "yz", 0, false, false, 0, 0, "yzyzyzyz\nyz\n", 5},
+        ReplaceCase{"replacement_holds_the_find_text", "abab ab\nab", "ab", "aab", 0, false, false, 0, 0,
+                    "aabaab aab\naab", 4},
+        ReplaceCase{"overlapping_candidates", "aaaaa\naaa", "aa", "b", 0, false, false, 0, 0, "bba\nba", 3},
+        ReplaceCase{"shrinking_to_nothing", "a-b-c\n-\n", "-", "", 0, false, false, 0, 0, "abc\n\n", 3},
+        ReplaceCase{"selection_several_per_line", "a a\na a\na a\n", "a", "bb", 0, false, true, 0, 5,
+                    "bb bb\nbb bb\na a\n", 4},
+        ReplaceCase{"whole_word_several_per_line", "cat cat concat\ncat", "cat", "a", SCFIND_WHOLEWORD, false, false,
+                    0, 0, "a a concat\na", 3},
+        ReplaceCase{"replacement_with_line_end", "a a\nb", "a", "x\ny", 0, false, false, 0, 0, "x\ny x\ny\nb", 2},
+        ReplaceCase{"trim_many_lines", "a \r\nb\t\r\nc\r\n \r\nd  ", "[ \t]+$", "", RE, true, false, 0, 0,
+                    "a\r\nb\r\nc\r\n\r\nd", 4},
+        ReplaceCase{"regex_search_plain_replacement_many_lines", "a1 b2\nc3\n\nd4", "[0-9]", "#", RE, false, false, 0,
+                    0, "a# b#\nc#\n\nd#", 4},
+        ReplaceCase{"caret_pattern_many_lines", "ab\nab\nb", "^a", "", RE, true, false, 0, 0, "b\nb\nb", 2}));
 
 TEST_F(EditorTest, ReplaceAllInSelectionSelectsTheAdjustedRange)
 {
@@ -524,6 +542,66 @@ TEST_F(EditorTest, ReplaceAllInSelectionSelectsTheAdjustedRange)
     editor.SetSel(0, 0);
     ASSERT_EQ(editor.ReplaceAllMatches("one", "1", FALSE, FALSE), 1);
     EXPECT_EQ(editor.GetCurrentPos(), 1); // after the last replacement
+    SetText("a a\na a\nz");
+    editor.SetSel(0, 0);
+    ASSERT_EQ(editor.ReplaceAllMatches("a", "bbb", FALSE, FALSE), 4);
+    EXPECT_EQ(editor.GetCurrentPos(), 15); // "bbb bbb\nbbb bbb|"
+}
+
+TEST_F(EditorTest, ReplaceAllKeepsTheBookmarksOfItsLines)
+{
+    // Bookmarks on lines with matches, on lines between them and on the
+    // last line; a plain search and a regular expression.
+    struct Case {
+        const char* find;
+        const char* replace;
+        int flags;
+        BOOL regex;
+        std::vector<Sci_Position> marks;
+        const char* want;
+        int count;
+    };
+    const Case cases[] = {
+        {"a", "xy", 0, FALSE, {0, 2, 3}, "xy xy\nb\nxy xy xy\nxy\nb\nxy", 7},
+        {"a", "xy", 0, FALSE, {1, 4}, "xy xy\nb\nxy xy xy\nxy\nb\nxy", 7},
+        {"a", "", 0, FALSE, {5}, " \nb\n  \n\nb\n", 7},
+        {"a+ *$", "", SCFIND_REGEXP, TRUE, {1, 3}, "a \nb\na a \n\nb\n", 4},
+    };
+    for (const Case& c : cases) {
+        SetText("a a\nb\na a a\na\nb\na");
+        for (Sci_Position nLine : c.marks)
+            editor.Call(SCI_MARKERADD, (uptr_t)nLine, CMFCScintilla::BOOKMARK_MARKER);
+        editor.SetSearchFlags(c.flags);
+        ASSERT_EQ(editor.ReplaceAllMatches(c.find, c.replace, FALSE, c.regex), c.count) << c.find;
+        EXPECT_EQ(Text(), c.want) << c.find;
+        std::vector<Sci_Position> marked;
+        for (Sci_Position nLine = editor.Call(SCI_MARKERNEXT, 0, CMFCScintilla::BOOKMARK_MASK); nLine >= 0;
+             nLine = editor.Call(SCI_MARKERNEXT, (uptr_t)(nLine + 1), CMFCScintilla::BOOKMARK_MASK))
+            marked.push_back(nLine);
+        EXPECT_EQ(marked, c.marks) << c.find;
+        editor.Undo();
+        EXPECT_EQ(Text(), "a a\nb\na a a\na\nb\na") << c.find;
+        editor.Call(SCI_MARKERDELETEALL, (uptr_t)-1);
+    }
+}
+
+TEST_F(EditorTest, ReplaceAllKeepsFoldedLinesFolded)
+{
+    // Hand-made fold levels: line 1 heads lines 2-3, folded.
+    SetText("a\na {\na\na\n}\na\n");
+    const int kBase = SC_FOLDLEVELBASE;
+    const int levels[] = {kBase, kBase | SC_FOLDLEVELHEADERFLAG, kBase + 1, kBase + 1, kBase + 1, kBase, kBase};
+    for (int i = 0; i < 7; ++i)
+        editor.Call(SCI_SETFOLDLEVEL, (uptr_t)i, levels[i]);
+    editor.Call(SCI_FOLDLINE, 1, SC_FOLDACTION_CONTRACT);
+    ASSERT_FALSE(editor.Call(SCI_GETLINEVISIBLE, 2));
+    editor.SetSearchFlags(0);
+    ASSERT_EQ(editor.ReplaceAllMatches("a", "bb", FALSE, FALSE), 5);
+    EXPECT_EQ(Text(), "bb\nbb {\nbb\nbb\n}\nbb\n");
+    EXPECT_FALSE(editor.Call(SCI_GETFOLDEXPANDED, 1));
+    EXPECT_FALSE(editor.Call(SCI_GETLINEVISIBLE, 2));
+    EXPECT_FALSE(editor.Call(SCI_GETLINEVISIBLE, 3));
+    EXPECT_TRUE(editor.Call(SCI_GETLINEVISIBLE, 5));
 }
 
 // --- comments ---------------------------------------------------------------------

@@ -664,7 +664,7 @@ void CQXPCommandBar::OnKeyboardTip(CQXPKeyboardTip* pTip)
         m_bAnimateNextPopup = TRUE;
         SetPopuped(nIndex, TRUE);
     } else {
-        pControl->OnUnderlineActivate();
+        RunKeyChoice(pControl, FALSE);
     }
     InternalRelease();
 }
@@ -1337,6 +1337,10 @@ void CQXPCommandBar::OnTimer(UINT_PTR nIDEvent)
     if (nIDEvent == QXP_TID_SHOWKEYTIPS) {
         if (CQXPCommandBars* pCommandBars = GetCommandBars())
             pCommandBars->OnShowKeyboardTipsTimer(this);
+        return;
+    }
+    if (nIDEvent == QXP_TID_KEYCHOICE) {
+        RunPendingKeyChoice();
         return;
     }
     if (nIDEvent != QXP_TID_HOVER) {

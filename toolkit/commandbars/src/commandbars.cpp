@@ -1323,9 +1323,7 @@ BOOL CQXPCommandBars::ProcessMnemonicKey(UINT nKey)
             pBar->m_bAnimateNextPopup = TRUE;
             pBar->SetPopuped(nIndex);
         } else if (pControl) {
-            pControl->InternalAddRef();
-            pControl->OnUnderlineActivate();
-            pControl->InternalRelease();
+            pBar->RunKeyChoice(pControl, FALSE);
         }
     }
     pBar->InternalRelease();

@@ -17,6 +17,10 @@
 
 namespace {
 
+// Above 0 while a tracking bar processes a key from the thread's keyboard
+// hook (the key not yet taken from the input).
+thread_local int t_nHookKeys = 0;
+
 // Hands the thread's key presses to a tracking bar.
 class CQXPBarKeyboardSink : public CWindowHook {
 public:
@@ -46,7 +50,10 @@ public:
         if (nMessage != WM_KEYDOWN)
             return kNotHandled;
         m_pBar->m_lHookKeyData = lParam;
-        return m_pBar->ProcessHookKeyDown((UINT)wParam);
+        t_nHookKeys++;
+        int nResult = m_pBar->ProcessHookKeyDown((UINT)wParam);
+        t_nHookKeys--;
+        return nResult;
     }
 
 private:
@@ -499,10 +506,42 @@ int CQXPCommandBar::ProcessHookKeyDown(UINT nKey)
             m_bAnimateNextPopup = TRUE;
             SetPopuped(nMatch);
         } else
-            pControl->OnUnderlineActivate();
+            RunKeyChoice(pControl, FALSE);
         InternalRelease();
     }
     return 1;
+}
+
+void CQXPCommandBar::RunKeyChoice(CQXPControl* pControl, BOOL bClick)
+{
+    if (!pControl)
+        return;
+    if (t_nHookKeys > 0 && m_hWnd && ::IsWindow(m_hWnd)) {
+        m_pKeyChoice = pControl;
+        m_nKeyChoice = pControl->GetIndex();
+        m_bKeyChoiceClick = bClick;
+        ::PostMessageA(m_hWnd, WM_TIMER, QXP_TID_KEYCHOICE, 0);
+        return;
+    }
+    InternalAddRef();
+    pControl->InternalAddRef();
+    if (bClick)
+        pControl->OnClick(TRUE, CPoint(0, 0));
+    else
+        pControl->OnUnderlineActivate();
+    pControl->InternalRelease();
+    InternalRelease();
+}
+
+void CQXPCommandBar::RunPendingKeyChoice()
+{
+    CQXPControl* pChosen = m_pKeyChoice;
+    m_pKeyChoice = NULL;
+    // The menu closed meanwhile (the application lost the focus), or the
+    // bar's controls changed: nothing runs.
+    if (!pChosen || !m_bTracking || m_pControls->GetAt(m_nKeyChoice) != pChosen)
+        return;
+    RunKeyChoice(pChosen, m_bKeyChoiceClick);
 }
 
 int CQXPCommandBar::ProcessSpecialKey(int nAction)
@@ -588,7 +627,7 @@ int CQXPCommandBar::ProcessSpecialKey(int nAction)
         if (pSelected->GetCommandBar() && !pSelected->GetPopuped() &&
             pSelected->GetType() != qxpControlSplitButtonPopup)
             return ProcessSpecialKey(3);
-        pSelected->OnClick(TRUE, CPoint(0, 0));
+        RunKeyChoice(pSelected, TRUE);
         return 1;
     }
     case 6:

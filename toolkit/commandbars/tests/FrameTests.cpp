@@ -41,6 +41,58 @@ void PumpPending()
     qmtest::PumpMessages();
 }
 
+// Real key strokes of a user: each a key and whether it goes up.
+void SendKeyStrokes(const std::vector<std::pair<WORD, bool>>& strokes)
+{
+    std::vector<INPUT> in;
+    for (const auto& k : strokes) {
+        INPUT i = {};
+        i.type = INPUT_KEYBOARD;
+        i.ki.wVk = k.first;
+        i.ki.wScan = (WORD)::MapVirtualKeyA(k.first, 0);
+        i.ki.dwFlags = k.second ? KEYEVENTF_KEYUP : 0;
+        in.push_back(i);
+    }
+    ::SendInput((UINT)in.size(), in.data(), sizeof(INPUT));
+}
+
+// Answers, from a second thread, the modal box that a command shows on the
+// test's thread: once the box is up and its message loop has answered
+// twice (it has read what was waiting for it), it gets nAnswer as from its
+// button. Every box of that caption is answered until the object goes.
+class BoxAnswerer {
+public:
+    BoxAnswerer(const char* pszCaption, int nAnswer)
+        : m_hStop(::CreateEventA(NULL, TRUE, FALSE, NULL)), m_thread([this, pszCaption, nAnswer] {
+              while (::WaitForSingleObject(m_hStop, 20) == WAIT_TIMEOUT) {
+                  HWND hBox = ::FindWindowA("#32770", pszCaption);
+                  if (!hBox || !::IsWindowVisible(hBox))
+                      continue;
+                  DWORD_PTR r = 0;
+                  if (!::SendMessageTimeoutA(hBox, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &r) ||
+                      !::SendMessageTimeoutA(hBox, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &r))
+                      continue;
+                  ::PostMessageA(hBox, WM_COMMAND, MAKEWPARAM(nAnswer, BN_CLICKED), 0);
+                  while (::IsWindow(hBox) && ::WaitForSingleObject(m_hStop, 20) == WAIT_TIMEOUT) {
+                  }
+              }
+          })
+    {
+    }
+    ~BoxAnswerer()
+    {
+        ::SetEvent(m_hStop);
+        m_thread.join();
+        ::CloseHandle(m_hStop);
+    }
+    BoxAnswerer(const BoxAnswerer&) = delete;
+    BoxAnswerer& operator=(const BoxAnswerer&) = delete;
+
+private:
+    HANDLE m_hStop;
+    std::thread m_thread;
+};
+
 class CMainTestFrame : public qmtest::CommandBarTestFrame {
 public:
     CMainTestFrame()
@@ -62,6 +114,35 @@ public:
     int nRedrawLockedOnOpen = -1;
     // The menu key (SC_KEYMENU) that reached the frame's own handling.
     int nKeyMenus = 0;
+    // While set, each command of the test menu shows a modal box of its
+    // own, as a command that opens a dialog does ("&Abort" its default
+    // button), and is recorded with the box's answer and the number of
+    // bars that still tracked when it began.
+    static constexpr const char* kBoxCaption = "Command with a box";
+    BOOL bBoxOnCommands = FALSE;
+    struct BoxCommand {
+        UINT nId;
+        int nAnswer;
+        int nTracking;
+        bool operator==(const BoxCommand& o) const
+        {
+            return nId == o.nId && nAnswer == o.nAnswer && nTracking == o.nTracking;
+        }
+    };
+    std::vector<BoxCommand> boxCommands;
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override
+    {
+        const UINT menuIds[] = {ID_TEST_OPEN, ID_TEST_SAVE, ID_TEST_EXIT, ID_TEST_UNDO, ID_TEST_ANSI, ID_TEST_UTF8};
+        if (bBoxOnCommands && nCode == (int)CN_COMMAND && std::count(std::begin(menuIds), std::end(menuIds), nID)) {
+            if (!pHandlerInfo) {
+                int nTracking = ToolkitMouseManager::GetInstance()->GetTrackedCount();
+                int nAnswer = ::MessageBoxA(m_hWnd, "Go on?", kBoxCaption, MB_ABORTRETRYIGNORE);
+                boxCommands.push_back({nID, nAnswer, nTracking});
+            }
+            return TRUE;
+        }
+        return qmtest::CommandBarTestFrame::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+    }
 
 protected:
     afx_msg void OnSysCommand(UINT nID, LPARAM lParam)
@@ -168,6 +249,23 @@ protected:
     BOOL HasControl(CQXPCommandBar* pBar, int nId)
     {
         return pBar->GetControls()->FindControl(0, nId, FALSE, FALSE) != NULL;
+    }
+    // The frame in front with the focus, for real keys.
+    bool BringFrameToFront()
+    {
+        ::SetForegroundWindow(frame.GetSafeHwnd());
+        if (!PumpUntil([&] { return ::GetForegroundWindow() == frame.GetSafeHwnd(); }))
+            return false;
+        frame.SetFocus();
+        PumpPending();
+        return true;
+    }
+    // The screen point at the middle of a control of a bar.
+    static POINT ScreenPointOf(CQXPCommandBar* pBar, CQXPControl* pControl)
+    {
+        CPoint pt = pControl->GetRect().CenterPoint();
+        ::ClientToScreen(pBar->GetSafeHwnd(), &pt);
+        return pt;
     }
 
     CMainTestFrame frame;
@@ -1510,24 +1608,9 @@ TEST_F(FrameTest, EachThemeRepaintsTheBarsAndIsCapturedForReview)
 TEST_F(FrameTest, AMenuOpenedByItsAltKeySelectsItsFirstItemAndEnterRunsIt)
 {
     frame.ShowWindow(SW_MAXIMIZE);
-    ::SetForegroundWindow(frame.GetSafeHwnd());
-    ASSERT_TRUE(PumpUntil([&] { return ::GetForegroundWindow() == frame.GetSafeHwnd(); }));
-    frame.SetFocus();
-    PumpPending();
+    ASSERT_TRUE(BringFrameToFront());
     frame.nKeyMenus = 0;
     auto translate = [&](MSG* pMsg) { return frame.PreTranslateMessage(pMsg) != FALSE; };
-    auto keys = [](std::initializer_list<std::pair<WORD, bool>> strokes) {
-        std::vector<INPUT> in;
-        for (const auto& k : strokes) {
-            INPUT i = {};
-            i.type = INPUT_KEYBOARD;
-            i.ki.wVk = k.first;
-            i.ki.wScan = (WORD)::MapVirtualKeyA(k.first, 0);
-            i.ki.dwFlags = k.second ? KEYEVENTF_KEYUP : 0;
-            in.push_back(i);
-        }
-        ::SendInput((UINT)in.size(), in.data(), sizeof(INPUT));
-    };
     // Should the frame's own (modal) menu loop start after all, Esc from a
     // second thread ends it: the test fails instead of waiting for ever.
     HANDLE hDone = ::CreateEventA(NULL, TRUE, FALSE, NULL);
@@ -1552,7 +1635,7 @@ TEST_F(FrameTest, AMenuOpenedByItsAltKeySelectsItsFirstItemAndEnterRunsIt)
     } stop{hDone, watchdog};
     CQXPControl* pFile = frame.m_pMenuBar->GetControl(0);
     CQXPCommandBar* pMenu = pFile->GetCommandBar();
-    keys({{VK_MENU, false}, {'F', false}, {'F', true}, {VK_MENU, true}});
+    SendKeyStrokes({{VK_MENU, false}, {'F', false}, {'F', true}, {VK_MENU, true}});
     ASSERT_TRUE(qmtest::PumpUntilTranslated([&] { return pFile->GetPopuped() != FALSE; }, translate));
     // Every key handled, the pointer moved over the frame below the menu.
     CRect rcClient;
@@ -1565,13 +1648,91 @@ TEST_F(FrameTest, AMenuOpenedByItsAltKeySelectsItsFirstItemAndEnterRunsIt)
     EXPECT_TRUE(pFile->GetPopuped());
     EXPECT_EQ(nullptr, ::FindWindowA("#32768", NULL)) << "no system menu";
 
-    keys({{VK_RETURN, false}, {VK_RETURN, true}});
+    SendKeyStrokes({{VK_RETURN, false}, {VK_RETURN, true}});
     ASSERT_TRUE(qmtest::PumpUntilTranslated([&] { return !frame.commands.empty(); }, translate));
     EXPECT_EQ(std::vector<UINT>{ID_TEST_OPEN}, frame.commands);
     EXPECT_FALSE(pFile->GetPopuped());
     EXPECT_EQ(0, frame.nKeyMenus) << "the frame's own menu mode never started";
     EXPECT_TRUE(frame.IsZoomed());
     EXPECT_EQ(nullptr, ::FindWindowA("#32768", NULL));
+}
+
+// A command chosen from the keyboard that shows a modal box (as one that
+// opens a dialog does) runs once the key that chose it has left the input:
+// the box never reads that key (Enter would press its default button, a
+// letter its mnemonic) and stays up until it is answered. Whatever opened
+// the menu (a click on its title, Alt with its letter), from a submenu
+// too, and with the pointer resting on the item. The command runs once,
+// with every bar out of tracking, and the menu bar stays out of it.
+TEST_F(FrameTest, AMenuCommandChosenByAKeyRunsOnceAndItsBoxNeverReadsThatKey)
+{
+    ASSERT_TRUE(BringFrameToFront());
+    auto translate = [&](MSG* pMsg) { return frame.PreTranslateMessage(pMsg) != FALSE; };
+    CQXPMenuBar* pMenuBar = frame.m_pMenuBar;
+    ToolkitMouseManager* pMouse = ToolkitMouseManager::GetInstance();
+    CRect rcClient;
+    frame.GetClientRect(&rcClient);
+    CPoint ptAway(rcClient.right - 20, rcClient.bottom - 20);
+    frame.ClientToScreen(&ptAway);
+    BoxAnswerer answerer(CMainTestFrame::kBoxCaption, IDIGNORE);
+    frame.bBoxOnCommands = TRUE;
+
+    struct Case {
+        const char* what;
+        int nTitle;         // 0 File, 1 Edit
+        bool bClickTitle;   // else Alt with the title's letter
+        UINT nRestOn;       // an item of the open menu the pointer rests on (0: none)
+        std::vector<WORD> keys;
+        UINT nCommand;
+    } cases[] = {
+        {"File by a click, Up twice (from the last item), Enter", 0, true, 0, {VK_UP, VK_UP, VK_RETURN}, ID_TEST_SAVE},
+        {"File by Alt+F (its first item), Enter", 0, false, 0, {VK_RETURN}, ID_TEST_OPEN},
+        {"File by a click, the pointer resting on Exit, Enter", 0, true, ID_TEST_EXIT, {VK_RETURN}, ID_TEST_EXIT},
+        {"Edit by a click, into Encoding, UTF-8 with Enter", 1, true, 0,
+         {VK_DOWN, VK_DOWN, VK_RIGHT, VK_DOWN, VK_RETURN}, ID_TEST_UTF8},
+        {"Edit by Alt+E, into Encoding, ANSI by its letter", 1, false, 0, {VK_DOWN, VK_RIGHT, 'A'}, ID_TEST_ANSI},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        qmtest::MouseEventAt(ptAway, MOUSEEVENTF_MOVE);
+        frame.boxCommands.clear();
+        CQXPControl* pTitle = pMenuBar->GetControl(c.nTitle);
+        CQXPCommandBar* pMenu = pTitle->GetCommandBar();
+        ASSERT_NE(nullptr, pMenu);
+        if (c.bClickTitle) {
+            qmtest::ClickAt(ScreenPointOf(pMenuBar, pTitle));
+        } else {
+            WORD letter = c.nTitle == 0 ? 'F' : 'E';
+            SendKeyStrokes({{VK_MENU, false}, {letter, false}, {letter, true}, {VK_MENU, true}});
+        }
+        ASSERT_TRUE(qmtest::PumpUntilTranslated([&] { return pTitle->GetPopuped() != FALSE; }, translate));
+        if (c.nRestOn) {
+            CQXPControl* pItem = pMenu->GetControls()->FindControl(c.nRestOn);
+            ASSERT_NE(nullptr, pItem);
+            qmtest::MouseEventAt(ScreenPointOf(pMenu, pItem), MOUSEEVENTF_MOVE);
+            ASSERT_TRUE(qmtest::PumpUntilTranslated([&] { return pMenu->GetSelected() == pItem; }, translate));
+        }
+        std::vector<std::pair<WORD, bool>> strokes;
+        for (WORD k : c.keys) {
+            strokes.push_back({k, false});
+            strokes.push_back({k, true});
+        }
+        SendKeyStrokes(strokes);
+        ASSERT_TRUE(qmtest::PumpUntilTranslated([&] { return !frame.boxCommands.empty(); }, translate, 15000))
+            << "the command never ran";
+        // Whatever was still to come has come.
+        qmtest::PumpUntilTranslated([] { return false; }, translate, 300);
+        ASSERT_EQ(1u, frame.boxCommands.size()) << "the command runs once";
+        EXPECT_EQ(c.nCommand, frame.boxCommands[0].nId);
+        EXPECT_EQ(IDIGNORE, frame.boxCommands[0].nAnswer)
+            << "the box read the key that chose the command (" << frame.boxCommands[0].nAnswer << ")";
+        EXPECT_EQ(0, frame.boxCommands[0].nTracking) << "bars still tracked when the command began";
+        EXPECT_FALSE(pTitle->GetPopuped());
+        EXPECT_EQ(0, pMenuBar->IsTrackingMode()) << "the menu bar stays in menu mode";
+        EXPECT_EQ(0, pMouse->GetTrackedCount());
+        pBars->ClosePopups();
+    }
+    frame.bBoxOnCommands = FALSE;
 }
 
 TEST_F(FrameTest, InContextHelpModeBarsAnswerHitTestsForHelpAndLeaveKeysToTheFrame)

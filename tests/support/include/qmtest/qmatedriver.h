@@ -586,6 +586,7 @@ inline bool FocusEditingWindow(HWND main, const RemoteScintilla& ed)
 struct MemoryPeak {
     SIZE_T peakWorkingSet = 0;
     SIZE_T peakPagefile = 0;
+    SIZE_T workingSet = 0; // resident at the moment of asking
 };
 
 class ProgramUnderTest {
@@ -728,6 +729,7 @@ public:
         if (m_process && GetProcessMemoryInfo(m_process, &pmc, sizeof(pmc))) {
             peak.peakWorkingSet = pmc.PeakWorkingSetSize;
             peak.peakPagefile = pmc.PeakPagefileUsage;
+            peak.workingSet = pmc.WorkingSetSize;
         }
         return peak;
     }

@@ -33,6 +33,8 @@ struct CQXPKeyboardTip;
 // Timer of a bar: the manager's keyboard tips show again for the bar
 // (posted, no period).
 #define QXP_TID_SHOWKEYTIPS 52426
+// Timer of a bar: the control the keyboard chose runs (posted, no period).
+#define QXP_TID_KEYCHOICE 52427
 
 // The key a tracking bar is about to process; WM_QXP_PRETRANSLATEKEY carries
 // a pointer to it (lParam: the bar). A site that answers non-zero has taken
@@ -263,6 +265,14 @@ public:
     // Keyboard actions: 0 next, 1 previous, 2 close popup, 3 open popup,
     // 4 Esc, 5 Enter, 6 first, 7 last. 0 when nothing was done.
     virtual int ProcessSpecialKey(int nAction);
+    // Runs a control of this bar that a key chose: Enter clicks it
+    // (bClick), its mnemonic or tip activates it. A key the thread's
+    // keyboard hook hands over is still waiting in the input: whatever the
+    // control starts (a dialog's message loop) would read the same key
+    // again, and the dialog's default button would take the Enter. While
+    // such a key is processed the control runs once the key has gone, from
+    // the bar's queue, if the bar still tracks and still holds it.
+    void RunKeyChoice(CQXPControl* pControl, BOOL bClick);
     // The control the keyboard steps to from nIndex (-1: from the start or
     // the end) in nDirection (+1, -1): the collection's next selectable
     // control; a bar with a stop of its own among its controls adds it.
@@ -481,6 +491,12 @@ protected:
     int m_nInWindowProc = 0;
     int m_nLockRedraw = 0; // holds of the redraw lock (0: redraws go through)
     CWindowHook* m_pKeyboardSink = NULL;
+    // The control the keyboard chose, waiting for QXP_TID_KEYCHOICE (only
+    // compared with the bar's controls until found among them).
+    CQXPControl* m_pKeyChoice = NULL;
+    int m_nKeyChoice = -1;
+    BOOL m_bKeyChoiceClick = FALSE;
+    void RunPendingKeyChoice();
     // Hides the caret of the focused window (or the site) on entering
     // tracking; shows it again on leaving.
     void HideFocusCaret();
