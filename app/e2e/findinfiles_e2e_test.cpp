@@ -77,6 +77,9 @@ protected:
     {
         Click(dlg, kFind);
         bool started = qmtest::WaitUntil([&] { return !Enabled(dlg, kClose); }, 3000, 5);
+        // A search quicker than the look above has been handled all the same
+        // before its end is looked for.
+        EXPECT_TRUE(qmtest::Answered(dlg));
         bool ended = qmtest::WaitUntil([&] { return Enabled(dlg, kClose); }, 60000);
         EXPECT_TRUE(ended) << "the search did not end";
         std::vector<std::string> rows = Rows();
@@ -407,6 +410,10 @@ TEST_F(FindInFilesTest, TheLastRowSaysHowTheSearchEnded)
         SetCheck(dlg, kRegex, c.regex);
         SetCheck(dlg, kSubFolders, c.subFolders);
         Click(dlg, kFind);
+        // The click has been handled (the list emptied, Close greyed while it
+        // searches) before the end is looked for: until then Close and the
+        // rows are still those of the search before.
+        ASSERT_TRUE(qmtest::Answered(dlg));
         if (c.ending == kAnswer) {
             HWND box = WaitQuestion(dlg);
             ASSERT_TRUE(box) << "no question";
