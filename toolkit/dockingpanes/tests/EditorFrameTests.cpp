@@ -16,9 +16,9 @@
 
 #include <fx/mdi.h>
 
-#include <png.h>
 #include <qmtest/anylanguage.h>
 #include <qmtest/screen.h>
+#include <qmtest/screenshot.h>
 
 #include <memory>
 
@@ -200,28 +200,6 @@ struct EditorFrame : ::testing::Test {
 // ---------------------------------------------------------------------------
 // Pictures: the frame's client area copied from the screen, written as PNG.
 
-bool WritePng(const std::string& path, int cx, int cy, const std::vector<BYTE>& rgb)
-{
-    FILE* fp = fopen(path.c_str(), "wb");
-    if (!fp)
-        return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, NULL, NULL, NULL);
-    png_infop info = png ? png_create_info_struct(png) : NULL;
-    bool ok = png && info && !setjmp(png_jmpbuf(png));
-    if (ok) {
-        png_init_io(png, fp);
-        png_set_IHDR(png, info, cx, cy, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                     PNG_FILTER_TYPE_DEFAULT);
-        png_write_info(png, info);
-        for (int y = 0; y < cy; ++y)
-            png_write_row(png, (png_bytep)&rgb[(size_t)y * cx * 3]);
-        png_write_end(png, NULL);
-    }
-    png_destroy_write_struct(png ? &png : NULL, info ? &info : NULL);
-    fclose(fp);
-    return ok;
-}
-
 std::string ArtifactPath(const char* name)
 {
     std::string dir = std::string(QM_BIN_DIR) + "/../artifacts";
@@ -238,36 +216,27 @@ bool Capture(HWND hWnd, const char* name, std::vector<BYTE>* pPixels = NULL, int
     qmtest::WaitForStillWindow(hWnd);
     RECT rc;
     ::GetClientRect(hWnd, &rc);
-    int cx = rc.right, cy = rc.bottom;
-    HDC hScreen = ::GetDC(hWnd);
-    HDC hMem = ::CreateCompatibleDC(hScreen);
-    BITMAPINFO bi = {};
-    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-    bi.bmiHeader.biWidth = cx;
-    bi.bmiHeader.biHeight = -cy;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    void* pBits = NULL;
-    HBITMAP hBmp = ::CreateDIBSection(hMem, &bi, DIB_RGB_COLORS, &pBits, NULL, 0);
-    HGDIOBJ hOld = ::SelectObject(hMem, hBmp);
-    ::BitBlt(hMem, 0, 0, cx, cy, hScreen, 0, 0, SRCCOPY);
-    ::GdiFlush();
+    ::MapWindowPoints(hWnd, NULL, reinterpret_cast<POINT*>(&rc), 2);
+    const int cx = rc.right - rc.left, cy = rc.bottom - rc.top;
+    std::vector<BYTE> bits;
+    if (!qmtest::CaptureScreenBits(rc, bits))
+        return false;
     std::vector<BYTE> rgb((size_t)cx * cy * 3);
-    const BYTE* src = (const BYTE*)pBits;
-    for (int i = 0; i < cx * cy; ++i) {
-        rgb[i * 3] = src[i * 4 + 2];
-        rgb[i * 3 + 1] = src[i * 4 + 1];
-        rgb[i * 3 + 2] = src[i * 4];
+    for (size_t i = 0; i < (size_t)cx * cy; ++i) {
+        rgb[i * 3] = bits[i * 4 + 2];
+        rgb[i * 3 + 1] = bits[i * 4 + 1];
+        rgb[i * 3 + 2] = bits[i * 4];
     }
-    ::SelectObject(hMem, hOld);
-    ::DeleteObject(hBmp);
-    ::DeleteDC(hMem);
-    ::ReleaseDC(hWnd, hScreen);
     if (pPixels)
         *pPixels = rgb;
     if (pcx)
         *pcx = cx;
-    return WritePng(ArtifactPath(name), cx, cy, rgb);
+    FILE* fp = fopen(ArtifactPath(name).c_str(), "wb");
+    if (!fp)
+        return false;
+    const bool bOk = qmtest::WritePngRgb(fp, bits.data(), cx, cy);
+    fclose(fp);
+    return bOk;
 }
 
 // ---------------------------------------------------------------------------
