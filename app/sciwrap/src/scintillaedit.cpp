@@ -439,7 +439,7 @@ int CMFCScintilla::ReplaceAllMatches(LPCSTR lpszFind, LPCSTR lpszReplace, BOOL b
                         ((nFlags & SCFIND_CXX11REGEX) == 0 && ::strpbrk(lpszFind, "^\\") == NULL)) &&
                        (!bRegex || ::strchr(lpszReplace, '\\') == NULL) &&
                        Call(SCI_GETLINEENDTYPESACTIVE) == SC_LINE_END_TYPE_DEFAULT;
-    const Sci_Position kStretchBytes = 65536; // at most, from the first match to the end of the last
+    const Sci_Position kStretchBytes = 1 << 20; // at most, from the first match to the end of the last
     const Sci_Position nReplaceLength = (Sci_Position)::strlen(lpszReplace);
     std::string strStretch;        // the new text of the pending stretch
     Sci_Position nStretchStart = -1; // the pending stretch (none: -1), in the text as it is
@@ -455,7 +455,9 @@ int CMFCScintilla::ReplaceAllMatches(LPCSTR lpszFind, LPCSTR lpszReplace, BOOL b
             return 0;
         SetTargetStart(nStretchStart);
         SetTargetEnd(nStretchEnd);
-        const Sci_Position nNew = ReplaceTarget(strStretch.c_str(), FALSE);
+        // Its length is known: the component need not measure a long text.
+        const Sci_Position nNew =
+            Call(SCI_REPLACETARGET, (uptr_t)strStretch.size(), (sptr_t)strStretch.data());
         nLastEnd = nStretchStart + nNew;
         const Sci_Position nShift = nNew - (nStretchEnd - nStretchStart);
         nStretchStart = -1;
@@ -502,33 +504,57 @@ int CMFCScintilla::ReplaceAllMatches(LPCSTR lpszFind, LPCSTR lpszReplace, BOOL b
             const Sci_Position nGap = nStretchStart >= 0 ? nMatchStart - nStretchEnd : 0;
             const char* pGap =
                 nGap > 0 ? reinterpret_cast<const char*>(Call(SCI_GETRANGEPOINTER, (uptr_t)nStretchEnd, nGap)) : "";
-            // Its line ends (CR LF, LF or CR alone) tell this match's line.
-            Sci_Position nLineEnds = 0;
-            for (Sci_Position i = 0; pGap != NULL && i < nGap; ++i)
-                if (pGap[i] == '\n' || (pGap[i] == '\r' && (i + 1 == nGap || pGap[i + 1] != '\n')))
-                    ++nLineEnds;
-            const BOOL bSameLine = nStretchStart >= 0 && pGap != NULL && nLineEnds == 0;
-            const Sci_Position nLine =
-                nStretchStart >= 0 && pGap != NULL ? nStretchLine + nLineEnds : LineFromPosition(nMatchStart);
-            Sci_Position nShift = 0;
-            if (nStretchStart >= 0 && !bSameLine && !bStretchCrosses && nMatchEnd - nStretchStart <= kStretchBytes) {
-                const Sci_Position nFirstLine = LineFromPosition(nStretchStart);
-                bStretchCrosses = nStretchStart != PositionFromLine(nFirstLine) || plainLines(nFirstLine, nFirstLine);
+            BOOL bTaken = FALSE;
+            // With no marked or folded line from here to the end, which line
+            // a match is on no longer matters: a stretch that may cross lines
+            // takes the next match while it is short enough, without counting
+            // the line ends between them.
+            const BOOL bNothingAhead = bAllVisible && nNextMarked == -1 && nNextFolded == -1;
+            if (bNothingAhead && nStretchStart >= 0 && pGap != NULL && nMatchEnd - nStretchStart <= kStretchBytes) {
+                if (!bStretchCrosses) {
+                    const Sci_Position nFirstLine = LineFromPosition(nStretchStart);
+                    bStretchCrosses =
+                        nStretchStart != PositionFromLine(nFirstLine) || plainLines(nFirstLine, nFirstLine);
+                }
+                if (bStretchCrosses) {
+                    strStretch.append(pGap, (size_t)nGap);
+                    nStretchLine = -1; // not counted
+                    strStretch.append(lpszReplace, (size_t)nReplaceLength);
+                    nStretchEnd = nMatchEnd;
+                    nNext = nStretchEnd;
+                    bTaken = TRUE;
+                }
             }
-            if (bSameLine || (nStretchStart >= 0 && pGap != NULL && bStretchCrosses &&
-                              nMatchEnd - nStretchStart <= kStretchBytes && plainLines(nStretchLine + 1, nLine))) {
-                strStretch.append(pGap, (size_t)nGap);
-            } else {
-                nShift = replaceStretch();
-                nRangeEnd += nShift;
-                nStretchStart = nMatchStart + nShift;
-                bStretchCrosses = FALSE;
-                strStretch.clear();
+            if (!bTaken) {
+                // Its line ends (CR LF, LF or CR alone) tell this match's line.
+                Sci_Position nLineEnds = 0;
+                for (Sci_Position i = 0; pGap != NULL && i < nGap; ++i)
+                    if (pGap[i] == '\n' || (pGap[i] == '\r' && (i + 1 == nGap || pGap[i + 1] != '\n')))
+                        ++nLineEnds;
+                const BOOL bSameLine = nStretchStart >= 0 && pGap != NULL && nLineEnds == 0;
+                Sci_Position nShift = 0;
+                const Sci_Position nLine = nStretchStart >= 0 && pGap != NULL && nStretchLine >= 0
+                                               ? nStretchLine + nLineEnds
+                                               : LineFromPosition(nMatchStart);
+                if (nStretchStart >= 0 && !bSameLine && !bStretchCrosses && nMatchEnd - nStretchStart <= kStretchBytes) {
+                    const Sci_Position nFirstLine = LineFromPosition(nStretchStart);
+                    bStretchCrosses = nStretchStart != PositionFromLine(nFirstLine) || plainLines(nFirstLine, nFirstLine);
+                }
+                if (bSameLine || (nStretchStart >= 0 && pGap != NULL && bStretchCrosses &&
+                                  nMatchEnd - nStretchStart <= kStretchBytes && plainLines(nStretchLine + 1, nLine))) {
+                    strStretch.append(pGap, (size_t)nGap);
+                } else {
+                    nShift = replaceStretch();
+                    nRangeEnd += nShift;
+                    nStretchStart = nMatchStart + nShift;
+                    bStretchCrosses = FALSE;
+                    strStretch.clear();
+                }
+                nStretchLine = nLine;
+                strStretch.append(lpszReplace, (size_t)nReplaceLength);
+                nStretchEnd = nMatchEnd + nShift;
+                nNext = nStretchEnd;
             }
-            nStretchLine = nLine;
-            strStretch.append(lpszReplace, (size_t)nReplaceLength);
-            nStretchEnd = nMatchEnd + nShift;
-            nNext = nStretchEnd;
         } else {
             const Sci_Position nShift = replaceStretch();
             if (nShift != 0) {

@@ -585,6 +585,52 @@ TEST_F(EditorTest, ReplaceAllKeepsTheBookmarksOfItsLines)
     }
 }
 
+TEST_F(EditorTest, ReplaceAllOfALargeTextKeepsItsMarksAndLines)
+{
+    // Several megabytes of lines ending in LF, CR LF and CR alone, matches on
+    // most of them: the replacement is made in many changes. Marks near the
+    // start only (the rest of the text has none), or also on the last lines.
+    std::string text;
+    const char* const kLines[] = {"a b a\n", "b b\r\n", "a\r", "bab\n"};
+    for (int i = 0; text.size() < 3 * 1000 * 1000; ++i)
+        text += kLines[i % 4];
+    std::string want;
+    int nMatches = 0;
+    for (char ch : text) {
+        if (ch == 'a') {
+            want += "xyz";
+            ++nMatches;
+        } else {
+            want += ch;
+        }
+    }
+    SetText(text);
+    const Sci_Position nLines = editor.GetLineCount();
+    const std::vector<std::vector<Sci_Position>> cases = {{0, 1, 6}, {2, 5, nLines - 3, nLines - 1}};
+    for (const std::vector<Sci_Position>& marks : cases) {
+        SetText(text);
+        for (Sci_Position nLine : marks)
+            editor.Call(SCI_MARKERADD, (uptr_t)nLine, CMFCScintilla::BOOKMARK_MARKER);
+        editor.EmptyUndoBuffer();
+        editor.SetSearchFlags(0);
+        ASSERT_EQ(editor.ReplaceAllMatches("a", "xyz", FALSE, FALSE), nMatches);
+        EXPECT_TRUE(Text() == want) << "the replaced text differs";
+        EXPECT_EQ(editor.GetLineCount(), nLines);
+        // The caret ends after the last replacement.
+        EXPECT_EQ(editor.GetCurrentPos(), (Sci_Position)want.rfind("xyz") + 3);
+        std::vector<Sci_Position> marked;
+        for (Sci_Position nLine = editor.Call(SCI_MARKERNEXT, 0, CMFCScintilla::BOOKMARK_MASK); nLine >= 0;
+             nLine = editor.Call(SCI_MARKERNEXT, (uptr_t)(nLine + 1), CMFCScintilla::BOOKMARK_MASK))
+            marked.push_back(nLine);
+        EXPECT_EQ(marked, marks);
+        // One step undoes it all.
+        editor.Undo();
+        EXPECT_TRUE(Text() == text) << "the undone text differs";
+        EXPECT_FALSE(editor.Call(SCI_CANUNDO));
+        editor.Call(SCI_MARKERDELETEALL, (uptr_t)-1);
+    }
+}
+
 TEST_F(EditorTest, ReplaceAllKeepsFoldedLinesFolded)
 {
     // Hand-made fold levels: line 1 heads lines 2-3, folded.
