@@ -7,6 +7,7 @@
 #include <qx/flatcombo.h>
 #include <qmtest/mouse.h>
 
+#include <functional>
 #include <memory>
 
 using namespace dlgtest;
@@ -14,20 +15,18 @@ using namespace painttest;
 
 namespace {
 
-// Pumps with the framework's pre-translation, as the application does.
-void PumpTranslated(DWORD dwMs, HWND hWndStop)
+// Pumps with the framework's pre-translation, as the application does,
+// until pred holds; false when the time ran out first.
+bool PumpTranslatedUntil(const std::function<bool()>& pred, HWND hWndStop)
 {
-    DWORD dwStart = GetTickCount();
-    do {
-        MSG msg;
-        while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) {
-            if (!CWnd::WalkPreTranslateTree(hWndStop, &msg)) {
-                TranslateMessage(&msg);
-                DispatchMessageA(&msg);
-            }
-        }
-        MsgWaitForMultipleObjects(0, NULL, FALSE, 10, QS_ALLINPUT);
-    } while (GetTickCount() - dwStart < dwMs);
+    return qmtest::PumpUntilTranslated(
+        pred, [hWndStop](MSG* pMsg) { return CWnd::WalkPreTranslateTree(hWndStop, pMsg) != FALSE; });
+}
+
+// The same until the input sent and what it posted have been handled.
+bool PumpTranslatedUntilInputHandled(HWND hWndStop)
+{
+    return PumpTranslatedUntil([] { return HIWORD(::GetQueueStatus(QS_INPUT | QS_POSTMESSAGE)) == 0; }, hWndStop);
 }
 
 void PressKey(WORD vk, HWND hWndStop)
@@ -37,7 +36,7 @@ void PressKey(WORD vk, HWND hWndStop)
     in[0].ki.wVk = in[1].ki.wVk = vk;
     in[1].ki.dwFlags = KEYEVENTF_KEYUP;
     ::SendInput(2, in, sizeof(INPUT));
-    PumpTranslated(120, hWndStop);
+    EXPECT_TRUE(PumpTranslatedUntilInputHandled(hWndStop)) << "the key was handled";
 }
 
 struct FlatComboTest : ::testing::Test {
@@ -250,7 +249,7 @@ TEST_F(FlatComboTest, FocusAndHoverRepaintOnlyWithTheFlatLook)
     c.SendMessage(WM_SETCURSOR, (WPARAM)c.GetSafeHwnd(), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
     EXPECT_TRUE(c.IsHover());
     ::SetCursorPos(rcWnd.right + 100, rcWnd.bottom + 100);
-    PumpFor(100);
+    qmtest::PumpUntil([&] { return !c.IsHover(); });
     EXPECT_FALSE(c.IsHover());
 
     // Without the flat look focus changes nothing.
@@ -271,7 +270,7 @@ TEST_F(FlatComboTest, TypingCompletesFromTheListAndBackspaceDoesNot)
     HWND hWndStop = parent.GetSafeHwnd();
     ::SetForegroundWindow(hWndStop);
     ::SetFocus(EditOf(c));
-    PumpTranslated(50, hWndStop);
+    PumpTranslatedUntil([&] { return ::GetFocus() == EditOf(c); }, hWndStop);
     ASSERT_EQ(EditOf(c), ::GetFocus());
 
     PressKey('A', hWndStop);
@@ -292,7 +291,7 @@ TEST_F(FlatComboTest, TypingCompletesFromTheListAndBackspaceDoesNot)
     // Without auto-completion the text stays as typed.
     CQXFlatComboBox& other = combos[1];
     ::SetFocus(EditOf(other));
-    PumpTranslated(50, hWndStop);
+    EXPECT_TRUE(PumpTranslatedUntil([&] { return ::GetFocus() == EditOf(other); }, hWndStop));
     PressKey('X', hWndStop);
     EXPECT_STREQ("x", Text(other).GetString());
 }
@@ -323,7 +322,7 @@ TEST_F(FlatComboTest, CompletionInTheMiddleOfTheTextKeepsTheCaret)
     c.SetAutoComplete(TRUE);
     HWND hWndStop = parent.GetSafeHwnd();
     ::SetFocus(EditOf(c));
-    PumpTranslated(50, hWndStop);
+    PumpTranslatedUntil([&] { return ::GetFocus() == EditOf(c); }, hWndStop);
     c.SetWindowText("xz");
     c.SetEditSel(1, 1);
     // Typing "y" between the two: "xyz" is an item, but the caret is not at
