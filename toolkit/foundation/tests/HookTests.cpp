@@ -218,9 +218,10 @@ LRESULT CALLBACK KeyWindowProc(HWND h, UINT m, WPARAM w, LPARAM l)
     return DefWindowProcA(h, m, w, l);
 }
 
+// Until the keys sent (and what handling them posted) have been handled.
 void Pump()
 {
-    qmtest::PumpFor(100);
+    EXPECT_TRUE(qmtest::PumpUntilInputHandled()) << "the keys were handled";
 }
 
 void Key(BYTE vk, bool withAlt = false)
@@ -277,7 +278,7 @@ TEST(KeyboardHook, RealKeysGoThroughTheHookObjects)
     RegisterClassA(&wc);
     HWND h = CreateWindowExA(0, "QxKeyTestWnd", "", WS_POPUP | WS_VISIBLE, 10, 10, 100, 100, NULL, NULL,
                              GetModuleHandleA(NULL), NULL);
-    SetForegroundWindow(h);
+    EXPECT_TRUE(qmtest::PumpUntilForeground(h));
     SetFocus(h);
     Pump();
     g_keysAtWindow = 0;
