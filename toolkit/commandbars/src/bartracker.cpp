@@ -189,7 +189,9 @@ int CBarResizeTracker::HitTestDockBar(CPoint pt) const
 
 void CBarResizeTracker::TrackResize(int nMode, int x, int y)
 {
-    if (!m_pBar || !IsSizingMode(nMode) || !m_pBar->IsFloating() || !::IsWindow(m_pBar->GetSafeHwnd()))
+    // Docked bars are sized here only when they stretch by their frame.
+    if (!m_pBar || !IsSizingMode(nMode) || !(m_pBar->IsFloating() || m_pBar->IsStretchByFrame()) ||
+        !::IsWindow(m_pBar->GetSafeHwnd()))
         return;
     HWND hWnd = m_pBar->GetSafeHwnd();
     m_nMode = nMode;
@@ -197,7 +199,7 @@ void CBarResizeTracker::TrackResize(int nMode, int x, int y)
     m_bStarted = TRUE; // a border follows the mouse at once
     ::GetWindowRect(hWnd, &m_rcTrack);
     m_rcDockTest = m_rcTrack;
-    m_bStartFloating = TRUE;
+    m_bStartFloating = m_pBar->IsFloating();
     m_rcStartWindow = m_rcTrack;
     m_nStartMRUWidth = m_pBar->m_nMRUWidth;
     m_nStartDock = -1;
@@ -213,10 +215,10 @@ void CBarResizeTracker::TrackResize(int nMode, int x, int y)
     m_pBar->InternalRelease();
 }
 
-void CBarResizeTracker::TrackMove(int x, int y)
+BOOL CBarResizeTracker::TrackMove(int x, int y)
 {
     if (!m_pBar || !::IsWindow(m_pBar->GetSafeHwnd()))
-        return;
+        return FALSE;
     HWND hWnd = m_pBar->GetSafeHwnd();
     CPoint pt(x, y);
     m_nMode = QXP_TRACK_MOVE;
@@ -270,6 +272,7 @@ void CBarResizeTracker::TrackMove(int x, int y)
     }
     m_nMode = 0;
     m_pBar->InternalRelease();
+    return m_bStarted;
 }
 
 // A bar just put into a dock bar: its frame changes from the floating one,
@@ -393,6 +396,10 @@ void CBarResizeTracker::OnMove(CPoint pt)
 
 void CBarResizeTracker::OnResize(CPoint pt)
 {
+    if (m_pBar->IsStretchByFrame()) {
+        OnStretch(pt);
+        return;
+    }
     if (!m_pBar->IsFloating())
         return;
     HWND hWnd = m_pBar->GetSafeHwnd();
@@ -435,11 +442,47 @@ void CBarResizeTracker::OnResize(CPoint pt)
     m_pBar->Redraw();
 }
 
+void CBarResizeTracker::OnStretch(CPoint pt)
+{
+    // The named edges follow the mouse exactly; the bar decides which
+    // rectangles it takes (a dialog bar refuses small ones, so the window
+    // stops there while the edge may go on and come back).
+    CSize delta = pt - m_ptLast;
+    if (MovesLeft(m_nMode))
+        m_rcTrack.left += delta.cx;
+    if (MovesRight(m_nMode))
+        m_rcTrack.right += delta.cx;
+    if (MovesTop(m_nMode))
+        m_rcTrack.top += delta.cy;
+    if (MovesBottom(m_nMode))
+        m_rcTrack.bottom += delta.cy;
+    CRect rc;
+    ::GetWindowRect(m_pBar->GetSafeHwnd(), &rc);
+    if (m_rcTrack.Size() == rc.Size())
+        return;
+    // An edge dragged past the opposite one still names a place (the bar
+    // may stop at its smallest size); the work area is met by its span.
+    CRect rcSpan = m_rcTrack;
+    rcSpan.NormalizeRect();
+    rcSpan.InflateRect(0, 0, 1, 1);
+    CRect rcMeet, rcWork = QxpWorkAreaFor(rcSpan);
+    if (!rcMeet.IntersectRect(&rcSpan, &rcWork))
+        return;
+    m_pBar->MoveAndSize(m_rcTrack, m_nMode);
+    m_pBar->Redraw();
+}
+
 void CBarResizeTracker::RestoreStart()
 {
     HWND hWnd = m_pBar->GetSafeHwnd();
     if (!::IsWindow(hWnd))
         return;
+    if (IsSizingMode(m_nMode) && m_pBar->IsStretchByFrame()) {
+        // The bar takes its first rectangle back (its client sizes with it).
+        m_pBar->MoveAndSize(m_rcStartWindow, m_nMode);
+        m_pBar->Redraw();
+        return;
+    }
     CQXPCommandBars* pBars = GetCommandBars();
     if (m_nStartDock >= 0) {
         CQXPDockBar* pDock = pBars->GetDockBar(m_nStartDock);

@@ -575,6 +575,14 @@ CQXPThemePainter* CQXPControl::GetPaintManager() const
     return pCommandBars ? pCommandBars->GetPaintManager() : GetGlobalPaintManager();
 }
 
+BOOL CQXPControl::IntersectsBarRect() const
+{
+    if (!m_pParent || !m_pParent->HasCompositedFrameArea() || !m_pParent->IsFrameComposited())
+        return FALSE;
+    CRect rcMeet;
+    return rcMeet.IntersectRect(m_pParent->GetCompositedFrameArea(), m_rcControl);
+}
+
 CQXPImageManager* CQXPControl::GetImageManager() const
 {
     if (m_pParent)

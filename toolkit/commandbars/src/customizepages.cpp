@@ -5,6 +5,7 @@
 #include <qx/barcontrols.h>
 #include <qx/barstate.h>
 #include <qx/commandbars.h>
+#include <qx/drawing.h>
 #include <qx/menubar.h>
 #include <qx/mousemanager.h>
 #include <qx/paintmanager.h>
@@ -252,19 +253,35 @@ BOOL CQXPCustomizeToolbarsPage::OnCommand(WPARAM wParam, LPARAM lParam)
 BEGIN_MESSAGE_MAP(CQXPCommandsList, CListBox)
     ON_WM_LBUTTONDOWN()
     ON_WM_ERASEBKGND()
+    ON_WM_PAINT()
 END_MESSAGE_MAP()
 
 namespace {
+// The paint manager of the bars being customized (the manager's own, else
+// the process-wide one).
 CQXPThemePainter* PainterOf(CQXPCustomizeSheet* pSheet)
 {
-    (void)pSheet;
-    return GetGlobalPaintManager();
+    CQXPCommandBars* pBars = pSheet ? pSheet->GetCommandBars() : NULL;
+    return pBars ? pBars->GetPaintManager() : GetGlobalPaintManager();
 }
 } // namespace
 
+int CQXPCommandsList::MeasureEntryHeight(CDC* pDC) const
+{
+    CQXPThemePainter* pPainter = PainterOf(m_pSheet);
+    if (pPainter == NULL)
+        return 0;
+    CQXPControlButton measure;
+    measure.SetCaption(CString("Ag"));
+    CSize sz = pPainter->DrawCommandListEntry(pDC, &measure, CRect(0, 0, 200, 100), FALSE, FALSE);
+    return sz.cy;
+}
+
 void CQXPCommandsList::MeasureItem(LPMEASUREITEMSTRUCT lpMeasureItemStruct)
 {
-    lpMeasureItemStruct->itemHeight = 22;
+    CClientDC dc(m_hWnd ? this : NULL);
+    int cy = MeasureEntryHeight(&dc);
+    lpMeasureItemStruct->itemHeight = cy > 0 ? (UINT)cy : 22;
 }
 
 void CQXPCommandsList::DrawItem(LPDRAWITEMSTRUCT lpDis)
@@ -281,7 +298,7 @@ void CQXPCommandsList::DrawItem(LPDRAWITEMSTRUCT lpDis)
     pPainter->DrawCommandListEntry(pDC, pControl, rc, (lpDis->itemState & ODS_SELECTED) != 0, TRUE);
 }
 
-BOOL CQXPCommandsList::OnEraseBkgnd(CDC* pDC)
+void CQXPCommandsList::FillBackground(CDC* pDC)
 {
     CQXPThemePainter* pPainter = PainterOf(m_pSheet);
     CRect rc;
@@ -290,12 +307,30 @@ BOOL CQXPCommandsList::OnEraseBkgnd(CDC* pDC)
         pPainter->DrawListBoxControl(pDC, rc, FALSE);
     else
         pDC->FillSolidRect(rc, ::GetSysColor(COLOR_WINDOW));
-    return TRUE;
+}
+
+BOOL CQXPCommandsList::OnEraseBkgnd(CDC* pDC)
+{
+    (void)pDC;
+    return TRUE; // WM_PAINT fills the background in its buffer
+}
+
+void CQXPCommandsList::OnPaint()
+{
+    // Background and rows go to a buffer first, so the list never shows
+    // its background alone (no flicker while it scrolls or changes).
+    CPaintDC dc(this);
+    PaintBufferDC buffer(dc);
+    FillBackground(&buffer);
+    DefWindowProc(WM_PAINT, (WPARAM)buffer.GetSafeHdc(), 0);
 }
 
 void CQXPCommandsList::OnLButtonDown(UINT nFlags, CPoint point)
 {
     CQXPCommandBars* pBars = m_pSheet ? m_pSheet->GetCommandBars() : NULL;
+    // A press on the list ends the selection of a bar's control.
+    if (pBars != NULL)
+        pBars->SetDragControl(NULL);
     BOOL bOutside = TRUE;
     int nItem = (int)ItemFromPoint(point, bOutside);
     if (bOutside || nItem < 0 || nItem >= GetCount() || pBars == NULL) {
@@ -367,14 +402,11 @@ BOOL CQXPCustomizeCommandsPage::OnInitDialog()
         m_categoriesList.SetItemData(nItem, (DWORD_PTR)i);
     }
     m_categoriesList.SetCurSel(0);
-    CQXPThemePainter* pPainter = GetGlobalPaintManager();
-    if (pPainter != NULL) {
+    {
         CClientDC dc(&m_commandsList);
-        CQXPControlButton measure;
-        measure.SetCaption(CString("Ag"));
-        CSize sz = pPainter->DrawCommandListEntry(&dc, &measure, CRect(0, 0, 200, 100), FALSE, FALSE);
-        if (sz.cy > 0)
-            m_commandsList.SetItemHeight(0, (UINT)sz.cy);
+        int cy = m_commandsList.MeasureEntryHeight(&dc);
+        if (cy > 0)
+            m_commandsList.SetItemHeight(0, (UINT)cy);
     }
     if (ToolkitMouseManager::GetInstance() != NULL)
         ToolkitMouseManager::GetInstance()->AddExcludedWindow(m_hWnd);

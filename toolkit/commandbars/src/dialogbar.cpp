@@ -49,7 +49,7 @@ QXPDialogBarLayout AFXAPI CalcDialogBarLayout(const QXPDialogBarMetrics& m, CSiz
         layout.rcClose = CRect(nRight - kCloseSize, nTop, nRight, nTop + kCloseSize);
         nRight -= kCloseSize;
     }
-    layout.rcCaption = CRect(m.rcMargins.left, nTop, nRight, nTop + kCloseSize);
+    layout.rcCaption = CRect(m.rcMargins.left + m.nGripWidth, nTop, nRight, nTop + kCloseSize);
     layout.szBar = sz;
     return layout;
 }
@@ -162,6 +162,7 @@ void CQXPDialogBarClose::Draw(CDC* pDC)
 BEGIN_MESSAGE_MAP(CQXPDialogBar, CQXPToolBar)
     ON_WM_NCHITTEST()
     ON_WM_SIZE()
+    ON_WM_LBUTTONDOWN()
 END_MESSAGE_MAP()
 
 CQXPDialogBar::CQXPDialogBar()
@@ -192,7 +193,12 @@ void CQXPDialogBar::SetCaption(LPCSTR lpszCaption) { m_strCaption = lpszCaption 
 
 CString CQXPDialogBar::GetCaptionText() const { return m_strCaption.IsEmpty() ? GetTitle() : m_strCaption; }
 
-QXPDialogBarMetrics CQXPDialogBar::GetMetrics()
+BOOL CQXPDialogBar::ShowsGrip() const
+{
+    return m_bShowCaption && HasGripper() && !IsFloating();
+}
+
+QXPDialogBarMetrics CQXPDialogBar::GetMetrics(BOOL bDocked)
 {
     QXPDialogBarMetrics m;
     m.rcMargins = m_rcMargins;
@@ -205,21 +211,103 @@ QXPDialogBarMetrics CQXPDialogBar::GetMetrics()
         m.nTextHeight = dc.GetTextExtent(CString("Ag")).cy;
         if (pOld != NULL)
             dc.SelectObject(pOld);
+        // The caption starts after the grip, which it would cover.
+        if (bDocked && HasGripper() && pPainter != NULL)
+            m.nGripWidth = pPainter->DrawBarGripper(NULL, this, FALSE).cx;
     }
     return m;
+}
+
+CSize CQXPDialogBar::Layout(CSize szClient, int nLength, DWORD dwMode, BOOL bDocked)
+{
+    QXPDialogBarLayout layout = CalcDialogBarLayout(GetMetrics(bDocked), szClient, nLength, dwMode);
+    m_nCaptionHeight = layout.nCaptionHeight;
+    if (dwMode & qxpLayoutCommit)
+        PlaceCaptionControls(layout);
+    return layout.szBar;
+}
+
+CSize CQXPDialogBar::CalcLayout(int nLength, DWORD dwMode)
+{
+    (void)nLength;
+    // Only the bar's own caption strip: no toolbar caption above it and no
+    // second close button.
+    return Layout(m_szFloatingClient, 32000, qxpLayoutHorz | (dwMode & qxpLayoutCommit), FALSE);
 }
 
 CSize CQXPDialogBar::CalcDockingLayout(int nLength, DWORD dwMode, int nWidth)
 {
     (void)nWidth;
     BOOL bDocked = (dwMode & (qxpLayoutHorzDock | qxpLayoutVertDock)) != 0;
-    QXPDialogBarLayout layout =
-        CalcDialogBarLayout(GetMetrics(), bDocked ? m_szDockingClient : m_szFloatingClient, bDocked ? nLength : 32000,
-                            dwMode);
-    m_nCaptionHeight = layout.nCaptionHeight;
-    if (dwMode & qxpLayoutCommit)
-        PlaceCaptionControls(layout);
-    return layout.szBar;
+    return Layout(bDocked ? m_szDockingClient : m_szFloatingClient, bDocked ? nLength : 32000, dwMode, bDocked);
+}
+
+void CQXPDialogBar::FillCommandBarEntry(CDC* pDC)
+{
+    CQXPToolBar::FillCommandBarEntry(pDC);
+    if (!ShowsGrip() || m_nCaptionHeight <= 0)
+        return;
+    // The grip belongs to the caption strip; the hosted window lies below.
+    CRect rc;
+    GetClientRect(&rc);
+    int nSaved = pDC->SaveDC();
+    pDC->IntersectClipRect(0, 0, rc.right, m_nCaptionHeight);
+    GetPaintManager()->DrawBarGripper(pDC, this, TRUE);
+    pDC->RestoreDC(nSaved);
+}
+
+void CQXPDialogBar::DrawCommandBar(CDC* pDC, CRect rcClip)
+{
+    // The command bar's drawing: background (with the grip) and controls.
+    CQXPCommandBar::DrawCommandBar(pDC, rcClip);
+}
+
+BOOL CQXPDialogBar::HitTestBar(CPoint point) const
+{
+    if (m_hWnd == NULL || !::IsWindow(m_hWnd) || !m_bShowCaption)
+        return -2;
+    CRect rc;
+    ::GetWindowRect(m_hWnd, &rc);
+    rc.bottom = rc.top + m_nCaptionHeight;
+    return rc.PtInRect(point) ? 1 : -2;
+}
+
+void CQXPDialogBar::OnLButtonDown(UINT nFlags, CPoint point)
+{
+    CPoint ptScreen = point;
+    ClientToScreen(&ptScreen);
+    CQXPControl* pControl = m_pControls->HitTest(point);
+    const DWORD dwDockAndFloat =
+        qxpFlagAlignTop | qxpFlagAlignBottom | qxpFlagAlignLeft | qxpFlagAlignRight | qxpFlagFloating;
+    if (pControl != NULL && pControl->GetID() == QXP_ID_DIALOGBAR_CAPTION && !pControl->GetPopuped() &&
+        m_pCommandBars != NULL && !IsCustomizeMode() && (m_dwFlags & dwDockAndFloat) && HitTestBar(ptScreen) == 1) {
+        // The caption strip is the bar's handle: a press that moves drags
+        // the bar; a click (released before the mouse moved) is the caption
+        // control's.
+        if (TrackMove(point))
+            return;
+    }
+    CQXPToolBar::OnLButtonDown(nFlags, point);
+}
+
+void CQXPDialogBar::MoveAndSize(const CRect& rcWindow, int nBorder)
+{
+    // The dragged edge stops where the window would become smaller than the
+    // sizing accepts; the opposite edge stays.
+    CRect rc = rcWindow;
+    if (rc.Width() < m_szMin.cx) {
+        if (nBorder == HTLEFT || nBorder == HTTOPLEFT || nBorder == HTBOTTOMLEFT)
+            rc.left = rc.right - m_szMin.cx;
+        else
+            rc.right = rc.left + m_szMin.cx;
+    }
+    if (rc.Height() < m_szMin.cy) {
+        if (nBorder == HTTOP || nBorder == HTTOPLEFT || nBorder == HTTOPRIGHT)
+            rc.top = rc.bottom - m_szMin.cy;
+        else
+            rc.bottom = rc.top + m_szMin.cy;
+    }
+    OnSizing(rc, nBorder);
 }
 
 void CQXPDialogBar::PlaceCaptionControls(const QXPDialogBarLayout& layout)
@@ -266,7 +354,7 @@ BOOL CQXPDialogBar::OnSizing(CRect rcProposed, int nHitCode)
     if (IsFloating()) {
         m_szFloatingClient = CSize(rcProposed.Width() - nBordersX, rcProposed.Height() - nBordersY);
         if (m_hWnd != NULL) {
-            CalcDockingLayout(32000, qxpLayoutHorz | qxpLayoutCommit);
+            CalcLayout(32000, qxpLayoutHorz | qxpLayoutCommit);
             MoveWindow(rcProposed);
             Invalidate();
         }
@@ -319,8 +407,9 @@ void CQXPDialogBar::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam)
     }
     if (bActive != m_bActive) {
         m_bActive = bActive;
+        // The grip shows the state: drawn again, not from the bar's copy.
         if (m_hWnd != NULL)
-            Invalidate(FALSE);
+            Redraw();
     }
     CQXPToolBar::OnIdleUpdateCmdUI(wParam, lParam);
 }

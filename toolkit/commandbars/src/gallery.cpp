@@ -37,7 +37,7 @@ CQXPControlGallery::CQXPControlGallery()
     : m_bShowLabels(TRUE), m_bShowScrollBar(TRUE), m_bShowBorders(FALSE), m_rcMargin(0, 0, 0, 0),
       m_bResizable(FALSE), m_nCheckedItem(-1), m_nHotItem(-1), m_bHideSelection(FALSE), m_bPressed(FALSE),
       m_ptPressed(0, 0), m_nScrollOffset(0), m_bKeyboardSelected(FALSE), m_bPreview(FALSE), m_nHotPart(0), m_nRepeatPeriod(0), m_bAnimating(FALSE),
-      m_nAnimationTarget(0), m_dAnimationStep(0.0),
+      m_nAnimationTarget(0), m_dAnimationStep(0.0), m_nScrollBarLook(0),
       m_geo()
 {
     m_controlType = qxpControlGallery;
@@ -77,14 +77,20 @@ CString CQXPControlGallery::GetItemCaption(int nIndex) const
     return pItem ? pItem->GetCaption() : CString();
 }
 
+CGalleryPainter* CQXPControlGallery::GetPainter() const
+{
+    CQXPThemePainter* pPaint = GetPaintManager();
+    return pPaint ? pPaint->GetGalleryPainter() : NULL;
+}
+
 int CQXPControlGallery::ScrollBarWidth() const
 {
     if (!m_bShowScrollBar || !m_pParent)
         return 0;
-    CQXPThemePainter* pPaint = GetGlobalPaintManager();
+    CGalleryPainter* pPainter = GetPainter();
     if (m_pCommandBar)
-        return pPaint ? pPaint->GetGalleryPainter()->m_nColumnWidth : kThreeButtonWidth;
-    return pPaint ? pPaint->GetGalleryPainter()->m_cxVScroll : ::GetSystemMetrics(SM_CXVSCROLL);
+        return pPainter ? pPainter->m_nColumnWidth : kThreeButtonWidth;
+    return pPainter ? pPainter->m_cxVScroll : ::GetSystemMetrics(SM_CXVSCROLL);
 }
 
 BOOL CQXPControlGallery::HasBottomGap() const
@@ -504,16 +510,14 @@ QXPScrollInfo CQXPControlGallery::GetScrollInfo() const
 void CQXPControlGallery::UpdateScrollBar()
 {
     m_geo.bVertical = TRUE;
+    CGalleryPainter* pPainter = GetPainter();
     if (m_pCommandBar) {
         // Where the painter draws the buttons, they are hit.
-        CQXPThemePainter* pPaint = GetGlobalPaintManager();
-        CGalleryPainter* pPainter = pPaint ? pPaint->GetGalleryPainter() : NULL;
         QXPCalcThreeButtonScrollBar(GetScrollBarRect(), GetScrollInfo(), &m_geo,
                                     pPainter ? pPainter->m_nUpHeight : QXP_GALLERY_SCROLL_BUTTON,
                                     pPainter ? pPainter->m_nDownHeight : QXP_GALLERY_SCROLL_BUTTON);
     } else {
-        CQXPThemePainter* pPaint = GetGlobalPaintManager();
-        int nArrow = pPaint ? pPaint->GetGalleryPainter()->m_cyVScroll : ::GetSystemMetrics(SM_CYVSCROLL);
+        int nArrow = pPainter ? pPainter->m_cyVScroll : ::GetSystemMetrics(SM_CYVSCROLL);
         QXPCalcStandardScrollBar(GetScrollBarRect(), GetScrollInfo(), nArrow, &m_geo);
     }
 }
@@ -656,8 +660,9 @@ QXPGalleryView CQXPControlGallery::GetPaintView() const
 QXPGalleryScrollBarView CQXPControlGallery::GetScrollBarView() const
 {
     QXPGalleryScrollBarView bar;
-    CQXPThemePainter* pPaint = GetGlobalPaintManager();
-    bar.nType = pPaint ? pPaint->GetGalleryPainter()->GetScrollBarLook() : qxpGalleryBarSystem;
+    CGalleryPainter* pPainter = GetPainter();
+    bar.nType = pPainter ? pPainter->GetScrollBarLook(m_nScrollBarLook)
+                         : (m_nScrollBarLook ? m_nScrollBarLook : (int)qxpGalleryBarSystem);
     bar.hWnd = m_pParent ? m_pParent->GetSafeHwnd() : NULL;
     bar.bVertical = TRUE;
     bar.bEnabled = GetEnabled();
@@ -689,7 +694,9 @@ void CQXPControlGallery::Draw(CDC* pDC)
     // the theme; a running tracking keeps its geometry.
     if (!m_geo.nTrackedPart)
         UpdateScrollBar();
-    CGalleryPainter* pPainter = GetGlobalPaintManager()->GetGalleryPainter();
+    CGalleryPainter* pPainter = GetPainter();
+    if (!pPainter)
+        return;
     pPainter->DrawBackground(pDC, GetPaintView());
 
     // The items, clipped to the items rectangle.

@@ -2,6 +2,7 @@
 // and navigation over them.
 #include <qx/galleryitems.h>
 
+#include <qx/gallery.h>
 #include <qx/paintmanager.h>
 
 #include <math.h>
@@ -21,10 +22,11 @@ CSize GalleryItem::GetSize() const
     return CSize(m_pList->GetItemWidth(), m_pList->GetItemHeight());
 }
 
-void GalleryItem::Draw(CDC* pDC, CQXPControlGallery* /*pGallery*/, CRect rcItem, BOOL bEnabled, BOOL bSelected,
+void GalleryItem::Draw(CDC* pDC, CQXPControlGallery* pGallery, CRect rcItem, BOOL bEnabled, BOOL bSelected,
                        BOOL bPressed, BOOL bChecked)
 {
-    CQXPThemePainter* pPaint = GetGlobalPaintManager();
+    // Drawn by the gallery's paint manager (its bar's own one first).
+    CQXPThemePainter* pPaint = pGallery ? pGallery->GetPaintManager() : GetGlobalPaintManager();
     if (!pPaint)
         return;
     if (m_bLabel) {

@@ -142,6 +142,10 @@ struct ScrollTrack {
     RECT rcTrack; // thumb drags snap back outside it
 };
 
+// A thumb at the end of the track follows an owner whose content grows on
+// a thumb track at most this many times for one mouse message.
+const int kMaxSettleRounds = 16;
+
 int Along(const ScrollBarGeometry& geo, POINT pt)
 {
     return geo.bVertical ? pt.y : pt.x;
@@ -237,14 +241,21 @@ void MoveThumb(ScrollTrack& t, POINT pt)
         if (nStart > g.pxTrackStart + g.pxFreeTrack)
             nStart = g.pxTrackStart + g.pxFreeTrack;
     }
-    const int nLength = g.pxThumbLength;
+    // At the end of the track the owner may grow its content on a thumb
+    // track (more items to show): the end then stands for a later position,
+    // which is sent in turn until it settles.
+    BOOL bAtEnd = nStart >= g.pxTrackStart + g.pxFreeTrack;
     int nPos = QXPScrollPosFromThumb(g, nStart);
-    if (nPos != t.nLastPos) {
+    for (int nRound = 0; nPos != t.nLastPos && nRound < kMaxSettleRounds; ++nRound) {
         t.nLastPos = nPos;
         t.pOwner->DoScroll(SB_THUMBTRACK, nPos);
+        if (!bAtEnd)
+            break;
+        nStart = g.pxTrackStart + (g.pxFreeTrack > 0 ? g.pxFreeTrack : 0);
+        nPos = QXPScrollPosFromThumb(g, nStart);
     }
     g.pxThumbStart = nStart;
-    g.pxThumbEnd = nStart + nLength;
+    g.pxThumbEnd = nStart + g.pxThumbLength;
     t.pOwner->RedrawScrollBar();
 }
 

@@ -791,16 +791,28 @@ int CQXPToolBar::HitTestFloatingEdge(CPoint point) const
     return FloatingEdgeHitTest(rc, point);
 }
 
-void CQXPToolBar::TrackMove(CPoint ptStart)
+void CQXPToolBar::MoveAndSize(const CRect& rcWindow, int nBorder)
+{
+    (void)nBorder;
+    if (!m_hWnd)
+        return;
+    CRect rc = rcWindow;
+    if (CWnd* pParent = (GetStyle() & WS_CHILD) ? GetParent() : NULL)
+        pParent->ScreenToClient(&rc);
+    ::SetWindowPos(m_hWnd, NULL, rc.left, rc.top, rc.Width(), rc.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+BOOL CQXPToolBar::TrackMove(CPoint ptStart)
 {
     if (!m_hWnd || !m_pCommandBars || !m_pTracker)
-        return;
+        return FALSE;
     CPoint pt = ptStart;
     ::ClientToScreen(m_hWnd, &pt);
-    if (int nEdge = HitTestFloatingEdge(ptStart))
+    if (int nEdge = HitTestFloatingEdge(ptStart)) {
         m_pTracker->TrackResize(nEdge, pt.x, pt.y);
-    else
-        m_pTracker->TrackMove(pt.x, pt.y);
+        return TRUE;
+    }
+    return m_pTracker->TrackMove(pt.x, pt.y);
 }
 
 namespace {
@@ -1092,8 +1104,10 @@ LRESULT CQXPToolBar::OnNcHitTest(CPoint point)
 
 void CQXPToolBar::OnNcLButtonDown(UINT nHitTest, CPoint point)
 {
+    // The edges of a floating bar, and of a docked one sized by its frame,
+    // follow the mouse in the tracker's loop.
     BOOL bEdge = nHitTest >= HTLEFT && nHitTest <= HTBOTTOMRIGHT;
-    if (!bEdge || !IsFloating() || !m_pCommandBars || !m_pTracker) {
+    if (!bEdge || !(IsFloating() || IsStretchByFrame()) || !m_pCommandBars || !m_pTracker) {
         CQXPCommandBar::OnNcLButtonDown(nHitTest, point);
         return;
     }
@@ -1103,7 +1117,8 @@ void CQXPToolBar::OnNcLButtonDown(UINT nHitTest, CPoint point)
     HWND hTop = pSite ? ::GetAncestor(pSite->GetSafeHwnd(), GA_ROOT) : NULL;
     if (hTop && !IsFrameActive())
         ::SetActiveWindow(hTop);
-    ::SetWindowPos(m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
+    if (IsFloating())
+        ::SetWindowPos(m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
     m_pCommandBars->ClosePopups();
     m_pTracker->TrackResize((int)nHitTest, point.x, point.y);
 }

@@ -13,6 +13,7 @@
 #include <qx/customize.h>
 #include <qx/menubar.h>
 #include <qx/popup.h>
+#include <qx/themes.h>
 #include <qxresource.h>
 
 #include <fx/doctempl.h>
@@ -1078,6 +1079,172 @@ TEST_F(CustomizeSheetTest, PagesLookRight)
     EXPECT_EQ(categories.GetAt(0).pControls->GetCount(), 3);
     EXPECT_EQ(categories.GetAt(2).pControls->GetCount(),
               categories.GetAt(0).pControls->GetCount() + categories.GetAt(1).pControls->GetCount());
+}
+
+// A bar's control selected in customize mode loses its selection (and its
+// frame) when the left button goes down on the Commands list.
+TEST_F(CustomizeSheetTest, APressOnTheCommandsListEndsTheSelectionOfABarsControl)
+{
+    CQXPCustomizeSheet sheet(pBars, 1);
+    sheet.GetCommandsPage()->AddCategories(IDR_TEST_MENU);
+    CQXPControl* pSave = frame.m_pStandard->GetControls()->FindControl(ID_TEST_SAVE);
+    ASSERT_NE(nullptr, pSave);
+    std::thread mouse;
+    auto click = [&](POINT pt) {
+        if (mouse.joinable())
+            mouse.join();
+        mouse = std::thread([pt] { qmtest::ClickAt(pt); });
+    };
+    // The pixel inside the selection frame's left edge.
+    auto edgePixel = [&] {
+        frame.m_pStandard->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
+        CPoint pt(pSave->GetRect().left + 1, pSave->GetRect().CenterPoint().y);
+        frame.m_pStandard->ClientToScreen(&pt);
+        HDC hdc = ::GetDC(NULL);
+        COLORREF clr = ::GetPixel(hdc, pt.x, pt.y);
+        ::ReleaseDC(NULL, hdc);
+        return clr;
+    };
+    bool bFramed = false;
+    COLORREF clrAfter = 0;
+    qmtest::Script script;
+    script.Add([] { return ActivePage() != NULL && ::GetDlgItem(ActivePage(), QX_CID_COMMANDS_LIST) != NULL; });
+    script.Then([&] {
+        MoveSheetOffTheBars();
+        CRect rc = pSave->GetRect();
+        frame.m_pStandard->ClientToScreen(&rc);
+        click(rc.CenterPoint());
+    });
+    script.Add([&] { return pBars->GetDragControl() == pSave; });
+    script.Then([&] {
+        bFramed = edgePixel() == RGB(0, 0, 0); // the selection frame shows
+        HWND hList = ::GetDlgItem(ActivePage(), QX_CID_COMMANDS_LIST);
+        RECT rcItem;
+        ::SendMessageA(hList, LB_GETITEMRECT, 0, (LPARAM)&rcItem);
+        POINT pt = {(rcItem.left + rcItem.right) / 2, (rcItem.top + rcItem.bottom) / 2};
+        ::ClientToScreen(hList, &pt);
+        click(pt);
+    });
+    script.Add([&] { return pBars->GetDragControl() == NULL; });
+    script.Add([&] { return ::GetCapture() == NULL; });
+    script.Then([&] { clrAfter = edgePixel(); });
+    script.Then([&] { Press(SheetWindow(), IDCANCEL); });
+    bool bDone = RunSheet(script, sheet);
+    if (mouse.joinable())
+        mouse.join();
+    EXPECT_TRUE(bDone) << script.Remaining() << " steps left";
+    EXPECT_TRUE(bFramed) << "the click selected the button";
+    EXPECT_EQ(nullptr, pBars->GetDragControl());
+    EXPECT_NE(RGB(0, 0, 0), clrAfter) << "no selection frame remains";
+}
+
+// A paint manager whose command-list rows and list background are plain
+// colours of its own, and whose rows are 30 high.
+class CListColoursTheme : public ToolkitPaintThemeD {
+public:
+    static constexpr COLORREF kRow = RGB(0, 160, 80);
+    static constexpr COLORREF kBack = RGB(200, 40, 200);
+    CSize DrawCommandListEntry(CDC* pDC, CQXPControlView* pControl, CRect rc, BOOL bSelected, BOOL bDraw) override
+    {
+        if (bDraw && pDC)
+            pDC->FillSolidRect(rc, kRow);
+        CSize sz = ToolkitPaintThemeD::DrawCommandListEntry(pDC, pControl, rc, bSelected, FALSE);
+        return CSize(sz.cx, 30);
+    }
+    void DrawListBoxControl(CDC* pDC, CRect rc, BOOL bSelected) override
+    {
+        (void)bSelected;
+        pDC->FillSolidRect(rc, kBack);
+    }
+};
+
+// The Commands list draws with the manager's own paint manager: its rows
+// as that painter draws and measures them, the rest of the list in its
+// background.
+TEST_F(CustomizeSheetTest, TheCommandsListDrawsWithTheManagersPaintManager)
+{
+    auto* pTheme = new CListColoursTheme;
+    pTheme->RefreshMetrics();
+    pBars->SetPaintManager(pTheme);
+    CQXPCustomizeSheet sheet(pBars, 1);
+    sheet.GetCommandsPage()->AddCategories(IDR_TEST_MENU);
+    int nItemHeight = 0;
+    COLORREF clrRow = 0, clrBelow = 0;
+    qmtest::Script script;
+    script.Add([] { return ActivePage() != NULL && ::GetDlgItem(ActivePage(), QX_CID_COMMANDS_LIST) != NULL; });
+    script.Then([&] {
+        HWND hList = ::GetDlgItem(ActivePage(), QX_CID_COMMANDS_LIST);
+        ::SendMessageA(hList, LB_SETCURSEL, (WPARAM)-1, 0);
+        ::RedrawWindow(hList, NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        nItemHeight = (int)::SendMessageA(hList, LB_GETITEMHEIGHT, 0, 0);
+        int nCount = (int)::SendMessageA(hList, LB_GETCOUNT, 0, 0);
+        RECT rcLast, rcClient;
+        ::SendMessageA(hList, LB_GETITEMRECT, nCount - 1, (LPARAM)&rcLast);
+        ::GetClientRect(hList, &rcClient);
+        HDC hdc = ::GetDC(hList);
+        clrRow = ::GetPixel(hdc, 2, 2);
+        clrBelow = rcLast.bottom + 2 < rcClient.bottom ? ::GetPixel(hdc, 2, rcClient.bottom - 2) : CListColoursTheme::kBack;
+        ::ReleaseDC(hList, hdc);
+        qmtest::SaveWindowShot(ActivePage(), QM_BIN_DIR, "customize-commands-own-theme.png");
+    });
+    script.Then([&] { Press(SheetWindow(), IDCANCEL); });
+    ASSERT_TRUE(RunSheet(script, sheet));
+    EXPECT_EQ(30, nItemHeight) << "the row height the manager's painter measures";
+    EXPECT_EQ(CListColoursTheme::kRow, clrRow) << "rows in its colours";
+    EXPECT_EQ(CListColoursTheme::kBack, clrBelow) << "and its background below them";
+}
+
+// Alt and a tab's mnemonic switch pages even while the focus is in a list
+// of the page.
+TEST_F(CustomizeSheetTest, AltAndATabsMnemonicSwitchPagesFromAPagesList)
+{
+    CQXPCustomizeSheet sheet(pBars, 1);
+    sheet.GetCommandsPage()->AddCategories(IDR_TEST_MENU);
+    HWND hCommandsPage = NULL;
+    qmtest::Script script;
+    script.Add([] { return ActivePage() != NULL && ::GetDlgItem(ActivePage(), QX_CID_COMMANDS_LIST) != NULL; });
+    script.Then([&] {
+        hCommandsPage = ActivePage();
+        ::SetForegroundWindow(SheetWindow());
+        ::SetFocus(::GetDlgItem(hCommandsPage, QX_CID_COMMANDS_LIST));
+    });
+    script.Add([&] { return ::GetFocus() == ::GetDlgItem(hCommandsPage, QX_CID_COMMANDS_LIST); });
+    script.Then([] { qmtest::KeyStrokeWith(VK_MENU, 'B'); }); // "Tool&bars"
+    script.Add([&] { return ActivePage() != NULL && ActivePage() != hCommandsPage &&
+                            ::GetDlgItem(ActivePage(), QX_CID_TOOLBARS_LIST) != NULL; });
+    script.Then([] { qmtest::KeyStrokeWith(VK_MENU, 'C'); }); // "&Commands"
+    script.Add([&] { return ActivePage() == hCommandsPage; });
+    script.Then([&] { Press(SheetWindow(), IDCANCEL); });
+    EXPECT_TRUE(RunSheet(script, sheet)) << script.Remaining() << " steps left";
+}
+
+// A click on the frame's title bar while the sheet runs gives the focus
+// back to the sheet.
+TEST_F(CustomizeSheetTest, AClickOnTheFramesTitleBarReturnsTheFocusToTheSheet)
+{
+    CQXPCustomizeSheet sheet(pBars, 0);
+    std::thread mouse;
+    qmtest::Script script;
+    script.Add([] { return SheetWindow() != NULL; });
+    script.Then([&] {
+        MoveSheetOffTheBars();
+        CRect rc;
+        frame.GetWindowRect(&rc);
+        POINT pt = {rc.left + 60, rc.top + ::GetSystemMetrics(SM_CYFRAME) + ::GetSystemMetrics(SM_CYCAPTION) / 2};
+        ASSERT_EQ(HTCAPTION, (int)frame.SendMessage(WM_NCHITTEST, 0, MAKELPARAM(pt.x, pt.y)));
+        mouse = std::thread([pt] { qmtest::ClickAt(pt); });
+    });
+    // The frame is activated by the click, then the sheet takes the focus.
+    script.Add([&] {
+        HWND hFocus = ::GetFocus();
+        HWND hSheet = SheetWindow();
+        return hSheet && hFocus && (hFocus == hSheet || ::IsChild(hSheet, hFocus));
+    });
+    script.Then([&] { Press(SheetWindow(), IDCANCEL); });
+    bool bDone = RunSheet(script, sheet);
+    if (mouse.joinable())
+        mouse.join();
+    EXPECT_TRUE(bDone) << script.Remaining() << " steps left";
 }
 
 } // namespace

@@ -9,17 +9,22 @@
 #include <qx/popup.h>
 #include <qx/profile.h>
 
+#include <qx/themes.h>
+
 #include <qmtest/cbframe.h>
 #include <qmtest/files.h>
+#include <qmtest/mouse.h>
 #include <qmtest/pump.h>
 #include <qmtest/qmatedriver.h>
 #include <qmtest/screenshot.h>
+#include <qmtest/script.h>
 
 #include "cbtest_ids.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -139,13 +144,61 @@ protected:
     }
     void Start()
     {
+        qmtest::ParkPointer();
         m_frame.reset(new DialogBarFrame);
         ASSERT_TRUE(m_frame->Create(NULL, "Dialog bar", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 700, 500)));
         pBars = m_frame->GetCommandBars();
         pBar = DYNAMIC_DOWNCAST(CQXPDialogBar, pBars->Add("Find", qxpBarTop, RUNTIME_CLASS(CQXPDialogBar)));
         ASSERT_NE(pBar, nullptr);
         m_frame->RecalcLayout();
+        ::SetForegroundWindow(m_frame->GetSafeHwnd());
+        qmtest::PumpUntil([&] { return ::GetForegroundWindow() == m_frame->GetSafeHwnd(); });
         qmtest::PumpMessages();
+    }
+    // An edit control hosted by the bar.
+    HWND HostEdit()
+    {
+        HWND hChild = ::CreateWindowExA(WS_EX_CLIENTEDGE, "EDIT", "hosted", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, 0,
+                                        10, 10, pBar->GetSafeHwnd(), NULL, NULL, NULL);
+        pBar->SetHostedWindow(hChild);
+        m_frame->RecalcLayout();
+        qmtest::PumpMessages();
+        return hChild;
+    }
+    static CRect WindowRect(HWND hWnd)
+    {
+        CRect rc;
+        ::GetWindowRect(hWnd, &rc);
+        return rc;
+    }
+    // Real input: the left button pressed at a screen point, the pointer
+    // moved to another, then released there (or Esc pressed before the
+    // release). Each step waits for what the last one should have done.
+    bool Drag(CPoint ptFrom, CPoint ptTo, bool bEscape = false)
+    {
+        HWND hBar = pBar->GetSafeHwnd();
+        const CRect rcBefore = WindowRect(hBar);
+        qmtest::Script script;
+        script.Then([&] { qmtest::MouseEventAt(ptFrom, MOUSEEVENTF_LEFTDOWN); });
+        script.Add([&] { return ::GetCapture() != NULL; });
+        // Past the system's drag threshold first, then to the end point.
+        script.Then([&] { qmtest::MouseEventAt(ptFrom + CPoint(ptTo.x > ptFrom.x ? 8 : ptTo.x < ptFrom.x ? -8 : 0,
+                                                                ptTo.y > ptFrom.y ? 8 : ptTo.y < ptFrom.y ? -8 : 0),
+                                                MOUSEEVENTF_MOVE); });
+        script.Then([&] { qmtest::MouseEventAt(ptTo, MOUSEEVENTF_MOVE); });
+        script.Add([&] { return WindowRect(hBar) != rcBefore || pBar->IsFloating(); });
+        if (bEscape) {
+            script.Then([&] { qmtest::KeyStroke(VK_ESCAPE); });
+            script.Add([&] { return ::GetCapture() == NULL; });
+        }
+        script.Then([&] { qmtest::MouseEventAt(ptTo, MOUSEEVENTF_LEFTUP); });
+        script.Add([&] { return ::GetCapture() == NULL; });
+        bool bDone = script.Run();
+        if (!bDone)
+            ADD_FAILURE() << script.Remaining() << " steps of the drag left; capture " << ::GetCapture();
+        qmtest::PumpMessages();
+        qmtest::ParkPointer();
+        return bDone;
     }
     void Stop()
     {
@@ -265,6 +318,234 @@ TEST_F(DialogBarOnFrame, CaptionShowsItsArrowOnlyWithAPopupAndTheCloseGlyph)
     qmtest::PumpMessages();
     EXPECT_FALSE(pCaption->HasPopup());
     EXPECT_EQ(Shown(ArrowArea()), 1u);
+}
+
+// Floating, the bar's size is its own: the floating client size in the
+// margins under its caption strip, with one close button (no toolbar
+// caption above it, no second one).
+TEST_F(DialogBarOnFrame, FloatingItKeepsOnlyItsOwnCaptionStrip)
+{
+    HWND hChild = HostEdit();
+    ASSERT_TRUE(pBar->SetFloating(CPoint(150, 150)));
+    qmtest::PumpMessages();
+    CRect rcClient;
+    pBar->GetClientRect(&rcClient);
+    const CSize szClient = pBar->GetFloatingClientSize();
+    CClientDC dc(pBar);
+    CFont* pOld = dc.SelectObject(pBar->GetPaintManager()->GetSmCaptionFont());
+    const int nText = dc.GetTextExtent(CString("Ag")).cy;
+    dc.SelectObject(pOld);
+    EXPECT_EQ(CSize(szClient.cx + 6, szClient.cy + 6 + nText), rcClient.Size());
+    EXPECT_EQ(szClient, WindowRect(hChild).Size()) << "the hosted window has the floating client size";
+    int nClose = 0;
+    for (int i = 0; i < pBar->GetControlCount(); ++i)
+        if (pBar->GetControl(i)->GetID() == QXP_ID_DIALOGBAR_CLOSE)
+            ++nClose;
+    EXPECT_EQ(1, nClose) << "one close button";
+    EXPECT_EQ(nullptr, pBar->GetCloseButton()) << "no toolbar caption button";
+    qmtest::SaveWindowShot(pBar->GetSafeHwnd(), QM_BIN_DIR, "dialogbar-floating.png");
+}
+
+// A floating bar's right edge dragged 80 px to the right: the window, the
+// hosted window and the floating client size grow by 80; dragged far to
+// the left, the bar stops at 50 px or more.
+TEST_F(DialogBarOnFrame, AFloatingEdgeFollowsTheMouseAndStopsAtTheMinimum)
+{
+    HWND hChild = HostEdit();
+    ASSERT_TRUE(pBar->SetFloating(CPoint(120, 150)));
+    qmtest::PumpMessages();
+    const CRect rcStart = WindowRect(pBar->GetSafeHwnd());
+    const CSize szChild = WindowRect(hChild).Size();
+    const CSize szClient = pBar->GetFloatingClientSize();
+    const CPoint ptEdge(rcStart.right - 1, rcStart.CenterPoint().y);
+    ASSERT_EQ(HTRIGHT, (int)pBar->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(ptEdge.x, ptEdge.y)));
+
+    ASSERT_TRUE(Drag(ptEdge, ptEdge + CPoint(80, 0)));
+    CRect rc = WindowRect(pBar->GetSafeHwnd());
+    EXPECT_EQ(rcStart.Width() + 80, rc.Width());
+    EXPECT_EQ(rcStart.left, rc.left);
+    EXPECT_EQ(rcStart.Height(), rc.Height());
+    EXPECT_EQ(szChild.cx + 80, WindowRect(hChild).Width());
+    EXPECT_EQ(szClient.cx + 80, pBar->GetFloatingClientSize().cx);
+    EXPECT_EQ(szClient.cy, pBar->GetFloatingClientSize().cy);
+
+    const CPoint ptWide(rc.right - 1, rc.CenterPoint().y);
+    ASSERT_TRUE(Drag(ptWide, CPoint(rc.left - 200, ptWide.y)));
+    rc = WindowRect(pBar->GetSafeHwnd());
+    EXPECT_GE(rc.Width(), QXP_DIALOGBAR_MIN_SIZE);
+    EXPECT_LT(rc.Width(), rcStart.Width()) << "it went as far as it may";
+    EXPECT_EQ(rcStart.left, rc.left);
+    EXPECT_EQ(rc.Width() - 6, pBar->GetFloatingClientSize().cx);
+    EXPECT_EQ(pBar->GetFloatingClientSize().cx, WindowRect(hChild).Width());
+}
+
+// A docked bar's bottom edge dragged 60 px down: the docked height grows by
+// 60 and stays after the frame lays out again and after a save and load.
+TEST_F(DialogBarOnFrame, ADockedEdgeKeepsItsSizeThroughLayoutAndTheSavedLayout)
+{
+    HWND hChild = HostEdit();
+    ASSERT_FALSE(pBar->IsFloating());
+    const CRect rcStart = WindowRect(pBar->GetSafeHwnd());
+    const int cyClient = pBar->GetDockingClientSize().cy;
+    const CPoint ptEdge(rcStart.CenterPoint().x, rcStart.bottom - 1);
+    ASSERT_EQ(HTBOTTOM, (int)pBar->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(ptEdge.x, ptEdge.y)));
+
+    ASSERT_TRUE(Drag(ptEdge, ptEdge + CPoint(0, 60)));
+    EXPECT_FALSE(pBar->IsFloating());
+    EXPECT_EQ(cyClient + 60, pBar->GetDockingClientSize().cy);
+    EXPECT_EQ(rcStart.Height() + 60, WindowRect(pBar->GetSafeHwnd()).Height());
+    EXPECT_EQ(cyClient + 60, WindowRect(hChild).Height());
+    m_frame->RecalcLayout();
+    qmtest::PumpMessages();
+    EXPECT_EQ(rcStart.Height() + 60, WindowRect(pBar->GetSafeHwnd()).Height()) << "kept by the next layout";
+
+    pBars->SaveBarState("DialogBarEdge");
+    Stop();
+    Start();
+    pBars->LoadBarState("DialogBarEdge", TRUE);
+    m_frame->RecalcLayout();
+    qmtest::PumpMessages();
+    EXPECT_EQ(cyClient + 60, pBar->GetDockingClientSize().cy);
+    EXPECT_EQ(rcStart.Height() + 60, WindowRect(pBar->GetSafeHwnd()).Height()) << "kept by the saved layout";
+}
+
+// Esc ends an edge drag where the bar is at that moment.
+TEST_F(DialogBarOnFrame, EscapeEndsAnEdgeDragWhereTheBarIs)
+{
+    HostEdit();
+    const CRect rcStart = WindowRect(pBar->GetSafeHwnd());
+    const CPoint ptEdge(rcStart.CenterPoint().x, rcStart.bottom - 1);
+    ASSERT_TRUE(Drag(ptEdge, ptEdge + CPoint(0, 40), true));
+    EXPECT_EQ(rcStart.Height() + 40, WindowRect(pBar->GetSafeHwnd()).Height());
+    EXPECT_EQ(nullptr, ::GetCapture());
+}
+
+// The caption strip is the bar's handle: a press on the caption that moves
+// drags the docked bar out (it floats); a click still opens the caption's
+// popup.
+TEST_F(DialogBarOnFrame, TheCaptionDragsTheBarAndAClickOpensItsPopup)
+{
+    pBar->GetCaptionPopupBar()->GetControls()->Add(qxpControlButton, ID_TEST_OPEN);
+    HostEdit();
+    CQXPDialogBarCaption* pCaption =
+        dynamic_cast<CQXPDialogBarCaption*>(pBar->GetControls()->FindControl(QXP_ID_DIALOGBAR_CAPTION));
+    ASSERT_NE(nullptr, pCaption);
+    ASSERT_TRUE(pCaption->HasPopup());
+    CPoint ptCaption = pCaption->GetRect().CenterPoint();
+    pBar->ClientToScreen(&ptCaption);
+    EXPECT_EQ(1, pBar->HitTestBar(ptCaption));
+    CRect rcBar = WindowRect(pBar->GetSafeHwnd());
+    EXPECT_EQ(-2, pBar->HitTestBar(CPoint(rcBar.CenterPoint().x, rcBar.bottom - 2)));
+
+    // A click: the popup opens, the bar stays docked.
+    qmtest::ClickAt(ptCaption);
+    ASSERT_TRUE(qmtest::PumpUntil([&] { return pCaption->GetPopuped() != FALSE; }));
+    EXPECT_FALSE(pBar->IsFloating());
+    pBars->ClosePopups();
+    ASSERT_TRUE(qmtest::PumpUntil([&] { return !pCaption->GetPopuped(); }));
+
+    // A drag into the frame, well below the top dock bar: the bar floats
+    // there. (The press is away from the click, which it would otherwise
+    // make a double click.)
+    CRect rcFrame;
+    m_frame->GetClientRect(&rcFrame);
+    CPoint ptMiddle(rcFrame.CenterPoint().x, rcFrame.bottom - 40);
+    m_frame->ClientToScreen(&ptMiddle);
+    ASSERT_GT(ptMiddle.y, WindowRect(pBars->GetDockBar(qxpBarTop)->GetSafeHwnd()).bottom + 20);
+    ASSERT_TRUE(Drag(CPoint(ptCaption.x - 30, ptCaption.y), ptMiddle));
+    EXPECT_TRUE(pBar->IsFloating());
+    EXPECT_FALSE(pCaption->GetPopuped()) << "a drag opens nothing";
+    const CRect rcFloat = WindowRect(pBar->GetSafeHwnd());
+    EXPECT_TRUE(rcFloat.PtInRect(ptMiddle)) << "the bar is where the pointer let go: " << rcFloat.left << ","
+                                            << rcFloat.top << " - " << rcFloat.right << "," << rcFloat.bottom
+                                            << " and " << ptMiddle.x << "," << ptMiddle.y;
+}
+
+// A paint manager that notes which gripper it draws for which bar.
+class CGripRecordingTheme : public ToolkitPaintThemeA {
+public:
+    std::vector<std::string> grips;
+    CSize DrawCommandBarGripper(CDC* pDC, CQXPBarView* pBar, BOOL bDraw) override
+    {
+        if (pDC && bDraw)
+            grips.push_back("toolbar " + std::string(pBar->GetTitle()));
+        return ToolkitPaintThemeA::DrawCommandBarGripper(pDC, pBar, bDraw);
+    }
+    CSize DrawDialogBarGripper(CDC* pDC, CQXPBarView* pBar, BOOL bDraw) override
+    {
+        if (pDC && bDraw)
+            grips.push_back("dialog bar " + std::string(pBar->GetTitle()));
+        return ToolkitPaintThemeA::DrawDialogBarGripper(pDC, pBar, bDraw);
+    }
+};
+
+// The paint manager chooses the grip by the bar's class: the dialog bar's
+// gripper for the dialog bar (and no toolbar gripper under its caption),
+// the toolbar's for a toolbar.
+TEST_F(DialogBarOnFrame, TheDialogBarTakesTheDialogBarGripperOnly)
+{
+    auto* pTheme = new CGripRecordingTheme;
+    pTheme->RefreshMetrics();
+    pTheme->InternalAddRef();
+    pBar->SetPaintManager(pTheme);
+    CQXPToolBar* pTools = pBars->Add("Tools", qxpBarTop);
+    ASSERT_NE(nullptr, pTools);
+    pTools->SetButtons(std::vector<UINT>{ID_TEST_OPEN}.data(), 1);
+    pTools->SetPaintManager(pTheme);
+    HostEdit();
+    ASSERT_TRUE(pBar->HasGripper());
+    pTheme->grips.clear();
+    for (CQXPToolBar* p : {(CQXPToolBar*)pBar, pTools})
+        p->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
+    qmtest::PumpMessages();
+    EXPECT_EQ((std::vector<std::string>{"dialog bar Find", "toolbar Tools"}), pTheme->grips);
+    // The caption begins after the grip.
+    CQXPControl* pCaption = pBar->GetControls()->FindControl(QXP_ID_DIALOGBAR_CAPTION);
+    ASSERT_NE(nullptr, pCaption);
+    EXPECT_EQ(3 + pTheme->DrawDialogBarGripper(NULL, pBar, FALSE).cx, pCaption->GetRect().left);
+    qmtest::SaveWindowShot(pBar->GetSafeHwnd(), QM_BIN_DIR, "dialogbar-officexp.png");
+    pTheme->InternalRelease();
+}
+
+// Office 2003: the grip is hot while the focus is in the bar (its hosted
+// window), cold again once it leaves.
+TEST_F(DialogBarOnFrame, TheOffice2003GripIsHotWhileTheFocusIsInside)
+{
+    CQXPThemePainter* pTheme = CreateThemePainter(qxpThemeOffice2003);
+    pTheme->RefreshMetrics();
+    pBar->SetPaintManager(pTheme);
+    HWND hChild = HostEdit();
+    ASSERT_TRUE(pBar->HasGripper());
+    // A pixel of the grip strip between its dots and the caption.
+    const CPoint ptGrip(3 + 6, 4);
+    CQXPControl* pCaption = pBar->GetControls()->FindControl(QXP_ID_DIALOGBAR_CAPTION);
+    ASSERT_NE(nullptr, pCaption);
+    ASSERT_LT(ptGrip.x, pCaption->GetRect().left);
+    // The bar redraws itself when its state changes at idle time.
+    auto probe = [&] {
+        ::SendMessageA(pBar->GetSafeHwnd(), WM_IDLEUPDATECMDUI, TRUE, 0);
+        pBar->UpdateWindow();
+        qmtest::PumpMessages();
+        CPoint pt = ptGrip;
+        pBar->ClientToScreen(&pt);
+        HDC hdc = ::GetDC(NULL);
+        COLORREF clr = ::GetPixel(hdc, pt.x, pt.y);
+        ::ReleaseDC(NULL, hdc);
+        return clr;
+    };
+    m_frame->SetFocus();
+    qmtest::PumpMessages();
+    const COLORREF clrCold = probe();
+    EXPECT_FALSE(pBar->IsActive());
+    qmtest::SaveWindowShot(pBar->GetSafeHwnd(), QM_BIN_DIR, "dialogbar-office2003-inactive.png");
+    ::SetFocus(hChild);
+    const COLORREF clrHot = probe();
+    EXPECT_TRUE(pBar->IsActive());
+    EXPECT_NE(clrCold, clrHot) << "the grip lights up";
+    qmtest::SaveWindowShot(pBar->GetSafeHwnd(), QM_BIN_DIR, "dialogbar-office2003-active.png");
+    m_frame->SetFocus();
+    EXPECT_EQ(clrCold, probe()) << "and goes out again";
+    EXPECT_FALSE(pBar->IsActive());
 }
 
 } // namespace

@@ -51,8 +51,7 @@ struct ListBoxTest : ::testing::Test {
         list.UpdateWindow();
         // The display shows the window once its surface is flushed.
         PumpMessages();
-        ::Sleep(200);
-        PumpMessages();
+        qmtest::PumpUntilStillWindow(list.GetSafeHwnd());
         CRect rc;
         list.GetWindowRect(&rc);
         std::string path = qmtest::ScreenshotDir(QM_BIN_DIR) + "/" + pszName;

@@ -560,11 +560,23 @@ TEST(Interactive, SplitterTrackerFollowsTheMouseWithinItsLimits)
 
 namespace {
 int g_clicks = 0;
+// Button releases seen by the test's windows: a click has been handled once
+// its release arrives (the hook swallows only the press).
+int g_releases = 0;
 LRESULT CALLBACK CountClicks(HWND h, UINT m, WPARAM w, LPARAM l)
 {
     if (m == WM_LBUTTONDOWN)
         ++g_clicks;
+    if (m == WM_LBUTTONUP)
+        ++g_releases;
     return DefWindowProcA(h, m, w, l);
+}
+WNDPROC g_pfnEditProc = NULL;
+LRESULT CALLBACK CountEditReleases(HWND h, UINT m, WPARAM w, LPARAM l)
+{
+    if (m == WM_LBUTTONUP)
+        ++g_releases;
+    return CallWindowProcA(g_pfnEditProc, h, m, w, l);
 }
 } // namespace
 
@@ -583,6 +595,7 @@ TEST(Interactive, MouseHookMovesFocusOnClicksOutsideTheTarget)
     HWND other = CreateWindowExA(0, "QxTestClickCounter", "", WS_CHILD | WS_VISIBLE, 150, 100, 100, 60, frame, NULL,
                                  NULL, NULL);
     ASSERT_TRUE(frame && edit && other);
+    g_pfnEditProc = (WNDPROC)SetWindowLongPtrA(edit, GWLP_WNDPROC, (LONG_PTR)CountEditReleases);
     SetForegroundWindow(frame);
     SetFocus(edit);
     Pump();
@@ -593,11 +606,9 @@ TEST(Interactive, MouseHookMovesFocusOnClicksOutsideTheTarget)
         in[0].type = in[1].type = INPUT_MOUSE;
         in[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
         in[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+        int nReleases = g_releases;
         SendInput(2, in, sizeof(INPUT));
-        for (int i = 0; i < 20; ++i) {
-            Sleep(10);
-            Pump();
-        }
+        return qmtest::PumpUntil([&] { return g_releases > nReleases; }, 5000);
     };
 
     g_clicks = 0;
@@ -610,18 +621,18 @@ TEST(Interactive, MouseHookMovesFocusOnClicksOutsideTheTarget)
     SetMouseHookTarget(edit);
     EXPECT_TRUE(IsMouseHookActive());
     g_clicks = 0;
-    click(100 + 200, 100 + 130);
+    EXPECT_TRUE(click(100 + 200, 100 + 130));
     EXPECT_EQ(0, g_clicks) << "the click outside the target is swallowed";
     EXPECT_EQ(frame, GetFocus()) << "the focus went to the target's parent";
 
     SetFocus(edit);
-    click(100 + 20, 100 + 20); // inside the target
+    EXPECT_TRUE(click(100 + 20, 100 + 20)); // inside the target
     EXPECT_EQ(edit, GetFocus());
 
     SetMouseHookTarget(NULL);
     EXPECT_FALSE(IsMouseHookActive());
     g_clicks = 0;
-    click(100 + 200, 100 + 130);
+    EXPECT_TRUE(click(100 + 200, 100 + 130));
     EXPECT_EQ(1, g_clicks);
     DestroyWindow(frame);
 }

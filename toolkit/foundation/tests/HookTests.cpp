@@ -211,28 +211,26 @@ public:
 };
 
 int g_keysAtWindow = 0;
+// Key releases seen by the window: the hook objects never take a release,
+// so a key has been handled once its release arrives.
+int g_releasesAtWindow = 0;
 LRESULT CALLBACK KeyWindowProc(HWND h, UINT m, WPARAM w, LPARAM l)
 {
     if (m == WM_KEYDOWN || m == WM_SYSKEYDOWN)
         ++g_keysAtWindow;
+    if (m == WM_KEYUP || m == WM_SYSKEYUP)
+        ++g_releasesAtWindow;
     return DefWindowProcA(h, m, w, l);
 }
 
-// Until the keys sent (and what handling them posted) have been handled.
-void Pump()
+// Presses and releases a key; false when its release did not reach the
+// window.
+bool Key(BYTE vk)
 {
-    EXPECT_TRUE(qmtest::PumpUntilInputHandled()) << "the keys were handled";
-}
-
-void Key(BYTE vk, bool withAlt = false)
-{
-    if (withAlt)
-        keybd_event(VK_MENU, 0, 0, 0);
+    int nReleases = g_releasesAtWindow;
     keybd_event(vk, 0, 0, 0);
     keybd_event(vk, 0, KEYEVENTF_KEYUP, 0);
-    if (withAlt)
-        keybd_event(VK_MENU, 0, KEYEVENTF_KEYUP, 0);
-    Pump();
+    return qmtest::PumpUntil([&] { return g_releasesAtWindow > nReleases; }, 5000);
 }
 
 } // namespace
@@ -280,7 +278,7 @@ TEST(KeyboardHook, RealKeysGoThroughTheHookObjects)
                              GetModuleHandleA(NULL), NULL);
     EXPECT_TRUE(qmtest::PumpUntilForeground(h));
     SetFocus(h);
-    Pump();
+    qmtest::PumpUntil([&] { return GetFocus() == h; });
     g_keysAtWindow = 0;
     Key('Q');
     if (g_keysAtWindow == 0) {
@@ -295,23 +293,23 @@ TEST(KeyboardHook, RealKeysGoThroughTheHookObjects)
     kh->Install(&menu);
 
     g_keysAtWindow = 0;
-    Key('Q');
+    EXPECT_TRUE(Key('Q'));
     EXPECT_EQ(1, menu.m_seen);
     EXPECT_EQ((WPARAM)'Q', menu.m_lastKey);
     EXPECT_EQ(0, g_keysAtWindow) << "an open menu swallows the key";
 
     menu.m_answer = 2;
-    Key('W');
+    EXPECT_TRUE(Key('W'));
     EXPECT_EQ(1, g_keysAtWindow) << "answer 2 lets the key through";
 
     // Alt pressed and released: popups close, the Alt press is swallowed.
     int seenBefore = menu.m_seen;
-    Key(VK_MENU);
+    EXPECT_TRUE(Key(VK_MENU));
     EXPECT_EQ(1, tracking.lost);
     EXPECT_EQ(seenBefore, menu.m_seen) << "the Alt press does not go to the objects";
     // While the tracking lock is held, Alt goes to the objects instead.
     tracking.lock = 1;
-    Key(VK_MENU);
+    EXPECT_TRUE(Key(VK_MENU));
     EXPECT_EQ(1, tracking.lost);
     EXPECT_EQ(seenBefore + 1, menu.m_seen);
     tracking.lock = 0;
@@ -324,7 +322,7 @@ TEST(KeyboardHook, RealKeysGoThroughTheHookObjects)
 
     kh->Uninstall(&menu);
     g_keysAtWindow = 0;
-    Key('E');
+    EXPECT_TRUE(Key('E'));
     EXPECT_EQ(1, g_keysAtWindow);
     kh->SetPopupTracking(NULL);
     DestroyWindow(h);

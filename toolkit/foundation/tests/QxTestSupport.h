@@ -139,6 +139,31 @@ public:
         int part = 0, state = 0;
         RECT rc = {0, 0, 0, 0};
     };
+    // One text drawn through the library (with text drawing turned on):
+    // its format flags and its options' flags.
+    struct Text {
+        std::wstring text;
+        DWORD format = 0, options = 0;
+    };
+    void TextDrawing(bool on) const
+    {
+        typedef void(WINAPI * Fn)(BOOL);
+        ((Fn)(void*)GetProcAddress(m_h, "FakeUxTextDrawing"))(on);
+    }
+    std::vector<Text> Texts() const
+    {
+        typedef LONG(WINAPI * Fn)(LONG, wchar_t*, int, DWORD*, DWORD*);
+        Fn fn = (Fn)(void*)GetProcAddress(m_h, "FakeUxTextDrawn");
+        std::vector<Text> out;
+        wchar_t text[64];
+        Text t;
+        for (LONG i = 0, n = fn(-1, text, 64, &t.format, &t.options); i < n; ++i) {
+            fn(i, text, 64, &t.format, &t.options);
+            t.text = text;
+            out.push_back(t);
+        }
+        return out;
+    }
     std::vector<Drawn> Draws() const
     {
         typedef LONG(WINAPI * Fn)(LONG, wchar_t*, int, int*, int*, RECT*);

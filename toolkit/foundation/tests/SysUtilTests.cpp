@@ -96,6 +96,9 @@ TEST(LockGuard, SerialisesTwoThreads)
         for (int i = 0; i < 20000; ++i) {
             CQXPLockGuard lock(cs);
             long v = counter;
+            // Gives the other thread the processor now and then, inside
+            // the lock, so that it does meet the lock held (nothing to
+            // wait for).
             if ((i & 1023) == 0)
                 Sleep(0);
             counter = v + 1;

@@ -55,6 +55,23 @@ struct Color {
 };
 Color g_colors[16];
 LONG g_colorCount = 0;
+// Text drawing (off unless a test turns it on): the texts drawn, with the
+// format flags and the option flags they came with.
+BOOL g_textDrawing = FALSE;
+struct Text {
+    wchar_t text[64];
+    DWORD format, options;
+};
+Text g_texts[256];
+LONG g_textCount = 0;
+// Paint buffers handed out: a memory DC over the target's coordinates.
+struct Buffer {
+    HDC target, dc;
+    HBITMAP bitmap;
+    HGDIOBJ old;
+    RECT rc;
+};
+Buffer g_buffers[8];
 
 const wchar_t* ClassOf(HANDLE h)
 {
@@ -219,12 +236,53 @@ FAKE_API BOOL WINAPI IsThemeActive()
     return g_active;
 }
 
-// Entry points the stand-in has no drawing for: they answer as if the
-// library did not have them, and fault when asked to.
-FAKE_API HRESULT WINAPI DrawThemeTextEx(HANDLE, HDC, int, int, LPCWSTR, int, DWORD, LPRECT, const void*)
+// Turns the text drawing (DrawThemeTextEx and the paint buffers) on or off;
+// off, those entry points answer as if the library did not have them.
+FAKE_API void WINAPI FakeUxTextDrawing(BOOL on)
+{
+    g_textDrawing = on;
+    g_textCount = 0;
+}
+
+// The texts drawn since text drawing was turned on, in order; the count.
+FAKE_API LONG WINAPI FakeUxTextDrawn(LONG index, wchar_t* text, int cch, DWORD* format, DWORD* options)
+{
+    if (index >= 0 && index < g_textCount && index < 256) {
+        lstrcpynW(text, g_texts[index].text, cch);
+        *format = g_texts[index].format;
+        *options = g_texts[index].options;
+    }
+    return g_textCount;
+}
+
+// The start of the library's text options record (DTTOPTS): its size, its
+// flags and the text colour (flag 1).
+struct TextOptions {
+    DWORD size;
+    DWORD flags;
+    COLORREF text;
+};
+const DWORD kTextColorFlag = 1;
+
+// Records the text and draws it plainly in the options' text colour.
+FAKE_API HRESULT WINAPI DrawThemeTextEx(HANDLE, HDC hdc, int, int, LPCWSTR text, int cch, DWORD format, LPRECT rc,
+                                        const TextOptions* options)
 {
     MaybeFault("DrawThemeTextEx");
-    return E_FAIL;
+    if (!g_textDrawing)
+        return E_FAIL;
+    if (g_textCount < 256) {
+        Text& t = g_texts[g_textCount++];
+        lstrcpynW(t.text, text ? text : L"", 64);
+        t.format = format;
+        t.options = options ? options->flags : 0;
+    }
+    if (options && (options->flags & kTextColorFlag))
+        SetTextColor(hdc, options->text);
+    SetBkMode(hdc, TRANSPARENT);
+    RECT r = rc ? *rc : RECT{0, 0, 0, 0};
+    DrawTextW(hdc, text, cch, &r, format);
+    return S_OK;
 }
 
 FAKE_API HRESULT WINAPI GetThemePartSize(HANDLE, HDC, int, int, const RECT*, int, SIZE*)
@@ -233,14 +291,38 @@ FAKE_API HRESULT WINAPI GetThemePartSize(HANDLE, HDC, int, int, const RECT*, int
     return E_FAIL;
 }
 
-FAKE_API HANDLE WINAPI BeginBufferedPaint(HDC, const RECT*, int, void*, HDC*)
+// A memory DC in the target's coordinates (with text drawing on).
+FAKE_API HANDLE WINAPI BeginBufferedPaint(HDC target, const RECT* rc, int, void*, HDC* phdc)
 {
     MaybeFault("BeginBufferedPaint");
+    if (!g_textDrawing || !rc || !phdc)
+        return NULL;
+    for (Buffer& b : g_buffers) {
+        if (b.dc)
+            continue;
+        b.target = target;
+        b.rc = *rc;
+        b.dc = CreateCompatibleDC(target);
+        b.bitmap = CreateCompatibleBitmap(target, rc->right > 1 ? rc->right : 1, rc->bottom > 1 ? rc->bottom : 1);
+        b.old = SelectObject(b.dc, b.bitmap);
+        *phdc = b.dc;
+        return (HANDLE)&b;
+    }
     return NULL;
 }
 
-FAKE_API HRESULT WINAPI EndBufferedPaint(HANDLE, BOOL)
+FAKE_API HRESULT WINAPI EndBufferedPaint(HANDLE h, BOOL update)
 {
     MaybeFault("EndBufferedPaint");
+    Buffer* b = (Buffer*)h;
+    if (!b || !b->dc)
+        return S_OK;
+    if (update)
+        BitBlt(b->target, b->rc.left, b->rc.top, b->rc.right - b->rc.left, b->rc.bottom - b->rc.top, b->dc, b->rc.left,
+               b->rc.top, SRCCOPY);
+    SelectObject(b->dc, b->old);
+    DeleteObject(b->bitmap);
+    DeleteDC(b->dc);
+    b->dc = NULL;
     return S_OK;
 }

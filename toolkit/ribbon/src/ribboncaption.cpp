@@ -261,11 +261,16 @@ BOOL CQXPRibbonBar::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)
     return CQXPMenuBar::OnSetCursor(pWnd, nHitTest, message);
 }
 
-BOOL CQXPRibbonBar::IsRectInCaption(const CRect& rc) const
+BOOL CQXPRibbonBar::IsFrameComposited() const
 {
     RibbonFrameHook* pHook = GetFrameHook();
+    return IsVisible() && pHook && pHook->IsDwmEnabled();
+}
+
+BOOL CQXPRibbonBar::IsRectInCaption(const CRect& rc) const
+{
     CRect rcMeet;
-    return IsVisible() && pHook && pHook->IsDwmEnabled() && rcMeet.IntersectRect(m_rcCaption, rc);
+    return IsFrameComposited() && rcMeet.IntersectRect(m_rcCaption, rc);
 }
 
 BOOL CQXPRibbonBar::OnCaptionButtonDown(CPoint point, BOOL bDouble)

@@ -18,6 +18,7 @@
 #include <qmtest/files.h>
 #include <qmtest/mouse.h>
 #include <qmtest/offscreen.h>
+#include <qmtest/popupbar.h>
 #include <qmtest/pump.h>
 #include <qmtest/registry.h>
 #include <qmtest/screenshot.h>
@@ -571,6 +572,41 @@ TEST_F(RibbonBarTest, AResizableGalleryTakesTheSpareWidthInWholeItems)
     frame.SetWindowPos(NULL, 0, 0, 900, 480, SWP_NOMOVE | SWP_NOZORDER);
     Relayout();
     EXPECT_LT(pStyles->GetRect().Width(), nPrevious - 10 * 24);
+}
+
+// Under the process-wide Windows 2000 theme (0) the ribbon draws with a
+// ribbon theme (6) of its own; its galleries take that theme's painter:
+// its scroll-bar look, its column's button heights.
+TEST_F(RibbonBarTest, AGalleryOnTheRibbonDrawsWithTheRibbonsOwnTheme)
+{
+    CQXPControlGallery* pColumn = AddGalleryGroup(frame, "Styles", 103, ID_R_STYLES, FALSE);
+    CQXPControlGallery* pPlain = AddGalleryGroup(frame, "Fixed", 104, ID_R_PARAGRAPH, FALSE);
+    ASSERT_TRUE(pColumn && pPlain);
+    ASSERT_NE(nullptr, qmtest::GiveDropDown(pColumn, frame.GetCommandBars()));
+    SetGlobalPaintManager(qxpThemeWindows2000);
+    frame.GetCommandBars()->RedrawCommandBars();
+    frame.SetWindowPos(NULL, 0, 0, 1100, 480, SWP_NOMOVE | SWP_NOZORDER);
+    Relayout();
+    CQXPThemePainter* pOwn = Ribbon()->GetOwnPaintManager();
+    ASSERT_TRUE(pOwn != NULL);
+    ASSERT_EQ(qxpThemeRibbon, pOwn->GetCurrentTheme());
+    ASSERT_EQ(qxpThemeWindows2000, GetGlobalPaintManager()->GetCurrentTheme());
+    ASSERT_FALSE(pColumn->GetRect().IsRectEmpty());
+    ASSERT_FALSE(pColumn->IsButtonStyle());
+
+    for (CQXPControlGallery* p : {pColumn, pPlain})
+        EXPECT_EQ(pOwn->GetGalleryPainter(), p->GetPainter());
+    EXPECT_NE(GetGlobalPaintManager()->GetGalleryPainter(), pPlain->GetPainter());
+    // The ribbon theme's images, not Windows 2000's flat bar.
+    EXPECT_EQ(qxpGalleryBarImages, pPlain->GetScrollBarView().nType);
+    // The column's scroll-up button as the ribbon theme draws it: 21 high.
+    const ScrollBarGeometry& geo = pColumn->GetScrollBarGeometry();
+    EXPECT_EQ(geo.rcBar.top + 21, geo.pxFirstArrowEnd);
+    EXPECT_EQ(geo.rcBar.top + 21 + 19, geo.pxPopupStart);
+    // The down button of the bar's painter, where the global one's popup
+    // button would begin, scrolls: a press there is a scroll-down press.
+    EXPECT_EQ(qxpScrollHitArrowAfter, QXPScrollBarHitTest(geo, CPoint(geo.rcBar.left + 2, geo.rcBar.top + 39)));
+    Shot("ribbon-gallery-own-theme.png");
 }
 
 TEST_F(RibbonBarTest, AGroupThatOpensAgainAsksTheBarForAnotherLayout)

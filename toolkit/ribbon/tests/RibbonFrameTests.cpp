@@ -6,6 +6,7 @@
 // an injected flag and a recording frame extension, the caption buttons and
 // the caption of the ribbon under the real mouse. Screenshots of both looks.
 #include <qx/commandbars.h>
+#include <qx/images.h>
 #include <qx/office2007.h>
 #include <qx/propexchange.h>
 #include <qx/ribbonbar.h>
@@ -13,6 +14,7 @@
 #include <qx/ribbonsystem.h>
 #include <qx/statusbar.h>
 #include "ribboncommandframe.h"
+#include "../../foundation/tests/QxTestSupport.h"
 #include <qmtest/archivebytes.h>
 #include <qmtest/cbframe.h>
 #include <qmtest/mouse.h>
@@ -1220,6 +1222,84 @@ TEST_F(RibbonFrameTest, TheCaptionTextIsPlainWithoutCompositionAndGlowsOnGlass)
     hRgn = ::CreateRectRgn(0, 0, 0, 0);
     EXPECT_EQ(COMPLEXREGION, ::GetWindowRgn(frame.GetSafeHwnd(), hRgn));
     ::DeleteObject(hRgn);
+}
+
+// A ribbon theme that notes each icon it draws and whether the icon was
+// flagged to be drawn composited.
+class CImageRecordingTheme : public CRecordingRibbonTheme {
+public:
+    std::vector<std::pair<CQXPIconImage*, BOOL>> images;
+    void DrawImage(CDC* pDC, CPoint pt, CSize sz, CQXPIconImage* pImage, BOOL bSelected, BOOL bPressed,
+                   BOOL bEnabled, BOOL bChecked, BOOL bPopped, BOOL bToolBarImage) override
+    {
+        images.push_back({pImage, pImage ? pImage->m_bDrawComposited : FALSE});
+        CRecordingRibbonTheme::DrawImage(pDC, pt, sz, pImage, bSelected, bPressed, bEnabled, bChecked, bPopped,
+                                         bToolBarImage);
+    }
+};
+
+// On a composited frame (injected) a quick-access control in the caption
+// lies on glass: its icon reaches DrawImage flagged, and no image keeps the
+// flag afterwards; its caption goes through the visual style's composited
+// text (the stand-in library records it). A group's control, or the same
+// control without composition, is not on glass.
+TEST_F(RibbonFrameTest, AQuickAccessControlOnGlassDrawsComposited)
+{
+    auto* pTheme = new CImageRecordingTheme;
+    pTheme->RefreshMetrics();
+    Bars()->SetPaintManager(pTheme);
+    CQXPRibbonBar* pRibbon = AddRibbon();
+    ASSERT_TRUE(pRibbon != NULL);
+    CQXPControl* pSave = pRibbon->GetControls()->FindControl(40003);
+    ASSERT_TRUE(pSave != NULL);
+    CQXPControl* pPaste = pRibbon->GetTab(0)->GetGroup(0)->GetAt(0);
+    ASSERT_TRUE(pPaste != NULL && pPaste->GetID() == 40001);
+    HICON hIcon = ::CopyIcon(::LoadIconA(NULL, MAKEINTRESOURCEA(32516))); // IDI_INFORMATION
+    ASSERT_TRUE(Bars()->GetImageManager()->SetIcon(hIcon, 40003, 16, 16));
+    ::DestroyIcon(hIcon);
+    pSave->SetStyle(qxpButtonIconAndCaption);
+    ASSERT_TRUE(ThemeTheFrame(pRibbon));
+    Relayout();
+    EXPECT_FALSE(pSave->IntersectsBarRect()) << "no composition: no glass";
+    EXPECT_FALSE(pPaste->IntersectsBarRect());
+
+    qxtest::FakeUx fake;
+    ASSERT_TRUE(fake.Loaded());
+    fake.Set(L"fake.msstyles", L"NormalColor", true);
+    qxtest::FakeUxInUse inUse(fake);
+    fake.TextDrawing(true);
+    FakeGlass(Hook(), TRUE);
+    ASSERT_TRUE(pRibbon->IsFrameComposited());
+    EXPECT_TRUE(pSave->IntersectsBarRect()) << "in the caption on glass";
+    EXPECT_FALSE(pPaste->IntersectsBarRect()) << "a group's control lies below the caption";
+
+    pTheme->images.clear();
+    fake.TextDrawing(true); // forgets the texts drawn so far
+    qmtest::DrawBarOffscreen(pRibbon, [](CDC&) {});
+    CQXPIconImage* pSaveImage = Bars()->GetImageManager()->GetImage(40003, 16);
+    ASSERT_TRUE(pSaveImage != NULL);
+    bool bSaveDrawn = false;
+    for (const auto& d : pTheme->images) {
+        if (d.first == pSaveImage) {
+            bSaveDrawn = true;
+            EXPECT_TRUE(d.second) << "the quick-access icon is drawn composited";
+        } else {
+            EXPECT_FALSE(d.second) << "other icons are not";
+        }
+        if (d.first)
+            EXPECT_FALSE(d.first->m_bDrawComposited) << "no image keeps the flag";
+    }
+    EXPECT_TRUE(bSaveDrawn);
+    bool bCaption = false;
+    for (const auto& t : fake.Texts())
+        if (t.text == L"Save") {
+            bCaption = true;
+            EXPECT_TRUE(t.options & DTT_COMPOSITED) << "composited text";
+        }
+    EXPECT_TRUE(bCaption) << "the caption went through the visual style";
+    fake.TextDrawing(false);
+    FakeGlass(Hook(), FALSE);
+    EXPECT_FALSE(pSave->IntersectsBarRect());
 }
 
 // A 32-bit top-down picture the size of a window's client area, every

@@ -47,14 +47,19 @@ class CBarResizeTracker {
 public:
     explicit CBarResizeTracker(CQXPToolBar* pBar);
 
-    // Resizes the floating bar from a border (nMode HTLEFT .. HTBOTTOMRIGHT)
-    // with the mouse pressed at a screen point, until the button is released
-    // (Esc puts the bar back as it was).
+    // Resizes the bar from a border (nMode HTLEFT .. HTBOTTOMRIGHT) with the
+    // mouse pressed at a screen point, until the button is released: a
+    // floating bar, or a docked one that stretches by its frame
+    // (CQXPToolBar::IsStretchByFrame). Esc ends the drag where the bar is;
+    // a right click or WM_CANCELMODE puts the bar back as it was.
     void TrackResize(int nMode, int x, int y);
     // Moves the bar with the mouse pressed at a screen point: over a dock bar
     // it may use it docks there, elsewhere it floats when it may (kept on
-    // screen). Esc puts the bar back where the drag started.
-    void TrackMove(int x, int y);
+    // screen). Esc ends the drag where the bar is; a right click or
+    // WM_CANCELMODE puts the bar back where the drag started. FALSE when the
+    // button went up before the mouse left the drag threshold (a click:
+    // nothing moved).
+    BOOL TrackMove(int x, int y);
     // A floating bar docks back at its last docked place; a docked bar that
     // may float (and whose command bars allow it) floats at its last
     // floating position. FALSE when nothing could be done.
@@ -76,10 +81,14 @@ public:
     CRect m_rcDocked;
 
 protected:
-    // The mouse loop; returns FALSE when it ended with Esc.
+    // The mouse loop; returns FALSE when a right click or WM_CANCELMODE
+    // cancelled it (the bar is then back where it started).
     BOOL Track();
     void OnMove(CPoint pt);
     void OnResize(CPoint pt);
+    // A bar that stretches by its frame: the edges of the mode move by the
+    // mouse delta and the bar takes the rectangle (MoveAndSize).
+    void OnStretch(CPoint pt);
     // The bar's command bars (NULL when it has none).
     CQXPCommandBars* GetCommandBars() const;
     // The dock bar the point picks, -1 for none.
@@ -94,7 +103,7 @@ protected:
     BOOL m_bStarted;    // the mouse left the drag threshold
     CRect m_rcTrack;    // the rectangle being moved (screen)
     CRect m_rcDockTest; // the rectangle offered to dock bars (screen)
-    // Where the bar was when the drag began, for Esc.
+    // Where the bar was when the drag began, for a cancelled drag.
     BOOL m_bStartFloating;
     CRect m_rcStartWindow;
     int m_nStartMRUWidth;

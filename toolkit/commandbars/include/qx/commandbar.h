@@ -151,9 +151,16 @@ public:
     virtual CQXPCommandBar* GetParentCommandBar() const;
     virtual BOOL IsPopupBar() const;
     virtual BOOL IsRibbonBar() const { return FALSE; }
+    // A bar that may draw part of itself on a composited window frame (the
+    // ribbon's caption on glass); FALSE for the others.
+    virtual BOOL HasCompositedFrameArea() const { return FALSE; }
+    // The frame is composited now, so that area is drawn on glass.
+    virtual BOOL IsFrameComposited() const { return FALSE; }
+    // That area, in client coordinates.
+    virtual CRect GetCompositedFrameArea() const { return CRect(0, 0, 0, 0); }
     // A dialog bar (a bar hosting one window; its saved layout keeps its
-    // client sizes).
-    virtual BOOL IsDialogBar() const { return FALSE; }
+    // client sizes, and the paint manager draws its grip as a dialog bar's).
+    BOOL IsDialogBar() const override { return FALSE; }
     // The ribbon's tabs under the wheel: the next (bForward) or previous
     // tab. FALSE when nothing changed (every other bar).
     virtual BOOL ScrollTabs(BOOL bForward)

@@ -203,6 +203,11 @@ public:
     // else the global ones. Never NULL.
     CQXPThemePainter* GetPaintManager() const;
     CQXPImageManager* GetImageManager() const;
+    // The control lies in the area its bar draws on a composited window
+    // frame: the parent bar has such an area (HasCompositedFrameArea), the
+    // frame is composited now (IsFrameComposited) and the area meets the
+    // control's rectangle. FALSE without a parent bar.
+    BOOL IntersectsBarRect() const override;
     // The popup bar of popup controls, none for the others.
     virtual CQXPCommandBar* GetCommandBar() const { return NULL; }
     virtual BOOL GetPopuped() const { return FALSE; }

@@ -160,15 +160,23 @@ protected:
 // ---------------------------------------------------------------------------
 // The Commands page: categories on the left, their commands on the right;
 // a command is dragged out of the list onto a bar.
+// The list is drawn by the paint manager of the bars being customized: its
+// rows as command-list entries of the height it measures, its background
+// in a buffer while the list paints. A press on it clears the manager's
+// selected control (the selection frame on a bar goes).
 class CQXPCommandsList : public CListBox {
 public:
     CQXPCustomizeSheet* m_pSheet = NULL;
     void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) override;
     void MeasureItem(LPMEASUREITEMSTRUCT lpMeasureItemStruct) override;
+    // A row's height as the paint manager measures an entry (0 without one).
+    int MeasureEntryHeight(CDC* pDC) const;
 
 protected:
+    void FillBackground(CDC* pDC);
     afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+    afx_msg void OnPaint();
     DECLARE_MESSAGE_MAP()
 };
 

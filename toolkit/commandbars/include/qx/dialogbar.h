@@ -25,6 +25,7 @@ struct QXPDialogBarMetrics {
     BOOL bShowCaption = TRUE;
     BOOL bCloseable = TRUE;
     int nTextHeight = 0; // height of the caption font's text
+    int nGripWidth = 0;  // the grip at the caption's left (0 without one)
 };
 
 struct QXPDialogBarLayout {
@@ -39,7 +40,7 @@ struct QXPDialogBarLayout {
 // else the width grows to the length; then with qxpLayoutHorz the width,
 // else the height, is cut to it. The caption strip (when shown) adds the
 // text height; the close button is a 16 x 16 square at its right end, the
-// caption control takes the rest of its width.
+// caption control takes the rest of its width after the grip.
 QXPDialogBarLayout AFXAPI CalcDialogBarLayout(const QXPDialogBarMetrics& metrics, CSize szClient, int nLength,
                                               DWORD dwMode);
 
@@ -97,7 +98,10 @@ public:
     CQXPDialogBar();
     ~CQXPDialogBar() override;
 
+    // The paint manager draws its grip with DrawDialogBarGripper.
     BOOL IsDialogBar() const override { return TRUE; }
+    // The grip shows the active state (IsActive).
+    BOOL IsBarActive() const override { return m_bActive; }
 
     // The window the bar hosts (a child of the bar); the bar only places it.
     void SetHostedWindow(HWND hWnd);
@@ -118,20 +122,49 @@ public:
     BOOL IsActive() const { return m_bActive; }
 
     // A proposed window rectangle of the sizing loop for an edge: FALSE
-    // (nothing changes) below 50 x 50; else the client sizes follow it.
+    // (nothing changes) below 50 x 50; else the client sizes follow it: a
+    // floating bar takes the rectangle, a docked one keeps its new docked
+    // client size (the width for a left or right edge, else the height)
+    // and its dock is laid out again.
     BOOL OnSizing(CRect rcProposed, int nHitCode);
+    // Edge drags of the tracker (floating and docked) come to OnSizing, the
+    // dragged edge held where the window keeps 50 x 50.
+    BOOL IsStretchByFrame() const override { return m_bResizable; }
+    void MoveAndSize(const CRect& rcWindow, int nBorder) override;
+    // 1 for a screen point on the caption strip (the top of the window, the
+    // caption's height high: the bar is dragged from there), -2 anywhere
+    // else.
+    BOOL HitTestBar(CPoint point) const override;
 
+    // The floating size: the floating client size in the margins with the
+    // bar's own caption strip, at length 32000 (nLength is not used).
+    CSize CalcLayout(int nLength, DWORD dwMode) override;
+    // The docked size: the docked client size (the floating one when the
+    // mode docks nowhere) for the length.
     CSize CalcDockingLayout(int nLength, DWORD dwMode, int nWidth = 0) override;
+    // The background, the grip of a docked bar behind the caption strip,
+    // then the controls; no toolbar caption or gripper.
+    void FillCommandBarEntry(CDC* pDC) override;
+    void DrawCommandBar(CDC* pDC, CRect rcClip) override;
     void OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam) override;
     CQXPCommandBar* Clone(BOOL bRecursive = FALSE) override;
 
 protected:
-    QXPDialogBarMetrics GetMetrics();
+    // bDocked: a docked bar shows its grip (with the gripper style).
+    QXPDialogBarMetrics GetMetrics(BOOL bDocked);
+    // The layout for a client size; committed, the caption controls go to
+    // their places.
+    CSize Layout(CSize szClient, int nLength, DWORD dwMode, BOOL bDocked);
     // Creates or finds the caption controls and places them.
     void PlaceCaptionControls(const QXPDialogBarLayout& layout);
+    // A docked bar with the gripper style shows the grip.
+    BOOL ShowsGrip() const;
 
     afx_msg LRESULT OnNcHitTest(CPoint point);
     afx_msg void OnSize(UINT nType, int cx, int cy);
+    // A press on the caption control that moves drags the bar; one that is
+    // released where it went down goes to the control (its popup opens).
+    afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
     DECLARE_MESSAGE_MAP()
 
     CRect m_rcMargins;

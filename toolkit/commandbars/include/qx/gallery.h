@@ -108,6 +108,13 @@ public:
     // column, and the standard scroll bar.
     QXPGalleryView GetPaintView() const;
     QXPGalleryScrollBarView GetScrollBarView() const;
+    // The look of the standard scroll bar (qxpGalleryBar*): 0 takes the
+    // look of the paint manager's theme, any other value comes first.
+    void SetScrollBarLook(int nLook) { m_nScrollBarLook = nLook; }
+    int GetScrollBarLook() const { return m_nScrollBarLook; }
+    // The gallery painter of the paint manager that draws the control (its
+    // bar's, else its manager's, else the process-wide one).
+    CGalleryPainter* GetPainter() const;
 
     // --- control operations ---------------------------------------------------
     // On an item: its tooltip over its visible rectangle, tool id = item
@@ -180,6 +187,7 @@ private:
     BOOL m_bAnimating;
     int m_nAnimationTarget;
     double m_dAnimationStep;
+    int m_nScrollBarLook; // 0: the theme's
     CQXPGalleryLayout m_layout;
     ScrollBarGeometry m_geo;
 };

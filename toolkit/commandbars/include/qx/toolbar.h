@@ -182,10 +182,20 @@ public:
     // Moves the bar with the mouse, pressed at a point of the bar (client
     // coordinates), until the button is released (the tracker's move loop);
     // pressed on the border of a floating bar, the drag resizes it instead.
-    void TrackMove(CPoint ptStart);
+    // FALSE when the button went up before the mouse moved (a click).
+    BOOL TrackMove(CPoint ptStart);
     // The border of a floating bar under a point: HTLEFT, HTRIGHT, HTTOP,
     // HTBOTTOM, or a corner code where two borders meet; 0 elsewhere.
     int HitTestFloatingEdge(CPoint point) const;
+    // A bar sized by its frame: a drag on one of its edges (docked or
+    // floating) moves that edge with the mouse and hands the rectangle to
+    // MoveAndSize, instead of laying the buttons out for a new length.
+    // FALSE for toolbars.
+    virtual BOOL IsStretchByFrame() const { return FALSE; }
+    // Takes a window rectangle (screen coordinates) proposed by an edge
+    // drag; nBorder is the edge's hit code (HTLEFT .. HTBOTTOMRIGHT). The
+    // base moves the window there.
+    virtual void MoveAndSize(const CRect& rcWindow, int nBorder);
     // The drag, dock and resize tracker of a managed bar (NULL only for a
     // standalone bar); it keeps the last docked place.
     CBarResizeTracker* GetTracker() const { return m_pTracker; }

@@ -96,9 +96,10 @@ protected:
         qmtest::ReleaseBarsAndFrame(pBars, frame);
     }
 
-    // A popup holding one gallery (made by the collection's factory) linked
-    // to a gallery action: label "Colours", eight 40 x 30 items with ids
-    // 1 .. 8, label "More", four more items 9 .. 12.
+    // A popup holding one gallery (made by the collection's factory and
+    // given a drop-down, so its scroll bar is the three-button column)
+    // linked to a gallery action: label "Colours", eight 40 x 30 items with
+    // ids 1 .. 8, label "More", four more items 9 .. 12.
     void MakeGalleryPopup(BOOL bFollowingButton = FALSE)
     {
         pPopup = CQXPPopupBar::CreateForOwner(pBars);
@@ -107,7 +108,7 @@ protected:
         ASSERT_NE(nullptr, pGallery);
         // Added by type it has no drop-down yet: the program gives it one.
         ASSERT_EQ(nullptr, pGallery->GetCommandBar());
-        qmtest::GiveDropDown(pGallery, pBars);
+        ASSERT_NE(nullptr, qmtest::GiveDropDown(pGallery, pBars));
         LinkAction();
         GalleryItemList* pItems = pAction->GetItems();
         pItems->SetItemSize(40, 30);
@@ -229,6 +230,30 @@ TEST_F(GalleryControlTest, TheBarLaysTheItemsOutInRows)
     EXPECT_EQ(rc.top + 38, geo.pxPopupStart);
     EXPECT_EQ(189, geo.nMax);
     EXPECT_EQ(100, geo.nPage);
+}
+
+// The collection's Add makes a gallery without a drop-down (only the popup
+// types get one): it reserves the standard scroll bar.
+TEST_F(GalleryControlTest, AGalleryMadeByAddReservesTheStandardScrollBar)
+{
+    pPopup = CQXPPopupBar::CreateForOwner(pBars);
+    pPopup->SetOwnerSite(&frame);
+    pGallery = dynamic_cast<CQXPControlGallery*>(pPopup->GetControls()->Add(qxpControlGallery, kGalleryId));
+    ASSERT_NE(nullptr, pGallery);
+    EXPECT_EQ(nullptr, pGallery->GetCommandBar()) << "no drop-down";
+    LinkAction();
+    pAction->GetItems()->SetItemSize(40, 30);
+    for (int i = 1; i <= 20; ++i)
+        pAction->GetItems()->AddItem(i, "Item");
+    pGallery->SetWidth(120 + ::GetSystemMetrics(SM_CXVSCROLL));
+    pGallery->SetHeight(100);
+    Show();
+    const CRect rc = pGallery->GetRect();
+    EXPECT_EQ(rc.right - ::GetSystemMetrics(SM_CXVSCROLL), pGallery->GetItemsRect().right);
+    const ScrollBarGeometry& geo = pGallery->GetScrollBarGeometry();
+    EXPECT_EQ(::GetSystemMetrics(SM_CXVSCROLL), geo.rcBar.right - geo.rcBar.left);
+    EXPECT_EQ(0, geo.pxPopupStart) << "the standard bar, not the three-button column";
+    EXPECT_GT(geo.pxThumbLength, 0);
 }
 
 TEST_F(GalleryControlTest, BottomGapBeforeAFollowingControl)
@@ -736,6 +761,68 @@ TEST_F(GalleryControlTest, ADraggedThumbFollowsAndSnapsBackFarAway)
         EXPECT_EQ(c.bMoved, pGallery->GetScrollOffset() > 0) << pGallery->GetScrollOffset();
         EXPECT_EQ(nullptr, ::GetCapture());
     }
+}
+
+// A gallery whose owner shows more items once the thumb reaches the end of
+// the track (the next ones loaded on demand): the first thumb track there
+// adds five rows.
+class CGrowingGallery : public CQXPControlGallery {
+public:
+    std::vector<int> tracks; // the thumb-track positions, in order
+    BOOL bGrown = FALSE;
+    void DoScroll(int nCode, int nPosition) override
+    {
+        if (nCode == SB_THUMBTRACK) {
+            tracks.push_back(nPosition);
+            const ScrollBarGeometry& g = GetScrollBarGeometry();
+            if (!bGrown && nPosition == g.nMax - g.nPage + 1) {
+                bGrown = TRUE;
+                for (int i = 0; i < 15; ++i)
+                    GetItems()->AddItem(100 + i, "More");
+            }
+        }
+        CQXPControlGallery::DoScroll(nCode, nPosition);
+    }
+};
+
+TEST_F(GalleryControlTest, AThumbAtTheEndFollowsContentThatGrowsOnTheThumbTrack)
+{
+    pPopup = CQXPPopupBar::CreateForOwner(pBars);
+    pPopup->SetOwnerSite(&frame);
+    auto* pGrowing = new CGrowingGallery;
+    pGallery = pGrowing;
+    pPopup->GetControls()->AddControl(pGallery, kGalleryId);
+    LinkAction();
+    pAction->GetItems()->SetItemSize(40, 30);
+    for (int i = 1; i <= 30; ++i) // ten rows of three: 300 high
+        pAction->GetItems()->AddItem(i, "Item");
+    pGallery->SetWidth(120 + ::GetSystemMetrics(SM_CXVSCROLL));
+    pGallery->SetHeight(150);
+    Show();
+    ASSERT_EQ(300, pGallery->GetContentHeight());
+    const ScrollBarGeometry& geo = pGallery->GetScrollBarGeometry();
+    ASSERT_GT(geo.pxFreeTrack, 20);
+    // Pressed on the thumb, moved once to the end of the bar (inside the
+    // area where the thumb follows), released there.
+    const CPoint ptPress = OnScreen(CPoint(geo.rcBar.left + 2, geo.pxThumbStart + 2));
+    const CPoint ptEnd = OnScreen(CPoint(geo.rcBar.left + 2, geo.pxEnd + 4));
+    HWND hWnd = pPopup->GetSafeHwnd();
+    qmtest::Script script;
+    script.Then([&] { qmtest::MouseEventAt(ptPress, MOUSEEVENTF_LEFTDOWN); });
+    script.Add([&] { return ::GetCapture() == hWnd; });
+    script.Then([&] { qmtest::MouseEventAt(ptEnd, MOUSEEVENTF_MOVE); });
+    script.Add([&] { return pGrowing->bGrown != FALSE; });
+    script.Then([&] { qmtest::MouseEventAt(ptEnd, MOUSEEVENTF_LEFTUP); });
+    script.Add([&] { return ::GetCapture() == NULL; });
+    ASSERT_TRUE(script.Run()) << script.Remaining() << " steps left";
+    // The end of the old content (150), then at once, without another
+    // move, the end of the grown one (450 - 150).
+    EXPECT_EQ(450, pGallery->GetContentHeight());
+    ASSERT_GE(pGrowing->tracks.size(), 3u);
+    EXPECT_EQ(0, pGrowing->tracks.front()) << "the grab sends the position it starts at";
+    EXPECT_EQ(150, pGrowing->tracks[pGrowing->tracks.size() - 2]);
+    EXPECT_EQ(300, pGrowing->tracks.back());
+    EXPECT_EQ(300, pGallery->GetScrollOffset()) << "released at the end of the grown content";
 }
 
 TEST_F(GalleryControlTest, WithTheRedrawFlagAHotChangeInvalidatesJustTheTwoItems)

@@ -30,38 +30,42 @@ const int kGalleryId = 32960;
 // before drawing as its base does.
 std::vector<std::string> g_ops;
 
+// A tag, when given, goes before each operation's name (which painter).
 template <class Base>
 class CRecordingPainter : public Base {
 public:
     template <class Theme>
-    explicit CRecordingPainter(Theme* pTheme) : Base(pTheme)
+    explicit CRecordingPainter(Theme* pTheme, const std::string& tag = std::string()) : Base(pTheme), m_tag(tag)
     {
     }
     void DrawLabel(CDC* pDC, CRect rc, LPCSTR lpszText) override
     {
-        g_ops.push_back(std::string("label ") + lpszText);
+        g_ops.push_back(m_tag + "label " + lpszText);
         Base::DrawLabel(pDC, rc, lpszText);
     }
     void DrawBackground(CDC* pDC, const QXPGalleryView& g) override
     {
-        g_ops.push_back("background");
+        g_ops.push_back(m_tag + "background");
         Base::DrawBackground(pDC, g);
     }
     void DrawScrollBar(CDC* pDC, const QXPGalleryScrollBarView& bar) override
     {
-        g_ops.push_back("scroll bar " + std::to_string(bar.nType));
+        g_ops.push_back(m_tag + "scroll bar " + std::to_string(bar.nType));
         Base::DrawScrollBar(pDC, bar);
     }
     void DrawPopupScrollColumn(CDC* pDC, const QXPGalleryView& g) override
     {
-        g_ops.push_back("column");
+        g_ops.push_back(m_tag + "column");
         Base::DrawPopupScrollColumn(pDC, g);
     }
     void RefreshMetrics() override
     {
-        g_ops.push_back("metrics");
+        g_ops.push_back(m_tag + "metrics");
         Base::RefreshMetrics();
     }
+
+private:
+    std::string m_tag;
 };
 
 class CPaintFrame : public qmtest::CBarSiteWnd {
@@ -106,12 +110,7 @@ protected:
         // Inline on a toolbar: the standard scroll bar.
         pToolBar = pBars->Add("Styles", qxpBarTop);
         ASSERT_NE(nullptr, pToolBar);
-        pInline = new CQXPControlGallery;
-        pToolBar->GetControls()->AddControl(pInline, kGalleryId);
-        pInline->SetAction(pAction);
-        pInline->m_bShowLabels = FALSE;
-        pInline->SetWidth(4 * 40 + ::GetSystemMetrics(SM_CXVSCROLL));
-        pInline->SetHeight(56);
+        pInline = AddPlainGallery(pToolBar, 4, 56);
         pBars->RecalcFrameLayout();
 
         // On a popup with a drop-down: the three-button column.
@@ -133,6 +132,18 @@ protected:
         qmtest::ReleasePopupBar(pPopup);
         qmtest::ReleaseBarsAndFrame(pBars, frame);
         SetGlobalPaintManager(qxpThemeWindows2000);
+    }
+    // A gallery without labels on a bar, on the test's action: nAcross
+    // items wide beside the standard scroll bar, cy high.
+    CQXPControlGallery* AddPlainGallery(CQXPCommandBar* pBar, int nAcross, int cy)
+    {
+        auto* pPlain = new CQXPControlGallery;
+        pBar->GetControls()->AddControl(pPlain, kGalleryId);
+        pPlain->SetAction(pAction);
+        pPlain->m_bShowLabels = FALSE;
+        pPlain->SetWidth(nAcross * 40 + ::GetSystemMetrics(SM_CXVSCROLL));
+        pPlain->SetHeight(cy);
+        return pPlain;
     }
     // The operations one gallery asks for when drawn into a memory DC.
     std::vector<std::string> OpsOf(CQXPControlGallery* p)
@@ -214,6 +225,75 @@ TEST_F(GalleryPaintTest, EachThemeDrawsGalleriesThroughItsPainter)
         pPopup->SetTrackingMode(FALSE);
         qmtest::PumpMessages();
     }
+}
+
+// A toolbar with a paint manager of its own (Office 2007) under a
+// process-wide Windows 2000 theme: its galleries draw background, labels,
+// items and scroll bars with the bar's painter, hit-test the column with
+// its button heights, and a look set on a gallery comes before the theme's.
+TEST_F(GalleryPaintTest, AGalleryDrawsWithItsOwnBarsPaintManager)
+{
+    SetGlobalPaintManager(qxpThemeWindows2000);
+    CQXPThemePainter* pGlobal = GetGlobalPaintManager();
+    pGlobal->SetGalleryPainter(new CRecordingPainter<CGalleryPainter>(pGlobal, "global "));
+    auto* pOwn = dynamic_cast<COffice2007Theme*>(CreateThemePainter(qxpThemeOffice2007));
+    ASSERT_NE(nullptr, pOwn);
+    pOwn->RefreshMetrics();
+    pOwn->SetGalleryPainter(new CRecordingPainter<COffice2007GalleryPaint>(pOwn, "own "));
+
+    CQXPToolBar* pOwnBar = pBars->Add("Own theme", qxpBarTop);
+    ASSERT_NE(nullptr, pOwnBar);
+    pOwnBar->SetPaintManager(pOwn); // the bar takes the reference
+    // A gallery with a drop-down (the column) and one without (the bar).
+    auto* pColumn = new CQXPControlGallery;
+    pOwnBar->GetControls()->AddControl(pColumn, kGalleryId);
+    ASSERT_NE(nullptr, qmtest::GiveDropDown(pColumn, pBars));
+    pColumn->SetAction(pAction);
+    pColumn->SetWidth(3 * 40 + 16);
+    pColumn->SetHeight(84);
+    CQXPControlGallery* pPlain = AddPlainGallery(pOwnBar, 3, 84);
+    pBars->RecalcFrameLayout();
+    qmtest::PumpMessages();
+    ASSERT_FALSE(pColumn->GetRect().IsRectEmpty());
+    EXPECT_EQ(pOwn->GetGalleryPainter(), pColumn->GetPainter());
+
+    EXPECT_EQ((std::vector<std::string>{"own background", "own label Recent", "own label All styles", "own column"}),
+              OpsOf(pColumn));
+    EXPECT_EQ((std::vector<std::string>{"own background", "own scroll bar 5"}), OpsOf(pPlain));
+    // The column is hit where the bar's painter draws it: Office 2007's
+    // scroll-up button is 21 high, the global painter's 19.
+    const ScrollBarGeometry& geo = pColumn->GetScrollBarGeometry();
+    EXPECT_EQ(geo.rcBar.top + 21, geo.pxFirstArrowEnd);
+    EXPECT_EQ(geo.rcBar.top + 21 + 19, geo.pxPopupStart);
+    // Its scroll bar is the bar's painter's width (not its own: the column
+    // is 16 wide in every painter here), its items in the bar's colours.
+    pColumn->SetSelectedItem(1);
+    const CRect rcItem = pColumn->GetItemDrawRect(1);
+    ASSERT_FALSE(rcItem.IsRectEmpty());
+    painttest::MemoryDC dc(600, 400);
+    g_ops.clear();
+    pColumn->Draw(dc.dc());
+    const CPoint ptFace(rcItem.left + 3, rcItem.top + 3); // inside the frame, clear of the centred caption
+    painttest::MemoryDC own(600, 400), global(600, 400);
+    pOwn->DrawRectangle(own.dc(), rcItem, TRUE, FALSE, TRUE, FALSE, FALSE, qxpBarTypeNormal, qxpBarTop);
+    pGlobal->DrawRectangle(global.dc(), rcItem, TRUE, FALSE, TRUE, FALSE, FALSE, qxpBarTypeNormal, qxpBarTop);
+    ASSERT_NE(own.Pixel(ptFace.x, ptFace.y), global.Pixel(ptFace.x, ptFace.y)) << "the two themes tell apart";
+    EXPECT_EQ(own.Pixel(ptFace.x, ptFace.y), dc.Pixel(ptFace.x, ptFace.y)) << "the hot item in the bar's colours";
+    for (const std::string& op : g_ops)
+        EXPECT_EQ(0u, op.find("own ")) << op << ": nothing from the process-wide painter";
+
+    // A look of its own: flat on an Office 2007 bar.
+    pPlain->SetScrollBarLook(qxpGalleryBarFlat);
+    EXPECT_EQ((std::vector<std::string>{"own background", "own scroll bar 2"}), OpsOf(pPlain));
+    pPlain->SetScrollBarLook(0);
+    EXPECT_EQ(qxpGalleryBarImages, pPlain->GetScrollBarView().nType) << "back to the theme's";
+
+    pToolBar->Invalidate();
+    pOwnBar->Invalidate();
+    qmtest::PumpFor(150);
+    CRect rcFrame;
+    frame.GetWindowRect(&rcFrame);
+    EXPECT_TRUE(qmtest::SaveScreenPng(rcFrame, qmtest::ScreenshotDir(QM_BIN_DIR) + "/gallery_own_paint_manager.png"));
 }
 
 // The standard bar's arrows, track and thumb in the looks the base draws:

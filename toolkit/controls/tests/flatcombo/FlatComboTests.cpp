@@ -20,15 +20,11 @@ namespace {
 bool PumpTranslatedUntil(const std::function<bool()>& pred, HWND hWndStop)
 {
     return qmtest::PumpUntilTranslated(
-        pred, [hWndStop](MSG* pMsg) { return CWnd::WalkPreTranslateTree(hWndStop, pMsg) != FALSE; });
+        pred, [&](MSG* pMsg) { return CWnd::WalkPreTranslateTree(hWndStop, pMsg) != FALSE; });
 }
 
-// The same until the input sent and what it posted have been handled.
-bool PumpTranslatedUntilInputHandled(HWND hWndStop)
-{
-    return PumpTranslatedUntil([] { return HIWORD(::GetQueueStatus(QS_INPUT | QS_POSTMESSAGE)) == 0; }, hWndStop);
-}
-
+// Presses and releases a key and pumps until the thread has taken the
+// release, then what the release brought.
 void PressKey(WORD vk, HWND hWndStop)
 {
     INPUT in[2] = {};
@@ -36,7 +32,16 @@ void PressKey(WORD vk, HWND hWndStop)
     in[0].ki.wVk = in[1].ki.wVk = vk;
     in[1].ki.dwFlags = KEYEVENTF_KEYUP;
     ::SendInput(2, in, sizeof(INPUT));
-    EXPECT_TRUE(PumpTranslatedUntilInputHandled(hWndStop)) << "the key was handled";
+    bool bReleased = false;
+    EXPECT_TRUE(qmtest::PumpUntilTranslated([&] { return bReleased; },
+                                            [&](MSG* pMsg) {
+                                                if (pMsg->message == WM_KEYUP && pMsg->wParam == vk)
+                                                    bReleased = true;
+                                                return CWnd::WalkPreTranslateTree(hWndStop, pMsg) != FALSE;
+                                            }))
+        << "the key reached the thread";
+    PumpTranslatedUntil(
+        [] { return HIWORD(::GetQueueStatus(QS_POSTMESSAGE | QS_INPUT | QS_SENDMESSAGE)) == 0; }, hWndStop);
 }
 
 struct FlatComboTest : ::testing::Test {
@@ -249,8 +254,7 @@ TEST_F(FlatComboTest, FocusAndHoverRepaintOnlyWithTheFlatLook)
     c.SendMessage(WM_SETCURSOR, (WPARAM)c.GetSafeHwnd(), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
     EXPECT_TRUE(c.IsHover());
     ::SetCursorPos(rcWnd.right + 100, rcWnd.bottom + 100);
-    qmtest::PumpUntil([&] { return !c.IsHover(); });
-    EXPECT_FALSE(c.IsHover());
+    EXPECT_TRUE(qmtest::PumpUntil([&] { return !c.IsHover(); })) << "the hover poll lets go";
 
     // Without the flat look focus changes nothing.
     CQXFlatComboBox& plain = combos[0];
@@ -291,7 +295,7 @@ TEST_F(FlatComboTest, TypingCompletesFromTheListAndBackspaceDoesNot)
     // Without auto-completion the text stays as typed.
     CQXFlatComboBox& other = combos[1];
     ::SetFocus(EditOf(other));
-    EXPECT_TRUE(PumpTranslatedUntil([&] { return ::GetFocus() == EditOf(other); }, hWndStop));
+    ASSERT_TRUE(PumpTranslatedUntil([&] { return ::GetFocus() == EditOf(other); }, hWndStop));
     PressKey('X', hWndStop);
     EXPECT_STREQ("x", Text(other).GetString());
 }
@@ -322,7 +326,7 @@ TEST_F(FlatComboTest, CompletionInTheMiddleOfTheTextKeepsTheCaret)
     c.SetAutoComplete(TRUE);
     HWND hWndStop = parent.GetSafeHwnd();
     ::SetFocus(EditOf(c));
-    PumpTranslatedUntil([&] { return ::GetFocus() == EditOf(c); }, hWndStop);
+    ASSERT_TRUE(PumpTranslatedUntil([&] { return ::GetFocus() == EditOf(c); }, hWndStop));
     c.SetWindowText("xz");
     c.SetEditSel(1, 1);
     // Typing "y" between the two: "xyz" is an item, but the caret is not at

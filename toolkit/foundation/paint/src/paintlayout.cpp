@@ -6,6 +6,8 @@
 
 #include "imageaccess.h"
 
+#include <qx/images.h>
+
 #include <qx/drawing.h>
 #include <qx/visualstyles.h>
 
@@ -412,8 +414,12 @@ CSize CQXPThemePainter::DrawNormalLayout(CDC* pDC, CQXPControlView* pControl, CR
             pt.x = rc.left + 3;
         else if ((nType == qxpControlButton || nType == qxpControlButtonPopup) && !bCaption)
             pt = CPoint(c.x - szIcon.cx / 2, c.y - h / 2);
+        // On a composited frame the icon keeps its alpha: the image is
+        // drawn composited there, and only there.
+        pImage->m_bDrawComposited = pControl->IntersectsBarRect();
         DrawImage(pDC, pt, CSize(szIcon.cx, h), pImage, pControl->GetSelected(), pControl->GetPressed(),
                   IsControlEnabled(pControl), pControl->GetChecked(), pControl->GetPopped());
+        pImage->m_bDrawComposited = FALSE;
     }
 
     switch (nType) {

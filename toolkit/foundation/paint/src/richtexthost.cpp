@@ -103,13 +103,17 @@ LRESULT RichTextHost::Send(UINT message, WPARAM wParam, LPARAM lParam)
     return lResult;
 }
 
-void RichTextHost::SetDefaultCharFormat(const CHARFORMATW* pFormat)
+BOOL RichTextHost::SetDefaultCharFormat(const CHARFORMATW* pFormat)
 {
     if (!pFormat)
-        return;
-    m_cf = *pFormat;
-    m_cf.cbSize = sizeof(m_cf);
+        return FALSE;
+    CHARFORMATW cf = *pFormat;
+    cf.cbSize = sizeof(cf);
+    if (memcmp(&cf, &m_cf, sizeof(cf)) == 0)
+        return FALSE; // the engine has it already
+    m_cf = cf;
     Send(EM_SETCHARFORMAT, SCF_DEFAULT, (LPARAM)&m_cf);
+    return TRUE;
 }
 
 int RichTextHost::SetText(LPCSTR lpszText)
@@ -270,11 +274,74 @@ HRESULT RichTextHost::TxGetSelectionBarWidth(LONG* pWidth)
 
 CQXPToolTipRichText::CQXPToolTipRichText(CQXPToolTipContext* pContext) : CQXPToolTipContextToolTip(pContext, 3) {}
 
+CHARFORMATW CQXPToolTipRichText::GetTipCharFormat() const
+{
+    CHARFORMATW cf = m_host.GetDefaultCharFormat();
+    cf.cbSize = sizeof(cf);
+    cf.dwMask |= CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE | CFM_STRIKEOUT | CFM_CHARSET | CFM_FACE | CFM_COLOR | CFM_SIZE;
+    // The text colour the tooltip was given, else the tooltip text colour.
+    cf.crTextColor = m_clrText != (COLORREF)-1 ? m_clrText : ::GetSysColor(COLOR_INFOTEXT);
+    cf.dwEffects &= ~(DWORD)CFE_AUTOCOLOR;
+    LOGFONTA lf;
+    if (!m_hFont || ::GetObjectA(m_hFont, sizeof(lf), &lf) != (int)sizeof(lf))
+        return cf;
+    // The character height (the cell less its internal leading), in twips.
+    HDC hdc = ::GetDC(NULL);
+    if (hdc) {
+        HGDIOBJ hOld = ::SelectObject(hdc, m_hFont);
+        TEXTMETRICA tm;
+        if (::GetTextMetricsA(hdc, &tm)) {
+            int nDpi = ::GetDeviceCaps(hdc, LOGPIXELSY);
+            cf.yHeight = ::MulDiv(tm.tmHeight - tm.tmInternalLeading, 1440, nDpi > 0 ? nDpi : 96);
+        }
+        ::SelectObject(hdc, hOld);
+        ::ReleaseDC(NULL, hdc);
+    }
+    cf.dwEffects &= ~(DWORD)(CFE_BOLD | CFE_ITALIC | CFE_UNDERLINE | CFE_STRIKEOUT);
+    if (lf.lfWeight >= FW_BOLD)
+        cf.dwEffects |= CFE_BOLD;
+    if (lf.lfItalic)
+        cf.dwEffects |= CFE_ITALIC;
+    if (lf.lfUnderline)
+        cf.dwEffects |= CFE_UNDERLINE;
+    if (lf.lfStrikeOut)
+        cf.dwEffects |= CFE_STRIKEOUT;
+    cf.bCharSet = lf.lfCharSet;
+    cf.bPitchAndFamily = lf.lfPitchAndFamily;
+    const int nFace = (int)(sizeof(cf.szFaceName) / sizeof(cf.szFaceName[0]));
+    int n = ::MultiByteToWideChar(CP_ACP, 0, lf.lfFaceName, (int)strnlen(lf.lfFaceName, LF_FACESIZE), cf.szFaceName,
+                                  nFace - 1);
+    cf.szFaceName[n > 0 ? n : 0] = 0;
+    return cf;
+}
+
+int CQXPToolTipRichText::PrepareText(const CString& strText, HDC hdcLayout)
+{
+    // The default format first: the text streamed in takes it wherever it
+    // sets none of its own.
+    CHARFORMATW cf = GetTipCharFormat();
+    BOOL bChanged = m_host.SetDefaultCharFormat(&cf);
+    int nRead = m_host.SetText(strText);
+    // The engine lays its text out again for a new default format only once
+    // it is measured (drawn at the same bounds as before it would show the
+    // old layout, or nothing): a draw that follows no measuring measures
+    // first, off the screen.
+    if (bChanged && hdcLayout && nRead > 0) {
+        HDC hdcMemory = ::CreateCompatibleDC(hdcLayout);
+        if (hdcMemory) {
+            int nMax = m_nMaxTipWidth == -1 ? ::GetSystemMetrics(SM_CXSCREEN) : m_nMaxTipWidth;
+            m_host.GetIdealSize(hdcMemory, nMax > 1 ? nMax : 1);
+            ::DeleteDC(hdcMemory);
+        }
+    }
+    return nRead;
+}
+
 CSize CQXPToolTipRichText::CalcSize(CDC* pDC, const CString& strText)
 {
     if (!m_host.IsAvailable())
         return CQXPToolTipContextToolTip::CalcSize(pDC, strText);
-    if (strText.IsEmpty() || m_host.SetText(strText) == 0)
+    if (strText.IsEmpty() || PrepareText(strText, NULL) == 0)
         return CSize(0, 0);
     int nMax = m_nMaxTipWidth == -1 ? ::GetSystemMetrics(SM_CXSCREEN) : m_nMaxTipWidth;
     int cx = nMax - m_rcMargin.left - m_rcMargin.right - 6;
@@ -289,6 +356,6 @@ void CQXPToolTipRichText::DrawContent(CDC* pDC, CRect rc, const CString& strText
         return;
     }
     rc.DeflateRect(m_rcMargin.left + 3, m_rcMargin.top + 3, m_rcMargin.right + 3, m_rcMargin.bottom + 3);
-    m_host.SetText(strText);
+    PrepareText(strText, pDC->GetSafeHdc());
     m_host.Draw(pDC->GetSafeHdc(), rc);
 }

@@ -600,7 +600,14 @@ CSize ToolkitPaintThemeB::DrawDialogBarGripper(CDC* pDC, CQXPBarView* pBar, BOOL
         CRect rc = pBar->GetBarClientRect();
         rc.DeflateRect(3, 3);
         rc.bottom = rc.top + h;
-        FillGradient(pDC, rc, m_grcToolBar, FALSE);
+        // Hot while the focus is in the bar: the checked controls' gradient
+        // (their plain colour without the luna colours).
+        if (!pBar->IsBarActive())
+            FillGradient(pDC, rc, m_grcToolBar, FALSE);
+        else if (m_bLunaColors)
+            FillGradient(pDC, rc, m_grcChecked, FALSE);
+        else
+            pDC->FillSolidRect(rc, GetColor(qxColorCheckedFace));
         for (int y = rc.top + 4; y < rc.bottom - 4; y += 4)
             DrawDotPair(pDC, rc.left + 2, y, 5, 38);
     }

@@ -709,6 +709,8 @@ CWnd* CQXPToolTipContext::CreateToolTipWindow(CWnd*)
 {
     if (m_nStyle == 3)
         return new CQXPToolTipRichText(this);
+    if (m_nStyle == 6)
+        return new CQXPToolTipHtml(this);
     if (m_nStyle >= 2 && m_nStyle <= 6)
         return new CQXPToolTipContextToolTip(this, m_nStyle);
     return new CWnd;

@@ -10,10 +10,13 @@
 #include <qx/themeres.h>
 #include <qx/tooltips.h>
 
+#include <qmtest/pump.h>
 #include <qmtest/screenshot.h>
 
 #include <algorithm>
 #include <functional>
+#include <string>
+#include <vector>
 
 using namespace dlgtest;
 
@@ -144,7 +147,35 @@ struct ToolTipTest : ::testing::Test {
         ctx.Tip()->SendMessage(WM_TIMER, 1, 0);
     }
     bool Shown() const { return ctx.Tip() && ctx.Tip()->IsWindowVisible(); }
+    // A new tip window of a style showing the first tool (the pointer comes
+    // after a pause, so the tip waits its delay first).
+    void ShowInStyle(int nStyle)
+    {
+        ctx.DestroyToolTip();
+        ctx.SetStyle(nStyle);
+        Move(300, 100);
+        g_now += 1000;
+        Move(10, 10);
+        g_now += 500;
+        FireTimer();
+    }
     INT_PTR ShownId() const { return ctx.Tip() ? (INT_PTR)ctx.Tip()->m_toolShown.nID : -1; }
+    // A rich (style 3) context's window showing the first tool after its
+    // delay; NULL (a failure noted) when it is not a rich window with the
+    // engine or it did not show.
+    CQXPToolTipRichText* ShowRichTip(CQXPToolTipContext& rich)
+    {
+        rich.FilterMessage(&owner, WM_MOUSEMOVE, 0, MAKELPARAM(10, 10));
+        CQXPToolTipRichText* pTip = dynamic_cast<CQXPToolTipRichText*>(rich.GetToolTip());
+        if (pTip == NULL || !pTip->m_host.IsAvailable()) {
+            ADD_FAILURE() << "no rich tip window with the rich-text engine";
+            return NULL;
+        }
+        g_now += 500;
+        pTip->SendMessage(WM_TIMER, 1, 0);
+        EXPECT_TRUE(pTip->IsWindowVisible());
+        return pTip->IsWindowVisible() ? pTip : NULL;
+    }
 };
 
 TEST_F(ToolTipTest, TipsWaitTheInitialDelayThenFollowAtOnceWithinTheReshowWindow)
@@ -192,11 +223,7 @@ TEST_F(ToolTipTest, TheRealTimerShowsThePendingTip)
     ASSERT_NE(nullptr, ctx.Tip());
     EXPECT_FALSE(Shown());
     DWORD dwStart = ::GetTickCount();
-    while (!Shown() && ::GetTickCount() - dwStart < 3000) {
-        PumpMessages();
-        ::Sleep(10);
-    }
-    EXPECT_TRUE(Shown());
+    EXPECT_TRUE(qmtest::PumpUntil([&] { return Shown(); }, 10000));
     EXPECT_GE(::GetTickCount() - dwStart, 400u) << "not before the initial delay";
 }
 
@@ -431,21 +458,14 @@ TEST_F(ToolTipTest, StyleFiveTakesTheOffice2007GradientAndBorder)
     EXPECT_NEAR(GetBValue(clrLight), GetBValue(clrTop), 8);
     EXPECT_NEAR(GetGValue(clrDark), GetGValue(clrBottom), 8);
     PumpMessages();
-    ::Sleep(200);
-    PumpMessages();
+    qmtest::PumpUntilStillWindow(pTip->GetSafeHwnd());
     CRect rcTip;
     pTip->GetWindowRect(&rcTip);
     std::string path = qmtest::ScreenshotDir(QM_BIN_DIR) + "/tooltip-style5.png";
     EXPECT_TRUE(qmtest::SaveScreenPng(rcTip, path));
     printf("screenshot: %s\n", path.c_str());
     // Style 2 keeps the info colours.
-    ctx.DestroyToolTip();
-    ctx.SetStyle(2);
-    Move(300, 100);
-    g_now += 1000;
-    Move(10, 10);
-    g_now += 500;
-    FireTimer();
+    ShowInStyle(2);
     ASSERT_TRUE(Shown());
     ctx.Tip()->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
     CClientDC dc2(ctx.Tip());
@@ -607,7 +627,8 @@ TEST(RichTextHost, TheDefaultFormatReachesTheEngine)
     CHARFORMATW cf = host.GetDefaultCharFormat();
     cf.dwEffects |= CFE_BOLD;
     cf.yHeight *= 2;
-    host.SetDefaultCharFormat(&cf);
+    EXPECT_TRUE(host.SetDefaultCharFormat(&cf)) << "a new format";
+    EXPECT_FALSE(host.SetDefaultCharFormat(&cf)) << "the same again changes nothing";
     EXPECT_TRUE(host.GetDefaultCharFormat().dwEffects & CFE_BOLD);
     host.SetText("Some plain words");
     SIZE szBig = host.GetIdealSize(canvas.GetHdc(), 1000);
@@ -656,13 +677,8 @@ TEST_F(ToolTipTest, StyleThreeShowsRtfAsRichText)
     CQXPToolTipContext rich;
     rich.SetStyle(3);
     owner.tools = {{CRect(0, 0, 120, 30), 1, kBoldRtf, NULL}};
-    rich.FilterMessage(&owner, WM_MOUSEMOVE, 0, MAKELPARAM(10, 10));
-    CQXPToolTipRichText* pTip = dynamic_cast<CQXPToolTipRichText*>(rich.GetToolTip());
+    CQXPToolTipRichText* pTip = ShowRichTip(rich);
     ASSERT_NE(nullptr, pTip);
-    ASSERT_TRUE(pTip->m_host.IsAvailable());
-    g_now += 500;
-    pTip->SendMessage(WM_TIMER, 1, 0);
-    ASSERT_TRUE(pTip->IsWindowVisible());
 
     // Bold from the RTF: wider than the same words in plain text, which
     // is as wide as the host measures it.
@@ -681,6 +697,328 @@ TEST_F(ToolTipTest, StyleThreeShowsRtfAsRichText)
     std::string path = qmtest::ScreenshotDir(QM_BIN_DIR) + "/tooltip-style3.png";
     EXPECT_TRUE(qmtest::SaveScreenPng(rcTip, path));
     rich.DestroyToolTip();
+}
+
+// --- rich tips in the tooltip's format -------------------------------------------------
+
+// How many pixels of the window's client area (less nInset on each side)
+// pass a test.
+int CountPixels(CWnd* pWnd, const std::function<bool(COLORREF)>& test, int nInset = 0)
+{
+    CRect rc;
+    pWnd->GetClientRect(&rc);
+    rc.DeflateRect(nInset, nInset);
+    CClientDC dc(pWnd);
+    int n = 0;
+    for (int y = rc.top; y < rc.bottom; ++y)
+        for (int x = rc.left; x < rc.right; ++x)
+            n += test(dc.GetPixel(x, y)) ? 1 : 0;
+    return n;
+}
+int RedPixels(CWnd* pWnd)
+{
+    return CountPixels(pWnd, [](COLORREF c) { return GetRValue(c) > 180 && GetGValue(c) < 90 && GetBValue(c) < 90; });
+}
+
+// Style 3 streams its text in with the tooltip's text colour and font as
+// the default format: red text gives red pixels, a 30-pixel font a taller
+// tip; without a colour of its own the text takes the tooltip text colour.
+TEST_F(ToolTipTest, StyleThreeTakesTheTooltipsTextColourAndFont)
+{
+    CQXPToolTipContext rich;
+    rich.SetStyle(3);
+    rich.SetTipColors((COLORREF)-1, RGB(255, 0, 0));
+    owner.tools = {{CRect(0, 0, 120, 30), 1, "Words in the tip", NULL}};
+    CQXPToolTipRichText* pTip = ShowRichTip(rich);
+    ASSERT_NE(nullptr, pTip);
+    EXPECT_EQ(RGB(255, 0, 0), pTip->GetTipCharFormat().crTextColor);
+    pTip->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
+    PumpMessages();
+    EXPECT_GT(RedPixels(pTip), 20) << "the text is red";
+    CRect rcTip;
+    pTip->GetWindowRect(&rcTip);
+    EXPECT_TRUE(qmtest::SaveScreenPng(rcTip, qmtest::ScreenshotDir(QM_BIN_DIR) + "/tooltip-style3-red.png"));
+
+    // The tooltip text colour when none is set.
+    pTip->SendMessage(TTM_SETTIPTEXTCOLOR, (WPARAM)(COLORREF)-1, 0);
+    EXPECT_EQ(::GetSysColor(COLOR_INFOTEXT), pTip->GetTipCharFormat().crTextColor);
+    pTip->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
+    PumpMessages();
+    EXPECT_EQ(0, RedPixels(pTip));
+    // (Inside the frame, so the frame's own black is not counted.)
+    const COLORREF clrInfoText = ::GetSysColor(COLOR_INFOTEXT);
+    EXPECT_GT(CountPixels(pTip, [&](COLORREF c) { return c == clrInfoText; }, 1), 20)
+        << "drawn again, in the tooltip text colour";
+
+    // A 30-pixel font: a taller tip than the tooltip font's.
+    CClientDC dc(pTip);
+    const CSize szNormal = pTip->CalcSize(&dc, "Words in the tip");
+    CFont big;
+    ASSERT_TRUE(big.CreateFont(-30, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Tahoma"));
+    pTip->SendMessage(WM_SETFONT, (WPARAM)big.GetSafeHandle(), 0);
+    const CSize szBig = pTip->CalcSize(&dc, "Words in the tip");
+    EXPECT_GE(szBig.cy, 30 + 6) << "at least the font's height and the frame";
+    EXPECT_GT(szBig.cy, szNormal.cy + 10);
+    EXPECT_GT(szBig.cx, szNormal.cx);
+    pTip->SendMessage(WM_SETFONT, (WPARAM)rich.m_fntToolTip.GetSafeHandle(), 0);
+    rich.DestroyToolTip();
+}
+
+// --- HTML tips ---------------------------------------------------------------------
+
+// The text in the process's code page.
+std::string Acp(const wchar_t* pszWide)
+{
+    char sz[64] = "";
+    ::WideCharToMultiByte(CP_ACP, 0, pszWide, -1, sz, (int)sizeof(sz), NULL, NULL);
+    return sz;
+}
+
+TEST(HtmlTipText, MarkupIsDroppedBlocksBreakAndReferencesAreDecoded)
+{
+    const struct {
+        const char* html;
+        std::string text;
+    } cases[] = {
+        {"<b>Open</b> a file &amp; more", "Open a file & more"},
+        {"plain text", "plain text"},
+        {"  lots \t of\r\n  space  ", "lots of space"},
+        {"a<br>b<BR/>c", "a\nb\nc"},
+        {"line<br><br>gap", "line\n\ngap"},
+        {"<p>one</p><p>two</p>", "one\ntwo"},
+        {"<div>  padded  </div>after", "padded\nafter"},
+        {"<ul><li>one<li>two</ul>end", "one\ntwo\nend"},
+        {"<h1>Title</h1>Body <i>text</i>", "Title\nBody text"},
+        {"<script>var a = '<b>';</script>shown<style>p { color: red }</style>", "shown"},
+        {"<!-- hidden <b> -->visible", "visible"},
+        {"<!DOCTYPE html><html><body>doc</body></html>", "doc"},
+        {"<a href=\"x>y\" title='a>b'>link</a> end", "link end"},
+        {"&lt;tag&gt; &quot;q&quot; &apos;s&apos;", "<tag> \"q\" 's'"},
+        {"&#65;&#x42;&#X43;", "ABC"},
+        {"a &unknown; b & c &#; &#xZZ;", "a &unknown; b & c &#; &#xZZ;"},
+        {"x < y and 3<4", "x < y and 3<4"},
+        {"unterminated <b class='", "unterminated"},
+        {"&copy; 2024", Acp(L"\u00A9") + " 2024"},
+        {"a&nbsp;&nbsp;b", "a" + Acp(L"\u00A0\u00A0") + "b"},
+        {"&#0;", Acp(L"\uFFFD")},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.text, std::string(QXPHtmlToText(c.html).GetString())) << c.html;
+    EXPECT_EQ(std::string(), std::string(QXPHtmlToText(NULL).GetString()));
+}
+
+// A style-6 tip measures and draws through its window's own measuring, so
+// a window of each style shows its tool here.
+CQXPToolTipContextToolTip* ShowTip(CQXPToolTipContext& context, OwnerWnd& owner)
+{
+    context.FilterMessage(&owner, WM_MOUSEMOVE, 0, MAKELPARAM(10, 10));
+    auto* pTip = dynamic_cast<CQXPToolTipContextToolTip*>(context.GetToolTip());
+    if (!pTip)
+        return NULL;
+    g_now += 500;
+    pTip->SendMessage(WM_TIMER, 1, 0);
+    pTip->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
+    PumpMessages();
+    return pTip;
+}
+
+std::vector<COLORREF> ClientPixels(CWnd* pWnd)
+{
+    CRect rc;
+    pWnd->GetClientRect(&rc);
+    CClientDC dc(pWnd);
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < rc.bottom; ++y)
+        for (int x = 0; x < rc.right; ++x)
+            pixels.push_back(dc.GetPixel(x, y));
+    return pixels;
+}
+
+// Under Wine there is no browser engine: a style-6 tip of some markup has
+// the size and the pixels of a style-2 tip of its text.
+TEST_F(ToolTipTest, WithoutABrowserAnHtmlTipShowsItsTextAsStyleTwo)
+{
+    owner.tools = {{CRect(0, 0, 120, 30), 1, "<b>Open</b> a file &amp; more", NULL}};
+    CQXPToolTipContext html;
+    html.SetStyle(6);
+    auto* pHtml = dynamic_cast<CQXPToolTipHtml*>(ShowTip(html, owner));
+    ASSERT_NE(nullptr, pHtml);
+    ASSERT_TRUE(pHtml->IsWindowVisible());
+    EXPECT_FALSE(pHtml->IsShowingPage()) << "no browser engine here";
+    CRect rcHtml;
+    pHtml->GetWindowRect(&rcHtml);
+    const std::vector<COLORREF> htmlPixels = ClientPixels(pHtml);
+    EXPECT_TRUE(qmtest::SaveScreenPng(rcHtml, qmtest::ScreenshotDir(QM_BIN_DIR) + "/tooltip-style6-text.png"));
+    html.DestroyToolTip();
+
+    owner.tools = {{CRect(0, 0, 120, 30), 1, "Open a file & more", NULL}};
+    CQXPToolTipContext plain;
+    plain.SetStyle(2);
+    CQXPToolTipContextToolTip* pPlain = ShowTip(plain, owner);
+    ASSERT_NE(nullptr, pPlain);
+    ASSERT_TRUE(pPlain->IsWindowVisible());
+    CRect rcPlain;
+    pPlain->GetWindowRect(&rcPlain);
+    EXPECT_EQ(rcPlain.Size(), rcHtml.Size());
+    EXPECT_TRUE(ClientPixels(pPlain) == htmlPixels) << "the same picture";
+    plain.DestroyToolTip();
+}
+
+// A browser host standing in for the engine: it completes after a few
+// questions (or never), its content has the size the test gives.
+struct FakeHostScript {
+    BOOL bCreates = TRUE;
+    int nCompleteAfter = 2; // -1: never
+    CSize szContent = CSize(150, 40);
+    std::string strLoaded;
+    int nMaxWidth = 0;
+    std::vector<BOOL> shows; // Show calls: shown or hidden
+    CRect rcShown;
+};
+FakeHostScript g_fake;
+
+class CFakeHtmlHost : public CQXPHtmlTipHost {
+public:
+    BOOL Create(HWND) override { return g_fake.bCreates; }
+    BOOL Load(LPCSTR lpszHtml, int cxMax) override
+    {
+        g_fake.strLoaded = lpszHtml;
+        g_fake.nMaxWidth = cxMax;
+        m_nAsked = 0;
+        return TRUE;
+    }
+    BOOL IsComplete() override { return g_fake.nCompleteAfter >= 0 && ++m_nAsked > g_fake.nCompleteAfter; }
+    CSize GetContentSize() override { return g_fake.szContent; }
+    void Show(const RECT& rc, BOOL bShow) override
+    {
+        g_fake.shows.push_back(bShow);
+        if (bShow)
+            g_fake.rcShown = rc;
+    }
+
+private:
+    int m_nAsked = 0;
+};
+CQXPHtmlTipHost* AFXAPI MakeFakeHost() { return new CFakeHtmlHost; }
+
+TEST_F(ToolTipTest, AnHtmlTipTakesItsSizeFromThePageOrFallsBackToText)
+{
+    const char* kMarkup = "<b>Open</b> a file &amp; more";
+    CQXPToolTipHtml::s_pfnCreateHost = MakeFakeHost;
+    owner.tools = {{CRect(0, 0, 120, 30), 1, kMarkup, NULL}};
+
+    // The page completes: the window takes its size (and the frame), the
+    // browser is placed inside the frame and shown; hidden with the tip.
+    g_fake = FakeHostScript();
+    CQXPToolTipContext html;
+    html.SetStyle(6);
+    html.SetMaxTipWidth(400);
+    auto* pTip = dynamic_cast<CQXPToolTipHtml*>(ShowTip(html, owner));
+    ASSERT_NE(nullptr, pTip);
+    EXPECT_TRUE(pTip->IsShowingPage());
+    CRect rc;
+    pTip->GetWindowRect(&rc);
+    EXPECT_EQ(CSize(150 + 6, 40 + 6), rc.Size());
+    EXPECT_NE(std::string::npos, g_fake.strLoaded.find(kMarkup)) << "the markup goes to the page as it is";
+    EXPECT_EQ(400 - 6, g_fake.nMaxWidth);
+    ASSERT_FALSE(g_fake.shows.empty());
+    EXPECT_TRUE(g_fake.shows.back());
+    EXPECT_EQ(CRect(3, 3, 153, 43), g_fake.rcShown);
+    pTip->HideTool();
+    EXPECT_FALSE(g_fake.shows.back()) << "the browser hides with the tip";
+
+    // A page wider than the tip may be is cut to the maximum width.
+    g_fake.szContent = CSize(1000, 60);
+    CClientDC dc(pTip);
+    EXPECT_EQ(CSize(400, 60 + 6), pTip->CalcSize(&dc, kMarkup));
+
+    // A page that never completes: after the wait, the text as style 2.
+    g_fake.nCompleteAfter = -1;
+    pTip->m_nLoadTimeout = 150;
+    const DWORD dwStart = ::GetTickCount();
+    const CSize szFallback = pTip->CalcSize(&dc, kMarkup);
+    EXPECT_GE(::GetTickCount() - dwStart, 100u) << "it waited";
+    EXPECT_FALSE(pTip->IsShowingPage());
+    html.DestroyToolTip();
+
+    CQXPToolTipContext plain;
+    plain.SetStyle(2);
+    plain.SetMaxTipWidth(400);
+    owner.tools = {{CRect(0, 0, 120, 30), 1, "Open a file & more", NULL}};
+    CQXPToolTipContextToolTip* pPlain = ShowTip(plain, owner);
+    ASSERT_NE(nullptr, pPlain);
+    CRect rcPlain;
+    pPlain->GetWindowRect(&rcPlain);
+    EXPECT_EQ(rcPlain.Size(), szFallback);
+    plain.DestroyToolTip();
+
+    // No engine at all (the host cannot be made): the text at once.
+    g_fake = FakeHostScript();
+    g_fake.bCreates = FALSE;
+    owner.tools = {{CRect(0, 0, 120, 30), 1, kMarkup, NULL}};
+    CQXPToolTipContext none;
+    none.SetStyle(6);
+    none.SetMaxTipWidth(400);
+    auto* pNone = dynamic_cast<CQXPToolTipHtml*>(ShowTip(none, owner));
+    ASSERT_NE(nullptr, pNone);
+    EXPECT_FALSE(pNone->IsShowingPage());
+    pNone->GetWindowRect(&rc);
+    EXPECT_EQ(rcPlain.Size(), rc.Size());
+    EXPECT_TRUE(g_fake.shows.empty());
+    none.DestroyToolTip();
+    CQXPToolTipHtml::s_pfnCreateHost = NULL;
+}
+
+// --- style 4 -----------------------------------------------------------------------
+
+// Style 4 paints a gradient and a border by the colour theme: blue, olive
+// and silver (and the other Luna themes) the yellow gradient with their
+// border, any other theme the background colour to white with a black one.
+TEST_F(ToolTipTest, StyleFourTakesItsGradientAndBorderFromTheColourTheme)
+{
+    ToolkitColorManager* pColors = ToolkitColorManager::Instance();
+    const int nChosen = pColors->GetChosenTheme();
+    const struct {
+        int nTheme;
+        COLORREF clrBorder, clrTop, clrBottom;
+    } cases[] = {
+        {qxColorThemeBlue, 0x00800000, 0x0097D4FF, 0x00C8F2FF},
+        {qxColorThemeOlive, 0x00385D3F, 0x0097D4FF, 0x00C8F2FF},
+        {qxColorThemeSilver, 0x006F4B4B, 0x0097D4FF, 0x00C8F2FF},
+        {qxColorThemeRoyale, 0x00800000, 0x0097D4FF, 0x00C8F2FF},
+        {qxColorThemeClassic, RGB(0, 0, 0), ::GetSysColor(COLOR_INFOBK), RGB(255, 255, 255)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nTheme);
+        pColors->SetCurrentTheme(c.nTheme);
+        ShowInStyle(4);
+        ASSERT_TRUE(Shown());
+        CQXPToolTipContextToolTip* pTip = ctx.Tip();
+        CRect rc;
+        pTip->GetClientRect(&rc);
+        ASSERT_GT(rc.Height(), 10);
+        painttest::MemoryDC dc(rc.Width(), rc.Height());
+        pTip->DrawBackground(dc.dc(), rc);
+        EXPECT_EQ(c.clrBorder, dc.Pixel(0, rc.Height() / 2));
+        EXPECT_EQ(c.clrBorder, dc.Pixel(rc.right - 1, rc.bottom - 1));
+        // Near the top the first colour, near the bottom the second.
+        const COLORREF clrTop = dc.Pixel(rc.Width() / 2, 1), clrBottom = dc.Pixel(rc.Width() / 2, rc.bottom - 2);
+        EXPECT_NEAR(GetRValue(c.clrTop), GetRValue(clrTop), 12);
+        EXPECT_NEAR(GetGValue(c.clrTop), GetGValue(clrTop), 12);
+        EXPECT_NEAR(GetBValue(c.clrTop), GetBValue(clrTop), 12);
+        EXPECT_NEAR(GetRValue(c.clrBottom), GetRValue(clrBottom), 12);
+        EXPECT_NEAR(GetGValue(c.clrBottom), GetGValue(clrBottom), 12);
+        EXPECT_NEAR(GetBValue(c.clrBottom), GetBValue(clrBottom), 12);
+        if (c.nTheme == qxColorThemeBlue) {
+            pTip->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
+            PumpMessages();
+            CRect rcTip;
+            pTip->GetWindowRect(&rcTip);
+            EXPECT_TRUE(qmtest::SaveScreenPng(rcTip, qmtest::ScreenshotDir(QM_BIN_DIR) + "/tooltip-style4-blue.png"));
+        }
+    }
+    pColors->SetCurrentTheme(nChosen);
 }
 
 } // namespace

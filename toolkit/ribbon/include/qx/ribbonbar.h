@@ -545,6 +545,11 @@ public:
     ~CQXPRibbonBar() override;
 
     BOOL IsRibbonBar() const override { return TRUE; }
+    // The caption is drawn on glass (IsRectInCaption): while the bar is
+    // visible and its frame hook composited.
+    BOOL HasCompositedFrameArea() const override { return TRUE; }
+    BOOL IsFrameComposited() const override;
+    CRect GetCompositedFrameArea() const override { return m_rcCaption; }
 
     // --- tabs --------------------------------------------------------------------------
     CQXPRibbonTab* AddTab(LPCSTR lpszCaption, int nId = 0);

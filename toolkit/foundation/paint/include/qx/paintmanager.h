@@ -224,7 +224,8 @@ public:
     // 27. A control's icon by its state.
     virtual void DrawImage(CDC* pDC, CPoint pt, CSize sz, CQXPIconImage* pImage, BOOL bSelected, BOOL bPressed,
                            BOOL bEnabled, BOOL bChecked, BOOL bPopped, BOOL bToolBarImage = TRUE) = 0;
-    // 28. The gripper of dialog bars (the second gripper kind).
+    // 28. The gripper of dialog bars (the second gripper kind): the caption
+    // strip's grip at the bar's top left (client coordinates); its size.
     virtual CSize DrawDialogBarGripper(CDC* pDC, CQXPBarView* pBar, BOOL bDraw) = 0;
     // 29. The command part of a split control.
     virtual CRect GetSplitCommandRect(CQXPControlView* pButton);
@@ -353,6 +354,14 @@ public:
     // NULL DC or bDraw FALSE measures.
     void DrawSpecialControl(CSize* pSize, CDC* pDC, int nKind, CQXPControlView* pControl, CQXPBarView* pBar,
                             BOOL bDraw, int nParam1 = 0, int nParam2 = 0);
+    // The grip of a bar, chosen by its class: dialog bars
+    // (CQXPBarView::IsDialogBar) take DrawDialogBarGripper, every other bar
+    // DrawCommandBarGripper. Its size; bDraw FALSE measures.
+    CSize DrawBarGripper(CDC* pDC, CQXPBarView* pBar, BOOL bDraw)
+    {
+        return pBar && pBar->IsDialogBar() ? DrawDialogBarGripper(pDC, pBar, bDraw)
+                                           : DrawCommandBarGripper(pDC, pBar, bDraw);
+    }
     // The tear-off strip of a popup (DrawTearOffGripper); a NULL DC measures.
     void DrawTearOffStrip(CSize* pSize, CDC* pDC, CRect rc, BOOL bSelected, BOOL bDraw);
     // The popup resize gripper (DrawPopupResizeGripper).

@@ -168,6 +168,11 @@ public:
     virtual BOOL IsDoubleIconColumn() const { return FALSE; }
     // Floating bars: the bar shows a caption.
     virtual BOOL IsCaptionShown() const { return TRUE; }
+    // A dialog bar (a bar hosting one window): its grip is the paint
+    // manager's dialog-bar gripper instead of the toolbar's.
+    virtual BOOL IsDialogBar() const { return FALSE; }
+    // The keyboard focus is inside the bar (a dialog bar's grip shows it).
+    virtual BOOL IsBarActive() const { return FALSE; }
 
     virtual int GetControlCount() const { return 0; }
     virtual CQXPControlView* GetControlAt(int nIndex) const

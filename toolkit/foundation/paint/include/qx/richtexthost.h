@@ -32,8 +32,9 @@ public:
     // FALSE when the engine could not be loaded or made no object.
     BOOL IsAvailable() const { return m_pServices != NULL; }
 
-    // Copies the format as the engine's default (ignored for null).
-    void SetDefaultCharFormat(const CHARFORMATW* pFormat);
+    // Copies the format as the engine's default (ignored for null); TRUE
+    // when it differs from the one the engine has.
+    BOOL SetDefaultCharFormat(const CHARFORMATW* pFormat);
     const CHARFORMATW& GetDefaultCharFormat() const { return m_cf; }
     // Streams the text in as RTF, else as plain text; the characters read
     // (0 for null or empty text, which empties the engine).
@@ -106,14 +107,24 @@ private:
 };
 
 // The tooltip window of style 3: the tip as rich text, at most the
-// maximum tip width wide and no wider than its lines need. Without the
-// engine it measures and draws as style 2.
+// maximum tip width wide and no wider than its lines need, in the
+// tooltip's font (WM_SETFONT) and text colour (TTM_SETTIPTEXTCOLOR, else
+// the tooltip text colour) wherever the text sets none of its own. Without
+// the engine it measures and draws as style 2 (no title, no icon: the
+// context gives style 3 neither).
 class CQXPToolTipRichText : public CQXPToolTipContextToolTip {
 public:
     explicit CQXPToolTipRichText(CQXPToolTipContext* pContext);
 
     CSize CalcSize(CDC* pDC, const CString& strText) override;
     void DrawContent(CDC* pDC, CRect rc, const CString& strText) override;
+    // The default character format the text is streamed in with.
+    CHARFORMATW GetTipCharFormat() const;
 
     RichTextHost m_host;
+
+protected:
+    // Sets the default format, then streams the text in; the characters
+    // read. With hdcLayout (a draw follows) a new format is laid out first.
+    int PrepareText(const CString& strText, HDC hdcLayout);
 };

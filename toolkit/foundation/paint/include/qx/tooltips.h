@@ -13,8 +13,11 @@
 // gradient background, 5 the Office 2007 look, 6 HTML. Style 3 streams the
 // tip in as RTF (or plain text) through the windowless rich-text host and
 // measures and draws it there (CQXPToolTipRichText, qx/richtexthost.h); it
-// draws as style 2 where the engine is missing. Style 6 needs the browser
-// control and draws as style 2 until it is present. Style 5 takes its
+// draws as style 2 where the engine is missing. Style 6 (CQXPToolTipHtml)
+// shows the tip as an HTML page in the framework's browser host, sized by
+// the page; without a browser engine, or when the page does not complete
+// within a bounded wait, it shows the text without its markup
+// (QXPHtmlToText) exactly as style 2 would. Style 5 takes its
 // gradient and border from the Office 2007 theme text ("Window":
 // TooltipLight, TooltipDark, TooltipBorder) and its own text colour, in a
 // window whose four corner pixels are cut; without the theme it draws as
@@ -134,6 +137,71 @@ protected:
     static LRESULT CALLBACK MouseHookProc(int nCode, WPARAM wParam, LPARAM lParam);
     void InstallMouseHook();
     void RemoveMouseHook();
+};
+
+// ---------------------------------------------------------------------------
+// HTML tips (style 6).
+
+// The text of an HTML fragment as a tip shows it without a browser: tags
+// are dropped, and so are comments and the contents of script and style
+// elements; <br> and the start and end of a block (p, div, li, tr, h1 ...)
+// break the line; runs of white space become one space and are trimmed
+// at the ends of each line; character references (&amp; &#38; &#x26; and
+// the common named ones) are decoded into the process's code page. A "<"
+// that starts no tag stays as it is; an unknown reference too.
+CString AFXAPI QXPHtmlToText(LPCSTR lpszHtml);
+
+// The browser that shows a style-6 tip's page, as the tip window sees it.
+// The toolkit's host wraps the framework's CWebBrowserHost; a test may
+// give its own (CQXPToolTipHtml::s_pfnCreateHost).
+class CQXPHtmlTipHost {
+public:
+    virtual ~CQXPHtmlTipHost() {}
+    // Makes the browser inside the tip window; FALSE without a browser
+    // engine (the host is then dropped).
+    virtual BOOL Create(HWND hWndTip) = 0;
+    // Starts loading the text as an HTML document laid out at most cxMax
+    // pixels wide; FALSE when the browser refuses it.
+    virtual BOOL Load(LPCSTR lpszHtml, int cxMax) = 0;
+    // The document has completed (asked again while the tip waits).
+    virtual BOOL IsComplete() = 0;
+    // The size the completed document's content takes.
+    virtual CSize GetContentSize() = 0;
+    // Places the browser over a rectangle of the tip window (client
+    // coordinates) and shows it, or hides it.
+    virtual void Show(const RECT& rc, BOOL bShow) = 0;
+};
+
+// The tooltip window of style 6. Links in the page do nothing: the browser
+// takes no input.
+class CQXPToolTipHtml : public CQXPToolTipContextToolTip {
+public:
+    explicit CQXPToolTipHtml(CQXPToolTipContext* pContext);
+    ~CQXPToolTipHtml() override;
+
+    // The page's size (within the maximum tip width) when the browser
+    // completes the document within m_nLoadTimeout; else the size style 2
+    // gives the text without markup.
+    CSize CalcSize(CDC* pDC, const CString& strText) override;
+    void DrawContent(CDC* pDC, CRect rc, const CString& strText) override;
+    void OnShowStateChanged(BOOL bShown) override;
+    // The last measured tip is shown as a page (not as text).
+    BOOL IsShowingPage() const { return m_bPage; }
+
+    // The host for new tip windows; NULL: the framework's browser.
+    static CQXPHtmlTipHost*(AFXAPI* s_pfnCreateHost)();
+    // How long a tip waits for its page (milliseconds).
+    int m_nLoadTimeout;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // The browser host, made on first need; NULL once it failed.
+    CQXPHtmlTipHost* GetHost();
+
+    CQXPHtmlTipHost* m_pHost;
+    BOOL m_bHostFailed;
+    BOOL m_bPage;    // the measured tip is a page
+    BOOL m_bLoading; // a page is being waited for: relayed events wait too
 };
 
 // ---------------------------------------------------------------------------
