@@ -27,11 +27,6 @@ constexpr COLORREF kSecondFile = RGB(247, 243, 121);
 constexpr int kClientWidth = 480;
 constexpr int kClientHeight = 260;
 
-void Pump(DWORD ms)
-{
-    qmtest::PumpFor(ms);
-}
-
 std::string ClipboardText()
 {
     if (!OpenClipboard(nullptr))
@@ -165,15 +160,14 @@ protected:
                               0, kClientWidth, kClientHeight, host_, reinterpret_cast<HMENU>(5005),
                               GetModuleHandleA(nullptr), nullptr);
         ASSERT_NE(view_, nullptr);
-        SetForegroundWindow(host_);
-        Pump(0);
+        ASSERT_TRUE(qmtest::PumpUntilForeground(host_));
     }
 
     void TearDown() override
     {
         if (host_)
             DestroyWindow(host_);
-        Pump(0);
+        qmtest::PumpMessages();
     }
 
     LRESULT compare(const std::string& first, const std::string& second, const std::string& result)
@@ -189,7 +183,7 @@ protected:
         WriteBytes(dir_.Path("second.txt"), second);
         std::string path = dir_.Path(result);
         EXPECT_EQ(compare(dir_.Path("first.txt"), dir_.Path("second.txt"), path), 1);
-        Pump(0);
+        qmtest::PumpMessages();
         return path;
     }
 
@@ -310,7 +304,7 @@ TEST_F(CompareWindow, EmptyWindowIgnoresInputAndCopiesNothing)
     SendMessageA(view_, WM_VSCROLL, SB_BOTTOM, 0);
     SendMessageA(view_, WM_HSCROLL, SB_PAGERIGHT, 0);
     SendMessageA(view_, WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA), 0);
-    Pump(20);
+    ASSERT_TRUE(qmtest::PumpUntilInputHandled()) << "what the input posted was handled";
     EXPECT_EQ(canCopy(), 0);
     EXPECT_EQ(copied(), "<untouched>");
     Picture pic = Capture(view_);
@@ -476,10 +470,10 @@ TEST_F(CompareWindow, WheelScrollsLinesOrPagesAsTheSystemSays)
     for (const Case& c : cases) {
         ASSERT_TRUE(SystemParametersInfoA(SPI_SETWHEELSCROLLLINES, c.perNotch, nullptr, 0));
         SendMessageA(view_, WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA), 0);
-        Pump(30);
+        qmtest::PumpUntil([&] { return vpos() == c.expected; });
         EXPECT_EQ(vpos(), c.expected) << c.perNotch;
         SendMessageA(view_, WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), 0);
-        Pump(30);
+        qmtest::PumpUntil([&] { return vpos() == 0; });
         EXPECT_EQ(vpos(), 0) << c.perNotch;
     }
     SystemParametersInfoA(SPI_SETWHEELSCROLLLINES, saved, nullptr, 0);
@@ -490,11 +484,12 @@ TEST_F(CompareWindow, DraggingBelowTheWindowScrollsUntilTheButtonIsReleased)
     compareTexts(Numbered(400), Numbered(400));
     SendMessageA(view_, WM_LBUTTONDOWN, MK_LBUTTON, cell(4, 0));
     SendMessageA(view_, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(20, kClientHeight + 30));
-    Pump(300);
+    qmtest::PumpUntil([&] { return vpos() > 0; });
     SendMessageA(view_, WM_LBUTTONUP, 0, MAKELPARAM(20, kClientHeight + 30));
     const int stopped = vpos();
     EXPECT_GT(stopped, 0);
-    Pump(100);
+    // Several scroll ticks: the check is that the scrolling stopped.
+    qmtest::PumpFor(100);
     EXPECT_EQ(vpos(), stopped);
     // The selection runs from the click to the row the scrolling reached.
     std::string text = copied();

@@ -10,6 +10,7 @@
 #include <cctype>
 #include <string>
 #include <qmtest/pump.h>
+#include <qmtest/screen.h>
 
 namespace {
 
@@ -200,11 +201,6 @@ void SaveScreenshot(HWND window, const std::string& name)
     ReleaseDC(nullptr, screen);
 }
 
-void Pump()
-{
-    qmtest::PumpFor(50);
-}
-
 class Dialogs : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -367,7 +363,7 @@ TEST_F(Dialogs, ControlsHaveOwnIdsAndOwnPlaces)
         if (c.form == PAGE)
             EnableWindow(dialog, TRUE);
         UpdateWindow(dialog);
-        Pump();
+        EXPECT_TRUE(qmtest::PumpUntilStillWindow(dialog)) << "the dialog reached the display";
         SaveScreenshot(dialog, "dialog-" + std::to_string(c.id));
         DestroyWindow(dialog);
         ShowWindow(parent_, SW_HIDE);

@@ -663,7 +663,7 @@ TEST_F(ExtensionTest, StartsANewEditorWhenTheFirstEditorProcessShowsNoFrame)
     EXPECT_EQ(RunCommand({"C:\\docs\\one.txt"}), S_OK);
 
     EXPECT_TRUE(WaitFor([&] { return CountLines(RecordLines(m_startRecord), "start args") > 0; }, 20000));
-    PumpFor(500);
+    PumpFor(500); // nothing to wait for: a message to either would have arrived by now
     EXPECT_EQ(CountLines(RecordLines(hiddenRecord), "0x501"), 0u);
     EXPECT_EQ(CountLines(RecordLines(shownRecord), "0x501"), 0u);
 }
@@ -695,7 +695,18 @@ TEST_F(ExtensionTest, NamesInAnyLanguageAreHandedOverWhole)
     // the names are checked in what the editor read: its program speaks
     // UTF-8, and every name arrives whole, numbered in order.
     ASSERT_TRUE(WaitFor([&] { return CountLines(RecordLines(record), "0x501") == 1; }, 20000));
-    PumpFor(300);
+    // The list is recorded after the wake-up: until the last name is in.
+    const std::string lastHead = "value " + std::to_string(names.size()) + " type=1 ";
+    const std::string lastTail = "data=" + names.back();
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            for (const std::string& l : RecordLines(record))
+                if (l.compare(0, lastHead.size(), lastHead) == 0 && l.size() >= lastTail.size() &&
+                    l.compare(l.size() - lastTail.size(), lastTail.size(), lastTail) == 0)
+                    return true;
+            return false;
+        },
+        20000));
     std::vector<std::string> lines = RecordLines(record);
     for (size_t i = 0; i < names.size(); ++i) {
         const std::string head = "value " + std::to_string(i + 1) + " type=1 ";
@@ -748,7 +759,7 @@ TEST_F(ExtensionTest, NameWithUnknownCharacterRefusesTheWholeCommand)
               "The file 'C:\\docs\\?urnal.txt' has an unknown character in its name, and will not be opened.");
     EXPECT_EQ(seen[0].icon, LoadIcon(nullptr, IDI_WARNING));
     EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, QM_REGKEY_FILESTOOPEN));
-    PumpFor(700);
+    PumpFor(700); // nothing to wait for: a wake-up would have arrived by now
     EXPECT_EQ(CountLines(RecordLines(record), "0x501"), 0u);
     EXPECT_FALSE(FileExists(m_startRecord));
 }
@@ -786,7 +797,7 @@ TEST_F(ExtensionTest, UnknownEditorPathIsReportedAndNothingIsHandedOver)
         EXPECT_EQ(seen[0].icon, LoadIcon(nullptr, IDI_INFORMATION)) << c.what;
         EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, QM_REGKEY_FILESTOOPEN)) << c.what;
     }
-    PumpFor(500);
+    PumpFor(500); // nothing to wait for: a started editor would have written by now
     EXPECT_FALSE(FileExists(m_startRecord));
 }
 

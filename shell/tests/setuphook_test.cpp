@@ -336,7 +336,7 @@ TEST_F(SetupHookTest, BareAppPathDoesNotStartTheTool)
               (std::vector<std::string>{"In RegContext", "Successfully opened quillmate location key", "Location is:",
                                         "Qmate.exe",
                                         "AppPath is not a full path; the registration tool is not started"}));
-    PumpFor(1000);
+    PumpFor(1000); // nothing to wait for: a started tool would have registered by now
     EXPECT_FALSE(KeyExists(HKEY_CLASSES_ROOT, kHandler));
     Msi("/x", "setup_test_bare_apppath.msi", "uninstall.log");
 }

@@ -198,14 +198,7 @@ std::vector<std::string> ValueNames(HKEY root, const std::string& path)
 
 bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs)
 {
-    DWORD start = GetTickCount();
-    for (;;) {
-        if (done())
-            return true;
-        if (GetTickCount() - start > timeoutMs)
-            return done();
-        PumpFor(50);
-    }
+    return PumpUntil(done, timeoutMs) || done();
 }
 
 std::vector<std::string> SplitLines(const std::string& text)

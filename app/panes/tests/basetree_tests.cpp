@@ -206,6 +206,7 @@ TEST_F(BaseTreeTest, HoveringOverAFolderWhileDraggingExpandsItAfter800ms)
     ASSERT_FALSE(m_tree.GetItemState(m_hB, TVIS_EXPANDED) & TVIS_EXPANDED);
     BeginDrag(m_hF);
     MoveTo(m_hB);
+    // Half the hover time: the check is that the folder has not opened yet.
     qmtest::PumpFor(400);
     EXPECT_FALSE(m_tree.GetItemState(m_hB, TVIS_EXPANDED) & TVIS_EXPANDED) << "not yet";
     qmtest::PumpUntil([&] { return (m_tree.GetItemState(m_hB, TVIS_EXPANDED) & TVIS_EXPANDED) != 0; });

@@ -414,7 +414,7 @@ TEST_F(FunctionListTest, ADoubleClickPutsTheCaretOnTheHeaderAndTheFocusInTheEdit
     list.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
     list.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
     list.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
-    PumpFor(50);
+    PumpUntil([&] { return editor.GetCurrentLine() == 5 && ::GetFocus() == editor.m_hWnd; });
     EXPECT_EQ(1, list.GetCurSel());
     EXPECT_EQ(5, editor.GetCurrentLine());
     EXPECT_EQ(editor.PositionFromLine(5), editor.GetCurrentPos());
@@ -430,6 +430,7 @@ TEST_F(FunctionListTest, AnEditorThatWentAwayIsLeftAlone)
     list.AttachView(&other, 2);
     other.DestroyWindow();
     list.Refresh(1);
+    // Longer than the refresh delay: the check is that nothing is scanned.
     PumpFor(200);
     list.SetCurSel(0);
     list.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, 0);
@@ -517,7 +518,7 @@ TEST_F(FunctionListTest, QuickRefreshesEndWithTheLastText)
         SetText(LongSource(nRoutines, prefix.c_str()));
         last = LongSourceNames(nRoutines, prefix.c_str());
         list.SendMessage(WM_TIMER, CFunctionList::TIMER_REFRESH, 0);
-        PumpFor(round % 7);
+        PumpFor(round % 7); // a varying pause puts the next edit at another stage of the scan
     }
     EXPECT_TRUE(PumpUntil([&] { return !list.IsScanning() && Items() == last; }, 60000))
         << Items().size() << " items after " << list.GetScanCount() << " scans";
@@ -579,13 +580,15 @@ TEST_F(FunctionListTest, DetachingEmptiesTheListAndDropsTheRunningScan)
     EXPECT_EQ(0, list.GetCount());
     EXPECT_TRUE(list.GetEntries().empty());
     ASSERT_TRUE(PumpUntil([&] { return !list.IsScanning(); }, 60000));
+    // Nothing to wait for: a late result of the detached scan would land
+    // within this time.
     PumpFor(100);
     EXPECT_EQ(0, list.GetCount());
     EXPECT_TRUE(list.GetEntries().empty());
     EXPECT_EQ(1, list.GetScanCount());
     // Nothing to scan until a text document comes back.
     list.Refresh(1);
-    PumpFor(100);
+    PumpFor(100); // longer than the refresh delay: the check is that nothing comes
     EXPECT_EQ(0, list.GetCount());
     SetText(kSource);
     EXPECT_TRUE(ScanShows({"first", "second"}));
@@ -647,12 +650,13 @@ TEST_F(FunctionListTest, DestroyingThePaneAtAnyStageOfAFillEndsQuickly)
                                 CRect(510, 0, 780, 400), &host, 59598));
         pane.AttachView(&editor, 2);
         pane.SendMessage(WM_TIMER, CFunctionList::TIMER_REFRESH, 0);
-        PumpFor(dwDelay);
+        PumpFor(dwDelay); // the delay picks the stage of the fill the window goes at
         DWORD dwStart = ::GetTickCount();
         pane.DestroyWindow();
         EXPECT_LT(::GetTickCount() - dwStart, 1000u);
         EXPECT_TRUE(HiddenEditor() == NULL);
     }
+    // Nothing arrives for the windows that are gone.
     PumpFor(100);
 }
 

@@ -125,7 +125,7 @@ public:
 // messages: a modal loop that the input starts here (a drag, a popup menu)
 // keeps getting its input. Returns once the input is sent and the messages
 // it caused are handled.
-inline void WithInput(const std::function<void()>& input, DWORD dwSettleMs = 300)
+inline void WithInput(const std::function<void()>& input)
 {
     std::atomic<bool> done(false);
     std::thread sender([&] {
@@ -134,7 +134,7 @@ inline void WithInput(const std::function<void()>& input, DWORD dwSettleMs = 300
     });
     qmtest::PumpUntil([&] { return done.load(); }, 30000);
     sender.join();
-    qmtest::PumpFor(dwSettleMs);
+    EXPECT_TRUE(qmtest::PumpUntilInputHandled()) << "the input sent was handled";
 }
 
 // The waits between the steps of a drag sent from another thread.

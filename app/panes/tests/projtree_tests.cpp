@@ -83,7 +83,6 @@ protected:
         Tree().ClientToScreen(&pt);
         return pt;
     }
-    static void Pump(DWORD ms) { qmtest::PumpFor(ms); }
     void Foreground()
     {
         ASSERT_TRUE(qmtest::BringToForeground(m_pFrame->GetSafeHwnd()));
@@ -475,7 +474,7 @@ TEST_F(ProjTreeTest, ADoubleClickOpensAnEntryAndAClickActivatesIt)
     EXPECT_FALSE(m_pFrame->m_activated.empty());
     EXPECT_EQ(m_pFrame->m_activated.back(), "C:\\open me.txt");
     POINT ptFolder = ScreenPointOn(hFolder);
-    qmtest::PumpFor(::GetDoubleClickTime() + 100);
+    qmtest::PumpFor(::GetDoubleClickTime() + 100); // a double click of its own, not a third click
     panetest::WithInput([&] { qmtest::DoubleClickAt(ptFolder); });
     EXPECT_EQ(m_pFrame->m_opened.size(), 1u) << "a folder opens nothing";
 }

@@ -528,7 +528,7 @@ TEST(EditorRuler, FollowsScrollingAndIsDrawnInTheFrame)
     }
     editor.Call(SCI_SETTEXT, 0, (sptr_t)text.c_str());
     editor.Call(SCI_SETSCROLLWIDTH, 2000);
-    scitest::PumpFor(100);
+    ASSERT_TRUE(qmtest::PumpUntilInputHandled()) << "the posted layout was handled";
 
     // Both strips are in the frame: the client starts 20 pixels in.
     RECT client = ClientInWindow(editor.m_hWnd);

@@ -58,6 +58,7 @@ TEST_F(HtmlViewTest, TheFrameOpensAndTheBrowserFailsQuietly)
     EXPECT_FALSE(pView->Navigate2("about:blank"));
     EXPECT_EQ(NULL, pView->GetHtmlDocument());
     EXPECT_FALSE(pView->LoadFromResource(1));
+    // Nothing to wait for: a document that came late would show by now.
     uitest::PumpFor(300);
     EXPECT_TRUE(pView->GetHtmlDocument() == NULL);
 

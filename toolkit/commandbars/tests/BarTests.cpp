@@ -2640,7 +2640,7 @@ TEST_F(SplitButtonTest, FaceRunsTheCommandAndTheArrowOpensThePopup)
             EXPECT_TRUE(pSplit->GetPopuped());
             EXPECT_EQ(pSplit->GetIndex(), pToolBar->GetPopupedIndex());
         } else {
-            qmtest::PumpFor(300);
+            ASSERT_TRUE(qmtest::PumpUntilInputHandled()) << "the press was handled";
         }
         if (!c.bRuns) {
             EXPECT_TRUE(frame.commands.empty()) << "the command did not run";
@@ -2716,6 +2716,8 @@ TEST_F(BarTest, HoverTimerWaitsWhileTheMenuIsLockedAndAsksTheSelectedControl)
     ::PostMessageA(pEditMenu->GetSafeHwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(pt.x, pt.y));
     ASSERT_TRUE(PumpUntil([&] { return pEditMenu->GetSelectedIndex() == pEncoding->GetIndex(); }, 2000));
     pEditMenu->m_nLockTracking = 1;
+    // Longer than the hover delay that would open the submenu: nothing to
+    // wait for, the check is that nothing opens meanwhile.
     qmtest::PumpFor(800);
     EXPECT_EQ(pEncoding->GetIndex(), pEditMenu->GetSelectedIndex());
     EXPECT_FALSE(::IsWindow(pSub->GetSafeHwnd()) && ::IsWindowVisible(pSub->GetSafeHwnd()));
@@ -2867,7 +2869,7 @@ TEST_F(BarTest, SplitItemInAMenuRunsOnItsFaceAndOpensFromItsArrow)
         } else if (c.bOpens) {
             EXPECT_TRUE(PumpUntil([&] { return ::IsWindow(pSub->GetSafeHwnd()) && ::IsWindowVisible(pSub->GetSafeHwnd()); }));
         } else {
-            qmtest::PumpFor(400);
+            ASSERT_TRUE(qmtest::PumpUntilInputHandled()) << "the click was handled";
         }
         if (!c.bRuns) {
             EXPECT_TRUE(frame.commands.empty());

@@ -643,7 +643,7 @@ TEST_F(FloatingTest, FloatingBarsHideWhileTheFrameIsInactiveWhenSynchronised)
         if (c.bHidesWhenInactive)
             EXPECT_TRUE(PumpUntil([&] { return !Shown(pStandard); })) << "hidden with the frame inactive";
         else
-            qmtest::PumpFor(200);
+            qmtest::PumpFor(200); // nothing to wait for: the check is that the bar stays
         EXPECT_EQ(!c.bHidesWhenInactive, Shown(pStandard)) << c.bSync;
         EXPECT_TRUE(pStandard->IsVisible()) << "the bar itself stays visible";
         ActivateFrame();
@@ -654,6 +654,7 @@ TEST_F(FloatingTest, FloatingBarsHideWhileTheFrameIsInactiveWhenSynchronised)
     pStandard->SetVisible(FALSE);
     ActivateOther();
     ActivateFrame();
+    // The frame is active again; the check is that the bar does not come back.
     qmtest::PumpFor(100);
     EXPECT_FALSE(Shown(pStandard));
 }
@@ -1315,7 +1316,7 @@ TEST_F(FloatingTest, ClicksInAnOpenMenuLeaveTheFrameActiveAndTheFocusInTheDocume
 
     // A click on the separator: the menu stays open, the frame active.
     Click(ScreenPoint(pFile, CPoint(rcSave.CenterPoint().x, (rcSave.bottom + rcExit.top) / 2)));
-    qmtest::PumpFor(300);
+    ASSERT_TRUE(qmtest::PumpUntilInputHandled()) << "the click was handled";
     EXPECT_TRUE(::IsWindowVisible(hPopup)) << "a click inside keeps the menu open";
     EXPECT_EQ(frame.GetSafeHwnd(), ::GetActiveWindow());
     EXPECT_EQ(frame.GetSafeHwnd(), ::GetForegroundWindow());

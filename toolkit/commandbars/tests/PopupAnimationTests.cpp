@@ -17,6 +17,7 @@
 
 #include "cbtest_ids.h"
 #include <qmtest/pump.h>
+#include <qmtest/screen.h>
 
 namespace {
 
@@ -206,6 +207,7 @@ TEST_F(PopupAnimationTest, EveryKindEndsWithTheMenuDrawnAtItsPlace)
         // Nothing of the animation is left running or holding the mouse.
         EXPECT_NE(hWnd, ::GetCapture());
         EXPECT_FALSE(::KillTimer(hWnd, kFadeTimer));
+        // Several animation frames long: the check is that no timer comes.
         qmtest::PumpFor(150);
         MSG msg;
         EXPECT_FALSE(::PeekMessageA(&msg, hWnd, WM_TIMER, WM_TIMER, PM_NOREMOVE));
@@ -237,7 +239,7 @@ TEST_F(PopupAnimationTest, SubPopupAnimatesOnlyWhenItsParentAsks)
     EXPECT_TRUE(::IsWindowVisible(pSub->GetSafeHwnd()));
     EXPECT_NE(pSub->GetSafeHwnd(), ::GetCapture());
     ::UpdateWindow(pSub->GetSafeHwnd());
-    qmtest::PumpFor(50);
+    EXPECT_TRUE(qmtest::PumpUntilStillWindow(pSub->GetSafeHwnd())) << "the sub-popup finished showing";
     pSub->SetTrackingMode(FALSE);
     if (::IsWindow(pSub->GetSafeHwnd()))
         pSub->DestroyWindow();

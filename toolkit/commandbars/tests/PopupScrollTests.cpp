@@ -198,6 +198,7 @@ TEST_F(PopupScrollTest, TallListShowsBandsAndTimersScrollToTheEnds)
     HWND hWnd = pPopup->GetSafeHwnd();
     MouseMove(pPopup->GetScrollAreaRect(FALSE).CenterPoint());
     ASSERT_TRUE(qmtest::PumpUntil([&] { return pPopup->GetEndVisibleIndex() == nCount; }, 15000));
+    // A few scroll ticks more: the range must hold, nothing else to wait for.
     qmtest::PumpFor(300);
     EXPECT_EQ(nCount, pPopup->GetEndVisibleIndex());
     EXPECT_GT(pPopup->GetFirstVisibleIndex(), 0);
@@ -208,6 +209,7 @@ TEST_F(PopupScrollTest, TallListShowsBandsAndTimersScrollToTheEnds)
     // The top band scrolls back to the first item.
     MouseMove(pPopup->GetScrollAreaRect(TRUE).CenterPoint());
     ASSERT_TRUE(qmtest::PumpUntil([&] { return pPopup->GetFirstVisibleIndex() == 0; }, 15000));
+    // A few scroll ticks more: the range must hold, nothing else to wait for.
     qmtest::PumpFor(300);
     EXPECT_EQ(0, pPopup->GetFirstVisibleIndex());
     EXPECT_TRUE(pPopup->GetScrollAreaRect(TRUE).IsRectEmpty());

@@ -59,9 +59,9 @@ TEST_F(GridVerbTest, AClickOnOneVerbSendsItWithItsPointAPressMovedToAnotherNothi
     // Down on one verb, up on the other.
     page.Clear();
     qmtest::MouseEventAt(ScreenOfVerb(0), MOUSEEVENTF_LEFTDOWN);
-    qmtest::PumpFor(30);
+    ASSERT_TRUE(qmtest::PumpUntilInputHandled()) << "the press was handled";
     qmtest::MouseEventAt(ScreenOfVerb(1), MOUSEEVENTF_LEFTUP);
-    qmtest::PumpFor(80);
+    ASSERT_TRUE(qmtest::PumpUntilInputHandled()) << "the release was handled";
     EXPECT_TRUE(page.codes.empty());
 }
 
@@ -92,6 +92,7 @@ TEST_F(GridVerbTest, KeysStepWrapClickAndLeaveAtTheEnds)
     EXPECT_EQ(page.GetDlgItem(kNext)->m_hWnd, ::GetFocus());
     EXPECT_EQ(-1, grid.GetFocusedVerb());
     // Shift+Tab on the first verb: back into the grid (the view).
+    qmtest::PumpFor(::GetDoubleClickTime()); // this press is no double click with the first
     Click(ScreenOfVerb(0));
     Press({VK_SHIFT, VK_TAB});
     EXPECT_EQ(View().m_hWnd, ::GetFocus());
@@ -300,7 +301,7 @@ TEST_F(GridPageTest, DoubleAndRightClicksOnARowAreReportedWithItsItem)
     qmtest::DoubleClickAt(pt);
     ASSERT_TRUE(qmtest::PumpUntil([&] { return page.Count(GRIDN_DOUBLE_CLICK) == 1; }));
     EXPECT_EQ((LPARAM)pNumber, page.LastArg(GRIDN_DOUBLE_CLICK));
-    qmtest::PumpFor(::GetDoubleClickTime());
+    qmtest::PumpFor(::GetDoubleClickTime()); // the next press is no double click
     pt = ScreenOf(pText->GetItemRect(), 40, 4);
     qmtest::ClickAt(pt, true);
     ASSERT_TRUE(qmtest::PumpUntil([&] { return page.Count(GRIDN_RIGHT_CLICK) == 1; }));
@@ -369,16 +370,16 @@ TEST_F(GridCheckBoxTest, SpaceADoubleClickAndAClickOnTheBoxToggleUnlessReadOnly)
         pBool->SetBool(TRUE);
         Click(ValuePoint(5));
         EXPECT_EQ(bToggled, pBool->GetBool()) << "a click on the box";
-        qmtest::PumpFor(::GetDoubleClickTime());
+        qmtest::PumpFor(::GetDoubleClickTime()); // the next press is no double click
         pBool->SetBool(TRUE);
         Click(ValuePoint(30));
         EXPECT_TRUE(pBool->GetBool()) << "a click past the box";
-        qmtest::PumpFor(::GetDoubleClickTime());
+        qmtest::PumpFor(::GetDoubleClickTime()); // the next press is no double click
         pBool->SetBool(TRUE);
         qmtest::DoubleClickAt(ValuePoint(40));
-        qmtest::PumpFor(150);
+        ASSERT_TRUE(qmtest::PumpUntilInputHandled()) << "the double click was handled";
         EXPECT_EQ(bToggled, pBool->GetBool()) << "a double click in the value";
-        qmtest::PumpFor(::GetDoubleClickTime());
+        qmtest::PumpFor(::GetDoubleClickTime()); // the next case's press is no double click
     }
 }
 
@@ -387,9 +388,11 @@ TEST_F(GridCheckBoxTest, SpaceADoubleClickAndAClickOnTheBoxToggleUnlessReadOnly)
 
 // Runs once from a timer of this thread (inside a modal loop).
 void (*g_pfnOnTimer)() = nullptr;
+bool g_bTimerRan = false;
 void CALLBACK RunOnce(HWND, UINT, UINT_PTR id, DWORD)
 {
     ::KillTimer(NULL, id);
+    g_bTimerRan = true;
     if (g_pfnOnTimer)
         g_pfnOnTimer();
 }
@@ -438,15 +441,18 @@ struct GridLoopTest : GridPageTest {
     int PressMoveAndRun(POINT pt, int dy, void (*pfn)(), bool bExpectQuit)
     {
         g_pfnOnTimer = pfn;
+        g_bTimerRan = false;
         UINT_PTR idTimer = ::SetTimer(NULL, 0, 300, RunOnce);
         qmtest::MouseEventAt(pt, MOUSEEVENTF_LEFTDOWN);
         qmtest::MouseEventAt(POINT{pt.x, pt.y + dy}, MOUSEEVENTF_MOVE);
         int nQuit = bExpectQuit ? PumpUntilQuit(5000) : -1;
-        if (!bExpectQuit)
-            qmtest::PumpFor(600);
+        if (!bExpectQuit) {
+            EXPECT_TRUE(qmtest::PumpUntil([] { return g_bTimerRan; })) << "the timer ran";
+            EXPECT_TRUE(qmtest::PumpUntilInputHandled());
+        }
         ::KillTimer(NULL, idTimer);
         qmtest::MouseEventAt(POINT{pt.x, pt.y + dy}, MOUSEEVENTF_LEFTUP);
-        qmtest::PumpFor(100);
+        EXPECT_TRUE(qmtest::PumpUntilInputHandled()) << "the release was handled";
         g_pfnOnTimer = nullptr;
         return nQuit;
     }
@@ -498,16 +504,16 @@ TEST_F(GridLoopTest, TheDividerFollowsThePointerUntilTheCaptureGoes)
     EXPECT_EQ(x0, View().GetDividerPos());
     qmtest::PumpFor(::GetDoubleClickTime()); // the next press is no double click
     qmtest::MouseEventAt(pt, MOUSEEVENTF_LEFTDOWN);
-    qmtest::PumpFor(30);
+    ASSERT_TRUE(qmtest::PumpUntilInputHandled()) << "the press was handled";
     qmtest::MouseEventAt(POINT{pt.x + 20, pt.y}, MOUSEEVENTF_MOVE);
     ASSERT_TRUE(qmtest::PumpUntil([&] { return View().GetDividerPos() == x0 + 20; }));
     ::ReleaseCapture();
     qmtest::PumpMessages();
     qmtest::MouseEventAt(POINT{pt.x + 40, pt.y}, MOUSEEVENTF_MOVE);
-    qmtest::PumpFor(100);
+    ASSERT_TRUE(qmtest::PumpUntilInputHandled()) << "the move was handled";
     EXPECT_EQ(x0 + 20, View().GetDividerPos()) << "the drag ended with the capture";
     qmtest::MouseEventAt(POINT{pt.x + 40, pt.y}, MOUSEEVENTF_LEFTUP);
-    qmtest::PumpFor(50);
+    EXPECT_TRUE(qmtest::PumpUntilInputHandled()) << "the release was handled";
 }
 
 // ---------------------------------------------------------------------------

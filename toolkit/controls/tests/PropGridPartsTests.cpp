@@ -30,7 +30,7 @@ struct GridTipTest : GridPageTest {
     void RestAt(POINT ptScreen)
     {
         qmtest::MouseEventAt(ptScreen, 0);
-        qmtest::PumpFor(30);
+        EXPECT_TRUE(qmtest::PumpUntilInputHandled()) << "the move was handled";
     }
     int InitialDelay()
     {

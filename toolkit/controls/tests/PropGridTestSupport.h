@@ -81,7 +81,7 @@ protected:
 inline void Press(std::initializer_list<WORD> keys)
 {
     qmtest::SendChord(keys);
-    qmtest::PumpFor(60);
+    EXPECT_TRUE(qmtest::PumpUntilInputHandled()) << "the keys were handled";
 }
 
 // Typed characters of the keyboard layout.
@@ -115,8 +115,8 @@ struct GridPageTest : ::testing::Test {
         ASSERT_TRUE(page.CreateIndirect(t.Get(), NULL));
         Build();
         page.ShowWindow(SW_SHOW);
-        ::SetForegroundWindow(page.m_hWnd);
-        qmtest::PumpFor(100);
+        ASSERT_TRUE(qmtest::PumpUntilForeground(page.m_hWnd));
+        ASSERT_TRUE(qmtest::PumpUntilInputHandled());
         page.Clear();
     }
     void TearDown() override
@@ -168,16 +168,16 @@ struct GridPageTest : ::testing::Test {
     void Click(POINT pt)
     {
         qmtest::MouseEventAt(pt, MOUSEEVENTF_LEFTDOWN);
-        qmtest::PumpFor(30);
+        EXPECT_TRUE(qmtest::PumpUntilInputHandled()) << "the press was handled";
         qmtest::MouseEventAt(pt, MOUSEEVENTF_LEFTUP);
-        qmtest::PumpFor(80);
+        EXPECT_TRUE(qmtest::PumpUntilInputHandled()) << "the release was handled";
     }
     // A click whose release is queued with the press: for what runs a modal
     // loop on the press (an in-place button, a toolbar button).
     void ClickQueued(POINT pt)
     {
         qmtest::ClickAt(pt);
-        qmtest::PumpFor(80);
+        EXPECT_TRUE(qmtest::PumpUntilInputHandled()) << "the click was handled";
     }
     void ClickValue(CQXPPropertyGridItem* pItem) { Click(ScreenOf(pItem->GetValueRect(), 10, 3)); }
     void ClickCaption(CQXPPropertyGridItem* pItem) { Click(ScreenOf(pItem->GetItemRect(), 40, 4)); }

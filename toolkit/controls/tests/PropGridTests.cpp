@@ -236,7 +236,7 @@ TEST_F(GridPageTest, PixelProbesOfRows)
     EXPECT_NE(clrFrame, mem.Pixel(1, yMid));
     CQXPPropertyGridItem* pSub = pText->AddChildItem(new CQXPPropertyGridItem("Part", "x"));
     pSub->AddChildItem(new CQXPPropertyGridItem("Leaf", "y"));
-    qmtest::PumpFor(20);
+    ASSERT_TRUE(qmtest::PumpUntilInputHandled()) << "the posted refresh was handled";
     ASSERT_EQ(2, pSub->GetIndent());
     ASSERT_TRUE(pSub->IsVisible() || (pText->Expand(), pSub->IsVisible()));
     DrawRow(grid, pSub, mem.dc()->GetSafeHdc(), 0);
@@ -253,7 +253,7 @@ TEST_F(GridPageTest, ScreenshotsOfTheThreeLooks)
     for (int look = 0; look < 3; look++) {
         grid.SetLook(look);
         EXPECT_EQ(look, grid.GetLook());
-        qmtest::PumpFor(150);
+        EXPECT_TRUE(qmtest::PumpUntilStillWindow(page.m_hWnd)) << "the new look reached the display";
         CRect rc;
         ::GetWindowRect(page.m_hWnd, &rc);
         std::string path = qmtest::ScreenshotDir(QM_BIN_DIR) + "/propgrid-look" + std::to_string(look) + ".png";
@@ -332,14 +332,14 @@ TEST_F(GridPageTest, F4AndAltDownOpenTheList)
 {
     pChoice->Select();
     View().SetFocus();
-    qmtest::PumpFor(30);
+    ASSERT_TRUE(qmtest::PumpUntil([&] { return ::GetFocus() == View().m_hWnd; }));
     Press({VK_F4});
     HWND hList = grid.GetInplaceList().m_hWnd;
     ASSERT_TRUE(hList && ::IsWindowVisible(hList));
     Press({VK_ESCAPE});
     EXPECT_FALSE(::IsWindowVisible(hList));
     View().SetFocus();
-    qmtest::PumpFor(30);
+    ASSERT_TRUE(qmtest::PumpUntil([&] { return ::GetFocus() == View().m_hWnd; }));
     Press({VK_MENU, VK_DOWN});
     EXPECT_TRUE(::IsWindowVisible(hList));
 }
@@ -360,14 +360,15 @@ TEST_F(GridPageTest, UpAndDownStepConstraintsWithoutWrappingADoubleClickWraps)
     Press({VK_DOWN});
     Press({VK_RETURN});
     EXPECT_FALSE(pBool->GetBool());
+    qmtest::PumpFor(::GetDoubleClickTime() + 100); // this press is no double click with the first
     ClickValue(pBool);
-    qmtest::PumpFor(::GetDoubleClickTime() + 100);
+    qmtest::PumpFor(::GetDoubleClickTime() + 100); // the next press is no double click
     POINT pt = ScreenOf(pBool->GetValueRect(), 10, 3);
     qmtest::MouseEventAt(pt, MOUSEEVENTF_LEFTDOWN);
     qmtest::MouseEventAt(pt, MOUSEEVENTF_LEFTUP);
     qmtest::MouseEventAt(pt, MOUSEEVENTF_LEFTDOWN);
     qmtest::MouseEventAt(pt, MOUSEEVENTF_LEFTUP);
-    qmtest::PumpFor(150);
+    ASSERT_TRUE(qmtest::PumpUntilInputHandled()) << "the double click was handled";
     EXPECT_TRUE(pBool->GetBool());
 }
 
@@ -376,7 +377,7 @@ TEST_F(GridPageTest, KeysFoldRows)
     CQXPPropertyGridItem* pPretty = grid.GetCategories()->GetAt(0);
     pPretty->Select();
     View().SetFocus();
-    qmtest::PumpFor(30);
+    ASSERT_TRUE(qmtest::PumpUntil([&] { return ::GetFocus() == View().m_hWnd; }));
     struct Step {
         WORD key;
         int rows;
@@ -404,22 +405,27 @@ TEST_F(GridPageTest, HelpSplitterDragMovesThePaneAndEscapeLeavesIt)
     // Escape while the band is held: a timer of the loop's own thread
     // presses it once the drag has moved; the button comes up afterwards.
     static HWND s_hGrid;
+    static bool s_bEscaped;
     s_hGrid = grid.m_hWnd;
+    s_bEscaped = false;
     UINT_PTR idTimer = ::SetTimer(NULL, 0, 300, [](HWND, UINT, UINT_PTR id, DWORD) {
         ::KillTimer(NULL, id);
         ::PostMessageA(s_hGrid, WM_KEYDOWN, VK_ESCAPE, 0);
+        s_bEscaped = true;
     });
     qmtest::MouseEventAt(pt, MOUSEEVENTF_LEFTDOWN);
     qmtest::MouseEventAt(pt2, MOUSEEVENTF_MOVE);
-    qmtest::PumpFor(600);
+    ASSERT_TRUE(qmtest::PumpUntil([] { return s_bEscaped; })) << "the timer pressed Escape";
+    ASSERT_TRUE(qmtest::PumpUntilInputHandled()) << "the Escape was handled";
     ::KillTimer(NULL, idTimer);
     qmtest::MouseEventAt(pt2, MOUSEEVENTF_LEFTUP);
-    qmtest::PumpFor(150);
+    ASSERT_TRUE(qmtest::PumpUntilInputHandled()) << "the release was handled";
     EXPECT_EQ(nHelp, grid.GetHelpHeight());
+    qmtest::PumpFor(::GetDoubleClickTime()); // the next press is no double click
     qmtest::MouseEventAt(pt, MOUSEEVENTF_LEFTDOWN);
     qmtest::MouseEventAt(pt2, MOUSEEVENTF_MOVE);
     qmtest::MouseEventAt(pt2, MOUSEEVENTF_LEFTUP);
-    qmtest::PumpFor(150);
+    ASSERT_TRUE(qmtest::PumpUntilInputHandled()) << "the drag was handled";
     EXPECT_EQ(nHelp + 30, grid.GetHelpHeight());
 }
 
@@ -427,7 +433,7 @@ TEST_F(GridPageTest, TabVisitsViewEditButtonsThenTheNextPageControl)
 {
     pBool->Select();
     View().SetFocus();
-    qmtest::PumpFor(30);
+    ASSERT_TRUE(qmtest::PumpUntil([&] { return ::GetFocus() == View().m_hWnd; }));
     ASSERT_EQ(View().m_hWnd, ::GetFocus());
     Press({VK_TAB});
     EXPECT_EQ(EditHwnd(), ::GetFocus());
@@ -442,14 +448,14 @@ TEST_F(GridPageTest, TheWheelKeepsTheInplaceEditOnItsRow)
 {
     for (int i = 0; i < 30; i++)
         pMarkup->AddChildItem(new CQXPPropertyGridItem(CString("Option ") + CString(std::to_string(i).c_str()), "v"));
-    qmtest::PumpFor(30);
+    ASSERT_TRUE(qmtest::PumpUntilInputHandled()) << "the posted refresh was handled";
     pText->Select();
-    qmtest::PumpFor(30);
+    qmtest::PumpUntil([&] { return ::IsWindowVisible(EditHwnd()) != FALSE; });
     ASSERT_TRUE(::IsWindowVisible(EditHwnd()));
     POINT pt = ScreenOf(pText->GetItemRect(), 20, 3);
     ::SetCursorPos(pt.x, pt.y);
     View().SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA), MAKELPARAM(pt.x, pt.y));
-    qmtest::PumpFor(50);
+    ASSERT_TRUE(qmtest::PumpUntilInputHandled()) << "what the wheel posted was handled";
     ASSERT_GT(View().GetTopIndex(), 0);
     CRect rcEdit, rcValue = pText->GetValueRect();
     ::GetWindowRect(EditHwnd(), &rcEdit);

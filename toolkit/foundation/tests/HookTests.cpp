@@ -276,7 +276,7 @@ TEST(KeyboardHook, RealKeysGoThroughTheHookObjects)
     RegisterClassA(&wc);
     HWND h = CreateWindowExA(0, "QxKeyTestWnd", "", WS_POPUP | WS_VISIBLE, 10, 10, 100, 100, NULL, NULL,
                              GetModuleHandleA(NULL), NULL);
-    SetForegroundWindow(h);
+    EXPECT_TRUE(qmtest::PumpUntilForeground(h));
     SetFocus(h);
     qmtest::PumpUntil([&] { return GetFocus() == h; });
     g_keysAtWindow = 0;

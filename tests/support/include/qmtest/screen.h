@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <vector>
+#include <qmtest/pump.h>
 
 namespace qmtest {
 
@@ -74,6 +75,16 @@ inline bool WaitForStillWindow(HWND hWnd, DWORD timeoutMs = 3000, DWORD quietMs 
 {
     RECT rc;
     return ::GetWindowRect(hWnd, &rc) && WaitForStillScreen(rc, timeoutMs, quietMs);
+}
+
+// WaitForStillWindow for a window of this thread: its messages are handled
+// while the picture settles (it paints, animates and reaches the display
+// only then).
+inline bool PumpUntilStillWindow(HWND hWnd, DWORD timeoutMs = 3000, DWORD quietMs = 50)
+{
+    RECT rc;
+    PumpMessages();
+    return ::GetWindowRect(hWnd, &rc) && WaitForStillScreen(rc, timeoutMs, quietMs, PumpFor);
 }
 
 } // namespace qmtest

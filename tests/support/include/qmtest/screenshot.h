@@ -44,16 +44,6 @@ inline bool WritePngRgb(FILE* fp, const BYTE* pBits, int cx, int cy)
     return bOk;
 }
 
-// WaitForStillWindow for a window of this thread: its messages are handled
-// while the picture settles (it paints, animates and reaches the display
-// only then).
-inline bool PumpUntilStillWindow(HWND hWnd, DWORD timeoutMs = 3000, DWORD quietMs = 50)
-{
-    RECT rc;
-    PumpMessages();
-    return ::GetWindowRect(hWnd, &rc) && WaitForStillScreen(rc, timeoutMs, quietMs, PumpFor);
-}
-
 // Writes what the display shows in a screen rectangle; false on failure.
 inline bool SaveScreenPng(const RECT& rcScreen, const std::string& strPath)
 {

@@ -45,17 +45,8 @@ void PressKey(WORD vk)
     in[0].ki.wVk = in[1].ki.wVk = vk;
     in[1].ki.dwFlags = KEYEVENTF_KEYUP;
     ::SendInput(2, in, sizeof(INPUT));
-    // Let the press travel through the hooks and the window.
-    DWORD dwStart = GetTickCount();
-    while (GetTickCount() - dwStart < 120) {
-        MSG msg;
-        if (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        } else {
-            MsgWaitForMultipleObjects(0, NULL, FALSE, 10, QS_ALLINPUT);
-        }
-    }
+    // The press travels through the hooks and the window.
+    EXPECT_TRUE(qmtest::PumpUntilInputHandled()) << "the key was handled";
 }
 
 void TypeText(const char* psz)

@@ -333,7 +333,9 @@ TEST_F(ShadowTest, AnOpenMenuCastsABottomAndARightStripOfItsKind)
         ::RedrawWindow(hPopup, NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
         for (CLayeredShadowWnd* pShadow : shadows)
             ::RedrawWindow(pShadow->GetSafeHwnd(), NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
-        qmtest::PumpFor(50);
+        CRect rcPainted = rcPopup;
+        rcPainted.InflateRect(0, 0, t + 4, t + 4);
+        EXPECT_TRUE(qmtest::WaitForStillScreen(rcPainted, 3000, 50, qmtest::PumpFor)) << "the shadow reached the display";
         HDC hdc = ::GetDC(NULL);
         const int x = rcPopup.CenterPoint().x;
         COLORREF crIn = ::GetPixel(hdc, x, rcPopup.bottom);
@@ -729,9 +731,9 @@ TEST_F(ShadowTest, AMenuWithItsShadowOverWhite)
     ASSERT_EQ(2, pShadows->GetShadowCount(hPopup));
     const CRect rcPopup = WindowRect(hPopup);
     ::RedrawWindow(hPopup, NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    qmtest::PumpFor(100);
     CRect rcShot = rcPopup;
     rcShot.InflateRect(16, 16);
+    EXPECT_TRUE(qmtest::WaitForStillScreen(rcShot, 3000, 50, qmtest::PumpFor)) << "the menu reached the display";
     std::string strPath = qmtest::ScreenshotDir(QM_BIN_DIR) + "/popup-shadow.png";
     EXPECT_TRUE(qmtest::SaveScreenPng(rcShot, strPath)) << strPath;
 

@@ -293,8 +293,8 @@ TEST_F(PopupExpandTest, ShortenedMenuShowsTheOrdinaryCommandsAndAnExpandButtonBe
     EXPECT_EQ(Find(pFile, ID_TEST_OPEN)->GetIndex(), pFile->GetSelectedIndex());
 
     ::RedrawWindow(pFile->GetSafeHwnd(), NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
-    qmtest::PumpFor(300);
     CRect rcShot = ShotRect(pFile);
+    EXPECT_TRUE(qmtest::WaitForStillScreen(rcShot, 3000, 50, qmtest::PumpFor));
     EXPECT_TRUE(qmtest::SaveScreenPng(rcShot, ScreenshotPath("popup_shortened.png")));
 }
 
@@ -469,7 +469,7 @@ TEST_P(ExpandWays, ShortenedMenuShowsEverythingAndGrows)
     PumpMessages();
     EXPECT_TRUE(pFile->IsTrackingMode());
     if (GetParam() == kButtonClickAnimated) {
-        qmtest::PumpFor(200);
+        EXPECT_TRUE(qmtest::WaitForStillScreen(ShotRect(pFile), 3000, 50, qmtest::PumpFor)) << "the expansion ended";
         EXPECT_TRUE(qmtest::SaveScreenPng(ShotRect(pFile), ScreenshotPath("popup_expanded.png")));
     }
 }
@@ -874,8 +874,8 @@ TEST_F(GripperTest, GripperSitsAtTheBottomWithItsHeightAndCursor)
 
         if (c.nFlags == 3) {
             ::RedrawWindow(pPopup->GetSafeHwnd(), NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
-            qmtest::PumpFor(300);
             CRect rcShot = ShotRect(pPopup);
+            EXPECT_TRUE(qmtest::WaitForStillScreen(rcShot, 3000, 50, qmtest::PumpFor));
             EXPECT_TRUE(qmtest::SaveScreenPng(rcShot, ScreenshotPath("popup_gripper.png")));
         }
         pPopup->SetTrackingMode(FALSE);
