@@ -33,6 +33,8 @@
 
 #include "qmate_handover.h"
 
+#include <tlhelp32.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -70,23 +72,44 @@ std::vector<HWND> EditingWindows(DWORD pid)
     return all;
 }
 
-// Waits until the process has used next to no processor time for a whole
-// second (at most timeoutMs); true when it settled.
-bool WaitUntilSettled(HANDLE process, DWORD timeoutMs)
+// Processor time (in 100 ns) used so far by the threads the process has
+// now. Summed over its threads: Wine answers GetProcessTimes for another
+// process without its threads' times (next to nothing, whatever it does),
+// while each thread's own times are there.
+ULONGLONG ThreadsTime(DWORD pid)
 {
-    auto cpu = [process]() -> ULONGLONG {
+    ULONGLONG total = 0;
+    HANDLE snap = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    if (snap == INVALID_HANDLE_VALUE)
+        return 0;
+    THREADENTRY32 entry = {sizeof(entry)};
+    auto value = [](const FILETIME& t) { return (ULONGLONG(t.dwHighDateTime) << 32) | t.dwLowDateTime; };
+    for (BOOL ok = Thread32First(snap, &entry); ok; ok = Thread32Next(snap, &entry)) {
+        if (entry.th32OwnerProcessID != pid)
+            continue;
+        HANDLE thread = OpenThread(THREAD_QUERY_LIMITED_INFORMATION, FALSE, entry.th32ThreadID);
+        if (thread == nullptr)
+            continue;
         FILETIME created, exited, kernel, user;
-        if (!GetProcessTimes(process, &created, &exited, &kernel, &user))
-            return 0;
-        auto value = [](const FILETIME& t) { return (ULONGLONG(t.dwHighDateTime) << 32) | t.dwLowDateTime; };
-        return value(kernel) + value(user); // in 100 ns
-    };
-    ULONGLONG last = cpu();
+        if (GetThreadTimes(thread, &created, &exited, &kernel, &user))
+            total += value(kernel) + value(user);
+        CloseHandle(thread);
+    }
+    CloseHandle(snap);
+    return total;
+}
+
+// Waits until the process has used next to no processor time for a whole
+// second (at most timeoutMs); true when it settled. A thread that ended
+// takes its time with it: any change of the sum counts as work.
+bool WaitUntilSettled(DWORD pid, DWORD timeoutMs)
+{
+    ULONGLONG last = ThreadsTime(pid);
     double quietSince = qmtest::NowSeconds();
     return qmtest::WaitUntil(
         [&] {
-            ULONGLONG now = cpu();
-            if (now - last > 100000) // more than 10 ms in the last poll
+            ULONGLONG now = ThreadsTime(pid);
+            if (now > last + 100000 || now < last) // more than 10 ms in the last poll, or a thread gone
                 quietSince = qmtest::NowSeconds();
             last = now;
             return qmtest::NowSeconds() - quietSince >= 1.0;
@@ -111,8 +134,11 @@ bool StartUp(const std::string& exe, const std::string& cls, DWORD timeoutMs, do
     HWND main = prog.WaitForMainWindow(cls, timeoutMs);
     bool idle = main && prog.WaitForInputIdle(timeoutMs);
     seconds = qmtest::NowSeconds() - prog.StartedAt();
+    // A program whose threads never rest (SciTE as shipped: Wine's Direct3D
+    // command thread polls) is read after kStartupSettleMs.
+    const DWORD kStartupSettleMs = 15000;
     if (idle)
-        WaitUntilSettled(prog.Process(), timeoutMs);
+        WaitUntilSettled(prog.Pid(), std::min(timeoutMs, kStartupSettleMs));
     peak = prog.PeakMemory();
     Finish(prog);
     return idle;
@@ -181,7 +207,7 @@ OpenResult Open(const std::string& exe, const std::string& cls, const std::strin
                 },
                 timeoutMs, 100);
         }
-        WaitUntilSettled(prog.Process(), timeoutMs);
+        WaitUntilSettled(prog.Pid(), timeoutMs);
         r.peak = prog.PeakMemory();
     } else if (!prog.Running()) {
         r.reason = "the program ended while opening the file";
