@@ -769,13 +769,17 @@ BOOL CQXPDockingPaneManager::SetIcons(UINT nIDBitmap, const int* pIDs, int nCoun
         ImageList_AddMasked(hList, hBmp, clrMask);
         ::DeleteObject(hBmp);
     }
-    BOOL bOK = ImageList_GetImageCount(hList) == nCount;
-    if (bOK)
-        for (int n = 0; n < nCount; ++n)
-            if (pIDs[n] > 0)
-                SetIcon(pIDs[n], ImageList_GetIcon(hList, n, ILD_NORMAL));
-    ImageList_Destroy(hList);
-    return bOK;
+    if (ImageList_GetImageCount(hList) != nCount) {
+        ImageList_Destroy(hList);
+        return FALSE;
+    }
+    // Each icon is made from the list when a tab or caption first draws it.
+    std::vector<UINT> ids(pIDs, pIDs + nCount);
+    for (UINT& nID : ids)
+        if ((int)nID < 0)
+            nID = 0;
+    m_pImageManager->SetPendingIcons(hList, ids.data(), nCount);
+    return TRUE;
 }
 
 void CQXPDockingPaneManager::GetLayout(DockingLayoutStore* pLayout) const

@@ -879,6 +879,23 @@ BOOL CQXPImageManager::SetIcons(HIMAGELIST hImageList, const UINT* pIDs, int nCo
     return TRUE;
 }
 
+void CQXPImageManager::SetPendingIcons(HIMAGELIST hImageList, const UINT* pIDs, int nCount, int nState)
+{
+    if (!hImageList)
+        return;
+    int cx = 0, cy = 0;
+    ::ImageList_GetIconSize(hImageList, &cx, &cy);
+    CQXPSharedImageList* pShared = new CQXPSharedImageList(hImageList);
+    const int nImages = std::min(nCount, ::ImageList_GetImageCount(hImageList));
+    for (int i = 0; i < nImages && pIDs; ++i) {
+        if (pIDs[i] == 0)
+            continue;
+        if (CQXPIconSet* pSet = IconSetFor(this, pIDs[i], nState))
+            pSet->CreateIcon(cx)->SetPendingIcon(pShared, i, nState, SIZE{cx, cy});
+    }
+    pShared->Release();
+}
+
 BOOL CQXPImageManager::SetIconsFromBitmap(HBITMAP hBitmap, const UINT* pIDs, int nCount, int nWidth, int nHeight,
                                           int nState, BOOL bAlpha)
 {

@@ -326,6 +326,42 @@ TEST_F(ImageManager, MaskedStripPiecesAreMadeOnFirstUse)
     kept->InternalRelease();
 }
 
+// An image list handed over: image i under ids[i] (an id 0 takes none),
+// each made into its icon when first asked for, transparent where masked.
+TEST_F(ImageManager, ImageListHandedOverIsMadeOnFirstUse)
+{
+    HIMAGELIST hList = ImageList_Create(4, 4, ILC_COLOR24 | ILC_MASK, 3, 0);
+    ASSERT_TRUE(hList != NULL);
+    const DWORD colors[] = {0x00C81E32, 0x00112233, 0x000A64C8};
+    for (DWORD color : colors) {
+        HICON hIcon = MakeIcon(4, 4, [color](int, int) { return color; }, [](int x, int) { return x != 0; });
+        const int nNext = ImageList_GetImageCount(hList);
+        ASSERT_EQ(nNext, ImageList_AddIcon(hList, hIcon));
+        DestroyIcon(hIcon);
+    }
+    HIMAGELIST hCopy = ImageList_Duplicate(hList);
+    const UINT ids[] = {5, 0, 7};
+    m.SetPendingIcons(hList, ids, 3);
+    EXPECT_EQ(nullptr, m.GetIconSet(0));
+    for (int i : {0, 2}) {
+        CQXPIconImage* img = m.GetImage(ids[i], 4);
+        ASSERT_TRUE(img != NULL) << i;
+        EXPECT_TRUE(img->HasPendingIcon()) << i;
+        EXPECT_EQ(4, img->GetWidth()) << i;
+        std::vector<DWORD> px = Rendered(img, img->GetNormalIcon());
+        EXPECT_FALSE(img->HasPendingIcon()) << i;
+        EXPECT_EQ(0x00FFFFFFu, px[0]) << "masked: " << i;
+        EXPECT_EQ(colors[i], px[1]) << i;
+    }
+    // Sets outliving the manager's keep the list they take their icon from.
+    m.SetPendingIcons(hCopy, ids, 3);
+    CQXPIconImage* kept = m.GetImage(7, 4);
+    kept->InternalAddRef();
+    m.RemoveAll();
+    EXPECT_EQ(colors[2], Rendered(kept, kept->GetNormalIcon())[1]);
+    kept->InternalRelease();
+}
+
 TEST_F(ImageManager, AlphaStripsAreCutIntoPieces)
 {
     const UINT ids[] = {7, 8};
