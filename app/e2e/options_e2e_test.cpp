@@ -765,4 +765,28 @@ TEST_F(OptionsTest, MenuSoundsLoadTheSoundSystemWhenFirstPlayed)
     ASSERT_TRUE(Close());
 }
 
+// The common dialogs and the print spooler they bring come with the first
+// dialog, not with the program's start: Ctrl+O shows the Open dialog
+// through a comdlg32.dll loaded then.
+TEST_F(OptionsTest, CommonDialogsLoadWithTheFirstDialog)
+{
+    ASSERT_TRUE(Start());
+    RemoteScintilla ed = EditorHolding("");
+    E2E_REQUIRE_EDITOR(ed);
+    ASSERT_TRUE(m_prog.HasModule("scilexer.dll")) << "the process's modules could not be read";
+    EXPECT_FALSE(m_prog.HasModule("comdlg32.dll")) << "the common dialogs were loaded before any dialog";
+    EXPECT_FALSE(m_prog.HasModule("winspool.drv")) << "the print spooler was loaded before any printing";
+    ASSERT_TRUE(FocusEditor(ed));
+    qmtest::SendChord({VK_CONTROL, 'O'});
+    HWND dlg = nullptr;
+    ASSERT_TRUE(qmtest::WaitUntil([&] { return (dlg = m_prog.FindOtherWindow("#32770")) != nullptr; }, 10000))
+        << "Ctrl+O showed no Open dialog";
+    EXPECT_TRUE(m_prog.HasModule("comdlg32.dll"));
+    ASSERT_TRUE(qmtest::WaitForFocusInside(dlg)) << "the open dialog has no focus";
+    qmtest::SendChord({VK_ESCAPE});
+    EXPECT_TRUE(qmtest::WaitUntil([&] { return m_prog.FindOtherWindow("#32770") == nullptr; }, 10000))
+        << "Escape left the Open dialog open";
+    ASSERT_TRUE(Close());
+}
+
 } // namespace

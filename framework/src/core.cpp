@@ -114,6 +114,14 @@ HINSTANCE AFXAPI AfxFindResourceHandle(LPCSTR lpszName, LPCSTR lpszType)
     return hRes;
 }
 
+FARPROC fx::LateEntry(LPCSTR lpszModule, LPCSTR lpszName)
+{
+    HMODULE hModule = ::GetModuleHandleA(lpszModule);
+    if (hModule == NULL)
+        hModule = ::LoadLibraryA(lpszModule);
+    return hModule != NULL ? ::GetProcAddress(hModule, lpszName) : NULL;
+}
+
 // ---------------------------------------------------------------------------
 // Run-time classes
 

@@ -95,8 +95,11 @@ namespace {
 
 BOOL HasAnyPrinter()
 {
+    // The spooler is loaded when printing is first asked about.
+    auto pfnEnum = fx::LateEntry<decltype(&::EnumPrintersA)>("winspool.drv", "EnumPrintersA");
     DWORD cbNeeded = 0, nReturned = 0;
-    ::EnumPrintersA(PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS, NULL, 4, NULL, 0, &cbNeeded, &nReturned);
+    if (pfnEnum != NULL)
+        pfnEnum(PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS, NULL, 4, NULL, 0, &cbNeeded, &nReturned);
     return cbNeeded > 0;
 }
 
@@ -120,7 +123,7 @@ BOOL fx::dv::GetPrinterDefaults(PRINTDLGA* pPrintDlg)
         ZeroMemory(&pd, sizeof(pd));
         pd.lStructSize = sizeof(pd);
         pd.Flags = PD_RETURNDEFAULT;
-        if (!::PrintDlgA(&pd) || pd.hDevNames == NULL)
+        if (!fx::RunCommonDialog("PrintDlgA", &pd) || pd.hDevNames == NULL)
             return FALSE;
         hDevMode = pd.hDevMode;
         hDevNames = pd.hDevNames;

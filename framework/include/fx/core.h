@@ -96,6 +96,17 @@ inline BOOL AfxIsValidString(LPCWSTR psz, int nLength = -1)
 extern const char afxChNil;
 extern const wchar_t afxWchNil;
 
+namespace fx {
+// An entry point of a system library that is loaded with its first use and
+// stays loaded; NULL when the library or the entry point is missing.
+FARPROC LateEntry(LPCSTR lpszModule, LPCSTR lpszName);
+template <class Fn>
+Fn LateEntry(LPCSTR lpszModule, LPCSTR lpszName)
+{
+    return reinterpret_cast<Fn>(reinterpret_cast<void*>(LateEntry(lpszModule, lpszName)));
+}
+} // namespace fx
+
 // Error paths shared by headers that cannot include the exception header.
 [[noreturn]] void AFXAPI AfxThrowInvalidArgException();
 [[noreturn]] void AFXAPI AfxThrowMemoryException();

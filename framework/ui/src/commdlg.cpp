@@ -131,7 +131,7 @@ INT_PTR CFileDialog::DoModal()
         m_ofn.hInstance = AfxFindResourceHandle(m_ofn.lpTemplateName, (LPCSTR)RT_DIALOG);
 
     m_ofn.hwndOwner = PreModal();
-    BOOL bResult = m_bOpenFileDialog ? ::GetOpenFileNameA(&m_ofn) : ::GetSaveFileNameA(&m_ofn);
+    BOOL bResult = fx::RunCommonDialog(m_bOpenFileDialog ? "GetOpenFileNameA" : "GetSaveFileNameA", &m_ofn);
     PostModal();
     if (m_hWnd != NULL)
         Detach(); // the dialog is gone
@@ -341,7 +341,7 @@ CFontDialog::CFontDialog(LPLOGFONTA lplfInitial, DWORD dwFlags, CDC* pdcPrinter,
 INT_PTR CFontDialog::DoModal()
 {
     m_cf.hwndOwner = PreModal();
-    BOOL bResult = ::ChooseFontA(&m_cf);
+    BOOL bResult = fx::RunCommonDialog("ChooseFontA", &m_cf);
     PostModal();
     return bResult ? IDOK : IDCANCEL;
 }
@@ -379,7 +379,7 @@ CColorDialog::CColorDialog(COLORREF clrInit, DWORD dwFlags, CWnd* pParentWnd) : 
 INT_PTR CColorDialog::DoModal()
 {
     m_cc.hwndOwner = PreModal();
-    BOOL bResult = ::ChooseColorA(&m_cc);
+    BOOL bResult = fx::RunCommonDialog("ChooseColorA", &m_cc);
     PostModal();
     return bResult ? IDOK : IDCANCEL;
 }
@@ -411,7 +411,7 @@ CPrintDialog::CPrintDialog(BOOL bPrintSetupOnly, DWORD dwFlags, CWnd* pParentWnd
 INT_PTR CPrintDialog::DoModal()
 {
     m_pd.hwndOwner = PreModal();
-    BOOL bResult = ::PrintDlgA(&m_pd);
+    BOOL bResult = fx::RunCommonDialog("PrintDlgA", &m_pd);
     PostModal();
     return bResult ? IDOK : IDCANCEL;
 }
@@ -421,7 +421,7 @@ BOOL CPrintDialog::GetDefaults()
     DWORD dwFlags = m_pd.Flags;
     m_pd.Flags |= PD_RETURNDEFAULT;
     m_pd.hwndOwner = NULL;
-    BOOL bResult = ::PrintDlgA(&m_pd);
+    BOOL bResult = fx::RunCommonDialog("PrintDlgA", &m_pd);
     m_pd.Flags = dwFlags;
     return bResult;
 }
@@ -466,7 +466,7 @@ CPageSetupDialog::CPageSetupDialog(DWORD dwFlags, CWnd* pParentWnd) : CCommonDia
 INT_PTR CPageSetupDialog::DoModal()
 {
     m_psd.hwndOwner = PreModal();
-    BOOL bResult = ::PageSetupDlgA(&m_psd);
+    BOOL bResult = fx::RunCommonDialog("PageSetupDlgA", &m_psd);
     PostModal();
     return bResult ? IDOK : IDCANCEL;
 }

@@ -14,6 +14,20 @@
 #include <commdlg.h>
 #include <vector>
 
+namespace fx {
+// Runs a system common dialog (entry point lpszName of comdlg32.dll) on its
+// record. The library is loaded with the first dialog: it brings the print
+// spooler, whose start lists the printers, and a program that shows no such
+// dialog loads neither. FALSE when the entry point is missing.
+template <class Record>
+BOOL RunCommonDialog(LPCSTR lpszName, Record* pRecord)
+{
+    typedef BOOL(WINAPI * Fn)(Record*);
+    Fn pfn = LateEntry<Fn>("comdlg32.dll", lpszName);
+    return pfn != NULL && pfn(pRecord);
+}
+} // namespace fx
+
 class CCommonDialog : public CDialog {
     DECLARE_DYNAMIC(CCommonDialog)
 public:
