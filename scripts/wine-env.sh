@@ -9,3 +9,5 @@ export WINEARCH=win64
 # DLLs of the build (scilexer.dll, filescan.dll ...) load from the bin folder.
 export WINEPATH="Z:$(printf '%s' "$BUILD_DIR/bin" | tr / '\\')"
 export QM_BUILD_DIR="$BUILD_DIR"
+# An X resource database for the display (see the file).
+export XENVIRONMENT="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/xresources"

@@ -1,7 +1,8 @@
 // filesystree_tests.cpp - the File Explorer tree on the real shell namespace
 // and a fixture folder: filling, listing without shortcuts, paths, the
 // commands, and the watcher (following the selected folder, none for a
-// virtual folder, one per tree, ended with the window).
+// virtual folder, one per tree, ended with the window), and the shell's
+// names, order and icons of a folder's items.
 #include "coretest.h"
 #include "panetest.h"
 #include "treepath.h"
@@ -310,4 +311,61 @@ TEST_F(FileTreeTest, AFolderShowsTheShellsNamesInTheShellsOrder)
     ASSERT_NE(hFolder, nullptr) << folder;
     tree.Expand(hFolder, TVE_EXPAND);
     EXPECT_EQ(ChildTexts(tree, hFolder), want);
+}
+
+// Each item shows the icons the shell gives it, normal and open: the files
+// of one type (in any case of its extension) share their type's icons, and
+// programs, a folder and a file without an extension show what the shell
+// gives each of them.
+TEST_F(FileTreeTest, EachItemShowsTheShellsIcons)
+{
+    const std::string folder = m_root + "\\icons";
+    panetest::MakeFolder(folder);
+    char szSystem[MAX_PATH] = "";
+    ASSERT_GT(::GetSystemDirectoryA(szSystem, MAX_PATH), 0u);
+    struct Case {
+        const char* name;
+        const char* copyOf; // a program of the system to copy, or null for a small text
+    };
+    const Case kCases[] = {
+        {"one.txt", nullptr},      {"two.TXT", nullptr},           {"three.txt", nullptr},
+        {"notes.ini", nullptr},    {"noextension", nullptr},       {"first.exe", "notepad.exe"},
+        {"second.exe", "winemine.exe"}, {"third.exe", "notepad.exe"}, {"page.htm", nullptr},
+    };
+    for (const Case& c : kCases) {
+        const std::string path = folder + "\\" + c.name;
+        if (c.copyOf != nullptr)
+            ASSERT_TRUE(::CopyFileA((std::string(szSystem) + "\\" + c.copyOf).c_str(), path.c_str(), FALSE)) << c.copyOf;
+        else
+            panetest::WriteBytes(path, "x");
+    }
+    panetest::MakeFolder(folder + "\\sub folder");
+
+    CFileSysTreeCtrl tree;
+    ASSERT_TRUE(MakeTree(tree, 1));
+    HTREEITEM hFolder = FindPath(tree, folder);
+    ASSERT_NE(hFolder, nullptr) << folder;
+    tree.Expand(hFolder, TVE_EXPAND);
+    tree.UpdateWindow();
+    qmtest::PumpMessages();
+    int nChecked = 0;
+    for (HTREEITEM h = tree.GetChildItem(hFolder); h != NULL; h = tree.GetNextSiblingItem(h)) {
+        const std::string path = (const char*)tree.GetItemPath(h);
+        TVITEMA item = {};
+        item.mask = TVIF_IMAGE | TVIF_SELECTEDIMAGE;
+        item.hItem = h;
+        ASSERT_TRUE(tree.GetItem(&item)) << path;
+        SHFILEINFOW normal = {}, open = {};
+        const std::wstring wide = panetest::Wide(path);
+        ASSERT_NE(::SHGetFileInfoW(wide.c_str(), 0, &normal, sizeof(normal), SHGFI_SYSICONINDEX | SHGFI_SMALLICON), 0u)
+            << path;
+        ASSERT_NE(::SHGetFileInfoW(wide.c_str(), 0, &open, sizeof(open),
+                                   SHGFI_SYSICONINDEX | SHGFI_SMALLICON | SHGFI_OPENICON),
+                  0u)
+            << path;
+        EXPECT_EQ(item.iImage, normal.iIcon) << path;
+        EXPECT_EQ(item.iSelectedImage, open.iIcon) << path;
+        ++nChecked;
+    }
+    EXPECT_EQ(nChecked, (int)(sizeof(kCases) / sizeof(kCases[0])) + 1);
 }
