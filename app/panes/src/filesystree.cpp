@@ -237,11 +237,25 @@ public:
             bool bFolder;
             std::vector<BYTE> key;
         };
+        // Names of letters, digits and dots only are put in order by their
+        // lower case (dots before digits before letters, a name before its
+        // longer namesakes), as the locale's order has them; other names by
+        // the locale's sort keys.
+        const bool bPlain = std::all_of(children.begin(), children.end(), [](const CFileSysChild& child) {
+            return std::all_of(child.strName.begin(), child.strName.end(), [](wchar_t ch) {
+                return (ch >= L'a' && ch <= L'z') || (ch >= L'A' && ch <= L'Z') || (ch >= L'0' && ch <= L'9') ||
+                       ch == L'.';
+            });
+        });
         std::vector<Keyed> keyed;
         keyed.reserve(children.size());
         for (const CFileSysChild& child : children) {
             Keyed k = {child.pItem, child.bFolder, {}};
-            if (child.pItem != NULL && child.pItem->pParentFolder != NULL) {
+            if (bPlain) {
+                k.key.reserve(child.strName.size());
+                for (wchar_t ch : child.strName)
+                    k.key.push_back((BYTE)(ch >= L'A' && ch <= L'Z' ? ch - L'A' + L'a' : ch));
+            } else if (child.pItem != NULL && child.pItem->pParentFolder != NULL) {
                 // Most keys fit a small buffer: one call each.
                 const std::wstring& name = child.strName;
                 BYTE buffer[512];
