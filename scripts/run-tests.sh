@@ -63,7 +63,7 @@ rm -rf "$desktops"
 if [ "$n" -gt 0 ]; then
   # The desktops copy the build's prefix; a prefix not yet made is made (and
   # its registry written out) by a session of its own first.
-  if [ ! -f "$build/wineprefix/.qm-configured" ]; then
+  if [ ! -f "$build/wineprefix/.qm-configured.2" ]; then
     bash "$here/scripts/session.sh" "$build" true || exit 1
   fi
   echo "run-tests: the window tests run on $n private desktops"

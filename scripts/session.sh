@@ -60,10 +60,13 @@ fontdir="$WINEPREFIX/drive_c/windows/Fonts"
 if [ -d /usr/share/wine/fonts ] && [ -d "$fontdir" ] && [ ! -f "$fontdir/tahoma.ttf" ]; then
   cp -n /usr/share/wine/fonts/*.ttf "$fontdir/" 2>/dev/null || true
 fi
-if [ $first -eq 1 ] || [ ! -f "$WINEPREFIX/.qm-configured" ]; then
+if [ $first -eq 1 ] || [ ! -f "$WINEPREFIX/.qm-configured.2" ]; then
   # No window manager runs on the test display: let Wine draw the frames itself.
+  # A program that crashes prints the debugger's backtrace and ends, instead
+  # of waiting on a crash dialog nobody will close.
   wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f 9>&- </dev/null >/dev/null 2>&1 &&
-    touch "$WINEPREFIX/.qm-configured"
+    wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f 9>&- </dev/null >/dev/null 2>&1 &&
+    touch "$WINEPREFIX/.qm-configured.2"
 fi
 # Programs of the session know it (scripts/run-tests.sh refuses to start in it).
 export QM_SESSION_PREFIX="$WINEPREFIX"

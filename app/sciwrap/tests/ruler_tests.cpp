@@ -3,6 +3,7 @@
 // following its horizontal and vertical scrolling (with a screenshot kept as
 // a test artefact).
 #include "scitest.h"
+#include <qmtest/dib.h>
 
 #include <stdio.h>
 
@@ -357,16 +358,8 @@ class MemoryCanvas {
 public:
     MemoryCanvas(int cx, int cy) : m_cx(cx), m_cy(cy)
     {
-        HDC hScreen = GetDC(NULL);
-        m_dc = CreateCompatibleDC(hScreen);
-        BITMAPINFO bmi = {};
-        bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
-        bmi.bmiHeader.biWidth = cx;
-        bmi.bmiHeader.biHeight = -cy;
-        bmi.bmiHeader.biPlanes = 1;
-        bmi.bmiHeader.biBitCount = 32;
-        m_bitmap = CreateDIBSection(hScreen, &bmi, DIB_RGB_COLORS, (void**)&m_bits, NULL, 0);
-        ReleaseDC(NULL, hScreen);
+        m_dc = CreateCompatibleDC(NULL);
+        m_bitmap = qmtest::MakeDib32(cx, cy, &m_bits);
         m_old = SelectObject(m_dc, m_bitmap);
         RECT rc = {0, 0, cx, cy};
         FillRect(m_dc, &rc, (HBRUSH)GetStockObject(WHITE_BRUSH));

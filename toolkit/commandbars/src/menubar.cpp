@@ -639,14 +639,18 @@ BOOL CQXPMenuBar::RefreshMdiButtons()
             bChanged = TRUE;
         }
     }
-    if (bChanged) {
-        if (m_pCommandBars && m_pDockBar)
-            m_pCommandBars->RecalcFrameLayout(FALSE);
-        else
-            OnRecalcLayout();
-        Redraw();
-    }
+    if (bChanged)
+        RelayoutForMdiButtons();
     return bChanged;
+}
+
+void CQXPMenuBar::RelayoutForMdiButtons()
+{
+    if (m_pCommandBars && m_pDockBar)
+        m_pCommandBars->RecalcFrameLayout(FALSE);
+    else
+        OnRecalcLayout();
+    Redraw();
 }
 
 void CQXPMenuBar::SwitchMenu(UINT nMenuId, HMENU hMenu)

@@ -484,6 +484,8 @@ public:
 // the toolbar's for a toolbar.
 TEST_F(DialogBarOnFrame, TheDialogBarTakesTheDialogBarGripperOnly)
 {
+    // A bar takes the reference it is given: the first for the dialog bar,
+    // a second for the toolbar; the bars free the theme when they go.
     auto* pTheme = new CGripRecordingTheme;
     pTheme->RefreshMetrics();
     pTheme->InternalAddRef();
@@ -504,7 +506,6 @@ TEST_F(DialogBarOnFrame, TheDialogBarTakesTheDialogBarGripperOnly)
     ASSERT_NE(nullptr, pCaption);
     EXPECT_EQ(3 + pTheme->DrawDialogBarGripper(NULL, pBar, FALSE).cx, pCaption->GetRect().left);
     qmtest::SaveWindowShot(pBar->GetSafeHwnd(), QM_BIN_DIR, "dialogbar-officexp.png");
-    pTheme->InternalRelease();
 }
 
 // Office 2003: the grip is hot while the focus is in the bar (its hosted

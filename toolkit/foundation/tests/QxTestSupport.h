@@ -4,6 +4,7 @@
 
 #include <fx/fx.h>
 #include <qmtest/archivebytes.h>
+#include <qmtest/dib.h>
 #include <qmtest/files.h>
 #include <qmtest/registry.h>
 #include <qx/visualstyles.h>
@@ -42,23 +43,7 @@ using qmtest::StoreBytes;
 
 // --- 32-bit pixels ------------------------------------------------------------
 
-// A top-down 32-bit DIB section with its bits.
-inline HBITMAP MakeDib32(int cx, int cy, DWORD** ppBits, bool bTopDown = true)
-{
-    BITMAPINFO bmi;
-    ZeroMemory(&bmi, sizeof(bmi));
-    bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    bmi.bmiHeader.biWidth = cx;
-    bmi.bmiHeader.biHeight = bTopDown ? -cy : cy;
-    bmi.bmiHeader.biPlanes = 1;
-    bmi.bmiHeader.biBitCount = 32;
-    bmi.bmiHeader.biCompression = BI_RGB;
-    void* pv = NULL;
-    HBITMAP h = CreateDIBSection(NULL, &bmi, DIB_RGB_COLORS, &pv, NULL, 0);
-    if (ppBits)
-        *ppBits = static_cast<DWORD*>(pv);
-    return h;
-}
+using qmtest::MakeDib32;
 
 // The pixels of any bitmap as top-down 0xAARRGGBB words.
 inline std::vector<DWORD> Pixels(HBITMAP hbm, int* pcx = NULL, int* pcy = NULL)

@@ -1636,13 +1636,8 @@ BOOL CQXPRibbonBar::RefreshMdiButtons()
             bChanged = TRUE;
         }
     }
-    if (bChanged) {
-        if (m_pCommandBars && m_pDockBar)
-            m_pCommandBars->RecalcFrameLayout(FALSE);
-        else
-            OnRecalcLayout();
-        Redraw();
-    }
+    if (bChanged)
+        RelayoutForMdiButtons();
     return bChanged;
 }
 

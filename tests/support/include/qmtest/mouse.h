@@ -17,8 +17,10 @@
 namespace qmtest {
 
 // dwFlags: MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP, MOUSEEVENTF_MOVE ...
-// (0: only moves the pointer).
-inline void MouseAt(POINT ptScreen, DWORD dwFlags, DWORD dwPumpMs = 60)
+// (0: only moves the pointer). Handles messages until the input and what
+// handling it posted are handled, or (dwPumpMs given) for that long.
+const DWORD kUntilInputHandled = (DWORD)-1;
+inline void MouseAt(POINT ptScreen, DWORD dwFlags, DWORD dwPumpMs = kUntilInputHandled)
 {
     ::SetCursorPos(ptScreen.x, ptScreen.y);
     if (dwFlags) {
@@ -27,7 +29,10 @@ inline void MouseAt(POINT ptScreen, DWORD dwFlags, DWORD dwPumpMs = 60)
         in.mi.dwFlags = dwFlags;
         ::SendInput(1, &in, sizeof(in));
     }
-    PumpFor(dwPumpMs);
+    if (dwPumpMs == kUntilInputHandled)
+        PumpUntilInputHandled();
+    else
+        PumpFor(dwPumpMs);
 }
 
 // One mouse event at a screen point, the point carried by the event.

@@ -187,6 +187,9 @@ protected:
     void ReleaseMDIMenus();
     // Replaces the controls by a menu resource; FALSE when it is missing.
     BOOL LoadMenuResource(UINT nIDResource);
+    // After the document's buttons came or went: the frame (a bar without
+    // a dock: the bar alone) laid out again and the bar redrawn.
+    void RelayoutForMdiButtons();
 
     CWindowHook* m_pFrameHook;
     HWND m_hWndHookedFrame;
