@@ -134,8 +134,9 @@ TEST_F(FileTreeTest, AFolderListsItsFilesAndFoldersButNoShortcuts)
     for (HTREEITEM h = tree.GetChildItem(hFolder); h != NULL; h = tree.GetNextSiblingItem(h)) {
         std::string path = (const char*)tree.GetItemPath(h);
         EXPECT_TRUE(IsPrefixPath(m_root, path)) << path;
-        if (Lower(path) == Lower(m_root + "\\sub"))
+        if (Lower(path) == Lower(m_root + "\\sub")) {
             EXPECT_TRUE(tree.ItemHasChildren(h));
+        }
     }
 }
 
