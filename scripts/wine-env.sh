@@ -15,5 +15,7 @@ export QM_BUILD_DIR="$BUILD_DIR"
 # context, so each item a tree or list measures would cost two file
 # searches. The database holds nothing Wine reads (its font settings keep
 # their defaults); it only has to exist.
-export XENVIRONMENT="$BUILD_DIR/xresources"
-[ -f "$XENVIRONMENT" ] || printf 'quillmate.session: 1\n' 2>/dev/null >"$XENVIRONMENT" || true
+if [ -n "${BUILD_DIR:-}" ] && [ -d "$BUILD_DIR" ]; then
+  export XENVIRONMENT="$BUILD_DIR/xresources"
+  [ -f "$XENVIRONMENT" ] || printf 'quillmate.session: 1\n' 2>/dev/null >"$XENVIRONMENT" || true
+fi
