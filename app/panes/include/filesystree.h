@@ -27,6 +27,7 @@
 
 #include <shlobj.h>
 
+#include <map>
 #include <set>
 #include <vector>
 #include <string>
@@ -38,6 +39,32 @@ struct CFileSysItem {
     IShellFolder* pParentFolder; // counted reference
     LPITEMIDLIST pidlAbsolute;   // task allocator
     LPITEMIDLIST pidlRelative;   // task allocator
+};
+
+// What the tree learns of a child as it inserts it, for putting the
+// children in order without asking the shell again.
+struct CFileSysChild {
+    const CFileSysItem* pItem;
+    bool bFolder;
+    std::wstring strName; // the name that tells it from the other children
+};
+
+// The system image list's icons of the tree's items. The shell takes long
+// over each file's icon; the files of a type that draws all its files
+// alike get the icons the shell gave the first of them. A folder, a file
+// without an extension or outside the file system, and a file of a type
+// with icons of its own per file (programs, icons and cursors, shortcuts, a
+// type whose icon is "%1" or comes from an icon handler) are asked of the
+// shell each time.
+class CFileSysIcons {
+public:
+    // The normal and open icons of an item.
+    void Of(const CFileSysItem& item, int& nNormal, int& nOpen);
+    // Forgets what the shell said (file types may have changed).
+    void Clear() { m_byType.clear(); }
+
+private:
+    std::map<std::wstring, std::pair<int, int>> m_byType; // by extension, lower case, with its dot
 };
 
 class CFileSysTreeCtrl : public CTreeCtrl {
@@ -92,16 +119,16 @@ protected:
     // the desktop); pidlParent is the folder's absolute list (null for the
     // desktop). Children whose parsing names are in pSkip (when given) are
     // left out. The number inserted; pInserted, when given, receives the
-    // records of the inserted items.
+    // inserted children.
     int InsertChildren(HTREEITEM hParent, IShellFolder* pFolder, LPCITEMIDLIST pidlParent,
-                       const std::set<std::wstring>* pSkip, std::vector<const CFileSysItem*>* pInserted = NULL);
+                       const std::set<std::wstring>* pSkip, std::vector<CFileSysChild>* pInserted = NULL);
     // The shell folder of a folder item (a new reference), null for none.
     IShellFolder* BindItemFolder(HTREEITEM hItem) const;
     void RefreshChildren(HTREEITEM hParent, IShellFolder* pFolder, LPCITEMIDLIST pidlParent, BOOL bRecursive);
     // Puts the children of hParent in the shell's order. pChildren, when
     // given, are the records of all of them: the tree is not asked for each
     // (it finds an item by looking through all of its items).
-    void SortChildrenOf(HTREEITEM hParent, const std::vector<const CFileSysItem*>* pChildren = NULL);
+    void SortChildrenOf(HTREEITEM hParent, const std::vector<CFileSysChild>* pChildren = NULL);
     void SetChildrenButton(HTREEITEM hItem, BOOL bButton);
     // The path of the selected item when it names an existing file.
     CString GetSelectedFilePath() const;
@@ -119,6 +146,7 @@ protected:
     HANDLE m_hDeadEvent;      // this tree's: set by the watcher as it ends
     UINT m_nGeneration;       // counts watchers; stale posts are ignored
     IShellFolder* m_pDesktop;
+    CFileSysIcons m_icons;
 };
 
 class CQXPToolBar;

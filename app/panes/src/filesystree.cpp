@@ -129,12 +129,12 @@ public:
         }
     }
 
-    // The display name of a child; bFolder: the child is a folder.
-    std::wstring Of(LPCITEMIDLIST pidl, bool bFolder)
+    // The display name of a child; bFolder: the child is a folder; file:
+    // its parsing name.
+    std::wstring Of(LPCITEMIDLIST pidl, bool bFolder, const std::wstring& file)
     {
         if (!m_bDerive || bFolder)
             return NameOf(m_pFolder, pidl, SHGDN_NORMAL);
-        std::wstring file = ParsingName(m_pFolder, pidl);
         const size_t nDot = file.rfind(L'.');
         if (file.empty() || nDot == 0)
             return NameOf(m_pFolder, pidl, SHGDN_NORMAL);
@@ -164,13 +164,52 @@ private:
     std::map<std::wstring, Rule> m_rules; // by extension, lower case, with its dot
 };
 
-int IconOf(LPCITEMIDLIST pidlAbsolute, UINT uExtra)
+// An icon of the system image list (0 when the shell has none).
+bool IconOf(LPCITEMIDLIST pidlAbsolute, UINT uExtra, int& nIcon)
 {
     SHFILEINFOW sfi = {};
     if (!::SHGetFileInfoW((LPCWSTR)pidlAbsolute, 0, &sfi, sizeof(sfi),
-                          SHGFI_PIDL | SHGFI_SYSICONINDEX | SHGFI_SMALLICON | uExtra))
-        return 0;
-    return sfi.iIcon;
+                          SHGFI_PIDL | SHGFI_SYSICONINDEX | SHGFI_SMALLICON | uExtra)) {
+        nIcon = 0;
+        return false;
+    }
+    nIcon = sfi.iIcon;
+    return true;
+}
+
+// Whether the files of a type (its extension, lower case, with its dot)
+// each show an icon of their own.
+bool IconPerFile(const std::wstring& strExtension)
+{
+    static const wchar_t* const kOwnIcons[] = {L".exe", L".dll", L".ico", L".cur", L".ani", L".lnk", L".url",
+                                               L".pif", L".scr", L".cpl", L".msc"};
+    for (const wchar_t* psz : kOwnIcons)
+        if (strExtension == psz)
+            return true;
+    // What the type's registration says, under the extension and under the
+    // class it names.
+    std::vector<std::wstring> keys(1, strExtension);
+    wchar_t szClass[256] = L"";
+    DWORD cbClass = sizeof(szClass);
+    if (::RegGetValueW(HKEY_CLASSES_ROOT, strExtension.c_str(), NULL, RRF_RT_REG_SZ, NULL, szClass, &cbClass) ==
+            ERROR_SUCCESS &&
+        szClass[0] != L'\0')
+        keys.push_back(szClass);
+    for (const std::wstring& key : keys) {
+        HKEY hHandler = NULL;
+        if (::RegOpenKeyExW(HKEY_CLASSES_ROOT, (key + L"\\shellex\\IconHandler").c_str(), 0, KEY_READ, &hHandler) ==
+            ERROR_SUCCESS) {
+            ::RegCloseKey(hHandler);
+            return true;
+        }
+        wchar_t szIcon[MAX_PATH * 2] = L"";
+        DWORD cbIcon = sizeof(szIcon);
+        if (::RegGetValueW(HKEY_CLASSES_ROOT, (key + L"\\DefaultIcon").c_str(), NULL,
+                           RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ | RRF_NOEXPAND, NULL, szIcon, &cbIcon) == ERROR_SUCCESS &&
+            ::wcsstr(szIcon, L"%1") != NULL)
+            return true;
+    }
+    return false;
 }
 
 int CompareInFolder(const CFileSysItem* pA, const CFileSysItem* pB)
@@ -191,25 +230,46 @@ int CompareInFolder(const CFileSysItem* pA, const CFileSysItem* pB)
 // sort's own way of going decides) the sort asks the folder itself.
 class CFolderOrder {
 public:
-    explicit CFolderOrder(const std::vector<const CFileSysItem*>& items)
+    explicit CFolderOrder(const std::vector<CFileSysChild>& children)
     {
         struct Keyed {
             const CFileSysItem* pItem;
             bool bFolder;
             std::vector<BYTE> key;
         };
+        // Names of letters, digits and dots only are put in order by their
+        // lower case (dots before digits before letters, a name before its
+        // longer namesakes), as the locale's order has them; other names by
+        // the locale's sort keys.
+        const bool bPlain = std::all_of(children.begin(), children.end(), [](const CFileSysChild& child) {
+            return std::all_of(child.strName.begin(), child.strName.end(), [](wchar_t ch) {
+                return (ch >= L'a' && ch <= L'z') || (ch >= L'A' && ch <= L'Z') || (ch >= L'0' && ch <= L'9') ||
+                       ch == L'.';
+            });
+        });
         std::vector<Keyed> keyed;
-        keyed.reserve(items.size());
-        for (const CFileSysItem* pItem : items) {
-            Keyed k = {pItem, false, {}};
-            if (pItem != NULL && pItem->pParentFolder != NULL) {
-                k.bFolder = (AttributesOf(pItem->pParentFolder, pItem->pidlRelative, SFGAO_FOLDER) & SFGAO_FOLDER) != 0;
-                std::wstring name = ParsingName(pItem->pParentFolder, pItem->pidlRelative);
-                int n = ::LCMapStringW(LOCALE_USER_DEFAULT, LCMAP_SORTKEY | NORM_IGNORECASE, name.c_str(), -1, NULL, 0);
+        keyed.reserve(children.size());
+        for (const CFileSysChild& child : children) {
+            Keyed k = {child.pItem, child.bFolder, {}};
+            if (bPlain) {
+                k.key.reserve(child.strName.size());
+                for (wchar_t ch : child.strName)
+                    k.key.push_back((BYTE)(ch >= L'A' && ch <= L'Z' ? ch - L'A' + L'a' : ch));
+            } else if (child.pItem != NULL && child.pItem->pParentFolder != NULL) {
+                // Most keys fit a small buffer: one call each.
+                const std::wstring& name = child.strName;
+                BYTE buffer[512];
+                int n = ::LCMapStringW(LOCALE_USER_DEFAULT, LCMAP_SORTKEY | NORM_IGNORECASE, name.c_str(), -1,
+                                       (LPWSTR)buffer, (int)sizeof(buffer));
                 if (n > 0) {
-                    k.key.resize((size_t)n);
-                    ::LCMapStringW(LOCALE_USER_DEFAULT, LCMAP_SORTKEY | NORM_IGNORECASE, name.c_str(), -1,
-                                   (LPWSTR)k.key.data(), n);
+                    k.key.assign(buffer, buffer + n);
+                } else {
+                    n = ::LCMapStringW(LOCALE_USER_DEFAULT, LCMAP_SORTKEY | NORM_IGNORECASE, name.c_str(), -1, NULL, 0);
+                    if (n > 0) {
+                        k.key.resize((size_t)n);
+                        ::LCMapStringW(LOCALE_USER_DEFAULT, LCMAP_SORTKEY | NORM_IGNORECASE, name.c_str(), -1,
+                                       (LPWSTR)k.key.data(), n);
+                    }
                 }
             }
             keyed.push_back(std::move(k));
@@ -246,6 +306,38 @@ private:
     std::vector<const CFileSysItem*> m_order;
     std::unordered_map<const CFileSysItem*, int> m_rank;
 };
+
+} // namespace
+
+void CFileSysIcons::Of(const CFileSysItem& item, int& nNormal, int& nOpen)
+{
+    std::wstring strType;
+    if (item.pParentFolder != NULL &&
+        (AttributesOf(item.pParentFolder, item.pidlRelative, SFGAO_FOLDER | SFGAO_FILESYSTEM) &
+         (SFGAO_FOLDER | SFGAO_FILESYSTEM)) == SFGAO_FILESYSTEM) {
+        const std::wstring strName = ParsingName(item.pParentFolder, item.pidlRelative);
+        const size_t nDot = strName.rfind(L'.');
+        if (nDot != std::wstring::npos && nDot > 0 && nDot + 1 < strName.size() &&
+            strName.find_first_of(L"\\/:", nDot) == std::wstring::npos) {
+            strType = strName.substr(nDot);
+            ::CharLowerBuffW(&strType[0], (DWORD)strType.size());
+            auto it = m_byType.find(strType);
+            if (it != m_byType.end()) {
+                nNormal = it->second.first;
+                nOpen = it->second.second;
+                return;
+            }
+            if (IconPerFile(strType))
+                strType.clear();
+        }
+    }
+    const bool bNormal = IconOf(item.pidlAbsolute, 0, nNormal);
+    const bool bOpen = IconOf(item.pidlAbsolute, SHGFI_OPENICON, nOpen);
+    if (!strType.empty() && bNormal && bOpen)
+        m_byType.emplace(strType, std::make_pair(nNormal, nOpen));
+}
+
+namespace {
 
 // The wait cursor for the life of the object.
 class CWaitCursorScope {
@@ -347,7 +439,7 @@ void CFileSysTreeCtrl::Fill()
         ::CoTaskMemFree(pidlDesktop);
     }
     m_bFilled = TRUE;
-    std::vector<const CFileSysItem*> children;
+    std::vector<CFileSysChild> children;
     InsertChildren(TVI_ROOT, m_pDesktop, NULL, NULL, &children);
     SortChildrenOf(TVI_ROOT, &children);
     HTREEITEM hFirst = GetRootItem();
@@ -358,7 +450,7 @@ void CFileSysTreeCtrl::Fill()
 }
 
 int CFileSysTreeCtrl::InsertChildren(HTREEITEM hParent, IShellFolder* pFolder, LPCITEMIDLIST pidlParent,
-                                     const std::set<std::wstring>* pSkip, std::vector<const CFileSysItem*>* pInserted)
+                                     const std::set<std::wstring>* pSkip, std::vector<CFileSysChild>* pInserted)
 {
     IEnumIDList* pEnum = NULL;
     if (FAILED(pFolder->EnumObjects(m_hWnd, SHCONTF_FOLDERS | SHCONTF_NONFOLDERS, &pEnum)) || pEnum == NULL)
@@ -369,7 +461,12 @@ int CFileSysTreeCtrl::InsertChildren(HTREEITEM hParent, IShellFolder* pFolder, L
     ULONG nGot = 0;
     while (pEnum->Next(1, &pidl, &nGot) == S_OK && nGot == 1) {
         SFGAOF sfgao = AttributesOf(pFolder, pidl, SFGAO_HASSUBFOLDER | SFGAO_FOLDER | SFGAO_LINK);
-        if ((sfgao & SFGAO_LINK) || (pSkip != NULL && pSkip->count(ParsingName(pFolder, pidl)) != 0)) {
+        if (sfgao & SFGAO_LINK) {
+            ::CoTaskMemFree(pidl);
+            continue;
+        }
+        std::wstring strParsing = ParsingName(pFolder, pidl);
+        if (pSkip != NULL && pSkip->count(strParsing) != 0) {
             ::CoTaskMemFree(pidl);
             continue;
         }
@@ -384,12 +481,13 @@ int CFileSysTreeCtrl::InsertChildren(HTREEITEM hParent, IShellFolder* pFolder, L
         pItem->pidlAbsolute = pidlAbsolute;
         pItem->pidlRelative = pidl;
 
-        CString strName = Utf8(names.Of(pidl, (sfgao & SFGAO_FOLDER) != 0).c_str());
-        TVINSERTSTRUCTA tvis = {};
+        const bool bFolder = (sfgao & SFGAO_FOLDER) != 0;
+        std::wstring strName = names.Of(pidl, bFolder, strParsing);
+        TVINSERTSTRUCTW tvis = {};
         tvis.hParent = hParent;
         tvis.hInsertAfter = TVI_LAST;
         tvis.item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_PARAM | TVIF_CHILDREN;
-        tvis.item.pszText = const_cast<LPSTR>(strName.GetString());
+        tvis.item.pszText = const_cast<LPWSTR>(strName.c_str());
         // Icons are looked up when the item shows (a folder of thousands
         // of files would otherwise wait for all of theirs).
         tvis.item.iImage = I_IMAGECALLBACK;
@@ -397,7 +495,11 @@ int CFileSysTreeCtrl::InsertChildren(HTREEITEM hParent, IShellFolder* pFolder, L
         tvis.item.lParam = (LPARAM)pItem;
         tvis.item.cChildren =
             (sfgao & SFGAO_HASSUBFOLDER) || ((sfgao & SFGAO_FOLDER) && FolderHasItems(pFolder, pidl, m_hWnd)) ? 1 : 0;
-        if (InsertItem(&tvis) == NULL) {
+        // Straight to the tree's own procedure: this window does not handle
+        // the message itself, and the system's message dispatch would cost
+        // more per item than the tree's work.
+        HTREEITEM hNew = (HTREEITEM)DefWindowProc(TVM_INSERTITEMW, 0, (LPARAM)&tvis);
+        if (hNew == NULL) {
             pFolder->Release();
             ::CoTaskMemFree(pidlAbsolute);
             ::CoTaskMemFree(pidl);
@@ -405,20 +507,28 @@ int CFileSysTreeCtrl::InsertChildren(HTREEITEM hParent, IShellFolder* pFolder, L
             continue;
         }
         if (pInserted != NULL)
-            pInserted->push_back(pItem);
+            pInserted->push_back(CFileSysChild{pItem, bFolder, std::move(strParsing)});
         ++nInserted;
     }
     pEnum->Release();
     return nInserted;
 }
 
-void CFileSysTreeCtrl::SortChildrenOf(HTREEITEM hParent, const std::vector<const CFileSysItem*>* pChildren)
+void CFileSysTreeCtrl::SortChildrenOf(HTREEITEM hParent, const std::vector<CFileSysChild>* pChildren)
 {
-    std::vector<const CFileSysItem*> items;
+    std::vector<CFileSysChild> items;
     if (pChildren == NULL) {
         for (HTREEITEM h = hParent == TVI_ROOT ? GetRootItem() : GetChildItem(hParent); h != NULL;
-             h = GetNextSiblingItem(h))
-            items.push_back(reinterpret_cast<const CFileSysItem*>(GetItemData(h)));
+             h = GetNextSiblingItem(h)) {
+            const CFileSysItem* pItem = reinterpret_cast<const CFileSysItem*>(GetItemData(h));
+            CFileSysChild child = {pItem, false, std::wstring()};
+            if (pItem != NULL && pItem->pParentFolder != NULL) {
+                child.bFolder =
+                    (AttributesOf(pItem->pParentFolder, pItem->pidlRelative, SFGAO_FOLDER) & SFGAO_FOLDER) != 0;
+                child.strName = ParsingName(pItem->pParentFolder, pItem->pidlRelative);
+            }
+            items.push_back(std::move(child));
+        }
         pChildren = &items;
     }
     CFolderOrder order(*pChildren);
@@ -458,9 +568,15 @@ void CFileSysTreeCtrl::OnItemExpanding(NMHDR* pNMHDR, LRESULT* pResult)
     if (pFolder != NULL && pItem != NULL) {
         // An item that had no children before has the inserted ones only.
         const BOOL bHadChildren = GetChildItem(hItem) != NULL;
-        std::vector<const CFileSysItem*> children;
+        std::vector<CFileSysChild> children;
+        // The tree draws nothing until its new children are in order.
+        const BOOL bHoldRedraw = IsWindowVisible();
+        if (bHoldRedraw)
+            SetRedraw(FALSE);
         nInserted = InsertChildren(hItem, pFolder, pItem->pidlAbsolute, NULL, &children);
         SortChildrenOf(hItem, bHadChildren ? NULL : &children);
+        if (bHoldRedraw)
+            SetRedraw(TRUE);
         pFolder->Release();
     }
     if (nInserted == 0)
@@ -490,8 +606,7 @@ void CFileSysTreeCtrl::OnGetDispInfo(NMHDR* pNMHDR, LRESULT* pResult)
     if (pItem == NULL || (item.mask & (TVIF_IMAGE | TVIF_SELECTEDIMAGE)) == 0)
         return;
     // Both icons at once, kept by the tree from then on.
-    item.iImage = IconOf(pItem->pidlAbsolute, 0);
-    item.iSelectedImage = IconOf(pItem->pidlAbsolute, SHGFI_OPENICON);
+    m_icons.Of(*pItem, item.iImage, item.iSelectedImage);
     item.mask |= TVIF_DI_SETITEM;
 }
 
@@ -581,6 +696,7 @@ void CFileSysTreeCtrl::RefreshAll()
     if (m_pDesktop == NULL)
         return;
     CWaitCursorScope wait;
+    m_icons.Clear(); // file types may have changed too
     BOOL bWatching = m_bWatcherRunning;
     if (bWatching && !StopWatcher())
         bWatching = FALSE;

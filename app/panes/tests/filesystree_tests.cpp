@@ -1,7 +1,8 @@
 // filesystree_tests.cpp - the File Explorer tree on the real shell namespace
 // and a fixture folder: filling, listing without shortcuts, paths, the
 // commands, and the watcher (following the selected folder, none for a
-// virtual folder, one per tree, ended with the window).
+// virtual folder, one per tree, ended with the window), and the shell's
+// names, order and icons of a folder's items.
 #include "coretest.h"
 #include "panetest.h"
 #include "treepath.h"
@@ -133,8 +134,9 @@ TEST_F(FileTreeTest, AFolderListsItsFilesAndFoldersButNoShortcuts)
     for (HTREEITEM h = tree.GetChildItem(hFolder); h != NULL; h = tree.GetNextSiblingItem(h)) {
         std::string path = (const char*)tree.GetItemPath(h);
         EXPECT_TRUE(IsPrefixPath(m_root, path)) << path;
-        if (Lower(path) == Lower(m_root + "\\sub"))
+        if (Lower(path) == Lower(m_root + "\\sub")) {
             EXPECT_TRUE(tree.ItemHasChildren(h));
+        }
     }
 }
 
@@ -253,32 +255,23 @@ TEST_F(FileTreeTest, TwoTreesKeepTheirOwnWatchers)
     EXPECT_FALSE(second.IsWatcherRunning());
 }
 
-// The names and the order of a folder's items are the shell's own: its
-// display name of each (with or without the extension, as that extension's
-// settings say) and its comparison of them (folders first), whatever mix of
-// extensions, cases, digits and dots the names hold.
-TEST_F(FileTreeTest, AFolderShowsTheShellsNamesInTheShellsOrder)
-{
-    const std::string folder = m_root + "\\mix";
-    panetest::MakeFolder(folder);
-    for (const char* name : {"b.TXT", "B2.txt", "a.c", "README", "x.y.z", "Zeta.h", "beta.txt", "alpha.ini", "10.txt",
-                             "9.txt", "mixed.Txt", "noext.", "_under.cpp"})
-        panetest::WriteBytes(folder + "\\" + name, "x");
-    for (const char* name : {"zz folder", "Aa folder", "c.d"})
-        panetest::MakeFolder(folder + "\\" + name);
+namespace {
 
-    // What the shell says, asked item by item.
-    std::vector<std::string> want;
-    {
-        IShellFolder* pDesktop = NULL;
-        ASSERT_TRUE(SUCCEEDED(::SHGetDesktopFolder(&pDesktop)));
-        LPITEMIDLIST pidlFolder = NULL;
-        std::wstring wide = panetest::Wide(folder);
-        ASSERT_TRUE(SUCCEEDED(pDesktop->ParseDisplayName(NULL, NULL, &wide[0], NULL, &pidlFolder, NULL)));
-        IShellFolder* pFolder = NULL;
-        ASSERT_TRUE(SUCCEEDED(pDesktop->BindToObject(pidlFolder, NULL, IID_IShellFolder, (void**)&pFolder)));
-        IEnumIDList* pEnum = NULL;
-        ASSERT_TRUE(SUCCEEDED(pFolder->EnumObjects(NULL, SHCONTF_FOLDERS | SHCONTF_NONFOLDERS, &pEnum)) && pEnum);
+// What the shell shows of a folder's items, in the shell's order: its
+// display name of each, sorted by its comparison of them.
+std::vector<std::string> ShellNamesInOrder(const std::string& folder)
+{
+    std::vector<std::string> names;
+    IShellFolder* pDesktop = NULL;
+    if (FAILED(::SHGetDesktopFolder(&pDesktop)))
+        return names;
+    LPITEMIDLIST pidlFolder = NULL;
+    std::wstring wide = panetest::Wide(folder);
+    IShellFolder* pFolder = NULL;
+    IEnumIDList* pEnum = NULL;
+    if (SUCCEEDED(pDesktop->ParseDisplayName(NULL, NULL, &wide[0], NULL, &pidlFolder, NULL)) &&
+        SUCCEEDED(pDesktop->BindToObject(pidlFolder, NULL, IID_IShellFolder, (void**)&pFolder)) &&
+        SUCCEEDED(pFolder->EnumObjects(NULL, SHCONTF_FOLDERS | SHCONTF_NONFOLDERS, &pEnum)) && pEnum != NULL) {
         std::vector<LPITEMIDLIST> items;
         LPITEMIDLIST pidl = NULL;
         ULONG nGot = 0;
@@ -295,19 +288,114 @@ TEST_F(FileTreeTest, AFolderShowsTheShellsNamesInTheShellsOrder)
                 ::StrRetToBufW(&str, p, szName, MAX_PATH);
             char szUtf8[MAX_PATH * 3] = "";
             ::WideCharToMultiByte(CP_UTF8, 0, szName, -1, szUtf8, sizeof(szUtf8), NULL, NULL);
-            want.push_back(szUtf8);
+            names.push_back(szUtf8);
             ::CoTaskMemFree(p);
         }
-        pFolder->Release();
-        ::CoTaskMemFree(pidlFolder);
-        pDesktop->Release();
     }
-    ASSERT_EQ(want.size(), 16u);
+    if (pFolder != NULL)
+        pFolder->Release();
+    ::CoTaskMemFree(pidlFolder);
+    pDesktop->Release();
+    return names;
+}
+
+} // namespace
+
+// The names and the order of a folder's items are the shell's own: its
+// display name of each (with or without the extension, as that extension's
+// settings say) and its comparison of them (folders first), whatever mix of
+// extensions, cases, digits, dots, blanks and other signs the names hold,
+// and for names of letters, digits and dots only.
+TEST_F(FileTreeTest, AFolderShowsTheShellsNamesInTheShellsOrder)
+{
+    struct Case {
+        const char* folder;
+        std::vector<const char*> files;
+        std::vector<const char*> folders;
+    };
+    const Case kCases[] = {
+        {"mix",
+         {"b.TXT", "B2.txt", "a.c", "README", "x.y.z", "Zeta.h", "beta.txt", "alpha.ini", "10.txt", "9.txt", "mixed.Txt",
+          "noext.", "_under.cpp"},
+         {"zz folder", "Aa folder", "c.d"}},
+        {"plain",
+         {"b.TXT", "B2.txt", "a.c", "README", "x.y.z", "Zeta.h", "beta.txt", "alpha.ini", "10.txt", "9.txt", "a10",
+          "A9", "a.b.c", "ab", "a.bc", "1", "1.0", "Readme2"},
+         {"Zz", "aa", "c.d", "B1"}},
+    };
+    for (const Case& c : kCases) {
+        const std::string folder = m_root + "\\" + c.folder;
+        panetest::MakeFolder(folder);
+        for (const char* name : c.files)
+            panetest::WriteBytes(folder + "\\" + name, "x");
+        for (const char* name : c.folders)
+            panetest::MakeFolder(folder + "\\" + name);
+        const std::vector<std::string> want = ShellNamesInOrder(folder);
+        ASSERT_EQ(want.size(), c.files.size() + c.folders.size()) << c.folder;
+
+        CFileSysTreeCtrl tree;
+        ASSERT_TRUE(MakeTree(tree, 1));
+        HTREEITEM hFolder = FindPath(tree, folder);
+        ASSERT_NE(hFolder, nullptr) << folder;
+        tree.Expand(hFolder, TVE_EXPAND);
+        EXPECT_EQ(ChildTexts(tree, hFolder), want) << c.folder;
+        tree.DestroyWindow();
+    }
+}
+
+// Each item shows the icons the shell gives it, normal and open: the files
+// of one type (in any case of its extension) share their type's icons, and
+// programs, a folder and a file without an extension show what the shell
+// gives each of them.
+TEST_F(FileTreeTest, EachItemShowsTheShellsIcons)
+{
+    const std::string folder = m_root + "\\icons";
+    panetest::MakeFolder(folder);
+    char szSystem[MAX_PATH] = "";
+    ASSERT_GT(::GetSystemDirectoryA(szSystem, MAX_PATH), 0u);
+    struct Case {
+        const char* name;
+        const char* copyOf; // a program of the system to copy, or null for a small text
+    };
+    const Case kCases[] = {
+        {"one.txt", nullptr},      {"two.TXT", nullptr},           {"three.txt", nullptr},
+        {"notes.ini", nullptr},    {"noextension", nullptr},       {"first.exe", "notepad.exe"},
+        {"second.exe", "winemine.exe"}, {"third.exe", "notepad.exe"}, {"page.htm", nullptr},
+    };
+    for (const Case& c : kCases) {
+        const std::string path = folder + "\\" + c.name;
+        if (c.copyOf != nullptr)
+            ASSERT_TRUE(::CopyFileA((std::string(szSystem) + "\\" + c.copyOf).c_str(), path.c_str(), FALSE)) << c.copyOf;
+        else
+            panetest::WriteBytes(path, "x");
+    }
+    panetest::MakeFolder(folder + "\\sub folder");
 
     CFileSysTreeCtrl tree;
     ASSERT_TRUE(MakeTree(tree, 1));
     HTREEITEM hFolder = FindPath(tree, folder);
     ASSERT_NE(hFolder, nullptr) << folder;
     tree.Expand(hFolder, TVE_EXPAND);
-    EXPECT_EQ(ChildTexts(tree, hFolder), want);
+    tree.UpdateWindow();
+    qmtest::PumpMessages();
+    int nChecked = 0;
+    for (HTREEITEM h = tree.GetChildItem(hFolder); h != NULL; h = tree.GetNextSiblingItem(h)) {
+        const std::string path = (const char*)tree.GetItemPath(h);
+        TVITEMA item = {};
+        item.mask = TVIF_IMAGE | TVIF_SELECTEDIMAGE;
+        item.hItem = h;
+        ASSERT_TRUE(tree.GetItem(&item)) << path;
+        SHFILEINFOW normal = {}, open = {};
+        const std::wstring wide = panetest::Wide(path);
+        ASSERT_NE(::SHGetFileInfoW(wide.c_str(), 0, &normal, sizeof(normal), SHGFI_SYSICONINDEX | SHGFI_SMALLICON), 0u)
+            << path;
+        ASSERT_NE(::SHGetFileInfoW(wide.c_str(), 0, &open, sizeof(open),
+                                   SHGFI_SYSICONINDEX | SHGFI_SMALLICON | SHGFI_OPENICON),
+                  0u)
+            << path;
+        EXPECT_EQ(item.iImage, normal.iIcon) << path;
+        EXPECT_EQ(item.iSelectedImage, open.iIcon) << path;
+        ++nChecked;
+    }
+    EXPECT_EQ(nChecked, (int)(sizeof(kCases) / sizeof(kCases[0])) + 1);
 }

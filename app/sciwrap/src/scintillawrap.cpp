@@ -255,8 +255,8 @@ Sci_Position CMFCScintilla::SearchRangeBounded(LPCSTR lpszText, Sci_Position nLe
                                                Sci_Position nEnd)
 {
     m_bSearchTooComplex = FALSE;
-    SetTargetStart(nStart);
-    SetTargetEnd(nEnd);
+    // One call for both ends: a command searches again after each match.
+    Call(SCI_SETTARGETRANGE, (uptr_t)nStart, nEnd);
     if (lpszText == NULL)
         return -1;
     const int nFlags = GetSearchFlags();

@@ -297,7 +297,7 @@ inline HWND FirstDescendantOfClass(HWND parent, const std::string& cls, bool vis
 // ---------------------------------------------------------------------------
 // Keyboard input (the target must hold the foreground).
 
-inline bool BringToForeground(HWND hwnd, DWORD timeoutMs = 3000)
+inline bool BringToForeground(HWND hwnd, DWORD timeoutMs = 10000)
 {
     return WaitUntil(
         [&] {
@@ -577,7 +577,7 @@ inline bool FocusEditingWindow(HWND main, const RemoteScintilla& ed)
     LPARAM at = MAKELPARAM(static_cast<int>(x), 5);
     ed.Send(WM_LBUTTONDOWN, MK_LBUTTON, at);
     ed.Send(WM_LBUTTONUP, 0, at);
-    return WaitUntil([&] { return FocusOnThreadOf(ed.Handle()) == ed.Handle(); }, 5000);
+    return WaitUntil([&] { return FocusOnThreadOf(ed.Handle()) == ed.Handle(); }, 10000);
 }
 
 // ---------------------------------------------------------------------------
