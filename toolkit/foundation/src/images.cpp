@@ -822,6 +822,22 @@ void ForEachPiece(const UINT* pIDs, int nCount, int nPieces, Fn fn)
     }
 }
 
+// The pieces of an image list the manager takes over, filed under their
+// ids (ForEachPiece; with bSkipNoId an id 0 takes none): each makes its icon
+// when it is first asked for, and the list goes with the last of them.
+void FilePendingPieces(CQXPImageManager* pManager, HIMAGELIST hList, const UINT* pIDs, int nCount, int nState,
+                       SIZE szPiece, bool bSkipNoId)
+{
+    CQXPSharedImageList* pShared = new CQXPSharedImageList(hList);
+    ForEachPiece(pIDs, nCount, ::ImageList_GetImageCount(hList), [&](UINT nID, int nIndex) {
+        if (bSkipNoId && nID == 0)
+            return;
+        if (CQXPIconSet* pSet = IconSetFor(pManager, nID, nState))
+            pSet->CreateIcon(szPiece.cx)->SetPendingIcon(pShared, nIndex, nState, szPiece);
+    });
+    pShared->Release();
+}
+
 } // namespace
 
 BOOL CQXPImageManager::SetIcon(const CQXPIconHandle& image, UINT nID, int nWidth, int nHeight, int nState)
@@ -885,15 +901,7 @@ void CQXPImageManager::SetPendingIcons(HIMAGELIST hImageList, const UINT* pIDs, 
         return;
     int cx = 0, cy = 0;
     ::ImageList_GetIconSize(hImageList, &cx, &cy);
-    CQXPSharedImageList* pShared = new CQXPSharedImageList(hImageList);
-    const int nImages = std::min(nCount, ::ImageList_GetImageCount(hImageList));
-    for (int i = 0; i < nImages && pIDs; ++i) {
-        if (pIDs[i] == 0)
-            continue;
-        if (CQXPIconSet* pSet = IconSetFor(this, pIDs[i], nState))
-            pSet->CreateIcon(cx)->SetPendingIcon(pShared, i, nState, SIZE{cx, cy});
-    }
-    pShared->Release();
+    FilePendingPieces(this, hImageList, pIDs, nCount, nState, SIZE{cx, cy}, true);
 }
 
 BOOL CQXPImageManager::SetIconsFromBitmap(HBITMAP hBitmap, const UINT* pIDs, int nCount, int nWidth, int nHeight,
@@ -949,13 +957,7 @@ BOOL CQXPImageManager::SetIconsFromBitmap(HBITMAP hBitmap, const UINT* pIDs, int
     if (hCopy)
         ::DeleteObject(hCopy);
     // The pieces stay in the list, shared, until each is first asked for.
-    CQXPSharedImageList* pShared = new CQXPSharedImageList(hList);
-    const int nImages = ::ImageList_GetImageCount(hList);
-    ForEachPiece(pIDs, nCount, nImages, [&](UINT nID, int nIndex) {
-        if (CQXPIconSet* pSet = IconSetFor(this, nID, nState))
-            pSet->CreateIcon(nWidth)->SetPendingIcon(pShared, nIndex, nState, SIZE{nWidth, nHeight});
-    });
-    pShared->Release();
+    FilePendingPieces(this, hList, pIDs, nCount, nState, SIZE{nWidth, nHeight}, false);
     return TRUE;
 }
 

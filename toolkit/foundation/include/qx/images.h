@@ -269,8 +269,9 @@ public:
     BOOL SetIcons(HIMAGELIST hImageList, const UINT* pIDs, int nCount, int nWidth, int nHeight,
                   int nState = qxImageNormal);
     // The images of an image list, which the manager takes over (it is
-    // destroyed when the last of them has made its icon): image i under
-    // pIDs[i], an id 0 takes none. Each makes its icon when first asked for.
+    // destroyed when the last of them has made its icon), filed as SetIcons
+    // files them; an id 0 takes none. Each makes its icon when first asked
+    // for.
     void SetPendingIcons(HIMAGELIST hImageList, const UINT* pIDs, int nCount, int nState = qxImageNormal);
     // A strip: width / height 0 take the strip width / count and its height.
     // Alpha strips are cut into 32-bit pieces; others go through a 24-bit
