@@ -162,16 +162,17 @@ public:
         auto it = m_rules.find(m_key);
         if (it == m_rules.end()) {
             Ask(pidl);
-            Rule rule = m_shown == file                                                     ? WholeName
-                        : nDot != std::wstring::npos && m_shown.compare(0, std::wstring::npos, file, 0, nDot) == 0
-                            ? NoExtension
-                            : AskEachTime;
+            const bool bWhole = m_shown == file;
+            const bool bStem = nDot != std::wstring::npos && m_shown.compare(0, std::wstring::npos, file, 0, nDot) == 0;
+            const Rule rule = bWhole ? WholeName : bStem ? NoExtension : AskEachTime;
             m_rules.emplace(m_key, rule);
             return m_shown.c_str();
         }
         switch (it->second) {
         case WholeName: return file.c_str();
-        case NoExtension: m_shown.assign(file, 0, nDot); return m_shown.c_str();
+        case NoExtension:
+            m_shown.assign(file, 0, nDot);
+            return m_shown.c_str();
         default: return Ask(pidl);
         }
     }

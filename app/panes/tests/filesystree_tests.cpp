@@ -11,6 +11,7 @@
 
 #include "filesystree.h"
 
+#include <qmtest/dib.h>
 #include <qmtest/pump.h>
 #include <qmtest/screen.h>
 
@@ -420,16 +421,9 @@ IconPixels ShellIconPixels(int nIcon)
     HIMAGELIST hImages = (HIMAGELIST)::SHGetFileInfoW(L"C:\\", 0, &sfi, sizeof(sfi),
                                                       SHGFI_SYSICONINDEX | SHGFI_SMALLICON);
     IconPixels pixels;
-    HDC hdcScreen = ::GetDC(NULL);
-    HDC hdc = ::CreateCompatibleDC(hdcScreen);
-    BITMAPINFO bmi = {};
-    bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
-    bmi.bmiHeader.biWidth = 16;
-    bmi.bmiHeader.biHeight = -16;
-    bmi.bmiHeader.biPlanes = 1;
-    bmi.bmiHeader.biBitCount = 32;
-    void* pBits = NULL;
-    HBITMAP hbm = ::CreateDIBSection(hdcScreen, &bmi, DIB_RGB_COLORS, &pBits, NULL, 0);
+    DWORD* pBits = NULL;
+    HBITMAP hbm = qmtest::MakeDib32(16, 16, &pBits);
+    HDC hdc = ::CreateCompatibleDC(NULL);
     if (hImages != NULL && hbm != NULL && pBits != NULL) {
         HGDIOBJ hOld = ::SelectObject(hdc, hbm);
         RECT rc = {0, 0, 16, 16};
@@ -444,7 +438,6 @@ IconPixels ShellIconPixels(int nIcon)
     if (hbm != NULL)
         ::DeleteObject(hbm);
     ::DeleteDC(hdc);
-    ::ReleaseDC(NULL, hdcScreen);
     return pixels;
 }
 
