@@ -17,6 +17,9 @@
 # copies of the file's text (goal <= 1.0: the function list's worker takes
 # one copy of the text while it scans).
 #
+# Both main windows have the same size: SciTE is given the size Qmate's
+# window opens at (see scite_size below).
+#
 # The runs of the two programs alternate (Qmate first in one round, SciTE
 # first in the next), so a machine that gets busier or quieter during the
 # run weighs on both alike; one round before the counted ones warms the
