@@ -548,9 +548,22 @@ TEST_F(FileTreeTest, RowsShownLaterShowTheShellsIcons)
     qmtest::PumpUntilStillWindow(tree.m_hWnd);
     tree.Expand(hFolder, TVE_EXPAND);
     EXPECT_GT(checkShown(hFolder, "opened"), 10);
-    // Scrolled to the end, as with the scroll bar.
-    tree.SendMessage(WM_VSCROLL, SB_BOTTOM, 0);
-    EXPECT_GE(checkShown(hFolder, "scrolled to the end"), 6);
+    // Scrolled down to its last item, a line at a time as with the scroll
+    // bar's arrow (what follows the folder in the tree depends on what else
+    // the temporary folder holds).
+    auto scrollToLast = [&] {
+        HTREEITEM hLast = NULL;
+        for (HTREEITEM h = tree.GetChildItem(hFolder); h != NULL; h = tree.GetNextSiblingItem(h))
+            hLast = h;
+        CRect rcClient, rcLast;
+        tree.GetClientRect(&rcClient);
+        for (int i = 0; i < 1000 && !(tree.GetItemRect(hLast, &rcLast, FALSE) && rcLast.bottom <= rcClient.bottom &&
+                                        rcLast.top >= 0);
+             ++i)
+            tree.SendMessage(WM_VSCROLL, SB_LINEDOWN, 0);
+    };
+    scrollToLast();
+    EXPECT_GE(checkShown(hFolder, "scrolled to its last item"), 6);
 
     // Files added while the folder is watched, then by Refresh.
     tree.SelectItem(hFolder);
@@ -559,13 +572,13 @@ TEST_F(FileTreeTest, RowsShownLaterShowTheShellsIcons)
     panetest::WriteBytes(folder + "\\zz added.txt", "x");
     ASSERT_TRUE(qmtest::PumpUntil([&] { return HasChild(tree, hFolder, "zz added.exe"); }, 10000));
     ASSERT_TRUE(qmtest::PumpUntil([&] { return HasChild(tree, hFolder, "zz added.txt"); }, 10000));
-    tree.SendMessage(WM_VSCROLL, SB_BOTTOM, 0);
+    scrollToLast();
     EXPECT_GE(checkShown(hFolder, "after files were added"), 8);
     ASSERT_TRUE(::CopyFileA(notepad.c_str(), (folder + "\\zzz refreshed.exe").c_str(), FALSE));
     panetest::WriteBytes(folder + "\\zzz refreshed.ini", "x");
     tree.RefreshAll();
     ASSERT_TRUE(HasChild(tree, hFolder, "zzz refreshed.exe"));
-    tree.SendMessage(WM_VSCROLL, SB_BOTTOM, 0);
+    scrollToLast();
     EXPECT_GE(checkShown(hFolder, "after Refresh"), 8);
 
     // A folder opened afterwards.
