@@ -6,8 +6,10 @@
 //       with a counting sink on the same tree, in turns; prints the best
 //       times, their ratio and the memory the list's rows take.
 //   fifui_bench tree <folder> [runs]
-//       expanding the folder's item in the File Explorer tree against a bare
-//       FindFirstFileW listing of the folder, in turns; best times and ratio.
+//       expanding the folder's item in a File Explorer tree of a pane's size,
+//       the item at the top of the view, until the rows below it are painted
+//       with their icons, against a bare FindFirstFileW listing of the
+//       folder, in turns; best times, ratio and the rows shown.
 //   fifui_bench make <folder> <what>
 //       writes the tree: "find" (1000 files of 100 matching lines), "tree"
 //       (20,000 small files).
@@ -220,21 +222,32 @@ int Tree(const std::string& folder, int runs)
     panetest::CRecordingFrame frame;
     if (!frame.CreateFrame())
         return 1;
+    // The size of the solution bar's pane beside an editor.
+    frame.MoveWindow(40, 40, 320, 760);
+    CRect client;
+    frame.GetClientRect(&client);
     double bestTree = 1e9, bestList = 1e9;
-    int items = 0, listed = 0;
+    int items = 0, listed = 0, shown = 0;
     for (int i = 0; i < runs; ++i) {
         CFileSysTreeCtrl tree;
         if (!tree.Create(&frame, 1))
             return 1;
-        tree.ShowWindow(SW_SHOW);
+        tree.SetWindowPos(&CWnd::wndTop, 0, 0, client.Width(), client.Height(), SWP_SHOWWINDOW);
         tree.Fill();
         HTREEITEM hItem = panetest::FindTreePath(tree, folder);
         if (hItem == NULL) {
             fprintf(stderr, "the tree does not reach %s\n", folder.c_str());
             return 1;
         }
+        // The folder's item at the top of the view, as the user scrolled
+        // it there, everything painted; its files fill the view below it.
+        tree.SelectSetFirstVisible(hItem);
+        tree.UpdateWindow();
+        Pump();
         double start = Now();
         tree.Expand(hItem, TVE_EXPAND);
+        // Until the view shows the rows with their icons.
+        tree.UpdateWindow();
         Pump();
         double t = Now() - start;
         if (t < bestTree)
@@ -242,6 +255,11 @@ int Tree(const std::string& folder, int runs)
         items = 0;
         for (HTREEITEM h = tree.GetChildItem(hItem); h != NULL; h = tree.GetNextSiblingItem(h))
             ++items;
+        // The rows shown: the folder's and its files' below it.
+        shown = 0;
+        for (HTREEITEM h = tree.GetFirstVisibleItem(); h != NULL && shown < (int)tree.GetVisibleCount();
+             h = tree.GetNextVisibleItem(h))
+            ++shown;
         tree.DestroyWindow();
 
         start = Now();
@@ -258,8 +276,8 @@ int Tree(const std::string& folder, int runs)
         if (t < bestList)
             bestList = t;
     }
-    printf("tree=%.3f list=%.3f ratio=%.1f items=%d listed=%d\n", bestTree, bestList,
-           bestList > 0 ? bestTree / bestList : 0.0, items, listed);
+    printf("tree=%.3f list=%.3f ratio=%.1f items=%d listed=%d rows_shown=%d\n", bestTree, bestList,
+           bestList > 0 ? bestTree / bestList : 0.0, items, listed, shown);
     frame.DestroyWindow();
     CoUninitialize();
     return 0;

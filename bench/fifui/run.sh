@@ -3,8 +3,9 @@
 # list on a generated tree with 100,000 matches, against filescan.dll alone
 # with a counting sink on the same tree in the same run (ratio ui / engine,
 # and the memory the list's rows take); and expanding a folder of 20,000
-# files in the File Explorer against a bare FindFirstFileW listing of it
-# (ratio tree / listing).
+# files in the File Explorer (a tree of a pane's size, the folder at the top,
+# until the rows below it are painted with their icons) against a bare
+# FindFirstFileW listing of it (ratio tree / listing).
 # Usage: bench/fifui/run.sh <build-dir>   (inside scripts/session.sh)
 set -uo pipefail
 here=$(cd "$(dirname "$0")/../.." && pwd)

@@ -54,6 +54,13 @@ std::wstring NameOf(IShellFolder* pFolder, LPCITEMIDLIST pidl, SHGDNF uFlags)
     STRRET str;
     if (FAILED(pFolder->GetDisplayNameOf(pidl, uFlags, &str)))
         return std::wstring();
+    // The shell's own wide copy is read where it lies (StrRetToStrW would
+    // copy it once more); the other forms go through StrRetToStrW.
+    if (str.uType == STRRET_WSTR && str.pOleStr != NULL) {
+        std::wstring name = str.pOleStr;
+        ::CoTaskMemFree(str.pOleStr);
+        return name;
+    }
     LPWSTR psz = NULL;
     if (FAILED(::StrRetToStrW(&str, pidl, &psz)) || psz == NULL)
         return std::wstring();
@@ -130,38 +137,58 @@ public:
     }
 
     // The display name of a child; bFolder: the child is a folder; file:
-    // its parsing name.
-    std::wstring Of(LPCITEMIDLIST pidl, bool bFolder, const std::wstring& file)
+    // its parsing name. Valid until the next call (or as long as file).
+    const wchar_t* Of(LPCITEMIDLIST pidl, bool bFolder, const std::wstring& file)
     {
         if (!m_bDerive || bFolder)
-            return NameOf(m_pFolder, pidl, SHGDN_NORMAL);
+            return Ask(pidl);
         const size_t nDot = file.rfind(L'.');
         if (file.empty() || nDot == 0)
-            return NameOf(m_pFolder, pidl, SHGDN_NORMAL);
-        std::wstring key = nDot == std::wstring::npos ? std::wstring() : file.substr(nDot);
-        if (!key.empty())
-            ::CharLowerBuffW(&key[0], (DWORD)key.size());
-        auto it = m_rules.find(key);
+            return Ask(pidl);
+        // The extension in lower case, in a string kept from call to call.
+        if (nDot == std::wstring::npos)
+            m_key.clear();
+        else
+            m_key.assign(file, nDot, std::wstring::npos);
+        bool bAscii = true;
+        for (wchar_t& ch : m_key) {
+            if (ch >= L'A' && ch <= L'Z')
+                ch = (wchar_t)(ch - L'A' + L'a');
+            else if (ch > 0x7F)
+                bAscii = false;
+        }
+        if (!bAscii)
+            ::CharLowerBuffW(&m_key[0], (DWORD)m_key.size());
+        auto it = m_rules.find(m_key);
         if (it == m_rules.end()) {
-            std::wstring shown = NameOf(m_pFolder, pidl, SHGDN_NORMAL);
-            Rule rule = shown == file                                                 ? WholeName
-                        : nDot != std::wstring::npos && shown == file.substr(0, nDot) ? NoExtension
-                                                                                      : AskEachTime;
-            m_rules.emplace(key, rule);
-            return shown;
+            Ask(pidl);
+            const bool bWhole = m_shown == file;
+            const bool bStem = nDot != std::wstring::npos && m_shown.compare(0, std::wstring::npos, file, 0, nDot) == 0;
+            const Rule rule = bWhole ? WholeName : bStem ? NoExtension : AskEachTime;
+            m_rules.emplace(m_key, rule);
+            return m_shown.c_str();
         }
         switch (it->second) {
-        case WholeName: return file;
-        case NoExtension: return file.substr(0, nDot);
-        default: return NameOf(m_pFolder, pidl, SHGDN_NORMAL);
+        case WholeName: return file.c_str();
+        case NoExtension:
+            m_shown.assign(file, 0, nDot);
+            return m_shown.c_str();
+        default: return Ask(pidl);
         }
     }
 
 private:
     enum Rule { WholeName, NoExtension, AskEachTime };
+    const wchar_t* Ask(LPCITEMIDLIST pidl)
+    {
+        m_shown = NameOf(m_pFolder, pidl, SHGDN_NORMAL);
+        return m_shown.c_str();
+    }
     IShellFolder* m_pFolder;
-    bool m_bDerive;                      // a folder on disk without a desktop.ini
-    std::map<std::wstring, Rule> m_rules; // by extension, lower case, with its dot
+    bool m_bDerive;                                 // a folder on disk without a desktop.ini
+    std::unordered_map<std::wstring, Rule> m_rules; // by extension, lower case, with its dot
+    std::wstring m_key;                             // the extension being looked up
+    std::wstring m_shown;                           // the last name given out
 };
 
 // An icon of the system image list (0 when the shell has none).
@@ -232,63 +259,79 @@ class CFolderOrder {
 public:
     explicit CFolderOrder(const std::vector<CFileSysChild>& children)
     {
-        struct Keyed {
-            const CFileSysItem* pItem;
-            bool bFolder;
-            std::vector<BYTE> key;
-        };
         // Names of letters, digits and dots only are put in order by their
         // lower case (dots before digits before letters, a name before its
         // longer namesakes), as the locale's order has them; other names by
-        // the locale's sort keys.
+        // the locale's sort keys, all in one buffer.
         const bool bPlain = std::all_of(children.begin(), children.end(), [](const CFileSysChild& child) {
             return std::all_of(child.strName.begin(), child.strName.end(), [](wchar_t ch) {
                 return (ch >= L'a' && ch <= L'z') || (ch >= L'A' && ch <= L'Z') || (ch >= L'0' && ch <= L'9') ||
                        ch == L'.';
             });
         });
-        std::vector<Keyed> keyed;
-        keyed.reserve(children.size());
-        for (const CFileSysChild& child : children) {
-            Keyed k = {child.pItem, child.bFolder, {}};
-            if (bPlain) {
-                k.key.reserve(child.strName.size());
-                for (wchar_t ch : child.strName)
-                    k.key.push_back((BYTE)(ch >= L'A' && ch <= L'Z' ? ch - L'A' + L'a' : ch));
-            } else if (child.pItem != NULL && child.pItem->pParentFolder != NULL) {
-                // Most keys fit a small buffer: one call each.
-                const std::wstring& name = child.strName;
-                BYTE buffer[512];
-                int n = ::LCMapStringW(LOCALE_USER_DEFAULT, LCMAP_SORTKEY | NORM_IGNORECASE, name.c_str(), -1,
-                                       (LPWSTR)buffer, (int)sizeof(buffer));
-                if (n > 0) {
-                    k.key.assign(buffer, buffer + n);
-                } else {
-                    n = ::LCMapStringW(LOCALE_USER_DEFAULT, LCMAP_SORTKEY | NORM_IGNORECASE, name.c_str(), -1, NULL, 0);
+        std::vector<BYTE> keys;
+        std::vector<std::pair<size_t, size_t>> spans; // offset and length in keys, per child
+        if (!bPlain) {
+            spans.reserve(children.size());
+            for (const CFileSysChild& child : children) {
+                const size_t nAt = keys.size();
+                if (child.pItem != NULL && child.pItem->pParentFolder != NULL) {
+                    // Most keys fit a small buffer: one call each.
+                    const std::wstring& name = child.strName;
+                    BYTE buffer[512];
+                    int n = ::LCMapStringW(LOCALE_USER_DEFAULT, LCMAP_SORTKEY | NORM_IGNORECASE, name.c_str(), -1,
+                                           (LPWSTR)buffer, (int)sizeof(buffer));
                     if (n > 0) {
-                        k.key.resize((size_t)n);
-                        ::LCMapStringW(LOCALE_USER_DEFAULT, LCMAP_SORTKEY | NORM_IGNORECASE, name.c_str(), -1,
-                                       (LPWSTR)k.key.data(), n);
+                        keys.insert(keys.end(), buffer, buffer + n);
+                    } else {
+                        n = ::LCMapStringW(LOCALE_USER_DEFAULT, LCMAP_SORTKEY | NORM_IGNORECASE, name.c_str(), -1,
+                                           NULL, 0);
+                        if (n > 0) {
+                            keys.resize(nAt + (size_t)n);
+                            ::LCMapStringW(LOCALE_USER_DEFAULT, LCMAP_SORTKEY | NORM_IGNORECASE, name.c_str(), -1,
+                                           (LPWSTR)(keys.data() + nAt), n);
+                        }
                     }
                 }
+                spans.emplace_back(nAt, keys.size() - nAt);
             }
-            keyed.push_back(std::move(k));
         }
-        std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
-            if (a.bFolder != b.bFolder)
-                return a.bFolder;
-            return a.key < b.key;
+        auto lower = [](wchar_t ch) { return ch >= L'A' && ch <= L'Z' ? (wchar_t)(ch - L'A' + L'a') : ch; };
+        std::vector<size_t> sorted(children.size());
+        for (size_t i = 0; i < sorted.size(); ++i)
+            sorted[i] = i;
+        std::stable_sort(sorted.begin(), sorted.end(), [&](size_t a, size_t b) {
+            const CFileSysChild& ca = children[a];
+            const CFileSysChild& cb = children[b];
+            if (ca.bFolder != cb.bFolder)
+                return ca.bFolder;
+            if (bPlain)
+                return std::lexicographical_compare(ca.strName.begin(), ca.strName.end(), cb.strName.begin(),
+                                                    cb.strName.end(),
+                                                    [&](wchar_t x, wchar_t y) { return lower(x) < lower(y); });
+            const BYTE* pa = keys.data() + spans[a].first;
+            const BYTE* pb = keys.data() + spans[b].first;
+            return std::lexicographical_compare(pa, pa + spans[a].second, pb, pb + spans[b].second);
         });
-        m_order.reserve(keyed.size());
-        for (const Keyed& k : keyed)
-            m_order.push_back(k.pItem);
+        m_order.reserve(sorted.size());
+        for (size_t i : sorted)
+            m_order.push_back(children[i].pItem);
         // The folder's answer for each child and the next.
         for (size_t i = 1; i < m_order.size(); ++i)
             if (CompareInFolder(m_order[i - 1], m_order[i]) >= 0)
                 return; // no ranks: the folder compares
-        m_rank.reserve(m_order.size());
-        for (size_t i = 0; i < m_order.size(); ++i)
-            m_rank[m_order[i]] = (int)i;
+        // Ranks by record, in a table of twice as many places, looked for
+        // from the record's hash onwards.
+        size_t nPlaces = 16;
+        while (nPlaces < m_order.size() * 2)
+            nPlaces *= 2;
+        m_places.assign(nPlaces, Place{NULL, 0});
+        for (size_t i = 0; i < m_order.size(); ++i) {
+            size_t n = Hash(m_order[i]);
+            while (m_places[n].pItem != NULL && m_places[n].pItem != m_order[i])
+                n = (n + 1) & (nPlaces - 1);
+            m_places[n] = Place{m_order[i], (int)i};
+        }
     }
 
     static int CALLBACK Compare(LPARAM lParam1, LPARAM lParam2, LPARAM lParamSort)
@@ -296,15 +339,37 @@ public:
         const CFolderOrder* pOrder = reinterpret_cast<const CFolderOrder*>(lParamSort);
         const CFileSysItem* pA = reinterpret_cast<const CFileSysItem*>(lParam1);
         const CFileSysItem* pB = reinterpret_cast<const CFileSysItem*>(lParam2);
-        auto a = pOrder->m_rank.find(pA), b = pOrder->m_rank.find(pB);
-        if (a == pOrder->m_rank.end() || b == pOrder->m_rank.end())
+        const int a = pOrder->RankOf(pA), b = pOrder->RankOf(pB);
+        if (a < 0 || b < 0)
             return CompareInFolder(pA, pB);
-        return a->second < b->second ? -1 : a->second > b->second ? 1 : 0;
+        return a < b ? -1 : a > b ? 1 : 0;
     }
 
 private:
+    struct Place {
+        const CFileSysItem* pItem;
+        int nRank;
+    };
+    size_t Hash(const CFileSysItem* pItem) const
+    {
+        const unsigned long long n = (unsigned long long)(uintptr_t)pItem >> 4;
+        return (size_t)((n * 0x9E3779B97F4A7C15ull) >> 20) & (m_places.size() - 1);
+    }
+    // -1 for a record without a rank.
+    int RankOf(const CFileSysItem* pItem) const
+    {
+        if (m_places.empty() || pItem == NULL)
+            return -1;
+        for (size_t n = Hash(pItem);; n = (n + 1) & (m_places.size() - 1)) {
+            if (m_places[n].pItem == pItem)
+                return m_places[n].nRank;
+            if (m_places[n].pItem == NULL)
+                return -1;
+        }
+    }
+
     std::vector<const CFileSysItem*> m_order;
-    std::unordered_map<const CFileSysItem*, int> m_rank;
+    std::vector<Place> m_places; // empty: the folder compares
 };
 
 } // namespace
@@ -482,12 +547,12 @@ int CFileSysTreeCtrl::InsertChildren(HTREEITEM hParent, IShellFolder* pFolder, L
         pItem->pidlRelative = pidl;
 
         const bool bFolder = (sfgao & SFGAO_FOLDER) != 0;
-        std::wstring strName = names.Of(pidl, bFolder, strParsing);
+        const wchar_t* pszName = names.Of(pidl, bFolder, strParsing);
         TVINSERTSTRUCTW tvis = {};
         tvis.hParent = hParent;
         tvis.hInsertAfter = TVI_LAST;
         tvis.item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_PARAM | TVIF_CHILDREN;
-        tvis.item.pszText = const_cast<LPWSTR>(strName.c_str());
+        tvis.item.pszText = const_cast<LPWSTR>(pszName);
         // Icons are looked up when the item shows (a folder of thousands
         // of files would otherwise wait for all of theirs).
         tvis.item.iImage = I_IMAGECALLBACK;

@@ -2,22 +2,30 @@
 // and a fixture folder: filling, listing without shortcuts, paths, the
 // commands, and the watcher (following the selected folder, none for a
 // virtual folder, one per tree, ended with the window), and the shell's
-// names, order and icons of a folder's items.
+// names, order and icons of a folder's items, on the screen too for rows
+// shown when a large folder opens, scrolled into view, added by a refresh
+// and in a folder opened afterwards.
 #include "coretest.h"
 #include "panetest.h"
 #include "treepath.h"
 
 #include "filesystree.h"
 
+#include <qmtest/dib.h>
 #include <qmtest/pump.h>
+#include <qmtest/screen.h>
 
 #include <gtest/gtest.h>
 
+#include <commctrl.h>
 #include <objbase.h>
 #include <shlwapi.h>
 #include <shlobj.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -398,4 +406,192 @@ TEST_F(FileTreeTest, EachItemShowsTheShellsIcons)
         ++nChecked;
     }
     EXPECT_EQ(nChecked, (int)(sizeof(kCases) / sizeof(kCases[0])) + 1);
+}
+
+namespace {
+
+// A 16 by 16 picture (blue, green, red per pixel, row by row).
+using IconPixels = std::vector<BYTE>;
+
+// How the tree draws a small icon of the system image list on its
+// background: the icon drawn transparently on the window colour.
+IconPixels ShellIconPixels(int nIcon)
+{
+    SHFILEINFOW sfi = {};
+    HIMAGELIST hImages = (HIMAGELIST)::SHGetFileInfoW(L"C:\\", 0, &sfi, sizeof(sfi),
+                                                      SHGFI_SYSICONINDEX | SHGFI_SMALLICON);
+    IconPixels pixels;
+    DWORD* pBits = NULL;
+    HBITMAP hbm = qmtest::MakeDib32(16, 16, &pBits);
+    HDC hdc = ::CreateCompatibleDC(NULL);
+    if (hImages != NULL && hbm != NULL && pBits != NULL) {
+        HGDIOBJ hOld = ::SelectObject(hdc, hbm);
+        RECT rc = {0, 0, 16, 16};
+        ::FillRect(hdc, &rc, ::GetSysColorBrush(COLOR_WINDOW));
+        ::ImageList_Draw(hImages, nIcon, hdc, 0, 0, ILD_TRANSPARENT);
+        ::GdiFlush();
+        const BYTE* p = (const BYTE*)pBits;
+        for (int i = 0; i < 16 * 16; ++i)
+            pixels.insert(pixels.end(), p + i * 4, p + i * 4 + 3);
+        ::SelectObject(hdc, hOld);
+    }
+    if (hbm != NULL)
+        ::DeleteObject(hbm);
+    ::DeleteDC(hdc);
+    return pixels;
+}
+
+// Whether a 16 by 16 picture shows in a 32-bit screen capture (cx pixels
+// wide) inside a row [top, bottom) with its left edge anywhere in [x0, x1):
+// the part of it inside the row (a row may be a line lower than an icon).
+// The display blends an icon's edges a shade apart from a bitmap in memory.
+bool ShowsInRow(const std::vector<BYTE>& screen, int cx, const IconPixels& icon, int x0, int x1, int top, int bottom)
+{
+    const int kTolerance = 8;
+    const int cy = (int)(screen.size() / 4 / (size_t)cx);
+    for (int y = top - 2; y <= std::max(top, bottom - 16) + 2; ++y)
+        for (int x = std::max(0, x0); x < x1 && x + 16 <= cx; ++x) {
+            bool bSame = true;
+            int nRows = 0;
+            for (int r = 0; r < 16 && bSame; ++r) {
+                if (y + r < top || y + r >= bottom || y + r >= cy)
+                    continue;
+                ++nRows;
+                for (int c = 0; c < 16 && bSame; ++c) {
+                    const BYTE* s = &screen[((size_t)(y + r) * cx + x + c) * 4];
+                    const BYTE* i = &icon[((size_t)r * 16 + c) * 3];
+                    bSame = std::abs(s[0] - i[0]) <= kTolerance && std::abs(s[1] - i[1]) <= kTolerance &&
+                            std::abs(s[2] - i[2]) <= kTolerance;
+                }
+            }
+            if (bSame && nRows >= 14)
+                return true;
+        }
+    return false;
+}
+
+} // namespace
+
+// What the tree shows is the shell's icon of each item on the screen, for
+// the rows shown when a large folder opens, for rows scrolled into view
+// later (the first file of some types among them, and programs that each
+// have an icon of their own after one of the same type was shown), for
+// files a refresh adds, and for a folder opened afterwards.
+TEST_F(FileTreeTest, RowsShownLaterShowTheShellsIcons)
+{
+    const std::string folder = m_root + "\\many";
+    panetest::MakeFolder(folder);
+    char szSystem[MAX_PATH] = "";
+    ASSERT_GT(::GetSystemDirectoryA(szSystem, MAX_PATH), 0u);
+    const std::string notepad = std::string(szSystem) + "\\notepad.exe";
+    const std::string winemine = std::string(szSystem) + "\\winemine.exe";
+    // A screen of text files and one program first, then every other type.
+    ASSERT_TRUE(::CopyFileA(notepad.c_str(), (folder + "\\a program.exe").c_str(), FALSE));
+    for (int i = 0; i < 80; ++i) {
+        char szName[32];
+        snprintf(szName, sizeof(szName), "f%03d.txt", i);
+        panetest::WriteBytes(folder + "\\" + szName, "x");
+    }
+    ASSERT_TRUE(::CopyFileA(winemine.c_str(), (folder + "\\z game.exe").c_str(), FALSE));
+    for (const char* name : {"z notes.ini", "z page.htm", "z plain", "z upper.TXT"})
+        panetest::WriteBytes(folder + "\\" + name, "x");
+    panetest::MakeFolder(folder + "\\inner");
+    ASSERT_TRUE(::CopyFileA(winemine.c_str(), (folder + "\\inner\\game.exe").c_str(), FALSE));
+    for (const char* name : {"inner.txt", "inner.ini", "inner.htm", "inner"})
+        panetest::WriteBytes(folder + "\\inner\\" + name, "x");
+
+    CFileSysTreeCtrl tree;
+    ASSERT_TRUE(MakeTree(tree, 1));
+    CRect rcFrame;
+    m_pFrame->GetClientRect(&rcFrame);
+    tree.SetWindowPos(&CWnd::wndTop, 0, 0, 300, rcFrame.Height(), SWP_SHOWWINDOW);
+    HTREEITEM hFolder = FindPath(tree, folder);
+    ASSERT_NE(hFolder, nullptr) << folder;
+
+    std::set<IconPixels> seen; // the different icons shown
+    // Every child of hParent on the screen shows the shell's icon; the
+    // number of them.
+    auto checkShown = [&](HTREEITEM hParent, const char* when) {
+        tree.UpdateWindow();
+        qmtest::PumpUntilStillWindow(tree.m_hWnd);
+        CRect rcClient;
+        tree.GetClientRect(&rcClient);
+        CRect rcScreen = rcClient;
+        tree.ClientToScreen(&rcScreen);
+        std::vector<BYTE> screen;
+        EXPECT_TRUE(qmtest::CaptureScreenBits(rcScreen, screen)) << when;
+        int nShown = 0;
+        for (HTREEITEM h = tree.GetChildItem(hParent); h != NULL; h = tree.GetNextSiblingItem(h)) {
+            CRect rcRow, rcText;
+            if (!tree.GetItemRect(h, &rcRow, FALSE) || !tree.GetItemRect(h, &rcText, TRUE) || rcRow.top < 0 ||
+                rcRow.bottom > rcClient.bottom)
+                continue; // not on the screen
+            const std::string path = (const char*)tree.GetItemPath(h);
+            SHFILEINFOW sfi = {};
+            EXPECT_NE(::SHGetFileInfoW(panetest::Wide(path).c_str(), 0, &sfi, sizeof(sfi),
+                                       SHGFI_SYSICONINDEX | SHGFI_SMALLICON),
+                      0u)
+                << path;
+            const IconPixels icon = ShellIconPixels(sfi.iIcon);
+            EXPECT_TRUE(ShowsInRow(screen, rcClient.Width(), icon, 0, rcText.left - 15, rcRow.top, rcRow.bottom))
+                << when << ": " << path << " does not show the shell's icon " << sfi.iIcon;
+            seen.insert(icon);
+            ++nShown;
+        }
+        return nShown;
+    };
+
+    // Opened at the top of the view (the tree as the user saw it before):
+    // a screen of its rows.
+    tree.SelectSetFirstVisible(hFolder);
+    tree.UpdateWindow();
+    qmtest::PumpUntilStillWindow(tree.m_hWnd);
+    tree.Expand(hFolder, TVE_EXPAND);
+    EXPECT_GT(checkShown(hFolder, "opened"), 10);
+    // Scrolled down to its last item, a line at a time as with the scroll
+    // bar's arrow (what follows the folder in the tree depends on what else
+    // the temporary folder holds).
+    auto scrollToLast = [&] {
+        HTREEITEM hLast = NULL;
+        for (HTREEITEM h = tree.GetChildItem(hFolder); h != NULL; h = tree.GetNextSiblingItem(h))
+            hLast = h;
+        CRect rcClient, rcLast;
+        tree.GetClientRect(&rcClient);
+        for (int i = 0; i < 1000 && !(tree.GetItemRect(hLast, &rcLast, FALSE) && rcLast.bottom <= rcClient.bottom &&
+                                        rcLast.top >= 0);
+             ++i)
+            tree.SendMessage(WM_VSCROLL, SB_LINEDOWN, 0);
+    };
+    scrollToLast();
+    EXPECT_GE(checkShown(hFolder, "scrolled to its last item"), 6);
+
+    // Files added while the folder is watched, then by Refresh.
+    tree.SelectItem(hFolder);
+    ASSERT_TRUE(tree.IsWatcherRunning());
+    ASSERT_TRUE(::CopyFileA(winemine.c_str(), (folder + "\\zz added.exe").c_str(), FALSE));
+    panetest::WriteBytes(folder + "\\zz added.txt", "x");
+    ASSERT_TRUE(qmtest::PumpUntil([&] { return HasChild(tree, hFolder, "zz added.exe"); }, 10000));
+    ASSERT_TRUE(qmtest::PumpUntil([&] { return HasChild(tree, hFolder, "zz added.txt"); }, 10000));
+    scrollToLast();
+    EXPECT_GE(checkShown(hFolder, "after files were added"), 8);
+    ASSERT_TRUE(::CopyFileA(notepad.c_str(), (folder + "\\zzz refreshed.exe").c_str(), FALSE));
+    panetest::WriteBytes(folder + "\\zzz refreshed.ini", "x");
+    tree.RefreshAll();
+    ASSERT_TRUE(HasChild(tree, hFolder, "zzz refreshed.exe"));
+    scrollToLast();
+    EXPECT_GE(checkShown(hFolder, "after Refresh"), 8);
+
+    // A folder opened afterwards.
+    HTREEITEM hInner = NULL;
+    for (HTREEITEM h = tree.GetChildItem(hFolder); h != NULL; h = tree.GetNextSiblingItem(h))
+        if (tree.GetItemText(h) == "inner")
+            hInner = h;
+    ASSERT_NE(hInner, nullptr);
+    tree.SelectSetFirstVisible(hInner);
+    tree.Expand(hInner, TVE_EXPAND);
+    EXPECT_EQ(checkShown(hInner, "a folder opened afterwards"), 5);
+
+    // The pictures tell a folder from a file at least (how many types the
+    // shell tells apart depends on the system's file types).
+    EXPECT_GE(seen.size(), 2u);
 }
