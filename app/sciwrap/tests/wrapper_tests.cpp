@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -648,6 +650,164 @@ TEST_F(EditorTest, ReplaceAllKeepsFoldedLinesFolded)
     EXPECT_FALSE(editor.Call(SCI_GETLINEVISIBLE, 2));
     EXPECT_FALSE(editor.Call(SCI_GETLINEVISIBLE, 3));
     EXPECT_TRUE(editor.Call(SCI_GETLINEVISIBLE, 5));
+}
+
+// The component's own search and replacement, one match after another over
+// the whole document: what Replace All must give for a plain pattern. The
+// replacement count.
+int ReplaceMatchByMatch(CMFCScintilla& ed, const std::string& find, const std::string& replace)
+{
+    Sci_Position nPos = 0;
+    Sci_Position nEnd = ed.GetLength();
+    int nCount = 0;
+    for (;;) {
+        ed.Call(SCI_SETTARGETRANGE, (uptr_t)nPos, nEnd);
+        const Sci_Position nFound = ed.Call(SCI_SEARCHINTARGET, find.size(), (sptr_t)find.data());
+        if (nFound < 0)
+            break;
+        const Sci_Position nFoundEnd = ed.GetTargetEnd();
+        ed.Call(SCI_REPLACETARGET, replace.size(), (sptr_t)replace.data());
+        nEnd += (Sci_Position)replace.size() - (nFoundEnd - nFound);
+        nPos = nFound + (Sci_Position)replace.size();
+        ++nCount;
+    }
+    return nCount;
+}
+
+void SetTextOf(CMFCScintilla& ed, const std::string& text)
+{
+    ed.Call(SCI_SETTEXT, 0, (sptr_t)text.c_str());
+}
+
+std::string TextOf(CMFCScintilla& ed)
+{
+    const Sci_Position n = ed.GetLength();
+    std::vector<char> buf((size_t)n + 1, '\0');
+    ed.GetText(n + 1, buf.data());
+    return std::string(buf.data(), (size_t)n);
+}
+
+// Replace All in UTF-8 (the text view's code page) against the component's
+// own search match by match.
+class ReplaceLikeTheComponentTest : public EditorTest {
+protected:
+    void SetUp() override
+    {
+        EditorTest::SetUp();
+        editor.SetCodePage(SC_CP_UTF8);
+    }
+    // Replace All of the text gives what the component gives match by match,
+    // and one undo step gives the text back.
+    void Check(const std::string& text, const char* find, const char* replace, int flags, int wantCount)
+    {
+        CMFCScintilla& ed = editor;
+        ed.SetSearchFlags(flags);
+        SetTextOf(ed, text);
+        const int nWant = ReplaceMatchByMatch(ed, find, replace);
+        const std::string want = TextOf(ed);
+        if (wantCount >= 0) {
+            EXPECT_EQ(wantCount, nWant) << "the component's own count";
+        }
+        SetTextOf(ed, text);
+        ed.EmptyUndoBuffer();
+        ASSERT_EQ(nWant, ed.ReplaceAllMatches(find, replace, FALSE, FALSE));
+        ASSERT_TRUE(want == TextOf(ed)) << "the replaced text differs";
+        ed.Undo();
+        ASSERT_TRUE(text == TextOf(ed)) << "the undone text differs";
+        EXPECT_FALSE(ed.CanUndo());
+    }
+};
+
+// Case folded or not, whole words and word starts, UTF-8 characters that
+// fold to ASCII letters (the sharp s to "ss", the long s to "s"), other
+// characters and stray bytes, long runs of them, line ends.
+TEST_F(ReplaceLikeTheComponentTest, PlainPatterns)
+{
+    const int CASE = SCFIND_MATCHCASE;
+    std::string longRun;
+    for (int i = 0; i < 300; ++i)
+        longRun += "\xc3\xa9"; // e acute, past the bytes one look of the component takes
+    // 256 bytes of e acute and a few ASCII letters, then a match of four
+    // Kelvin signs (twelve bytes for "kkkk") that begins in the component's
+    // look at the e acutes and ends past it: the next look finds it.
+    const std::string kelvin = "\xe2\x84\xaa";
+    const std::string straddling =
+        longRun.substr(0, 256) + "abbbbbbbb" + kelvin + kelvin + kelvin + kelvin + std::string(40, 'z');
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* find;
+        const char* replace;
+        int flags;
+        int count; // -1: as the component finds
+    } cases[] = {
+        {"folded_case", "Needle needle NEEDLE nee\r\ndle", "needle", "<>", 0, 3},
+        {"case_matters", "Needle needle NEEDLE nee\r\ndle", "needle", "<>", CASE, 1},
+        {"pattern_in_capitals", "Needle needle", "NEEDLE", "x", 0, 2},
+        {"whole_word", "cat concat cat_ cat\r\ncat", "cat", "dog", SCFIND_WHOLEWORD, 3},
+        {"word_start", "cat concat catalog Cat", "cat", "dog", SCFIND_WORDSTART, 3},
+        {"whole_word_case", "Cat cat CAT", "cat", "dog", SCFIND_WHOLEWORD | CASE, 1},
+        {"whole_word_beside_accents", "\xc3\xa9" "cat cat\xc3\xa9 cat", "cat", "dog", SCFIND_WHOLEWORD, -1},
+        {"sharp_s_folds_to_ss", "Stra\xc3\x9f" "e strasse STRASSE", "strasse", "road", 0, 3},
+        {"sharp_s_when_case_matters", "Stra\xc3\x9f" "e strasse STRASSE", "strasse", "road", CASE, 1},
+        {"long_s_folds_to_s", "\xc5\xbf s S", "s", "z", 0, 3},
+        {"kelvin_sign", "\xe2\x84\xaa k K", "k", "z", 0, -1},
+        {"stray_bytes", "a\x80needle\xff needle\xc3", "needle", "pin", 0, 2},
+        {"matches_in_long_runs", longRun + "needles" + longRun + "NEEDLE\xc5\xbf" + longRun + "Needles", "needles",
+         "pin", 0, 3},
+        {"folded_match_past_a_looks_end", straddling, "kkkk", "4k", 0, 1},
+        {"line_ends_found", "a\r\nb\r\nc\nd", "\r\n", "<>", 0, 2},
+        {"line_end_in_the_replacement", "a b a", "a", "x\r\ny", 0, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Check(c.text, c.find, c.replace, c.flags, c.count);
+    }
+}
+
+// Random texts of ASCII letters in both cases, characters that fold to ASCII
+// letters, other characters, stray bytes, line ends of every kind and long
+// runs of two-byte characters; random plain patterns under every flag.
+TEST_F(ReplaceLikeTheComponentTest, RandomTexts)
+{
+    std::string longRun;
+    for (int i = 0; i < 140; ++i)
+        longRun += "\xc3\xa9";
+    const std::vector<std::string> pieces = {
+        "a", "b", "A", "B", "s", "S", "k", "K", " ", "_", "\r\n", "\n", "\r", "ab", "needle", "NEEDLE",
+        "\xc3\xa9", "\xc3\x9f", "\xc5\xbf", "\xe2\x84\xaa", "\x80", "\xff", "\xc3", longRun};
+    const char* const finds[] = {"a", "ab", "AB", "s", "ss", "sS", "k", "needle", "b a", "a\r\nb", "\n"};
+    const char* const replaces[] = {"", "<>", "x\r\ny"};
+    const int flagSets[] = {0, SCFIND_MATCHCASE, SCFIND_WHOLEWORD, SCFIND_WORDSTART,
+                            SCFIND_WHOLEWORD | SCFIND_MATCHCASE};
+    std::mt19937 rng(20261212);
+    for (int round = 0; round < 400; ++round) {
+        std::string text;
+        const int nPieces = (int)(rng() % 400);
+        for (int i = 0; i < nPieces; ++i)
+            text += pieces[rng() % pieces.size()];
+        const char* find = finds[rng() % std::size(finds)];
+        const char* replace = replaces[rng() % std::size(replaces)];
+        const int flags = flagSets[rng() % std::size(flagSets)];
+        SCOPED_TRACE("round " + std::to_string(round) + ": find \"" + find + "\" flags " + std::to_string(flags));
+        Check(text, find, replace, flags, -1);
+        if (HasFatalFailure())
+            return;
+    }
+}
+
+// Several megabytes of UTF-8 lines with folding characters spread over
+// them: the replacement is made in many changes, with matches on both sides
+// of where one change ends and the next begins.
+TEST_F(ReplaceLikeTheComponentTest, ALargeUtf8Text)
+{
+    const char* const kLines[] = {"Stra\xc3\x9f" "e und Gasse\r\n", "s S \xc5\xbf\n", "caf\xc3\xa9 ss\r\n",
+                                  "plain line without\r"};
+    std::string text;
+    for (int i = 0; text.size() < 3 * 1000 * 1000; ++i)
+        text += kLines[i % 4];
+    Check(text, "ss", "\xc3\x9f", 0, -1);
+    Check(text, "s", "", 0, -1);
 }
 
 // --- comments ---------------------------------------------------------------------
