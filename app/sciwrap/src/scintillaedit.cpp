@@ -508,7 +508,8 @@ int CMFCScintilla::ReplaceAllMatches(LPCSTR lpszFind, LPCSTR lpszReplace, BOOL b
     // that has anything of its own a change of lines would lose (a bookmark
     // or other marker, a folded or hidden line): those keep their marks and
     // folds as when each match is replaced alone, and many matches cost one
-    // change.
+    // change. Matches far apart are changed apart, the text between them
+    // left in place: rewriting it would cost more than the change saves.
     // Every change is before the range's end: it ends where the document
     // does throughout, or nowhere near it.
     const BOOL bToDocumentEnd = nRangeEnd == GetLength();
@@ -520,6 +521,10 @@ int CMFCScintilla::ReplaceAllMatches(LPCSTR lpszFind, LPCSTR lpszReplace, BOOL b
                        (!bRegex || ::strchr(lpszReplace, '\\') == NULL) &&
                        Call(SCI_GETLINEENDTYPESACTIVE) == SC_LINE_END_TYPE_DEFAULT;
     const Sci_Position kStretchBytes = 1 << 20; // at most, from the first match to the end of the last
+    // Text between two matches further apart than this stays where it is:
+    // the component rewrites a stretch at a few nanoseconds a byte, and one
+    // more change costs it about as much as rewriting this many bytes.
+    const Sci_Position kLeaveInPlace = 320;
     const Sci_Position nReplaceLength = (Sci_Position)::strlen(lpszReplace);
     std::string strStretch;        // the new text of the pending stretch
     strStretch.reserve((size_t)kStretchBytes + (size_t)nReplaceLength);
@@ -585,12 +590,14 @@ int CMFCScintilla::ReplaceAllMatches(LPCSTR lpszFind, LPCSTR lpszReplace, BOOL b
             const Sci_Position nGap = nStretchStart >= 0 ? nMatchStart - nStretchEnd : 0;
             const char* pGap = nGap > 0 ? bytes.Get(nStretchEnd, nMatchStart) : "";
             BOOL bTaken = FALSE;
+            const BOOL bNear = nGap <= kLeaveInPlace;
             // With no marked or folded line from here to the end, which line
             // a match is on no longer matters: a stretch that may cross lines
             // takes the next match while it is short enough, without counting
             // the line ends between them.
             const BOOL bNothingAhead = bAllVisible && nNextMarked == -1 && nNextFolded == -1;
-            if (bNothingAhead && nStretchStart >= 0 && pGap != NULL && nMatchEnd - nStretchStart <= kStretchBytes) {
+            if (bNear && bNothingAhead && nStretchStart >= 0 && pGap != NULL &&
+                nMatchEnd - nStretchStart <= kStretchBytes) {
                 if (!bStretchCrosses) {
                     const Sci_Position nFirstLine = LineFromPosition(nStretchStart);
                     bStretchCrosses =
@@ -606,22 +613,25 @@ int CMFCScintilla::ReplaceAllMatches(LPCSTR lpszFind, LPCSTR lpszReplace, BOOL b
                 }
             }
             if (!bTaken) {
-                // Its line ends (CR LF, LF or CR alone) tell this match's line.
+                // Its line ends (CR LF, LF or CR alone) tell this match's line;
+                // past a gap too long to take, the component does.
+                const BOOL bCount = bNear && nStretchStart >= 0 && pGap != NULL;
                 Sci_Position nLineEnds = 0;
-                for (Sci_Position i = 0; pGap != NULL && i < nGap; ++i)
+                for (Sci_Position i = 0; bCount && i < nGap; ++i)
                     if (pGap[i] == '\n' || (pGap[i] == '\r' && (i + 1 == nGap || pGap[i + 1] != '\n')))
                         ++nLineEnds;
-                const BOOL bSameLine = nStretchStart >= 0 && pGap != NULL && nLineEnds == 0;
+                const BOOL bSameLine = bCount && nLineEnds == 0;
                 Sci_Position nShift = 0;
-                const Sci_Position nLine = nStretchStart >= 0 && pGap != NULL && nStretchLine >= 0
-                                               ? nStretchLine + nLineEnds
-                                               : LineFromPosition(nMatchStart);
-                if (nStretchStart >= 0 && !bSameLine && !bStretchCrosses && nMatchEnd - nStretchStart <= kStretchBytes) {
+                const Sci_Position nLine =
+                    bCount && nStretchLine >= 0 ? nStretchLine + nLineEnds : LineFromPosition(nMatchStart);
+                if (bNear && nStretchStart >= 0 && !bSameLine && !bStretchCrosses &&
+                    nMatchEnd - nStretchStart <= kStretchBytes) {
                     const Sci_Position nFirstLine = LineFromPosition(nStretchStart);
                     bStretchCrosses = nStretchStart != PositionFromLine(nFirstLine) || plainLines(nFirstLine, nFirstLine);
                 }
-                if (bSameLine || (nStretchStart >= 0 && pGap != NULL && bStretchCrosses &&
-                                  nMatchEnd - nStretchStart <= kStretchBytes && plainLines(nStretchLine + 1, nLine))) {
+                if (bNear && (bSameLine || (nStretchStart >= 0 && pGap != NULL && bStretchCrosses &&
+                                            nMatchEnd - nStretchStart <= kStretchBytes &&
+                                            plainLines(nStretchLine + 1, nLine)))) {
                     strStretch.append(pGap, (size_t)nGap);
                 } else {
                     nShift = replaceStretch();

@@ -633,6 +633,45 @@ TEST_F(EditorTest, ReplaceAllOfALargeTextKeepsItsMarksAndLines)
     }
 }
 
+// Matches close together and far apart (the text between far ones stays
+// in place, the rest is changed in stretches), with bookmarks on lines with
+// matches, between them and in the long runs without: the text, the line
+// count, the marks, the caret and one undo step.
+TEST_F(EditorTest, ReplaceAllOfMatchesCloseAndFarApartKeepsTheMarks)
+{
+    std::string text, want;
+    for (int i = 0; i < 3000; ++i) {
+        const bool bMatch = i % 40 < 4 || i % 97 == 0;
+        const std::string line = std::string("line ") + std::to_string(i) + (bMatch ? " has a match" : " has none");
+        text += line + (i % 3 == 0 ? "\r\n" : "\n");
+        want += (bMatch ? line.substr(0, line.size() - 7) + "the pick" : line) + (i % 3 == 0 ? "\r\n" : "\n");
+    }
+    for (int bMarked = 0; bMarked < 2; ++bMarked) {
+        SCOPED_TRACE(bMarked ? "marks" : "no marks");
+        SetText(text);
+        const std::vector<Sci_Position> marks =
+            bMarked ? std::vector<Sci_Position>{1, 2, 20, 41, 97, 1500, 2999} : std::vector<Sci_Position>{};
+        for (Sci_Position nLine : marks)
+            editor.Call(SCI_MARKERADD, (uptr_t)nLine, CMFCScintilla::BOOKMARK_MARKER);
+        editor.EmptyUndoBuffer();
+        editor.SetSearchFlags(SCFIND_MATCHCASE);
+        const int nWant = (int)(std::count(want.begin(), want.end(), 'k') - std::count(text.begin(), text.end(), 'k'));
+        ASSERT_EQ(editor.ReplaceAllMatches("a match", "the pick", FALSE, FALSE), nWant);
+        EXPECT_TRUE(Text() == want) << "the replaced text differs";
+        EXPECT_EQ(editor.GetLineCount(), 3001);
+        EXPECT_EQ(editor.GetCurrentPos(), (Sci_Position)want.rfind("the pick") + 8);
+        std::vector<Sci_Position> marked;
+        for (Sci_Position nLine = editor.Call(SCI_MARKERNEXT, 0, CMFCScintilla::BOOKMARK_MASK); nLine >= 0;
+             nLine = editor.Call(SCI_MARKERNEXT, (uptr_t)(nLine + 1), CMFCScintilla::BOOKMARK_MASK))
+            marked.push_back(nLine);
+        EXPECT_EQ(marked, marks);
+        editor.Undo();
+        EXPECT_TRUE(Text() == text) << "the undone text differs";
+        EXPECT_FALSE(editor.Call(SCI_CANUNDO));
+        editor.Call(SCI_MARKERDELETEALL, (uptr_t)-1);
+    }
+}
+
 TEST_F(EditorTest, ReplaceAllKeepsFoldedLinesFolded)
 {
     // Hand-made fold levels: line 1 heads lines 2-3, folded.
