@@ -747,6 +747,10 @@ int CMFCScintilla::BookmarkMatches(LPCSTR lpszText)
     const Sci_Position nDocLength = GetLength();
     const Sci_Position nLineCount = GetLineCount();
     CCommandSearchBudget budget(*this);
+    // A plain ASCII pattern is looked for in the bytes, as Replace All does.
+    CPlainSearch plain;
+    plain.Prepare(lpszText, (size_t)nLength, GetSearchFlags(), GetCodePage());
+    CTextBytes bytes(*this);
     // Nobody acts on a bookmark being set; a report for each marked line
     // would cost more than finding it.
     const int nEventMask = (int)Call(SCI_GETMODEVENTMASK);
@@ -757,9 +761,14 @@ int CMFCScintilla::BookmarkMatches(LPCSTR lpszText)
     // it holds, and the search goes on from the next line, so it ends for
     // every pattern, empty matches ("$") included.
     while (nPos <= nDocLength) {
-        const Sci_Position nMatch = SearchRangeBounded(lpszText, nLength, nPos, nDocLength);
+        Sci_Position nMatchEnd = -1;
+        const Sci_Position nMatch = plain.Usable()
+                                        ? SearchPlain(plain, lpszText, nPos, nDocLength, bytes, nMatchEnd)
+                                        : SearchRangeBounded(lpszText, nLength, nPos, nDocLength);
         if (nMatch < 0)
             break;
+        if (!plain.Usable())
+            nMatchEnd = GetTargetEnd();
         const Sci_Position nLine = LineFromPosition(nMatch);
         if (!(Call(SCI_MARKERGET, (uptr_t)nLine) & BOOKMARK_MASK))
             Call(SCI_MARKERADD, (uptr_t)nLine, BOOKMARK_MARKER);
@@ -767,7 +776,6 @@ int CMFCScintilla::BookmarkMatches(LPCSTR lpszText)
         if (nLine + 1 >= nLineCount)
             break;
         const Sci_Position nNextLine = PositionFromLine(nLine + 1);
-        const Sci_Position nMatchEnd = GetTargetEnd();
         nPos = nMatchEnd > nNextLine ? nMatchEnd : nNextLine;
     }
     Call(SCI_SETMODEVENTMASK, (uptr_t)nEventMask);

@@ -713,6 +713,36 @@ int ReplaceMatchByMatch(CMFCScintilla& ed, const std::string& find, const std::s
     return nCount;
 }
 
+// The lines Mark All must mark: those where the component's own search,
+// going on from the next line after each match, finds a match.
+std::vector<Sci_Position> LinesWithMatches(CMFCScintilla& ed, const std::string& find)
+{
+    std::vector<Sci_Position> lines;
+    const Sci_Position nEnd = ed.GetLength();
+    Sci_Position nPos = 0;
+    while (nPos <= nEnd) {
+        ed.Call(SCI_SETTARGETRANGE, (uptr_t)nPos, nEnd);
+        const Sci_Position nFound = ed.Call(SCI_SEARCHINTARGET, find.size(), (sptr_t)find.data());
+        if (nFound < 0)
+            break;
+        const Sci_Position nLine = ed.LineFromPosition(nFound);
+        lines.push_back(nLine);
+        if (nLine + 1 >= ed.GetLineCount())
+            break;
+        nPos = std::max(ed.GetTargetEnd(), ed.PositionFromLine(nLine + 1));
+    }
+    return lines;
+}
+
+std::vector<Sci_Position> BookmarkedLines(CMFCScintilla& ed)
+{
+    std::vector<Sci_Position> lines;
+    for (Sci_Position nLine = ed.Call(SCI_MARKERNEXT, 0, CMFCScintilla::BOOKMARK_MASK); nLine >= 0;
+         nLine = ed.Call(SCI_MARKERNEXT, (uptr_t)(nLine + 1), CMFCScintilla::BOOKMARK_MASK))
+        lines.push_back(nLine);
+    return lines;
+}
+
 void SetTextOf(CMFCScintilla& ed, const std::string& text)
 {
     ed.Call(SCI_SETTEXT, 0, (sptr_t)text.c_str());
@@ -726,8 +756,8 @@ std::string TextOf(CMFCScintilla& ed)
     return std::string(buf.data(), (size_t)n);
 }
 
-// Replace All in UTF-8 (the text view's code page) against the component's
-// own search match by match.
+// Replace All and Mark All in UTF-8 (the text view's code page) against the
+// component's own search match by match.
 class ReplaceLikeTheComponentTest : public EditorTest {
 protected:
     void SetUp() override
@@ -736,12 +766,18 @@ protected:
         editor.SetCodePage(SC_CP_UTF8);
     }
     // Replace All of the text gives what the component gives match by match,
-    // and one undo step gives the text back.
+    // and one undo step gives the text back; Mark All marks the lines the
+    // component finds.
     void Check(const std::string& text, const char* find, const char* replace, int flags, int wantCount)
     {
         CMFCScintilla& ed = editor;
         ed.SetSearchFlags(flags);
         SetTextOf(ed, text);
+        const std::vector<Sci_Position> lines = LinesWithMatches(ed, find);
+        ed.Call(SCI_MARKERDELETEALL, (uptr_t)-1);
+        ASSERT_EQ((int)lines.size(), ed.BookmarkMatches(find));
+        ASSERT_EQ(lines, BookmarkedLines(ed)) << "Mark All marked other lines";
+        ed.Call(SCI_MARKERDELETEALL, (uptr_t)-1);
         const int nWant = ReplaceMatchByMatch(ed, find, replace);
         const std::string want = TextOf(ed);
         if (wantCount >= 0) {
@@ -759,8 +795,9 @@ protected:
 
 // Case folded or not, whole words and word starts, UTF-8 characters that
 // fold to ASCII letters (the sharp s to "ss", the long s to "s"), other
-// characters and stray bytes, long runs of them, line ends.
-TEST_F(ReplaceLikeTheComponentTest, PlainPatterns)
+// characters and stray bytes, long runs of them, line ends; regular
+// expressions beside them.
+TEST_F(ReplaceLikeTheComponentTest, Patterns)
 {
     const int CASE = SCFIND_MATCHCASE;
     std::string longRun;
@@ -796,6 +833,9 @@ TEST_F(ReplaceLikeTheComponentTest, PlainPatterns)
          "pin", 0, 3},
         {"folded_match_past_a_looks_end", straddling, "kkkk", "4k", 0, 1},
         {"line_ends_found", "a\r\nb\r\nc\nd", "\r\n", "<>", 0, 2},
+        // A regular expression is the component's to search throughout.
+        {"regular_expression", "Stra\xc3\x9f" "e strasse\r\nSTRASSE", "s+", "S", SCFIND_REGEXP, -1},
+        {"regular_expression_case", "Stra\xc3\x9f" "e strasse\r\nSTRASSE", "[a-z]+e", "w", SCFIND_REGEXP | CASE, 1},
         {"line_end_in_the_replacement", "a b a", "a", "x\r\ny", 0, 2},
     };
     for (const Case& c : cases) {
