@@ -50,6 +50,36 @@ protected:
         return std::string(buf.data(), (size_t)n);
     }
     std::string Selected() { return editor.GetSelText().GetString(); }
+    std::vector<Sci_Position> Bookmarked()
+    {
+        std::vector<Sci_Position> lines;
+        for (Sci_Position nLine = editor.Call(SCI_MARKERNEXT, 0, CMFCScintilla::BOOKMARK_MASK); nLine >= 0;
+             nLine = editor.Call(SCI_MARKERNEXT, (uptr_t)(nLine + 1), CMFCScintilla::BOOKMARK_MASK))
+            lines.push_back(nLine);
+        return lines;
+    }
+    // Replace All over a text with bookmarks on the given lines gives the
+    // text wanted, keeps the line count and the marks, ends with the caret
+    // after the last replacement, and is undone in one step.
+    void ReplaceAllKeepingMarks(const std::string& text, const std::vector<Sci_Position>& marks, const char* find,
+                                const char* replace, int flags, const std::string& want, int count)
+    {
+        SetText(text);
+        const Sci_Position nLines = editor.GetLineCount();
+        for (Sci_Position nLine : marks)
+            editor.Call(SCI_MARKERADD, (uptr_t)nLine, CMFCScintilla::BOOKMARK_MARKER);
+        editor.EmptyUndoBuffer();
+        editor.SetSearchFlags(flags);
+        ASSERT_EQ(editor.ReplaceAllMatches(find, replace, FALSE, FALSE), count);
+        EXPECT_TRUE(Text() == want) << "the replaced text differs";
+        EXPECT_EQ(editor.GetLineCount(), nLines);
+        EXPECT_EQ(editor.GetCurrentPos(), (Sci_Position)(want.rfind(replace) + strlen(replace)));
+        EXPECT_EQ(Bookmarked(), marks);
+        editor.Undo();
+        EXPECT_TRUE(Text() == text) << "the undone text differs";
+        EXPECT_FALSE(editor.Call(SCI_CANUNDO));
+        editor.Call(SCI_MARKERDELETEALL, (uptr_t)-1);
+    }
 
     CHostWnd host;
     CMFCScintilla editor;
@@ -576,11 +606,7 @@ TEST_F(EditorTest, ReplaceAllKeepsTheBookmarksOfItsLines)
         editor.SetSearchFlags(c.flags);
         ASSERT_EQ(editor.ReplaceAllMatches(c.find, c.replace, FALSE, c.regex), c.count) << c.find;
         EXPECT_EQ(Text(), c.want) << c.find;
-        std::vector<Sci_Position> marked;
-        for (Sci_Position nLine = editor.Call(SCI_MARKERNEXT, 0, CMFCScintilla::BOOKMARK_MASK); nLine >= 0;
-             nLine = editor.Call(SCI_MARKERNEXT, (uptr_t)(nLine + 1), CMFCScintilla::BOOKMARK_MASK))
-            marked.push_back(nLine);
-        EXPECT_EQ(marked, c.marks) << c.find;
+        EXPECT_EQ(Bookmarked(), c.marks) << c.find;
         editor.Undo();
         EXPECT_EQ(Text(), "a a\nb\na a a\na\nb\na") << c.find;
         editor.Call(SCI_MARKERDELETEALL, (uptr_t)-1);
@@ -609,28 +635,8 @@ TEST_F(EditorTest, ReplaceAllOfALargeTextKeepsItsMarksAndLines)
     SetText(text);
     const Sci_Position nLines = editor.GetLineCount();
     const std::vector<std::vector<Sci_Position>> cases = {{0, 1, 6}, {2, 5, nLines - 3, nLines - 1}};
-    for (const std::vector<Sci_Position>& marks : cases) {
-        SetText(text);
-        for (Sci_Position nLine : marks)
-            editor.Call(SCI_MARKERADD, (uptr_t)nLine, CMFCScintilla::BOOKMARK_MARKER);
-        editor.EmptyUndoBuffer();
-        editor.SetSearchFlags(0);
-        ASSERT_EQ(editor.ReplaceAllMatches("a", "xyz", FALSE, FALSE), nMatches);
-        EXPECT_TRUE(Text() == want) << "the replaced text differs";
-        EXPECT_EQ(editor.GetLineCount(), nLines);
-        // The caret ends after the last replacement.
-        EXPECT_EQ(editor.GetCurrentPos(), (Sci_Position)want.rfind("xyz") + 3);
-        std::vector<Sci_Position> marked;
-        for (Sci_Position nLine = editor.Call(SCI_MARKERNEXT, 0, CMFCScintilla::BOOKMARK_MASK); nLine >= 0;
-             nLine = editor.Call(SCI_MARKERNEXT, (uptr_t)(nLine + 1), CMFCScintilla::BOOKMARK_MASK))
-            marked.push_back(nLine);
-        EXPECT_EQ(marked, marks);
-        // One step undoes it all.
-        editor.Undo();
-        EXPECT_TRUE(Text() == text) << "the undone text differs";
-        EXPECT_FALSE(editor.Call(SCI_CANUNDO));
-        editor.Call(SCI_MARKERDELETEALL, (uptr_t)-1);
-    }
+    for (const std::vector<Sci_Position>& marks : cases)
+        ReplaceAllKeepingMarks(text, marks, "a", "xyz", 0, want, nMatches);
 }
 
 // Matches close together and far apart (the text between far ones stays
@@ -646,30 +652,10 @@ TEST_F(EditorTest, ReplaceAllOfMatchesCloseAndFarApartKeepsTheMarks)
         text += line + (i % 3 == 0 ? "\r\n" : "\n");
         want += (bMatch ? line.substr(0, line.size() - 7) + "the pick" : line) + (i % 3 == 0 ? "\r\n" : "\n");
     }
-    for (int bMarked = 0; bMarked < 2; ++bMarked) {
-        SCOPED_TRACE(bMarked ? "marks" : "no marks");
-        SetText(text);
-        const std::vector<Sci_Position> marks =
-            bMarked ? std::vector<Sci_Position>{1, 2, 20, 41, 97, 1500, 2999} : std::vector<Sci_Position>{};
-        for (Sci_Position nLine : marks)
-            editor.Call(SCI_MARKERADD, (uptr_t)nLine, CMFCScintilla::BOOKMARK_MARKER);
-        editor.EmptyUndoBuffer();
-        editor.SetSearchFlags(SCFIND_MATCHCASE);
-        const int nWant = (int)(std::count(want.begin(), want.end(), 'k') - std::count(text.begin(), text.end(), 'k'));
-        ASSERT_EQ(editor.ReplaceAllMatches("a match", "the pick", FALSE, FALSE), nWant);
-        EXPECT_TRUE(Text() == want) << "the replaced text differs";
-        EXPECT_EQ(editor.GetLineCount(), 3001);
-        EXPECT_EQ(editor.GetCurrentPos(), (Sci_Position)want.rfind("the pick") + 8);
-        std::vector<Sci_Position> marked;
-        for (Sci_Position nLine = editor.Call(SCI_MARKERNEXT, 0, CMFCScintilla::BOOKMARK_MASK); nLine >= 0;
-             nLine = editor.Call(SCI_MARKERNEXT, (uptr_t)(nLine + 1), CMFCScintilla::BOOKMARK_MASK))
-            marked.push_back(nLine);
-        EXPECT_EQ(marked, marks);
-        editor.Undo();
-        EXPECT_TRUE(Text() == text) << "the undone text differs";
-        EXPECT_FALSE(editor.Call(SCI_CANUNDO));
-        editor.Call(SCI_MARKERDELETEALL, (uptr_t)-1);
-    }
+    const int nMatches = (int)(std::count(want.begin(), want.end(), 'k') - std::count(text.begin(), text.end(), 'k'));
+    ReplaceAllKeepingMarks(text, {}, "a match", "the pick", SCFIND_MATCHCASE, want, nMatches);
+    ReplaceAllKeepingMarks(text, {1, 2, 20, 41, 97, 1500, 2999}, "a match", "the pick", SCFIND_MATCHCASE, want,
+                           nMatches);
 }
 
 TEST_F(EditorTest, ReplaceAllKeepsFoldedLinesFolded)
@@ -734,15 +720,6 @@ std::vector<Sci_Position> LinesWithMatches(CMFCScintilla& ed, const std::string&
     return lines;
 }
 
-std::vector<Sci_Position> BookmarkedLines(CMFCScintilla& ed)
-{
-    std::vector<Sci_Position> lines;
-    for (Sci_Position nLine = ed.Call(SCI_MARKERNEXT, 0, CMFCScintilla::BOOKMARK_MASK); nLine >= 0;
-         nLine = ed.Call(SCI_MARKERNEXT, (uptr_t)(nLine + 1), CMFCScintilla::BOOKMARK_MASK))
-        lines.push_back(nLine);
-    return lines;
-}
-
 void SetTextOf(CMFCScintilla& ed, const std::string& text)
 {
     ed.Call(SCI_SETTEXT, 0, (sptr_t)text.c_str());
@@ -776,7 +753,7 @@ protected:
         const std::vector<Sci_Position> lines = LinesWithMatches(ed, find);
         ed.Call(SCI_MARKERDELETEALL, (uptr_t)-1);
         ASSERT_EQ((int)lines.size(), ed.BookmarkMatches(find));
-        ASSERT_EQ(lines, BookmarkedLines(ed)) << "Mark All marked other lines";
+        ASSERT_EQ(lines, Bookmarked()) << "Mark All marked other lines";
         ed.Call(SCI_MARKERDELETEALL, (uptr_t)-1);
         const int nWant = ReplaceMatchByMatch(ed, find, replace);
         const std::string want = TextOf(ed);
