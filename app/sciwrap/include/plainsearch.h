@@ -11,7 +11,7 @@
 // folded to lower case unless case matters), are there. Where a byte of 128
 // or more could take part in a match (a character the component folds to an
 // ASCII letter, such as the Kelvin sign to "k"), the scan stops and says so:
-// the component decides there (CMFCScintilla::SearchPlain).
+// the component decides there (CMFCScintilla::SearchForCommand).
 //
 // Used only where that is exact: the pattern is all ASCII and no regular
 // expression, and the document is UTF-8 (the text view's code page: there

@@ -419,13 +419,14 @@ private:
         Sci_Position m_nStart = 0;
         Sci_Position m_nEnd = 0;
     };
-    // The first match of a plain pattern prepared in 'plain' (its text
-    // lpszText) from nFrom to nEnd, as the component's search of that target
-    // finds it: the scan of the bytes decides where it can, the component
-    // where it must. Its end in nMatchEnd; -1 when there is none. The target
-    // is left as the last of the component's searches set it.
-    Sci_Position SearchPlain(const CPlainSearch& plain, LPCSTR lpszText, Sci_Position nFrom, Sci_Position nEnd,
-                             CTextBytes& bytes, Sci_Position& nMatchEnd);
+    // A whole-document command's search: the first match of lpszText from
+    // nFrom to nEnd, as the component's search of that target finds it, its
+    // end in nMatchEnd; -1 when there is none. A plain pattern prepared in
+    // 'plain' is looked for in the bytes where they decide and by the
+    // component where they do not (the target is then left as the last of
+    // its searches set it); any other goes to SearchRangeBounded.
+    Sci_Position SearchForCommand(const CPlainSearch& plain, LPCSTR lpszText, Sci_Position nFrom, Sci_Position nEnd,
+                                  CTextBytes& bytes, Sci_Position& nMatchEnd);
     // One SCN_MODIFIED to the parent for a batch of changes made while the
     // modification events were off: text inserted and deleted from nPos over
     // nLength bytes, nLinesAdded lines more (or fewer) than before.

@@ -380,9 +380,14 @@ const char* CMFCScintilla::CTextBytes::Get(Sci_Position nPos, Sci_Position nEnd)
     return m_pText + (nPos - m_nStart);
 }
 
-Sci_Position CMFCScintilla::SearchPlain(const CPlainSearch& plain, LPCSTR lpszText, Sci_Position nFrom,
-                                        Sci_Position nEnd, CTextBytes& bytes, Sci_Position& nMatchEnd)
+Sci_Position CMFCScintilla::SearchForCommand(const CPlainSearch& plain, LPCSTR lpszText, Sci_Position nFrom,
+                                             Sci_Position nEnd, CTextBytes& bytes, Sci_Position& nMatchEnd)
 {
+    if (!plain.Usable()) {
+        const Sci_Position nFound = SearchRangeBounded(lpszText, (Sci_Position)::strlen(lpszText), nFrom, nEnd);
+        nMatchEnd = nFound >= 0 ? GetTargetEnd() : -1;
+        return nFound;
+    }
     const Sci_Position nLength = (Sci_Position)plain.Length();
     const Sci_Position nLongest = (Sci_Position)plain.LongestMatch();
     // The component's own search of [nStart, nStop].
@@ -469,14 +474,9 @@ int CMFCScintilla::ReplaceAllMatches(LPCSTR lpszFind, LPCSTR lpszReplace, BOOL b
     CPlainSearch plain;
     plain.Prepare(lpszFind, (size_t)nFindLength, nFlags, GetCodePage());
     CTextBytes bytes(*this);
-    // The next match from nFrom to nTo and its end.
-    Sci_Position nMatchEnd = -1;
+    Sci_Position nMatchEnd = -1; // the end of the match found last
     auto search = [&](Sci_Position nFrom, Sci_Position nTo) {
-        if (plain.Usable())
-            return SearchPlain(plain, lpszFind, nFrom, nTo, bytes, nMatchEnd);
-        const Sci_Position nFound = SearchRangeBounded(lpszFind, nFindLength, nFrom, nTo);
-        nMatchEnd = nFound >= 0 ? GetTargetEnd() : -1;
-        return nFound;
+        return SearchForCommand(plain, lpszFind, nFrom, nTo, bytes, nMatchEnd);
     };
     // A match must start inside the range. An empty match at the range end
     // counts only at the end of a document whose last line has text: in a
@@ -762,13 +762,9 @@ int CMFCScintilla::BookmarkMatches(LPCSTR lpszText)
     // every pattern, empty matches ("$") included.
     while (nPos <= nDocLength) {
         Sci_Position nMatchEnd = -1;
-        const Sci_Position nMatch = plain.Usable()
-                                        ? SearchPlain(plain, lpszText, nPos, nDocLength, bytes, nMatchEnd)
-                                        : SearchRangeBounded(lpszText, nLength, nPos, nDocLength);
+        const Sci_Position nMatch = SearchForCommand(plain, lpszText, nPos, nDocLength, bytes, nMatchEnd);
         if (nMatch < 0)
             break;
-        if (!plain.Usable())
-            nMatchEnd = GetTargetEnd();
         const Sci_Position nLine = LineFromPosition(nMatch);
         if (!(Call(SCI_MARKERGET, (uptr_t)nLine) & BOOKMARK_MASK))
             Call(SCI_MARKERADD, (uptr_t)nLine, BOOKMARK_MARKER);
