@@ -2,8 +2,8 @@
 // (not regular-expression) pattern, made over the text's bytes where the
 // bytes alone decide what the component would find.
 //
-// A command that replaces match after match (Replace All, Tabs to Spaces)
-// searches the text once from end to end. The component's search folds
+// A command that goes from match to match (Replace All, Tabs to Spaces,
+// Mark All) searches the text once from end to end. The component's search folds
 // every character it passes when case does not matter, and each of its
 // calls costs a round trip; over text of plain ASCII letters neither is
 // needed: a pattern of ASCII characters matches at an ASCII position exactly
