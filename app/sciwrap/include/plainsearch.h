@@ -28,9 +28,9 @@
 class CPlainSearch {
 public:
     enum Kind {
-        NONE,   // no match starts from the position on
-        MATCH,  // the bytes match here (to be confirmed when NeedsWordCheck)
-        UNSURE  // a byte of 128 or more may take part in a match from here on
+        NONE,  // no match starts from the position on
+        MATCH, // the bytes match here (to be confirmed when NeedsWordCheck)
+        UNSURE // a byte of 128 or more may take part in a match from here on
     };
     struct Step {
         Kind kind;
@@ -66,10 +66,10 @@ public:
     static const size_t kUnsureSpan = 256;
 
 private:
-    std::string m_pattern;   // folded as the component compares it
-    size_t m_length = 0;     // 0: not usable
+    std::string m_pattern; // folded as the component compares it
+    size_t m_length = 0;   // 0: not usable
     size_t m_longest = 0;
-    bool m_bFold = false;    // case does not matter: ASCII letters folded, other bytes unsure
+    bool m_bFold = false; // case does not matter: ASCII letters folded, other bytes unsure
     bool m_bWordCheck = false;
     unsigned char m_fold[256] = {}; // byte -> byte as compared
 };

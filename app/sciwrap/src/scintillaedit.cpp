@@ -527,7 +527,6 @@ int CMFCScintilla::ReplaceAllMatches(LPCSTR lpszFind, LPCSTR lpszReplace, BOOL b
     const Sci_Position kLeaveInPlace = 320;
     const Sci_Position nReplaceLength = (Sci_Position)::strlen(lpszReplace);
     std::string strStretch;        // the new text of the pending stretch
-    strStretch.reserve((size_t)kStretchBytes + (size_t)nReplaceLength);
     Sci_Position nStretchStart = -1; // the pending stretch (none: -1), in the text as it is
     Sci_Position nStretchEnd = -1;
     Sci_Position nStretchLine = -1;  // the line of its last match
@@ -535,6 +534,7 @@ int CMFCScintilla::ReplaceAllMatches(LPCSTR lpszFind, LPCSTR lpszReplace, BOOL b
     // that line's marks and folds down with its text: a stretch that starts
     // there crosses lines only when its first line has none.
     BOOL bStretchCrosses = FALSE;    // its first line may be crossed from
+    strStretch.reserve((size_t)kStretchBytes + (size_t)nReplaceLength);
     // Replaces the pending stretch; the shift it gives the text after it.
     auto replaceStretch = [&]() -> Sci_Position {
         if (nStretchStart < 0)

@@ -15,6 +15,13 @@ namespace {
 const int CASE = SCFIND_MATCHCASE;
 const int UTF8 = SC_CP_UTF8;
 
+// UTF-8 characters: the long s (folds to "s"), the sharp s (to "ss"), the
+// Kelvin sign (to "k"), e acute (to itself).
+const std::string kLongS = "\xc5\xbf";
+const std::string kSharpS = "\xc3\x9f";
+const std::string kKelvin = "\xe2\x84\xaa";
+const std::string kEAcute = "\xc3\xa9";
+
 TEST(PlainSearch, TakesPlainAsciiPatternsInUtf8Text)
 {
     struct Case {
@@ -31,10 +38,10 @@ TEST(PlainSearch, TakesPlainAsciiPatternsInUtf8Text)
         {"cat", SCFIND_WORDSTART | CASE, UTF8, true, 3},
         {"", 0, UTF8, false, 0},
         {"ca[t]", SCFIND_REGEXP, UTF8, false, 0},
-        {"caf\xc3\xa9", 0, UTF8, false, 0},
-        {"needle", 0, 0, false, 0},    // single bytes: the system's code page folds them
-        {"needle", 0, 932, false, 0},  // Shift-JIS: an ASCII byte may end a character
-        {"needle", 0, 1252, false, 0}, // another search path of the component
+        {"caf\303\251", 0, UTF8, false, 0}, // cafe with e acute
+        {"needle", 0, 0, false, 0},         // single bytes: the system's code page folds them
+        {"needle", 0, 932, false, 0},       // Shift-JIS: an ASCII byte may end a character
+        {"needle", 0, 1252, false, 0},      // another search path of the component
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.pattern) + " flags " + std::to_string(c.flags) + " code page " +
@@ -68,7 +75,7 @@ TEST(PlainSearch, ScanStopsAtAMatchOrWhereTheComponentMustDecide)
         {"pattern_in_capitals", "NEEDLE", 0, "a needle", 0, P::MATCH, 2},
         {"from_past_a_match", "ab", 0, "ab ab", 1, P::MATCH, 3},
         {"overlapping_candidates", "aab", 0, "aaab", 0, P::MATCH, 1},
-        {"non_letter_first", "[x]", 0, far + "{x] [x]", 0, P::MATCH, 44},   // '{' is no case of '['
+        {"non_letter_first", "[x]", 0, far + "{x] [x]", 0, P::MATCH, 44}, // '{' is no case of '['
         {"at_the_range_end", "end", 0, far + "end", 0, P::MATCH, 40},
         {"cut_by_the_range_end", "end", 0, far + "en", 0, P::NONE, 42},
         {"none", "needle", 0, far + far, 0, P::NONE, 80},
@@ -76,14 +83,14 @@ TEST(PlainSearch, ScanStopsAtAMatchOrWhereTheComponentMustDecide)
         {"line_ends_are_bytes", "\r\n", CASE, "a\nb\r\n", 0, P::MATCH, 3},
         // Bytes of 128 or more: a character the component folds may match
         // an ASCII letter when case does not matter.
-        {"folded_character_first", "s", 0, far + "\xc5\xbf" "s", 0, P::UNSURE, 40},
-        {"folded_character_inside", "ss", 0, far + "Stra\xc3\x9f" "e", 0, P::UNSURE, 44},
-        {"folded_character_after_a_start", "kilo", 0, "ki\xe2\x84\xaalo", 0, P::UNSURE, 0},
-        {"other_bytes_before_a_match", "a", 0, "\xc3\xa9" "a", 0, P::UNSURE, 0},
-        {"a_mismatch_decides_first", "kilo", 0, "kx\xe2\x84\xaa", 0, P::UNSURE, 2},
+        {"folded_character_first", "s", 0, far + kLongS + "s", 0, P::UNSURE, 40},
+        {"folded_character_inside", "ss", 0, far + "Stra" + kSharpS + "e", 0, P::UNSURE, 44},
+        {"folded_character_after_a_start", "kilo", 0, "ki" + kKelvin + "lo", 0, P::UNSURE, 0},
+        {"other_bytes_before_a_match", "a", 0, kEAcute + "a", 0, P::UNSURE, 0},
+        {"a_mismatch_decides_first", "kilo", 0, "kx" + kKelvin, 0, P::UNSURE, 2},
         // When case matters they never match an ASCII pattern.
-        {"case_matters_skips_them", "s", CASE, far + "\xc5\xbf\xc3\x9f" "s", 0, P::MATCH, 44},
-        {"case_matters_inside", "ab", CASE, "a\xc3\xa9" "ab", 0, P::MATCH, 3},
+        {"case_matters_skips_them", "s", CASE, far + kLongS + kSharpS + "s", 0, P::MATCH, 44},
+        {"case_matters_inside", "ab", CASE, "a" + kEAcute + "ab", 0, P::MATCH, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -106,7 +113,7 @@ TEST(PlainSearch, AfterAnUnsureStepTheScanGoesOnFromAnAsciiByteFarEnoughOn)
     // only after it.
     std::string text;
     while (text.size() < kSpan + 11)
-        text += "\xc3\xa9";
+        text += kEAcute;
     text += "a";
     const size_t nAscii = text.size() - 1;
     EXPECT_EQ(nAscii, plain.Resume(text.data(), text.size(), 0));

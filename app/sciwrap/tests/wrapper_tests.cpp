@@ -677,6 +677,13 @@ TEST_F(EditorTest, ReplaceAllKeepsFoldedLinesFolded)
     EXPECT_TRUE(editor.Call(SCI_GETLINEVISIBLE, 5));
 }
 
+// UTF-8 characters: the long s (folds to "s"), the sharp s (to "ss"), the
+// Kelvin sign (to "k"), e acute (to itself).
+const std::string kLongS = "\xc5\xbf";
+const std::string kSharpS = "\xc3\x9f";
+const std::string kKelvin = "\xe2\x84\xaa";
+const std::string kEAcute = "\xc3\xa9";
+
 // The component's own search and replacement, one match after another over
 // the whole document: what Replace All must give for a plain pattern. The
 // replacement count.
@@ -779,13 +786,12 @@ TEST_F(ReplaceLikeTheComponentTest, Patterns)
     const int CASE = SCFIND_MATCHCASE;
     std::string longRun;
     for (int i = 0; i < 300; ++i)
-        longRun += "\xc3\xa9"; // e acute, past the bytes one look of the component takes
+        longRun += kEAcute; // past the bytes one look of the component takes
     // 256 bytes of e acute and a few ASCII letters, then a match of four
     // Kelvin signs (twelve bytes for "kkkk") that begins in the component's
     // look at the e acutes and ends past it: the next look finds it.
-    const std::string kelvin = "\xe2\x84\xaa";
     const std::string straddling =
-        longRun.substr(0, 256) + "abbbbbbbb" + kelvin + kelvin + kelvin + kelvin + std::string(40, 'z');
+        longRun.substr(0, 256) + "abbbbbbbb" + kKelvin + kKelvin + kKelvin + kKelvin + std::string(40, 'z');
     struct Case {
         const char* name;
         std::string text;
@@ -800,19 +806,20 @@ TEST_F(ReplaceLikeTheComponentTest, Patterns)
         {"whole_word", "cat concat cat_ cat\r\ncat", "cat", "dog", SCFIND_WHOLEWORD, 3},
         {"word_start", "cat concat catalog Cat", "cat", "dog", SCFIND_WORDSTART, 3},
         {"whole_word_case", "Cat cat CAT", "cat", "dog", SCFIND_WHOLEWORD | CASE, 1},
-        {"whole_word_beside_accents", "\xc3\xa9" "cat cat\xc3\xa9 cat", "cat", "dog", SCFIND_WHOLEWORD, -1},
-        {"sharp_s_folds_to_ss", "Stra\xc3\x9f" "e strasse STRASSE", "strasse", "road", 0, 3},
-        {"sharp_s_when_case_matters", "Stra\xc3\x9f" "e strasse STRASSE", "strasse", "road", CASE, 1},
-        {"long_s_folds_to_s", "\xc5\xbf s S", "s", "z", 0, 3},
-        {"kelvin_sign", "\xe2\x84\xaa k K", "k", "z", 0, -1},
+        {"whole_word_beside_accents", kEAcute + "cat cat" + kEAcute + " cat", "cat", "dog", SCFIND_WHOLEWORD, -1},
+        {"sharp_s_folds_to_ss", "Stra" + kSharpS + "e strasse STRASSE", "strasse", "road", 0, 3},
+        {"sharp_s_when_case_matters", "Stra" + kSharpS + "e strasse STRASSE", "strasse", "road", CASE, 1},
+        {"long_s_folds_to_s", kLongS + " s S", "s", "z", 0, 3},
+        {"kelvin_sign", kKelvin + " k K", "k", "z", 0, -1},
         {"stray_bytes", "a\x80needle\xff needle\xc3", "needle", "pin", 0, 2},
-        {"matches_in_long_runs", longRun + "needles" + longRun + "NEEDLE\xc5\xbf" + longRun + "Needles", "needles",
+        {"matches_in_long_runs", longRun + "needles" + longRun + "NEEDLE" + kLongS + longRun + "Needles", "needles",
          "pin", 0, 3},
         {"folded_match_past_a_looks_end", straddling, "kkkk", "4k", 0, 1},
         {"line_ends_found", "a\r\nb\r\nc\nd", "\r\n", "<>", 0, 2},
         // A regular expression is the component's to search throughout.
-        {"regular_expression", "Stra\xc3\x9f" "e strasse\r\nSTRASSE", "s+", "S", SCFIND_REGEXP, -1},
-        {"regular_expression_case", "Stra\xc3\x9f" "e strasse\r\nSTRASSE", "[a-z]+e", "w", SCFIND_REGEXP | CASE, 1},
+        {"regular_expression", "Stra" + kSharpS + "e strasse\r\nSTRASSE", "s+", "S", SCFIND_REGEXP, -1},
+        {"regular_expression_case", "Stra" + kSharpS + "e strasse\r\nSTRASSE", "[a-z]+e", "w", SCFIND_REGEXP | CASE,
+         1},
         {"line_end_in_the_replacement", "a b a", "a", "x\r\ny", 0, 2},
     };
     for (const Case& c : cases) {
@@ -828,10 +835,11 @@ TEST_F(ReplaceLikeTheComponentTest, RandomTexts)
 {
     std::string longRun;
     for (int i = 0; i < 140; ++i)
-        longRun += "\xc3\xa9";
-    const std::vector<std::string> pieces = {
-        "a", "b", "A", "B", "s", "S", "k", "K", " ", "_", "\r\n", "\n", "\r", "ab", "needle", "NEEDLE",
-        "\xc3\xa9", "\xc3\x9f", "\xc5\xbf", "\xe2\x84\xaa", "\x80", "\xff", "\xc3", longRun};
+        longRun += kEAcute;
+    const std::vector<std::string> pieces = {"a", "b", "A", "B", "s", "S", "k",
+                                             "K", " ", "_", "\r\n", "\n", "\r", "ab",
+                                             "needle", "NEEDLE", kEAcute, kSharpS, kLongS, kKelvin, "\x80",
+                                             "\xff", "\xc3", longRun};
     const char* const finds[] = {"a", "ab", "AB", "s", "ss", "sS", "k", "needle", "b a", "a\r\nb", "\n"};
     const char* const replaces[] = {"", "<>", "x\r\ny"};
     const int flagSets[] = {0, SCFIND_MATCHCASE, SCFIND_WHOLEWORD, SCFIND_WORDSTART,
@@ -857,12 +865,12 @@ TEST_F(ReplaceLikeTheComponentTest, RandomTexts)
 // of where one change ends and the next begins.
 TEST_F(ReplaceLikeTheComponentTest, ALargeUtf8Text)
 {
-    const char* const kLines[] = {"Stra\xc3\x9f" "e und Gasse\r\n", "s S \xc5\xbf\n", "caf\xc3\xa9 ss\r\n",
-                                  "plain line without\r"};
+    const std::string kLines[] = {"Stra" + kSharpS + "e und Gasse\r\n", "s S " + kLongS + "\n",
+                                  "caf" + kEAcute + " ss\r\n", "plain line without\r"};
     std::string text;
     for (int i = 0; text.size() < 3 * 1000 * 1000; ++i)
         text += kLines[i % 4];
-    Check(text, "ss", "\xc3\x9f", 0, -1);
+    Check(text, "ss", kSharpS.c_str(), 0, -1);
     Check(text, "s", "", 0, -1);
 }
 
