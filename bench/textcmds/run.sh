@@ -1,8 +1,9 @@
 #!/bin/bash
 # Text-command benchmark: Trim Trailing Spaces, Tabs to Spaces, Mark All and
-# Replace All through the real text view on generated 20 MB texts, each
-# against a bare search-in-target loop of the same component over the same
-# text in the same run (the floor); prints ratios (command / floor).
+# Replace All (matches close together and far apart) through the real text
+# view on generated 20 MB texts, each against a bare search-in-target loop of
+# the same component over the same text in the same run (the floor); prints
+# ratios (command / floor).
 # Usage: bench/textcmds/run.sh <build-dir>   (QM_BENCH_MB, QM_BENCH_RUNS)
 set -uo pipefail
 BUILD_DIR=$(cd "$1" && pwd)

@@ -11,7 +11,10 @@
 //   trim-trailing-spaces, tabs-to-spaces: lines of code with tabs inside and
 //     blanks at many line ends;
 //   mark-all, replace-all: 100-byte line pairs, one line of each pair with
-//     the word "needle" (200,000 matches in 20 MB).
+//     the word "needle" (200,000 matches in 20 MB);
+//   replace-all-sparse: the same lines, one with the word in 32 (13,000
+//     matches 1.5 KB apart: each is changed alone, the text between them
+//     left in place).
 //
 // Usage: textcmds_bench [megabytes] [runs]   (defaults 20 and 3; medians)
 // Output: one line per command, "<name> <command s> <floor s> <ratio> <result> <matches>".
@@ -54,16 +57,17 @@ std::string MakeCodeText(size_t nBytes)
     return text;
 }
 
-// Pairs of 50-byte lines: one with the word "needle", one without.
-std::string MakeNeedleText(size_t nBytes)
+// 50-byte lines: one with the word "needle", then nWithout without.
+std::string MakeNeedleText(size_t nBytes, int nWithout)
 {
     const char* withWord = "find the needle in this haystack line, please.\r\n";
     const char* without = "the quick brown fox jumps over the lazy dog ok\r\n";
     std::string text;
-    text.reserve(nBytes + 100);
+    text.reserve(nBytes + 50 * (size_t)(nWithout + 1));
     while (text.size() < nBytes) {
         text += withWord;
-        text += without;
+        for (int i = 0; i < nWithout; ++i)
+            text += without;
     }
     return text;
 }
@@ -101,7 +105,8 @@ int CountBookmarks(CMFCScintilla& ed)
 
 enum TextKind {
     CODE_TEXT,
-    NEEDLE_TEXT
+    NEEDLE_TEXT,
+    SPARSE_NEEDLE_TEXT
 };
 
 struct Command {
@@ -125,6 +130,12 @@ const Command kCommands[] = {
      },
      [](CDoodleView& v) { return CountBookmarks(v.GetEditor()); }},
     {"replace-all", NEEDLE_TEXT, "needle", 0,
+     [](CDoodleView& v) {
+         v.SetSearchFlags(FALSE, FALSE, FALSE);
+         return v.ReplaceAll("needle", "pin", FALSE, FALSE);
+     },
+     nullptr},
+    {"replace-all-sparse", SPARSE_NEEDLE_TEXT, "needle", 0,
      [](CDoodleView& v) {
          v.SetSearchFlags(FALSE, FALSE, FALSE);
          return v.ReplaceAll("needle", "pin", FALSE, FALSE);
@@ -167,7 +178,8 @@ int main(int argc, char** argv)
     }
     CDoodleView& view = *pDoc->GetTextView();
     CMFCScintilla& ed = view.GetEditor();
-    const std::string texts[] = {MakeCodeText(nMegabytes * 1000 * 1000), MakeNeedleText(nMegabytes * 1000 * 1000)};
+    const size_t nBytes = nMegabytes * 1000 * 1000;
+    const std::string texts[] = {MakeCodeText(nBytes), MakeNeedleText(nBytes, 1), MakeNeedleText(nBytes, 31)};
     printf("textcmds: %.1f MB of text, median of %d runs; ratio = command / search loop\n", texts[0].size() / 1e6,
            nRuns);
     printf("%-22s %10s %10s %8s %12s %12s\n", "command", "command s", "floor s", "ratio", "result", "matches");

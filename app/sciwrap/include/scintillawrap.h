@@ -48,6 +48,7 @@
 #include "ruler.h"
 
 class CLexerConfig;
+class CPlainSearch;
 
 // Sent by the editing window to the main window before it shows its context
 // menu itself: wParam the menu resource id, lParam the screen point (x low,
@@ -403,6 +404,29 @@ private:
     BraceInfo LocateBraces(BOOL bAllowAfter);
     void ChangeLineComments(LPCSTR lpszMarker, BOOL bComment);
     Sci_Position ReplaceTarget(LPCSTR lpszText, BOOL bRegex);
+    // The text's bytes read in place, for scans over a range: valid until
+    // the text changes (Forget, after every change).
+    class CTextBytes {
+    public:
+        explicit CTextBytes(const CMFCScintilla& editor) : m_editor(editor) {}
+        // The bytes from nPos to nEnd (nPos <= nEnd <= the length), or NULL.
+        const char* Get(Sci_Position nPos, Sci_Position nEnd);
+        void Forget() { m_pText = NULL; }
+
+    private:
+        const CMFCScintilla& m_editor;
+        const char* m_pText = NULL; // the bytes from m_nStart to m_nEnd
+        Sci_Position m_nStart = 0;
+        Sci_Position m_nEnd = 0;
+    };
+    // A whole-document command's search: the first match of lpszText from
+    // nFrom to nEnd, as the component's search of that target finds it, its
+    // end in nMatchEnd; -1 when there is none. A plain pattern prepared in
+    // 'plain' is looked for in the bytes where they decide and by the
+    // component where they do not (the target is then left as the last of
+    // its searches set it); any other goes to SearchRangeBounded.
+    Sci_Position SearchForCommand(const CPlainSearch& plain, LPCSTR lpszText, Sci_Position nFrom, Sci_Position nEnd,
+                                  CTextBytes& bytes, Sci_Position& nMatchEnd);
     // One SCN_MODIFIED to the parent for a batch of changes made while the
     // modification events were off: text inserted and deleted from nPos over
     // nLength bytes, nLinesAdded lines more (or fewer) than before.

@@ -2,6 +2,8 @@
 // bookmarks, clipboard, search and replace, comments, braces, indentation).
 #include "scintillawrap.h"
 
+#include "plainsearch.h"
+
 #include <fx/clipboard.h>
 
 #include <string.h>
@@ -364,6 +366,74 @@ Sci_Position CMFCScintilla::FindText(LPCSTR lpszText, BOOL bBackward, BOOL bWrap
     return nPos;
 }
 
+const char* CMFCScintilla::CTextBytes::Get(Sci_Position nPos, Sci_Position nEnd)
+{
+    if (m_pText == NULL || nPos < m_nStart || nEnd > m_nEnd) {
+        // The component moves its gap out of the way only when it lies
+        // inside: a command's changes are all behind its search.
+        m_pText = reinterpret_cast<const char*>(m_editor.Call(SCI_GETRANGEPOINTER, (uptr_t)nPos, nEnd - nPos));
+        m_nStart = nPos;
+        m_nEnd = nEnd;
+        if (m_pText == NULL)
+            return NULL;
+    }
+    return m_pText + (nPos - m_nStart);
+}
+
+Sci_Position CMFCScintilla::SearchForCommand(const CPlainSearch& plain, LPCSTR lpszText, Sci_Position nFrom,
+                                             Sci_Position nEnd, CTextBytes& bytes, Sci_Position& nMatchEnd)
+{
+    if (!plain.Usable()) {
+        const Sci_Position nFound = SearchRangeBounded(lpszText, (Sci_Position)::strlen(lpszText), nFrom, nEnd);
+        nMatchEnd = nFound >= 0 ? GetTargetEnd() : -1;
+        return nFound;
+    }
+    const Sci_Position nLength = (Sci_Position)plain.Length();
+    const Sci_Position nLongest = (Sci_Position)plain.LongestMatch();
+    // The component's own search of [nStart, nStop].
+    auto component = [&](Sci_Position nStart, Sci_Position nStop) {
+        Call(SCI_SETTARGETRANGE, (uptr_t)nStart, nStop);
+        const Sci_Position nFound = Call(SCI_SEARCHINTARGET, (uptr_t)nLength, (sptr_t)lpszText);
+        if (nFound >= 0)
+            nMatchEnd = GetTargetEnd();
+        return nFound;
+    };
+    Sci_Position nPos = nFrom;
+    while (nPos < nEnd) {
+        const char* pText = bytes.Get(nPos, nEnd);
+        if (pText == NULL)
+            return component(nPos, nEnd);
+        const CPlainSearch::Step step = plain.Scan(pText, (size_t)(nEnd - nPos), 0);
+        if (step.kind == CPlainSearch::NONE)
+            return -1;
+        const Sci_Position nAt = nPos + (Sci_Position)step.pos;
+        if (step.kind == CPlainSearch::MATCH) {
+            if (!plain.NeedsWordCheck()) {
+                nMatchEnd = nAt + nLength;
+                return nAt;
+            }
+            // Only a match at nAt fits in this target: the word rules decide.
+            const Sci_Position nFound = component(nAt, nAt + nLength);
+            if (nFound >= 0)
+                return nFound;
+            nPos = nAt + 1; // past an ASCII byte: a character's start
+            continue;
+        }
+        // The component searches from here to past the next ASCII byte some
+        // way on, far enough that every match starting before that byte
+        // fits. What it finds is the first match: one that starts later
+        // never ends sooner (it holds the same characters and more). When it
+        // finds nothing, the scan goes on from that byte.
+        const Sci_Position nResume = nPos + (Sci_Position)plain.Resume(pText, (size_t)(nEnd - nPos), step.pos);
+        const Sci_Position nStop = nEnd - nResume > nLongest - 1 ? nResume + nLongest - 1 : nEnd;
+        const Sci_Position nFound = component(nAt, nStop);
+        if (nFound >= 0 || nStop == nEnd)
+            return nFound;
+        nPos = nResume;
+    }
+    return -1;
+}
+
 Sci_Position CMFCScintilla::ReplaceTarget(LPCSTR lpszText, BOOL bRegex)
 {
     return Call(bRegex ? SCI_REPLACETARGETRE : SCI_REPLACETARGET, (uptr_t)-1, (sptr_t)lpszText);
@@ -396,7 +466,18 @@ int CMFCScintilla::ReplaceAllMatches(LPCSTR lpszFind, LPCSTR lpszReplace, BOOL b
         return 0;
     const Sci_Position nFindLength = (Sci_Position)::strlen(lpszFind);
     CCommandSearchBudget budget(*this);
+    const int nFlags = GetSearchFlags();
 
+    // A plain pattern of ASCII characters is looked for in the text's bytes
+    // where they decide (CPlainSearch), read in place: the component
+    // searches only where a character of its own could match.
+    CPlainSearch plain;
+    plain.Prepare(lpszFind, (size_t)nFindLength, nFlags, GetCodePage());
+    CTextBytes bytes(*this);
+    Sci_Position nMatchEnd = -1; // the end of the match found last
+    auto search = [&](Sci_Position nFrom, Sci_Position nTo) {
+        return SearchForCommand(plain, lpszFind, nFrom, nTo, bytes, nMatchEnd);
+    };
     // A match must start inside the range. An empty match at the range end
     // counts only at the end of a document whose last line has text: in a
     // selection the range end is the start of the next, unselected line, and
@@ -406,11 +487,11 @@ int CMFCScintilla::ReplaceAllMatches(LPCSTR lpszFind, LPCSTR lpszReplace, BOOL b
             return false;
         if (nPos < nRangeEnd)
             return true;
-        return nPos == nRangeEnd && GetTargetEnd() == nPos && nRangeEnd == GetLength() &&
+        return nPos == nRangeEnd && nMatchEnd == nPos && nRangeEnd == GetLength() &&
                nRangeEnd > PositionFromLine(LineFromPosition(nRangeEnd));
     };
 
-    Sci_Position nPos = SearchRangeBounded(lpszFind, nFindLength, nRangeStart, nRangeEnd);
+    Sci_Position nPos = search(nRangeStart, nRangeEnd);
     if (!inRange(nPos))
         return 0;
 
@@ -427,8 +508,8 @@ int CMFCScintilla::ReplaceAllMatches(LPCSTR lpszFind, LPCSTR lpszReplace, BOOL b
     // that has anything of its own a change of lines would lose (a bookmark
     // or other marker, a folded or hidden line): those keep their marks and
     // folds as when each match is replaced alone, and many matches cost one
-    // change.
-    const int nFlags = GetSearchFlags();
+    // change. Matches far apart are changed apart, the text between them
+    // left in place: rewriting it would cost more than the change saves.
     // Every change is before the range's end: it ends where the document
     // does throughout, or nowhere near it.
     const BOOL bToDocumentEnd = nRangeEnd == GetLength();
@@ -440,6 +521,10 @@ int CMFCScintilla::ReplaceAllMatches(LPCSTR lpszFind, LPCSTR lpszReplace, BOOL b
                        (!bRegex || ::strchr(lpszReplace, '\\') == NULL) &&
                        Call(SCI_GETLINEENDTYPESACTIVE) == SC_LINE_END_TYPE_DEFAULT;
     const Sci_Position kStretchBytes = 1 << 20; // at most, from the first match to the end of the last
+    // Text between two matches further apart than this stays where it is:
+    // the component rewrites a stretch at a few nanoseconds a byte, and one
+    // more change costs it about as much as rewriting this many bytes.
+    const Sci_Position kLeaveInPlace = 320;
     const Sci_Position nReplaceLength = (Sci_Position)::strlen(lpszReplace);
     std::string strStretch;        // the new text of the pending stretch
     Sci_Position nStretchStart = -1; // the pending stretch (none: -1), in the text as it is
@@ -449,6 +534,7 @@ int CMFCScintilla::ReplaceAllMatches(LPCSTR lpszFind, LPCSTR lpszReplace, BOOL b
     // that line's marks and folds down with its text: a stretch that starts
     // there crosses lines only when its first line has none.
     BOOL bStretchCrosses = FALSE;    // its first line may be crossed from
+    strStretch.reserve((size_t)kStretchBytes + (size_t)nReplaceLength);
     // Replaces the pending stretch; the shift it gives the text after it.
     auto replaceStretch = [&]() -> Sci_Position {
         if (nStretchStart < 0)
@@ -458,6 +544,7 @@ int CMFCScintilla::ReplaceAllMatches(LPCSTR lpszFind, LPCSTR lpszReplace, BOOL b
         // Its length is known: the component need not measure a long text.
         const Sci_Position nNew =
             Call(SCI_REPLACETARGET, (uptr_t)strStretch.size(), (sptr_t)strStretch.data());
+        bytes.Forget();
         nLastEnd = nStretchStart + nNew;
         const Sci_Position nShift = nNew - (nStretchEnd - nStretchStart);
         nStretchStart = -1;
@@ -492,7 +579,6 @@ int CMFCScintilla::ReplaceAllMatches(LPCSTR lpszFind, LPCSTR lpszReplace, BOOL b
     BeginUndoAction();
     for (;;) {
         Sci_Position nMatchStart = nPos;
-        Sci_Position nMatchEnd = GetTargetEnd();
         const Sci_Position nOldLength = nMatchEnd - nMatchStart;
         ++nCount;
         Sci_Position nNext;
@@ -502,15 +588,16 @@ int CMFCScintilla::ReplaceAllMatches(LPCSTR lpszFind, LPCSTR lpszReplace, BOOL b
             // The text between the stretch and this match, read in place
             // (nothing has changed since the stretch began).
             const Sci_Position nGap = nStretchStart >= 0 ? nMatchStart - nStretchEnd : 0;
-            const char* pGap =
-                nGap > 0 ? reinterpret_cast<const char*>(Call(SCI_GETRANGEPOINTER, (uptr_t)nStretchEnd, nGap)) : "";
+            const char* pGap = nGap > 0 ? bytes.Get(nStretchEnd, nMatchStart) : "";
             BOOL bTaken = FALSE;
+            const BOOL bNear = nGap <= kLeaveInPlace;
             // With no marked or folded line from here to the end, which line
             // a match is on no longer matters: a stretch that may cross lines
             // takes the next match while it is short enough, without counting
             // the line ends between them.
             const BOOL bNothingAhead = bAllVisible && nNextMarked == -1 && nNextFolded == -1;
-            if (bNothingAhead && nStretchStart >= 0 && pGap != NULL && nMatchEnd - nStretchStart <= kStretchBytes) {
+            if (bNear && bNothingAhead && nStretchStart >= 0 && pGap != NULL &&
+                nMatchEnd - nStretchStart <= kStretchBytes) {
                 if (!bStretchCrosses) {
                     const Sci_Position nFirstLine = LineFromPosition(nStretchStart);
                     bStretchCrosses =
@@ -526,22 +613,25 @@ int CMFCScintilla::ReplaceAllMatches(LPCSTR lpszFind, LPCSTR lpszReplace, BOOL b
                 }
             }
             if (!bTaken) {
-                // Its line ends (CR LF, LF or CR alone) tell this match's line.
+                // Its line ends (CR LF, LF or CR alone) tell this match's line;
+                // past a gap too long to take, the component does.
+                const BOOL bCount = bNear && nStretchStart >= 0 && pGap != NULL;
                 Sci_Position nLineEnds = 0;
-                for (Sci_Position i = 0; pGap != NULL && i < nGap; ++i)
+                for (Sci_Position i = 0; bCount && i < nGap; ++i)
                     if (pGap[i] == '\n' || (pGap[i] == '\r' && (i + 1 == nGap || pGap[i + 1] != '\n')))
                         ++nLineEnds;
-                const BOOL bSameLine = nStretchStart >= 0 && pGap != NULL && nLineEnds == 0;
+                const BOOL bSameLine = bCount && nLineEnds == 0;
                 Sci_Position nShift = 0;
-                const Sci_Position nLine = nStretchStart >= 0 && pGap != NULL && nStretchLine >= 0
-                                               ? nStretchLine + nLineEnds
-                                               : LineFromPosition(nMatchStart);
-                if (nStretchStart >= 0 && !bSameLine && !bStretchCrosses && nMatchEnd - nStretchStart <= kStretchBytes) {
+                const Sci_Position nLine =
+                    bCount && nStretchLine >= 0 ? nStretchLine + nLineEnds : LineFromPosition(nMatchStart);
+                if (bNear && nStretchStart >= 0 && !bSameLine && !bStretchCrosses &&
+                    nMatchEnd - nStretchStart <= kStretchBytes) {
                     const Sci_Position nFirstLine = LineFromPosition(nStretchStart);
                     bStretchCrosses = nStretchStart != PositionFromLine(nFirstLine) || plainLines(nFirstLine, nFirstLine);
                 }
-                if (bSameLine || (nStretchStart >= 0 && pGap != NULL && bStretchCrosses &&
-                                  nMatchEnd - nStretchStart <= kStretchBytes && plainLines(nStretchLine + 1, nLine))) {
+                if (bNear && (bSameLine || (nStretchStart >= 0 && pGap != NULL && bStretchCrosses &&
+                                            nMatchEnd - nStretchStart <= kStretchBytes &&
+                                            plainLines(nStretchLine + 1, nLine)))) {
                     strStretch.append(pGap, (size_t)nGap);
                 } else {
                     nShift = replaceStretch();
@@ -557,15 +647,14 @@ int CMFCScintilla::ReplaceAllMatches(LPCSTR lpszFind, LPCSTR lpszReplace, BOOL b
             }
         } else {
             const Sci_Position nShift = replaceStretch();
-            if (nShift != 0) {
-                nRangeEnd += nShift;
-                nMatchStart += nShift;
-                nMatchEnd += nShift;
-                SetTargetStart(nMatchStart);
-                SetTargetEnd(nMatchEnd);
-            }
+            nRangeEnd += nShift;
+            nMatchStart += nShift;
+            nMatchEnd += nShift;
+            // The match found in the bytes, or moved: the target is set to it.
+            Call(SCI_SETTARGETRANGE, (uptr_t)nMatchStart, nMatchEnd);
             // Joined or not, a replacement without escapes is the same text.
             const Sci_Position nNewLength = ReplaceTarget(lpszReplace, bRegex && !bJoin);
+            bytes.Forget();
             nRangeEnd += nNewLength - nOldLength;
             nLastEnd = nMatchStart + nNewLength;
             nNext = nLastEnd;
@@ -579,7 +668,7 @@ int CMFCScintilla::ReplaceAllMatches(LPCSTR lpszFind, LPCSTR lpszReplace, BOOL b
         }
         if (nNext > nRangeEnd || (nNext == nRangeEnd && !bToDocumentEnd))
             break;
-        nPos = SearchRangeBounded(lpszFind, nFindLength, nNext, nRangeEnd);
+        nPos = search(nNext, nRangeEnd);
         if (!inRange(nPos))
             break;
     }
@@ -658,6 +747,10 @@ int CMFCScintilla::BookmarkMatches(LPCSTR lpszText)
     const Sci_Position nDocLength = GetLength();
     const Sci_Position nLineCount = GetLineCount();
     CCommandSearchBudget budget(*this);
+    // A plain ASCII pattern is looked for in the bytes, as Replace All does.
+    CPlainSearch plain;
+    plain.Prepare(lpszText, (size_t)nLength, GetSearchFlags(), GetCodePage());
+    CTextBytes bytes(*this);
     // Nobody acts on a bookmark being set; a report for each marked line
     // would cost more than finding it.
     const int nEventMask = (int)Call(SCI_GETMODEVENTMASK);
@@ -668,7 +761,8 @@ int CMFCScintilla::BookmarkMatches(LPCSTR lpszText)
     // it holds, and the search goes on from the next line, so it ends for
     // every pattern, empty matches ("$") included.
     while (nPos <= nDocLength) {
-        const Sci_Position nMatch = SearchRangeBounded(lpszText, nLength, nPos, nDocLength);
+        Sci_Position nMatchEnd = -1;
+        const Sci_Position nMatch = SearchForCommand(plain, lpszText, nPos, nDocLength, bytes, nMatchEnd);
         if (nMatch < 0)
             break;
         const Sci_Position nLine = LineFromPosition(nMatch);
@@ -678,7 +772,6 @@ int CMFCScintilla::BookmarkMatches(LPCSTR lpszText)
         if (nLine + 1 >= nLineCount)
             break;
         const Sci_Position nNextLine = PositionFromLine(nLine + 1);
-        const Sci_Position nMatchEnd = GetTargetEnd();
         nPos = nMatchEnd > nNextLine ? nMatchEnd : nNextLine;
     }
     Call(SCI_SETMODEVENTMASK, (uptr_t)nEventMask);

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -48,6 +50,36 @@ protected:
         return std::string(buf.data(), (size_t)n);
     }
     std::string Selected() { return editor.GetSelText().GetString(); }
+    std::vector<Sci_Position> Bookmarked()
+    {
+        std::vector<Sci_Position> lines;
+        for (Sci_Position nLine = editor.Call(SCI_MARKERNEXT, 0, CMFCScintilla::BOOKMARK_MASK); nLine >= 0;
+             nLine = editor.Call(SCI_MARKERNEXT, (uptr_t)(nLine + 1), CMFCScintilla::BOOKMARK_MASK))
+            lines.push_back(nLine);
+        return lines;
+    }
+    // Replace All over a text with bookmarks on the given lines gives the
+    // text wanted, keeps the line count and the marks, ends with the caret
+    // after the last replacement, and is undone in one step.
+    void ReplaceAllKeepingMarks(const std::string& text, const std::vector<Sci_Position>& marks, const char* find,
+                                const char* replace, int flags, const std::string& want, int count)
+    {
+        SetText(text);
+        const Sci_Position nLines = editor.GetLineCount();
+        for (Sci_Position nLine : marks)
+            editor.Call(SCI_MARKERADD, (uptr_t)nLine, CMFCScintilla::BOOKMARK_MARKER);
+        editor.EmptyUndoBuffer();
+        editor.SetSearchFlags(flags);
+        ASSERT_EQ(editor.ReplaceAllMatches(find, replace, FALSE, FALSE), count);
+        EXPECT_TRUE(Text() == want) << "the replaced text differs";
+        EXPECT_EQ(editor.GetLineCount(), nLines);
+        EXPECT_EQ(editor.GetCurrentPos(), (Sci_Position)(want.rfind(replace) + strlen(replace)));
+        EXPECT_EQ(Bookmarked(), marks);
+        editor.Undo();
+        EXPECT_TRUE(Text() == text) << "the undone text differs";
+        EXPECT_FALSE(editor.Call(SCI_CANUNDO));
+        editor.Call(SCI_MARKERDELETEALL, (uptr_t)-1);
+    }
 
     CHostWnd host;
     CMFCScintilla editor;
@@ -574,11 +606,7 @@ TEST_F(EditorTest, ReplaceAllKeepsTheBookmarksOfItsLines)
         editor.SetSearchFlags(c.flags);
         ASSERT_EQ(editor.ReplaceAllMatches(c.find, c.replace, FALSE, c.regex), c.count) << c.find;
         EXPECT_EQ(Text(), c.want) << c.find;
-        std::vector<Sci_Position> marked;
-        for (Sci_Position nLine = editor.Call(SCI_MARKERNEXT, 0, CMFCScintilla::BOOKMARK_MASK); nLine >= 0;
-             nLine = editor.Call(SCI_MARKERNEXT, (uptr_t)(nLine + 1), CMFCScintilla::BOOKMARK_MASK))
-            marked.push_back(nLine);
-        EXPECT_EQ(marked, c.marks) << c.find;
+        EXPECT_EQ(Bookmarked(), c.marks) << c.find;
         editor.Undo();
         EXPECT_EQ(Text(), "a a\nb\na a a\na\nb\na") << c.find;
         editor.Call(SCI_MARKERDELETEALL, (uptr_t)-1);
@@ -607,28 +635,27 @@ TEST_F(EditorTest, ReplaceAllOfALargeTextKeepsItsMarksAndLines)
     SetText(text);
     const Sci_Position nLines = editor.GetLineCount();
     const std::vector<std::vector<Sci_Position>> cases = {{0, 1, 6}, {2, 5, nLines - 3, nLines - 1}};
-    for (const std::vector<Sci_Position>& marks : cases) {
-        SetText(text);
-        for (Sci_Position nLine : marks)
-            editor.Call(SCI_MARKERADD, (uptr_t)nLine, CMFCScintilla::BOOKMARK_MARKER);
-        editor.EmptyUndoBuffer();
-        editor.SetSearchFlags(0);
-        ASSERT_EQ(editor.ReplaceAllMatches("a", "xyz", FALSE, FALSE), nMatches);
-        EXPECT_TRUE(Text() == want) << "the replaced text differs";
-        EXPECT_EQ(editor.GetLineCount(), nLines);
-        // The caret ends after the last replacement.
-        EXPECT_EQ(editor.GetCurrentPos(), (Sci_Position)want.rfind("xyz") + 3);
-        std::vector<Sci_Position> marked;
-        for (Sci_Position nLine = editor.Call(SCI_MARKERNEXT, 0, CMFCScintilla::BOOKMARK_MASK); nLine >= 0;
-             nLine = editor.Call(SCI_MARKERNEXT, (uptr_t)(nLine + 1), CMFCScintilla::BOOKMARK_MASK))
-            marked.push_back(nLine);
-        EXPECT_EQ(marked, marks);
-        // One step undoes it all.
-        editor.Undo();
-        EXPECT_TRUE(Text() == text) << "the undone text differs";
-        EXPECT_FALSE(editor.Call(SCI_CANUNDO));
-        editor.Call(SCI_MARKERDELETEALL, (uptr_t)-1);
+    for (const std::vector<Sci_Position>& marks : cases)
+        ReplaceAllKeepingMarks(text, marks, "a", "xyz", 0, want, nMatches);
+}
+
+// Matches close together and far apart (the text between far ones stays
+// in place, the rest is changed in stretches), with bookmarks on lines with
+// matches, between them and in the long runs without: the text, the line
+// count, the marks, the caret and one undo step.
+TEST_F(EditorTest, ReplaceAllOfMatchesCloseAndFarApartKeepsTheMarks)
+{
+    std::string text, want;
+    for (int i = 0; i < 3000; ++i) {
+        const bool bMatch = i % 40 < 4 || i % 97 == 0;
+        const std::string line = std::string("line ") + std::to_string(i) + (bMatch ? " has a match" : " has none");
+        text += line + (i % 3 == 0 ? "\r\n" : "\n");
+        want += (bMatch ? line.substr(0, line.size() - 7) + "the pick" : line) + (i % 3 == 0 ? "\r\n" : "\n");
     }
+    const int nMatches = (int)(std::count(want.begin(), want.end(), 'k') - std::count(text.begin(), text.end(), 'k'));
+    ReplaceAllKeepingMarks(text, {}, "a match", "the pick", SCFIND_MATCHCASE, want, nMatches);
+    ReplaceAllKeepingMarks(text, {1, 2, 20, 41, 97, 1500, 2999}, "a match", "the pick", SCFIND_MATCHCASE, want,
+                           nMatches);
 }
 
 TEST_F(EditorTest, ReplaceAllKeepsFoldedLinesFolded)
@@ -648,6 +675,203 @@ TEST_F(EditorTest, ReplaceAllKeepsFoldedLinesFolded)
     EXPECT_FALSE(editor.Call(SCI_GETLINEVISIBLE, 2));
     EXPECT_FALSE(editor.Call(SCI_GETLINEVISIBLE, 3));
     EXPECT_TRUE(editor.Call(SCI_GETLINEVISIBLE, 5));
+}
+
+// UTF-8 characters: the long s (folds to "s"), the sharp s (to "ss"), the
+// Kelvin sign (to "k"), e acute (to itself).
+const std::string kLongS = "\xc5\xbf";
+const std::string kSharpS = "\xc3\x9f";
+const std::string kKelvin = "\xe2\x84\xaa";
+const std::string kEAcute = "\xc3\xa9";
+
+// The component's own search and replacement, one match after another over
+// the whole document: what Replace All must give for a plain pattern. The
+// replacement count.
+int ReplaceMatchByMatch(CMFCScintilla& ed, const std::string& find, const std::string& replace)
+{
+    Sci_Position nPos = 0;
+    Sci_Position nEnd = ed.GetLength();
+    int nCount = 0;
+    for (;;) {
+        ed.Call(SCI_SETTARGETRANGE, (uptr_t)nPos, nEnd);
+        const Sci_Position nFound = ed.Call(SCI_SEARCHINTARGET, find.size(), (sptr_t)find.data());
+        if (nFound < 0)
+            break;
+        const Sci_Position nFoundEnd = ed.GetTargetEnd();
+        ed.Call(SCI_REPLACETARGET, replace.size(), (sptr_t)replace.data());
+        nEnd += (Sci_Position)replace.size() - (nFoundEnd - nFound);
+        nPos = nFound + (Sci_Position)replace.size();
+        ++nCount;
+    }
+    return nCount;
+}
+
+// The lines Mark All must mark: those where the component's own search,
+// going on from the next line after each match, finds a match.
+std::vector<Sci_Position> LinesWithMatches(CMFCScintilla& ed, const std::string& find)
+{
+    std::vector<Sci_Position> lines;
+    const Sci_Position nEnd = ed.GetLength();
+    Sci_Position nPos = 0;
+    while (nPos <= nEnd) {
+        ed.Call(SCI_SETTARGETRANGE, (uptr_t)nPos, nEnd);
+        const Sci_Position nFound = ed.Call(SCI_SEARCHINTARGET, find.size(), (sptr_t)find.data());
+        if (nFound < 0)
+            break;
+        const Sci_Position nLine = ed.LineFromPosition(nFound);
+        lines.push_back(nLine);
+        if (nLine + 1 >= ed.GetLineCount())
+            break;
+        nPos = std::max(ed.GetTargetEnd(), ed.PositionFromLine(nLine + 1));
+    }
+    return lines;
+}
+
+void SetTextOf(CMFCScintilla& ed, const std::string& text)
+{
+    ed.Call(SCI_SETTEXT, 0, (sptr_t)text.c_str());
+}
+
+std::string TextOf(CMFCScintilla& ed)
+{
+    const Sci_Position n = ed.GetLength();
+    std::vector<char> buf((size_t)n + 1, '\0');
+    ed.GetText(n + 1, buf.data());
+    return std::string(buf.data(), (size_t)n);
+}
+
+// Replace All and Mark All in UTF-8 (the text view's code page) against the
+// component's own search match by match.
+class ReplaceLikeTheComponentTest : public EditorTest {
+protected:
+    void SetUp() override
+    {
+        EditorTest::SetUp();
+        editor.SetCodePage(SC_CP_UTF8);
+    }
+    // Replace All of the text gives what the component gives match by match,
+    // and one undo step gives the text back; Mark All marks the lines the
+    // component finds.
+    void Check(const std::string& text, const char* find, const char* replace, int flags, int wantCount)
+    {
+        CMFCScintilla& ed = editor;
+        ed.SetSearchFlags(flags);
+        SetTextOf(ed, text);
+        const std::vector<Sci_Position> lines = LinesWithMatches(ed, find);
+        ed.Call(SCI_MARKERDELETEALL, (uptr_t)-1);
+        ASSERT_EQ((int)lines.size(), ed.BookmarkMatches(find));
+        ASSERT_EQ(lines, Bookmarked()) << "Mark All marked other lines";
+        ed.Call(SCI_MARKERDELETEALL, (uptr_t)-1);
+        const int nWant = ReplaceMatchByMatch(ed, find, replace);
+        const std::string want = TextOf(ed);
+        if (wantCount >= 0) {
+            EXPECT_EQ(wantCount, nWant) << "the component's own count";
+        }
+        SetTextOf(ed, text);
+        ed.EmptyUndoBuffer();
+        ASSERT_EQ(nWant, ed.ReplaceAllMatches(find, replace, FALSE, FALSE));
+        ASSERT_TRUE(want == TextOf(ed)) << "the replaced text differs";
+        ed.Undo();
+        ASSERT_TRUE(text == TextOf(ed)) << "the undone text differs";
+        EXPECT_FALSE(ed.CanUndo());
+    }
+};
+
+// Case folded or not, whole words and word starts, UTF-8 characters that
+// fold to ASCII letters (the sharp s to "ss", the long s to "s"), other
+// characters and stray bytes, long runs of them, line ends; regular
+// expressions beside them.
+TEST_F(ReplaceLikeTheComponentTest, Patterns)
+{
+    const int CASE = SCFIND_MATCHCASE;
+    std::string longRun;
+    for (int i = 0; i < 300; ++i)
+        longRun += kEAcute; // past the bytes one look of the component takes
+    // 256 bytes of e acute and a few ASCII letters, then a match of four
+    // Kelvin signs (twelve bytes for "kkkk") that begins in the component's
+    // look at the e acutes and ends past it: the next look finds it.
+    const std::string straddling =
+        longRun.substr(0, 256) + "abbbbbbbb" + kKelvin + kKelvin + kKelvin + kKelvin + std::string(40, 'z');
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* find;
+        const char* replace;
+        int flags;
+        int count; // -1: as the component finds
+    } cases[] = {
+        {"folded_case", "Needle needle NEEDLE nee\r\ndle", "needle", "<>", 0, 3},
+        {"case_matters", "Needle needle NEEDLE nee\r\ndle", "needle", "<>", CASE, 1},
+        {"pattern_in_capitals", "Needle needle", "NEEDLE", "x", 0, 2},
+        {"whole_word", "cat concat cat_ cat\r\ncat", "cat", "dog", SCFIND_WHOLEWORD, 3},
+        {"word_start", "cat concat catalog Cat", "cat", "dog", SCFIND_WORDSTART, 3},
+        {"whole_word_case", "Cat cat CAT", "cat", "dog", SCFIND_WHOLEWORD | CASE, 1},
+        {"whole_word_beside_accents", kEAcute + "cat cat" + kEAcute + " cat", "cat", "dog", SCFIND_WHOLEWORD, -1},
+        {"sharp_s_folds_to_ss", "Stra" + kSharpS + "e strasse STRASSE", "strasse", "road", 0, 3},
+        {"sharp_s_when_case_matters", "Stra" + kSharpS + "e strasse STRASSE", "strasse", "road", CASE, 1},
+        {"long_s_folds_to_s", kLongS + " s S", "s", "z", 0, 3},
+        {"kelvin_sign", kKelvin + " k K", "k", "z", 0, -1},
+        {"stray_bytes", "a\x80needle\xff needle\xc3", "needle", "pin", 0, 2},
+        {"matches_in_long_runs", longRun + "needles" + longRun + "NEEDLE" + kLongS + longRun + "Needles", "needles",
+         "pin", 0, 3},
+        {"folded_match_past_a_looks_end", straddling, "kkkk", "4k", 0, 1},
+        {"line_ends_found", "a\r\nb\r\nc\nd", "\r\n", "<>", 0, 2},
+        // A regular expression is the component's to search throughout.
+        {"regular_expression", "Stra" + kSharpS + "e strasse\r\nSTRASSE", "s+", "S", SCFIND_REGEXP, -1},
+        {"regular_expression_case", "Stra" + kSharpS + "e strasse\r\nSTRASSE", "[a-z]+e", "w", SCFIND_REGEXP | CASE,
+         1},
+        {"line_end_in_the_replacement", "a b a", "a", "x\r\ny", 0, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Check(c.text, c.find, c.replace, c.flags, c.count);
+    }
+}
+
+// Random texts of ASCII letters in both cases, characters that fold to ASCII
+// letters, other characters, stray bytes, line ends of every kind and long
+// runs of two-byte characters; random plain patterns under every flag.
+TEST_F(ReplaceLikeTheComponentTest, RandomTexts)
+{
+    std::string longRun;
+    for (int i = 0; i < 140; ++i)
+        longRun += kEAcute;
+    const std::vector<std::string> pieces = {"a", "b", "A", "B", "s", "S", "k",
+                                             "K", " ", "_", "\r\n", "\n", "\r", "ab",
+                                             "needle", "NEEDLE", kEAcute, kSharpS, kLongS, kKelvin, "\x80",
+                                             "\xff", "\xc3", longRun};
+    const char* const finds[] = {"a", "ab", "AB", "s", "ss", "sS", "k", "needle", "b a", "a\r\nb", "\n"};
+    const char* const replaces[] = {"", "<>", "x\r\ny"};
+    const int flagSets[] = {0, SCFIND_MATCHCASE, SCFIND_WHOLEWORD, SCFIND_WORDSTART,
+                            SCFIND_WHOLEWORD | SCFIND_MATCHCASE};
+    std::mt19937 rng(20261212);
+    for (int round = 0; round < 400; ++round) {
+        std::string text;
+        const int nPieces = (int)(rng() % 400);
+        for (int i = 0; i < nPieces; ++i)
+            text += pieces[rng() % pieces.size()];
+        const char* find = finds[rng() % std::size(finds)];
+        const char* replace = replaces[rng() % std::size(replaces)];
+        const int flags = flagSets[rng() % std::size(flagSets)];
+        SCOPED_TRACE("round " + std::to_string(round) + ": find \"" + find + "\" flags " + std::to_string(flags));
+        Check(text, find, replace, flags, -1);
+        if (HasFatalFailure())
+            return;
+    }
+}
+
+// Several megabytes of UTF-8 lines with folding characters spread over
+// them: the replacement is made in many changes, with matches on both sides
+// of where one change ends and the next begins.
+TEST_F(ReplaceLikeTheComponentTest, ALargeUtf8Text)
+{
+    const std::string kLines[] = {"Stra" + kSharpS + "e und Gasse\r\n", "s S " + kLongS + "\n",
+                                  "caf" + kEAcute + " ss\r\n", "plain line without\r"};
+    std::string text;
+    for (int i = 0; text.size() < 3 * 1000 * 1000; ++i)
+        text += kLines[i % 4];
+    Check(text, "ss", kSharpS.c_str(), 0, -1);
+    Check(text, "s", "", 0, -1);
 }
 
 // --- comments ---------------------------------------------------------------------
