@@ -956,6 +956,23 @@ void FilePendingPieces(CQXPImageManager* pManager, CQXPSharedImageList* pShared,
     pShared->Release();
 }
 
+// A strip without alpha masked as a 24-bit masked image list masks it: the
+// pixels of the mask colour ((COLORREF)-1: the top-left pixel's) clear and
+// black, the others opaque in their colours. NULL when it cannot be read.
+CQXPSharedImageList* MaskedStrip(HBITMAP hBitmap, COLORREF clrMask, SIZE szPiece)
+{
+    std::vector<DWORD> px;
+    int cx = 0, cy = 0;
+    if (szPiece.cx <= 0 || szPiece.cy <= 0 || !ReadPixels(hBitmap, px, cx, cy))
+        return NULL;
+    DWORD dwKey = px[0] & 0x00FFFFFF;
+    if (clrMask != (COLORREF)-1)
+        dwKey = ((DWORD)GetRValue(clrMask) << 16) | ((DWORD)GetGValue(clrMask) << 8) | GetBValue(clrMask);
+    for (DWORD& p : px)
+        p = (p & 0x00FFFFFF) == dwKey ? 0 : (p | 0xFF000000);
+    return new CQXPSharedImageList(std::move(px), cx, cy, szPiece);
+}
+
 } // namespace
 
 BOOL CQXPImageManager::SetIcon(const CQXPIconHandle& image, UINT nID, int nWidth, int nHeight, int nState)
@@ -1022,6 +1039,17 @@ void CQXPImageManager::SetPendingIcons(HIMAGELIST hImageList, const UINT* pIDs, 
     FilePendingPieces(this, new CQXPSharedImageList(hImageList), pIDs, nCount, nState, SIZE{cx, cy}, true);
 }
 
+int CQXPImageManager::SetPendingIcons(HBITMAP hBitmap, COLORREF clrMask, SIZE szIcon, const UINT* pIDs, int nCount,
+                                      int nState)
+{
+    CQXPSharedImageList* pStrip = hBitmap ? MaskedStrip(hBitmap, clrMask, szIcon) : NULL;
+    if (!pStrip)
+        return 0;
+    const int nPieces = pStrip->GetCount();
+    FilePendingPieces(this, pStrip, pIDs, nCount, nState, szIcon, true);
+    return nPieces;
+}
+
 BOOL CQXPImageManager::SetIconsFromBitmap(HBITMAP hBitmap, const UINT* pIDs, int nCount, int nWidth, int nHeight,
                                           int nState, BOOL bAlpha)
 {
@@ -1058,20 +1086,11 @@ BOOL CQXPImageManager::SetIconsFromBitmap(HBITMAP hBitmap, const UINT* pIDs, int
         return TRUE;
     }
 
-    // Masked as a 24-bit masked image list masks a strip: the pixels of the
-    // mask colour clear (and black), the others opaque in their colours.
-    std::vector<DWORD> px;
-    int cx = 0, cy = 0;
-    if (!ReadPixels(hBitmap, px, cx, cy))
-        return FALSE;
-    DWORD dwKey = px[0] & 0x00FFFFFF;
-    if (m_clrMask != (COLORREF)-1)
-        dwKey = ((DWORD)GetRValue(m_clrMask) << 16) | ((DWORD)GetGValue(m_clrMask) << 8) | GetBValue(m_clrMask);
-    for (DWORD& p : px)
-        p = (p & 0x00FFFFFF) == dwKey ? 0 : (p | 0xFF000000);
     // The pieces stay in the strip, shared, until each is first asked for.
-    FilePendingPieces(this, new CQXPSharedImageList(std::move(px), cx, cy, SIZE{nWidth, nHeight}), pIDs, nCount,
-                      nState, SIZE{nWidth, nHeight}, false);
+    CQXPSharedImageList* pStrip = MaskedStrip(hBitmap, m_clrMask, SIZE{nWidth, nHeight});
+    if (!pStrip)
+        return FALSE;
+    FilePendingPieces(this, pStrip, pIDs, nCount, nState, SIZE{nWidth, nHeight}, false);
     return TRUE;
 }
 

@@ -305,6 +305,13 @@ public:
     // files them; an id 0 takes none. Each makes its icon when first asked
     // for.
     void SetPendingIcons(HIMAGELIST hImageList, const UINT* pIDs, int nCount, int nState = qxImageNormal);
+    // The same for the pieces of szIcon of a strip without alpha, masked
+    // with a colour ((COLORREF)-1: the top-left pixel's) as a 24-bit masked
+    // image list masks it; they become icons held as their pictures. The
+    // caller keeps the bitmap. Returns the number of pieces (0 when the
+    // bitmap cannot be read).
+    int SetPendingIcons(HBITMAP hBitmap, COLORREF clrMask, SIZE szIcon, const UINT* pIDs, int nCount,
+                        int nState = qxImageNormal);
     // A strip: width / height 0 take the strip width / count and its height.
     // Alpha strips are cut into 32-bit pieces; others are masked as a 24-bit
     // masked image list masks them (mask colour: the manager's, or the
