@@ -460,6 +460,41 @@ TEST_F(ImageManager, ImageListHandedOverIsMadeOnFirstUse)
     kept->InternalRelease();
 }
 
+// A strip handed over with its mask colour: piece i under ids[i] (an id 0
+// takes none), cut when first asked for into an icon held as its picture,
+// drawn as the masked image list of the strip draws it.
+TEST_F(ImageManager, MaskedStripHandedOverIsCutOnFirstUse)
+{
+    // Three 4x4 pieces; grey (192, 192, 192) marks the clear pixels.
+    const DWORD colors[] = {0x00C81E32, 0x00112233, 0x000A64C8};
+    HBITMAP strip = MakeAlpha(12, 4, [&](int x, int y) { return x % 4 == 0 || y == 3 ? 0x00C0C0C0u : colors[x / 4]; });
+    const UINT ids[] = {5, 0, 7};
+    EXPECT_EQ(3, m.SetPendingIcons(strip, RGB(192, 192, 192), SIZE{4, 4}, ids, 3));
+    EXPECT_EQ(nullptr, m.GetIconSet(0));
+    HIMAGELIST hList = ImageList_Create(4, 4, ILC_COLOR24 | ILC_MASK, 3, 0);
+    ImageList_AddMasked(hList, strip, RGB(192, 192, 192));
+    CQXPImageManager ref;
+    ref.SetPendingIcons(hList, ids, 3);
+    for (int i : {0, 2}) {
+        CQXPIconImage* img = m.GetImage(ids[i], 4);
+        ASSERT_TRUE(img != NULL) << i;
+        EXPECT_TRUE(img->HasPendingIcon()) << i;
+        EXPECT_EQ(4, img->GetWidth()) << i;
+        std::vector<DWORD> px = Rendered(img, img->GetNormalIcon());
+        EXPECT_FALSE(img->HasPendingIcon()) << i;
+        EXPECT_EQ(0x00FFFFFFu, px[0]) << "masked: " << i;
+        EXPECT_EQ(0x00FFFFFFu, px[13]) << "masked: " << i;
+        EXPECT_EQ(colors[i], px[1]) << i;
+        CQXPIconImage* old = ref.GetImage(ids[i], 4);
+        EXPECT_EQ(Rendered(old, old->GetNormalIcon()), px) << i;
+        EXPECT_EQ(Rendered(old, old->GetDisabledIcon()), Rendered(img, img->GetDisabledIcon())) << i;
+        EXPECT_TRUE(img->m_hNormal.GetIconPicture() != NULL) << i;
+        EXPECT_EQ(NULL, img->m_hNormal.m_hIcon) << "no icon handle made: " << i;
+    }
+    EXPECT_EQ(0, m.SetPendingIcons(NULL, RGB(192, 192, 192), SIZE{4, 4}, ids, 3));
+    DeleteObject(strip);
+}
+
 TEST_F(ImageManager, AlphaStripsAreCutIntoPieces)
 {
     const UINT ids[] = {7, 8};
