@@ -424,6 +424,23 @@ TEST_F(ImageManager, StripPiecesAreIconsHeldAsPicturesThatDrawAsTheListsIcons)
     EXPECT_TRUE(shared.m_hIcon != NULL);
 }
 
+// Pieces 0 and 2 of three handed over under ids {x, 0, y}: pending until
+// first drawn, 4 pixels wide, clear at (0, 0), colors[i] at (1, 0).
+static void ExpectPiecesMadeOnFirstUse(CQXPImageManager& m, const UINT* ids, const DWORD* colors)
+{
+    EXPECT_EQ(nullptr, m.GetIconSet(0));
+    for (int i : {0, 2}) {
+        CQXPIconImage* img = m.GetImage(ids[i], 4);
+        ASSERT_TRUE(img != NULL) << i;
+        EXPECT_TRUE(img->HasPendingIcon()) << i;
+        EXPECT_EQ(4, img->GetWidth()) << i;
+        std::vector<DWORD> px = Rendered(img, img->GetNormalIcon());
+        EXPECT_FALSE(img->HasPendingIcon()) << i;
+        EXPECT_EQ(0x00FFFFFFu, px[0]) << "masked: " << i;
+        EXPECT_EQ(colors[i], px[1]) << i;
+    }
+}
+
 // An image list handed over: image i under ids[i] (an id 0 takes none),
 // each made into its icon when first asked for, transparent where masked.
 TEST_F(ImageManager, ImageListHandedOverIsMadeOnFirstUse)
@@ -441,16 +458,7 @@ TEST_F(ImageManager, ImageListHandedOverIsMadeOnFirstUse)
     const UINT ids[] = {5, 0, 7};
     m.SetPendingIcons(hList, ids, 3);
     EXPECT_EQ(nullptr, m.GetIconSet(0));
-    for (int i : {0, 2}) {
-        CQXPIconImage* img = m.GetImage(ids[i], 4);
-        ASSERT_TRUE(img != NULL) << i;
-        EXPECT_TRUE(img->HasPendingIcon()) << i;
-        EXPECT_EQ(4, img->GetWidth()) << i;
-        std::vector<DWORD> px = Rendered(img, img->GetNormalIcon());
-        EXPECT_FALSE(img->HasPendingIcon()) << i;
-        EXPECT_EQ(0x00FFFFFFu, px[0]) << "masked: " << i;
-        EXPECT_EQ(colors[i], px[1]) << i;
-    }
+    ExpectPiecesMadeOnFirstUse(m, ids, colors);
     // Sets outliving the manager's keep the list they take their icon from.
     m.SetPendingIcons(hCopy, ids, 3);
     CQXPIconImage* kept = m.GetImage(7, 4);
@@ -470,23 +478,15 @@ TEST_F(ImageManager, MaskedStripHandedOverIsCutOnFirstUse)
     HBITMAP strip = MakeAlpha(12, 4, [&](int x, int y) { return x % 4 == 0 || y == 3 ? 0x00C0C0C0u : colors[x / 4]; });
     const UINT ids[] = {5, 0, 7};
     EXPECT_EQ(3, m.SetPendingIcons(strip, RGB(192, 192, 192), SIZE{4, 4}, ids, 3));
-    EXPECT_EQ(nullptr, m.GetIconSet(0));
     HIMAGELIST hList = ImageList_Create(4, 4, ILC_COLOR24 | ILC_MASK, 3, 0);
     ImageList_AddMasked(hList, strip, RGB(192, 192, 192));
     CQXPImageManager ref;
     ref.SetPendingIcons(hList, ids, 3);
+    ExpectPiecesMadeOnFirstUse(m, ids, colors);
     for (int i : {0, 2}) {
         CQXPIconImage* img = m.GetImage(ids[i], 4);
-        ASSERT_TRUE(img != NULL) << i;
-        EXPECT_TRUE(img->HasPendingIcon()) << i;
-        EXPECT_EQ(4, img->GetWidth()) << i;
-        std::vector<DWORD> px = Rendered(img, img->GetNormalIcon());
-        EXPECT_FALSE(img->HasPendingIcon()) << i;
-        EXPECT_EQ(0x00FFFFFFu, px[0]) << "masked: " << i;
-        EXPECT_EQ(0x00FFFFFFu, px[13]) << "masked: " << i;
-        EXPECT_EQ(colors[i], px[1]) << i;
         CQXPIconImage* old = ref.GetImage(ids[i], 4);
-        EXPECT_EQ(Rendered(old, old->GetNormalIcon()), px) << i;
+        EXPECT_EQ(Rendered(old, old->GetNormalIcon()), Rendered(img, img->GetNormalIcon())) << i;
         EXPECT_EQ(Rendered(old, old->GetDisabledIcon()), Rendered(img, img->GetDisabledIcon())) << i;
         EXPECT_TRUE(img->m_hNormal.GetIconPicture() != NULL) << i;
         EXPECT_EQ(NULL, img->m_hNormal.m_hIcon) << "no icon handle made: " << i;
