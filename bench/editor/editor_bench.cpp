@@ -25,7 +25,7 @@
 // seconds, in which the process may look settled, and its memory is part
 // of what opening costs.
 // Output lines (one per measurement):
-//   <label> startup <seconds> <peak working set MB> <peak pagefile MB>
+//   <label> startup <seconds> <peak working set MB> <peak pagefile MB> <main window width> <height>
 //   <label> open <seconds> <peak working set MB> <peak pagefile MB> <the two peaks when shown>
 //                <working set MB once settled>
 //   <label> open unavailable <reason>
@@ -125,7 +125,7 @@ void Finish(qmtest::ProgramUnderTest& prog)
 }
 
 bool StartUp(const std::string& exe, const std::string& cls, DWORD timeoutMs, double& seconds,
-             qmtest::MemoryPeak& peak)
+             qmtest::MemoryPeak& peak, SIZE& size)
 {
     qmtest::DeleteRegistryTree(HKEY_CURRENT_USER, kSettingsKey);
     qmtest::ProgramUnderTest prog;
@@ -134,6 +134,9 @@ bool StartUp(const std::string& exe, const std::string& cls, DWORD timeoutMs, do
     HWND main = prog.WaitForMainWindow(cls, timeoutMs);
     bool idle = main && prog.WaitForInputIdle(timeoutMs);
     seconds = qmtest::NowSeconds() - prog.StartedAt();
+    RECT rc = {};
+    if (main && GetWindowRect(main, &rc))
+        size = {rc.right - rc.left, rc.bottom - rc.top};
     // A program whose threads never rest (SciTE as shipped: Wine's Direct3D
     // command thread polls) is read after kStartupSettleMs.
     const DWORD kStartupSettleMs = 15000;
@@ -255,10 +258,11 @@ int main(int argc, char** argv)
     DWORD timeoutMs = (argc > 7 ? std::max(1, atoi(argv[7])) : 120) * 1000u;
 
     std::vector<double> startup, startWs, startPf;
+    SIZE size = {};
     for (int i = 0; i < runs && !openOnly; ++i) {
         double s = 0;
         qmtest::MemoryPeak peak;
-        if (!StartUp(exe, cls, timeoutMs, s, peak)) {
+        if (!StartUp(exe, cls, timeoutMs, s, peak, size)) {
             printf("%s startup unavailable no idle main window of class %s\n", label.c_str(), cls.c_str());
             fflush(stdout);
             startup.clear();
@@ -269,7 +273,8 @@ int main(int argc, char** argv)
         startPf.push_back(peak.peakPagefile / 1048576.0);
     }
     if (!startup.empty())
-        printf("%s startup %.3f %.1f %.1f\n", label.c_str(), Median(startup), Median(startWs), Median(startPf));
+        printf("%s startup %.3f %.1f %.1f %ld %ld\n", label.c_str(), Median(startup), Median(startWs), Median(startPf),
+               size.cx, size.cy);
     fflush(stdout);
 
     if (file == "-")

@@ -17,6 +17,9 @@
 # copies of the file's text (goal <= 1.0: the function list's worker takes
 # one copy of the text while it scans).
 #
+# Both main windows have the same size: SciTE is given the size Qmate's
+# window opens at (see scite_size below).
+#
 # The runs of the two programs alternate (Qmate first in one round, SciTE
 # first in the next), so a machine that gets busier or quieter during the
 # run weighs on both alike; one round before the counted ones warms the
@@ -125,6 +128,17 @@ mkdir -p "$scratch/scite" "$scratch/local"
 # into Sc1.exe) and folding, as Qmate's C++ language does.
 printf '%s\r\n' 'file.patterns.cpp=*.cpp;*.h' 'lexer.$(file.patterns.cpp)=cpp' 'fold=1' >"$scratch/scite/SciTEUser.properties"
 export SciTE_HOME="$(win "$scratch/scite")"
+# Both windows have the same size: a larger window has a larger surface and
+# more of the text laid out and drawn. Qmate's main window opens at the
+# system's default size (its first start has no saved placement), SciTE's at
+# a size of its own choosing; SciTE is given Qmate's, through its own
+# position properties, from Qmate's start-up in the warm-up round (Qmate
+# goes first in that round). Without it SciTE keeps its own size.
+scite_size() {  # width height
+  [ -n "${scite_sized:-}" ] && return
+  printf '%s\r\n' position.left=0 position.top=0 "position.width=$1" "position.height=$2" >>"$scratch/scite/SciTEUser.properties"
+  scite_sized="$1x$2"
+}
 
 # Wine without its Direct2D: the peer's d2d1.dll fails to load and it draws
 # with GDI (see above).
@@ -136,6 +150,8 @@ one() {  # round label exe class file length [options of editor_bench]; one run 
   file=$4; [ "$file" = - ] || file=$(win "$file")
   while read -r out; do
     out=${out%$'\r'}
+    # SciTE takes the size of Qmate's main window (see scite_size).
+    case "$out" in "qmate startup "*) set -- $out; [ -n "${6:-}" ] && scite_size "$6" "$7" ;; esac
     [ "$round" -gt 0 ] || continue
     echo "  round $round: $out"
     set -- $out
@@ -224,6 +240,7 @@ if [ -n "$before" ]; then
 fi
 echo "for reference, SciTE as shipped (its Direct2D probe on Wine's software OpenGL):"
 row "  peak working set (start-up)" MB sws qmate scite-d2d
+[ -n "${scite_sized:-}" ] && echo "(both main windows $scite_sized: SciTE given Qmate's default size)"
 echo "goals: start-up <= 1.0; resident once settled <= 1.0; peak above resident <= 1 copy of the text"
 echo "(the peak working sets stay as figures: the function list's worker takes a copy of the text)"
 [ -n "${R[qmate:open]:-}" ] || echo "note: Qmate.exe could not open the file yet (see its raw lines above); SciTE's figures stand alone"
