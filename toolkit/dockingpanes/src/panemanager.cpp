@@ -761,25 +761,21 @@ BOOL CQXPDockingPaneManager::SetIcons(UINT nIDBitmap, const int* pIDs, int nCoun
 {
     if (!pIDs || nCount <= 0)
         return FALSE;
-    HIMAGELIST hList = ImageList_Create(16, 16, ILC_COLOR24 | ILC_MASK, nCount, 1);
-    if (!hList)
-        return FALSE;
     HBITMAP hBmp = ::LoadBitmap(AfxGetResourceHandle(), MAKEINTRESOURCE(nIDBitmap));
-    if (hBmp) {
-        ImageList_AddMasked(hList, hBmp, clrMask);
-        ::DeleteObject(hBmp);
-    }
-    if (ImageList_GetImageCount(hList) != nCount) {
-        ImageList_Destroy(hList);
+    BITMAP bm;
+    if (!hBmp || !::GetObject(hBmp, sizeof(bm), &bm) || bm.bmWidth / 16 != nCount) {
+        if (hBmp)
+            ::DeleteObject(hBmp);
         return FALSE;
     }
-    // Each icon is made from the list when a tab or caption first draws it.
+    // Each icon is cut from the strip when a tab or caption first draws it.
     std::vector<UINT> ids(pIDs, pIDs + nCount);
     for (UINT& nID : ids)
         if ((int)nID < 0)
             nID = 0;
-    m_pImageManager->SetPendingIcons(hList, ids.data(), nCount);
-    return TRUE;
+    int nPieces = m_pImageManager->SetPendingIcons(hBmp, clrMask, SIZE{16, 16}, ids.data(), nCount);
+    ::DeleteObject(hBmp);
+    return nPieces == nCount;
 }
 
 void CQXPDockingPaneManager::GetLayout(DockingLayoutStore* pLayout) const

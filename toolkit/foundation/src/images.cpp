@@ -63,14 +63,64 @@ HBITMAP TransformBitmap(HBITMAP hBitmap, const std::function<void(BYTE* bgra)>& 
     return MakeBitmap(px, cx, cy);
 }
 
-// Applies a pixel rule to a handle: into an owning result handle.
+// Applies a pixel rule to a handle: into an owning result handle. An icon
+// held as its picture stays one; as in an icon, only its opaque pixels
+// change.
 void Transform(const CQXPIconHandle& src, CQXPIconHandle& dst, const std::function<void(BYTE* bgra)>& fn)
 {
     dst.Clear();
     if (src.GetBitmap())
         dst.SetBitmap(TransformBitmap(src.GetBitmap(), fn));
+    else if (src.GetIconPicture())
+        dst.SetIconPicture(TransformBitmap(src.GetIconPicture(), [&](BYTE* p) {
+            if (p[3] != 0)
+                fn(p);
+        }));
     else if (src.GetIcon())
         dst.SetIcon(TransformIcon(src.GetIcon(), fn));
+}
+
+// The icon of a picture (opaque pixels alpha 255, clear ones 0): its colours
+// with the clear pixels black and no alpha, and the mask of its clear pixels.
+HICON IconFromPicture(HBITMAP hPicture)
+{
+    std::vector<DWORD> px;
+    int cx = 0, cy = 0;
+    if (!ReadPixels(hPicture, px, cx, cy))
+        return NULL;
+    const int nStride = ((cx + 15) / 16) * 2;
+    std::vector<BYTE> mask((size_t)nStride * cy, 0);
+    for (int y = 0; y < cy; ++y) {
+        for (int x = 0; x < cx; ++x) {
+            DWORD& p = px[(size_t)y * cx + x];
+            if ((p >> 24) == 0) {
+                p = 0;
+                mask[(size_t)y * nStride + x / 8] |= (BYTE)(0x80 >> (x % 8));
+            } else {
+                p &= 0x00FFFFFF;
+            }
+        }
+    }
+    HBITMAP hColor = MakeBitmap(px, cx, cy);
+    HBITMAP hMask = ::CreateBitmap(cx, cy, 1, 1, mask.data());
+    HICON hIcon = NULL;
+    if (hColor && hMask) {
+        ICONINFO ii = {TRUE, 0, 0, hMask, hColor};
+        hIcon = ::CreateIconIndirect(&ii);
+    }
+    if (hColor)
+        ::DeleteObject(hColor);
+    if (hMask)
+        ::DeleteObject(hMask);
+    return hIcon;
+}
+
+SIZE BitmapExtent(HBITMAP hBitmap)
+{
+    BITMAP bm;
+    if (hBitmap && ::GetObjectA(hBitmap, sizeof(bm), &bm))
+        return SIZE{bm.bmWidth, bm.bmHeight};
+    return SIZE{0, 0};
 }
 
 int ScreenBitsPerPixel()
@@ -86,12 +136,21 @@ int ScreenBitsPerPixel()
 // ---------------------------------------------------------------------------
 // Icon handle
 
-CQXPIconHandle::CQXPIconHandle() : m_hIcon(NULL), m_hBitmap(NULL), m_hCached(NULL), m_bOwns(TRUE) {}
+CQXPIconHandle::CQXPIconHandle()
+    : m_hIcon(NULL), m_hBitmap(NULL), m_hCached(NULL), m_hIconPicture(NULL), m_bOwns(TRUE)
+{
+}
 
-CQXPIconHandle::CQXPIconHandle(HICON hIcon) : m_hIcon(hIcon), m_hBitmap(NULL), m_hCached(NULL), m_bOwns(FALSE) {}
+CQXPIconHandle::CQXPIconHandle(HICON hIcon)
+    : m_hIcon(hIcon), m_hBitmap(NULL), m_hCached(NULL), m_hIconPicture(NULL), m_bOwns(FALSE)
+{
+}
 
+// A shared copy of an icon held as its picture makes the icon in its owner
+// first: the copy never makes one that nobody frees.
 CQXPIconHandle::CQXPIconHandle(const CQXPIconHandle& other)
-    : m_hIcon(other.m_hIcon), m_hBitmap(other.m_hBitmap), m_hCached(NULL), m_bOwns(FALSE)
+    : m_hIcon(other.GetIcon()), m_hBitmap(other.m_hBitmap), m_hCached(NULL), m_hIconPicture(other.m_hIconPicture),
+      m_bOwns(FALSE)
 {
 }
 
@@ -99,8 +158,9 @@ CQXPIconHandle& CQXPIconHandle::operator=(const CQXPIconHandle& other)
 {
     if (this != &other) {
         Clear();
-        m_hIcon = other.m_hIcon;
+        m_hIcon = other.GetIcon();
         m_hBitmap = other.m_hBitmap;
+        m_hIconPicture = other.m_hIconPicture;
         m_bOwns = FALSE;
     }
     return *this;
@@ -115,12 +175,15 @@ void CQXPIconHandle::Clear()
             ::DestroyIcon(m_hIcon);
         if (m_hBitmap)
             ::DeleteObject(m_hBitmap);
+        if (m_hIconPicture)
+            ::DeleteObject(m_hIconPicture);
     }
     if (m_hCached)
         ::DeleteObject(m_hCached);
     m_hIcon = NULL;
     m_hBitmap = NULL;
     m_hCached = NULL;
+    m_hIconPicture = NULL;
     m_bOwns = TRUE;
 }
 
@@ -138,6 +201,20 @@ void CQXPIconHandle::SetBitmap(HBITMAP hBitmap)
     m_bOwns = TRUE;
 }
 
+void CQXPIconHandle::SetIconPicture(HBITMAP hPicture)
+{
+    Clear();
+    m_hIconPicture = hPicture;
+    m_bOwns = TRUE;
+}
+
+HICON CQXPIconHandle::GetIcon() const
+{
+    if (!m_hIcon && m_hIconPicture)
+        m_hIcon = IconFromPicture(m_hIconPicture);
+    return m_hIcon;
+}
+
 BOOL CQXPIconHandle::CopyHandle(HBITMAP hBitmap)
 {
     HBITMAP hCopy = ::CopyAlphaBitmap(hBitmap);
@@ -151,6 +228,11 @@ BOOL CQXPIconHandle::CopyFrom(const CQXPIconHandle& other)
         return TRUE;
     if (other.m_hBitmap)
         return CopyHandle(other.m_hBitmap);
+    if (other.m_hIconPicture) {
+        HBITMAP hCopy = ::CopyAlphaBitmap(other.m_hIconPicture);
+        SetIconPicture(hCopy);
+        return hCopy != NULL;
+    }
     if (other.m_hIcon) {
         HICON h = ::CopyIcon(other.m_hIcon);
         SetIcon(h);
@@ -184,15 +266,11 @@ HBITMAP CQXPIconHandle::CopyAlphaBitmap() const { return m_hBitmap ? ::CopyAlpha
 
 SIZE CQXPIconHandle::GetExtent() const
 {
-    SIZE sz = {0, 0};
+    if (m_hIconPicture)
+        return BitmapExtent(m_hIconPicture);
     if (m_hIcon)
         return GetIconExtent(m_hIcon);
-    BITMAP bm;
-    if (m_hBitmap && ::GetObjectA(m_hBitmap, sizeof(bm), &bm)) {
-        sz.cx = bm.bmWidth;
-        sz.cy = bm.bmHeight;
-    }
-    return sz;
+    return BitmapExtent(m_hBitmap);
 }
 
 BOOL CQXPIconHandle::LoadFromResource(HMODULE hModule, LPCSTR lpszName, int cx, int cy)
@@ -259,6 +337,29 @@ void CQXPSharedImageList::Release()
         delete this;
 }
 
+int CQXPSharedImageList::GetCount() const
+{
+    if (m_hImageList)
+        return ::ImageList_GetImageCount(m_hImageList);
+    return m_szPiece.cx > 0 ? m_cxStrip / m_szPiece.cx : 0;
+}
+
+void CQXPSharedImageList::MakePiece(int nIndex, CQXPIconHandle& handle) const
+{
+    if (m_hImageList) {
+        handle.SetIcon(::ImageList_GetIcon(m_hImageList, nIndex, ILD_NORMAL));
+        return;
+    }
+    if (nIndex < 0 || nIndex >= GetCount())
+        return handle.Clear();
+    // Rows below the strip are clear, as in a list of that height.
+    const int cx = m_szPiece.cx, cy = m_szPiece.cy, nRows = std::min(cy, m_cyStrip);
+    std::vector<DWORD> piece((size_t)cx * cy, 0);
+    for (int y = 0; y < nRows; ++y)
+        memcpy(&piece[(size_t)y * cx], &m_pixels[(size_t)y * m_cxStrip + (size_t)nIndex * cx], (size_t)cx * 4);
+    handle.SetIconPicture(MakeBitmap(piece, cx, cy));
+}
+
 // ---------------------------------------------------------------------------
 // Icon image
 
@@ -276,6 +377,7 @@ CQXPIconImage::CQXPIconImage(UINT nID, int nWidth, int nHeight)
       m_nPending(0),
       m_hMonoIcon(NULL),
       m_hMonoBitmap(NULL),
+      m_hMonoPicture(NULL),
       m_cxMono(0),
       m_cyMono(0)
 {
@@ -368,8 +470,8 @@ const CQXPIconHandle& CQXPIconImage::GetFadedIcon()
             for (int i = 0; i < 3; ++i)
                 p[i] = (BYTE)(p[i] * 0.7 + 76.5);
         };
-        if (m_hNormal.GetIcon() && ScreenBitsPerPixel() <= 8)
-            m_hFaded.SetIcon(::CopyIcon(m_hNormal.GetIcon()));
+        if (!m_hNormal.IsAlpha() && ScreenBitsPerPixel() <= 8)
+            m_hFaded.CopyFrom(m_hNormal);
         else
             Transform(m_hNormal, m_hFaded, fade);
     }
@@ -401,6 +503,7 @@ void CQXPIconImage::RefreshGenerated()
     m_hDisabledGen.Clear();
     m_hMonoIcon = NULL;
     m_hMonoBitmap = NULL;
+    m_hMonoPicture = NULL;
     m_monoShape.clear();
 }
 
@@ -468,7 +571,7 @@ void CQXPIconImage::MakePendingIcon() const
         PendingIcon& p = self.m_pending[nState];
         if (!p.pList)
             continue;
-        StateHandle(self, nState).SetIcon(::ImageList_GetIcon(p.pList->GetHandle(), p.nIndex, ILD_NORMAL));
+        p.pList->MakePiece(p.nIndex, StateHandle(self, nState));
         self.DropPendingIcon(nState);
     }
 }
@@ -497,8 +600,10 @@ void CQXPIconImage::SetIcon(CQXPIconHandle& handle, int nState, SIZE szKnown)
     target.Clear();
     target.m_hIcon = handle.m_hIcon;
     target.m_hBitmap = handle.m_hBitmap;
+    target.m_hIconPicture = handle.m_hIconPicture;
     handle.m_hIcon = NULL;
     handle.m_hBitmap = NULL;
+    handle.m_hIconPicture = NULL;
     handle.Clear();
     if (nState == qxImageNormal)
         TakeNormalSize(*this, szKnown);
@@ -551,15 +656,26 @@ void CQXPIconImage::DrawImage(HDC hdc, POINT pt, const CQXPIconHandle& handle, S
     }
     if (handle.IsEmpty())
         return;
-    if (handle.GetIcon()) {
+    // An icon held as its picture is drawn from it at its own size: the
+    // picture's opaque pixels cover and its clear ones leave the target as
+    // the icon's mask would. Mirrored, scaled or colour keyed it is drawn
+    // as an icon.
+    HBITMAP hPicture = handle.IsAlpha() ? NULL : handle.GetIconPicture();
+    if (!handle.IsAlpha()) {
         bool bMirror = pManager->m_nRTLMode == 1 || (pManager->m_nRTLMode == 2 && IsLayoutRTL(hdc));
-        if (m_bDrawComposited || bMirror)
-            DrawIconComposited(pManager, hdc, pt.x, pt.y, handle.GetIcon(), cx, cy, bMirror);
-        else
-            ::DrawIconEx(hdc, pt.x, pt.y, handle.GetIcon(), cx, cy, 0, NULL, DI_NORMAL);
-        return;
+        SIZE szPicture = BitmapExtent(hPicture);
+        if (!hPicture || m_bDrawComposited || bMirror || szPicture.cx != cx || szPicture.cy != cy) {
+            HICON hIcon = handle.GetIcon();
+            if (!hIcon)
+                return;
+            if (m_bDrawComposited || bMirror)
+                DrawIconComposited(pManager, hdc, pt.x, pt.y, hIcon, cx, cy, bMirror);
+            else
+                ::DrawIconEx(hdc, pt.x, pt.y, hIcon, cx, cy, 0, NULL, DI_NORMAL);
+            return;
+        }
     }
-    HBITMAP hPre = handle.GetPremultipliedBitmap();
+    HBITMAP hPre = hPicture ? hPicture : handle.GetPremultipliedBitmap();
     SIZE szBitmap = handle.GetExtent();
     if (!hPre || szBitmap.cx <= 0 || szBitmap.cy <= 0)
         return;
@@ -584,7 +700,7 @@ BOOL AFXAPI CQXPIconImage::GetShape(const CQXPIconHandle& handle, std::vector<BY
     // The opaque pixels, in straight (not premultiplied) colours.
     std::vector<DWORD> color;
     std::vector<BYTE> opaque;
-    if (HBITMAP hBitmap = handle.GetBitmap()) {
+    if (HBITMAP hBitmap = handle.GetBitmap() ? handle.GetBitmap() : handle.GetIconPicture()) {
         if (!ReadPixels(hBitmap, color, cx, cy))
             return FALSE;
         for (DWORD p : color)
@@ -643,9 +759,11 @@ void CQXPIconImage::DrawMono(HDC hdc, POINT pt, const CQXPIconHandle& handle, in
         return;
     // The shape is read once per picture (reading it takes the picture's
     // bitmaps apart); the pictures changing drops it (RefreshGenerated).
-    if (m_hMonoIcon != handle.GetIcon() || m_hMonoBitmap != handle.GetBitmap()) {
-        m_hMonoIcon = handle.GetIcon();
+    if (m_hMonoIcon != handle.m_hIcon || m_hMonoBitmap != handle.GetBitmap() ||
+        m_hMonoPicture != handle.GetIconPicture()) {
+        m_hMonoIcon = handle.m_hIcon;
         m_hMonoBitmap = handle.GetBitmap();
+        m_hMonoPicture = handle.GetIconPicture();
         if (!GetShape(handle, m_monoShape, m_cxMono, m_cyMono))
             m_monoShape.clear();
     }
@@ -822,20 +940,37 @@ void ForEachPiece(const UINT* pIDs, int nCount, int nPieces, Fn fn)
     }
 }
 
-// The pieces of an image list the manager takes over, filed under their
-// ids (ForEachPiece; with bSkipNoId an id 0 takes none): each makes its icon
-// when it is first asked for, and the list goes with the last of them.
-void FilePendingPieces(CQXPImageManager* pManager, HIMAGELIST hList, const UINT* pIDs, int nCount, int nState,
-                       SIZE szPiece, bool bSkipNoId)
+// The pieces of a strip the manager takes over (an image list or masked
+// pixels), filed under their ids (ForEachPiece; with bSkipNoId an id 0
+// takes none): each makes its picture when it is first asked for, and the
+// strip goes with the last of them.
+void FilePendingPieces(CQXPImageManager* pManager, CQXPSharedImageList* pShared, const UINT* pIDs, int nCount,
+                       int nState, SIZE szPiece, bool bSkipNoId)
 {
-    CQXPSharedImageList* pShared = new CQXPSharedImageList(hList);
-    ForEachPiece(pIDs, nCount, ::ImageList_GetImageCount(hList), [&](UINT nID, int nIndex) {
+    ForEachPiece(pIDs, nCount, pShared->GetCount(), [&](UINT nID, int nIndex) {
         if (bSkipNoId && nID == 0)
             return;
         if (CQXPIconSet* pSet = IconSetFor(pManager, nID, nState))
             pSet->CreateIcon(szPiece.cx)->SetPendingIcon(pShared, nIndex, nState, szPiece);
     });
     pShared->Release();
+}
+
+// A strip without alpha masked as a 24-bit masked image list masks it: the
+// pixels of the mask colour ((COLORREF)-1: the top-left pixel's) clear and
+// black, the others opaque in their colours. NULL when it cannot be read.
+CQXPSharedImageList* MaskedStrip(HBITMAP hBitmap, COLORREF clrMask, SIZE szPiece)
+{
+    std::vector<DWORD> px;
+    int cx = 0, cy = 0;
+    if (szPiece.cx <= 0 || szPiece.cy <= 0 || !ReadPixels(hBitmap, px, cx, cy))
+        return NULL;
+    DWORD dwKey = px[0] & 0x00FFFFFF;
+    if (clrMask != (COLORREF)-1)
+        dwKey = ((DWORD)GetRValue(clrMask) << 16) | ((DWORD)GetGValue(clrMask) << 8) | GetBValue(clrMask);
+    for (DWORD& p : px)
+        p = (p & 0x00FFFFFF) == dwKey ? 0 : (p | 0xFF000000);
+    return new CQXPSharedImageList(std::move(px), cx, cy, szPiece);
 }
 
 } // namespace
@@ -901,7 +1036,18 @@ void CQXPImageManager::SetPendingIcons(HIMAGELIST hImageList, const UINT* pIDs, 
         return;
     int cx = 0, cy = 0;
     ::ImageList_GetIconSize(hImageList, &cx, &cy);
-    FilePendingPieces(this, hImageList, pIDs, nCount, nState, SIZE{cx, cy}, true);
+    FilePendingPieces(this, new CQXPSharedImageList(hImageList), pIDs, nCount, nState, SIZE{cx, cy}, true);
+}
+
+int CQXPImageManager::SetPendingIcons(HBITMAP hBitmap, COLORREF clrMask, SIZE szIcon, const UINT* pIDs, int nCount,
+                                      int nState)
+{
+    CQXPSharedImageList* pStrip = hBitmap ? MaskedStrip(hBitmap, clrMask, szIcon) : NULL;
+    if (!pStrip)
+        return 0;
+    const int nPieces = pStrip->GetCount();
+    FilePendingPieces(this, pStrip, pIDs, nCount, nState, szIcon, true);
+    return nPieces;
 }
 
 BOOL CQXPImageManager::SetIconsFromBitmap(HBITMAP hBitmap, const UINT* pIDs, int nCount, int nWidth, int nHeight,
@@ -940,24 +1086,11 @@ BOOL CQXPImageManager::SetIconsFromBitmap(HBITMAP hBitmap, const UINT* pIDs, int
         return TRUE;
     }
 
-    HIMAGELIST hList = ::ImageList_Create(nWidth, nHeight, ILC_COLOR24 | ILC_MASK, 0, 1);
-    if (!hList)
+    // The pieces stay in the strip, shared, until each is first asked for.
+    CQXPSharedImageList* pStrip = MaskedStrip(hBitmap, m_clrMask, SIZE{nWidth, nHeight});
+    if (!pStrip)
         return FALSE;
-    // The list may change the bitmap it is given: it gets a copy.
-    HBITMAP hCopy = (HBITMAP)::CopyImage(hBitmap, IMAGE_BITMAP, 0, 0, 0);
-    COLORREF clrMask = m_clrMask;
-    if (clrMask == (COLORREF)-1) {
-        HDC hdc = ::CreateCompatibleDC(NULL);
-        HGDIOBJ hOld = ::SelectObject(hdc, hCopy ? hCopy : hBitmap);
-        clrMask = ::GetPixel(hdc, 0, 0);
-        ::SelectObject(hdc, hOld);
-        ::DeleteDC(hdc);
-    }
-    ::ImageList_AddMasked(hList, hCopy ? hCopy : hBitmap, clrMask);
-    if (hCopy)
-        ::DeleteObject(hCopy);
-    // The pieces stay in the list, shared, until each is first asked for.
-    FilePendingPieces(this, hList, pIDs, nCount, nState, SIZE{nWidth, nHeight}, false);
+    FilePendingPieces(this, pStrip, pIDs, nCount, nState, SIZE{nWidth, nHeight}, false);
     return TRUE;
 }
 

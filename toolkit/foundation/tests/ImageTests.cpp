@@ -326,6 +326,121 @@ TEST_F(ImageManager, MaskedStripPiecesAreMadeOnFirstUse)
     kept->InternalRelease();
 }
 
+// The pieces of a strip without alpha are icons held as their pictures:
+// every look of them draws exactly as the icons that a 24-bit masked image
+// list of the strip gives, on light and dark targets, and none of them
+// makes an icon handle until one is asked for; the handle then made is the
+// list's icon (the same archive form).
+TEST_F(ImageManager, StripPiecesAreIconsHeldAsPicturesThatDrawAsTheListsIcons)
+{
+    const UINT ids[] = {100, 101, 102, 103, 104, 105, 106, 107, 108, 109};
+    ASSERT_TRUE(m.SetIconsFromResource(128, ids, 10, 4, 4));
+    // The same strip through the list, its icons taken out at once.
+    CQXPImageManager ref;
+    HBITMAP strip = LoadBitmapFromResource(128);
+    ASSERT_TRUE(strip != NULL);
+    HIMAGELIST hList = ImageList_Create(4, 4, ILC_COLOR24 | ILC_MASK, 0, 1);
+    ImageList_AddMasked(hList, strip, RGB(255, 0, 255));
+    ASSERT_TRUE(ref.SetIcons(hList, ids, 10, 4, 4));
+    ImageList_Destroy(hList);
+    DeleteObject(strip);
+
+    struct Look {
+        const char* what;
+        std::function<void(CQXPIconImage*, HDC)> draw;
+    } looks[] = {
+        {"normal", [](CQXPIconImage* i, HDC dc) { i->DrawImage(dc, POINT{1, 1}, i->GetNormalIcon()); }},
+        {"hot", [](CQXPIconImage* i, HDC dc) { i->DrawImage(dc, POINT{1, 1}, i->GetHotIcon()); }},
+        {"pressed", [](CQXPIconImage* i, HDC dc) { i->DrawImage(dc, POINT{1, 1}, i->GetPressedIcon()); }},
+        {"disabled", [](CQXPIconImage* i, HDC dc) { i->DrawImage(dc, POINT{1, 1}, i->GetDisabledIcon(TRUE)); }},
+        {"two-tone disabled",
+         [](CQXPIconImage* i, HDC dc) {
+             i->DrawImage(dc, POINT{1, 1}, i->GetDisabledIcon(RGB(250, 240, 230), RGB(10, 40, 90)));
+         }},
+        {"faded", [](CQXPIconImage* i, HDC dc) { i->DrawImage(dc, POINT{1, 1}, i->GetFadedIcon()); }},
+        {"shadow", [](CQXPIconImage* i, HDC dc) { i->DrawImage(dc, POINT{1, 1}, i->GetShadowIcon()); }},
+        {"one colour",
+         [](CQXPIconImage* i, HDC dc) { i->DrawMono(dc, POINT{1, 1}, i->GetNormalIcon(), 0, 0, RGB(128, 0, 64)); }},
+        {"above the target", [](CQXPIconImage* i, HDC dc) { i->DrawImage(dc, POINT{1, -2}, i->GetNormalIcon()); }},
+    };
+    auto picture = [](CQXPIconImage* img, const Look& look, DWORD fill) {
+        Canvas c(6, 6, fill);
+        look.draw(img, c.dc());
+        std::vector<DWORD> px;
+        for (int i = 0; i < 36; ++i)
+            px.push_back(Rgb(c.At(i % 6, i / 6)));
+        return px;
+    };
+    for (UINT id : ids) {
+        CQXPIconImage* img = m.GetImage(id, 4);
+        CQXPIconImage* old = ref.GetImage(id, 4);
+        ASSERT_TRUE(img != NULL && old != NULL) << id;
+        ASSERT_TRUE(old->m_hNormal.GetIcon() != NULL);
+        for (const Look& look : looks) {
+            for (DWORD fill : {0x00FFFFFFu, 0x00000000u, 0x0033AA55u})
+                EXPECT_EQ(picture(old, look, fill), picture(img, look, fill)) << look.what << " of " << id;
+        }
+        EXPECT_TRUE(img->m_hNormal.GetIconPicture() != NULL) << id;
+        EXPECT_EQ(NULL, img->m_hNormal.m_hIcon) << "no icon handle made for " << id;
+        EXPECT_EQ(NULL, img->m_hDisabledGen.m_hIcon) << id;
+        EXPECT_FALSE(img->m_hNormal.IsAlpha()) << "still an icon: " << id;
+    }
+
+    // Drawn scaled, colour keyed or mirrored, a piece is drawn as its icon.
+    CQXPIconImage* img = m.GetImage(103, 4);
+    CQXPIconImage* old = ref.GetImage(103, 4);
+    auto scaled = [](CQXPIconImage* i, SIZE sz, DWORD fill) {
+        Canvas c(8, 8, fill);
+        i->DrawImage(c.dc(), POINT{0, 0}, i->GetNormalIcon(), sz);
+        std::vector<DWORD> px;
+        for (int k = 0; k < 64; ++k)
+            px.push_back(Rgb(c.At(k % 8, k / 8)));
+        return px;
+    };
+    EXPECT_EQ(scaled(old, SIZE{8, 8}, 0x00FFFFFF), scaled(img, SIZE{8, 8}, 0x00FFFFFF));
+    img->m_bDrawComposited = old->m_bDrawComposited = TRUE;
+    EXPECT_EQ(scaled(old, SIZE{0, 0}, 0), scaled(img, SIZE{0, 0}, 0));
+    img->m_bDrawComposited = old->m_bDrawComposited = FALSE;
+    m.m_nRTLMode = ref.m_nRTLMode = 1;
+    EXPECT_EQ(scaled(old, SIZE{0, 0}, 0x00FFFFFF), scaled(img, SIZE{0, 0}, 0x00FFFFFF)) << "mirrored";
+    m.m_nRTLMode = ref.m_nRTLMode = 2;
+
+    // The icon handle made from the picture is the list's icon.
+    img = m.GetImage(106, 4);
+    old = ref.GetImage(106, 4);
+    ASSERT_TRUE(img->m_hNormal.GetIcon() != NULL);
+    EXPECT_EQ(PixelsOf(old->m_hNormal), PixelsOf(img->m_hNormal));
+    EXPECT_EQ(qxtest::StoreBytes([&](CArchive& ar) { old->Serialize(ar); }),
+              qxtest::StoreBytes([&](CArchive& ar) { img->Serialize(ar); }));
+    // A copy of a piece is a picture too; a shared copy makes the owner's
+    // icon first, so nothing it hands out is left unfreed.
+    CQXPIconHandle copy;
+    copy.CopyFrom(m.GetImage(107, 4)->m_hNormal);
+    EXPECT_TRUE(copy.GetIconPicture() != NULL);
+    EXPECT_EQ(NULL, copy.m_hIcon);
+    CQXPIconHandle shared(m.GetImage(108, 4)->m_hNormal);
+    EXPECT_FALSE(shared.IsOwning());
+    EXPECT_EQ(m.GetImage(108, 4)->m_hNormal.m_hIcon, shared.m_hIcon);
+    EXPECT_TRUE(shared.m_hIcon != NULL);
+}
+
+// Pieces 0 and 2 of three handed over under ids {x, 0, y}: pending until
+// first drawn, 4 pixels wide, clear at (0, 0), colors[i] at (1, 0).
+static void ExpectPiecesMadeOnFirstUse(CQXPImageManager& m, const UINT* ids, const DWORD* colors)
+{
+    EXPECT_EQ(nullptr, m.GetIconSet(0));
+    for (int i : {0, 2}) {
+        CQXPIconImage* img = m.GetImage(ids[i], 4);
+        ASSERT_TRUE(img != NULL) << i;
+        EXPECT_TRUE(img->HasPendingIcon()) << i;
+        EXPECT_EQ(4, img->GetWidth()) << i;
+        std::vector<DWORD> px = Rendered(img, img->GetNormalIcon());
+        EXPECT_FALSE(img->HasPendingIcon()) << i;
+        EXPECT_EQ(0x00FFFFFFu, px[0]) << "masked: " << i;
+        EXPECT_EQ(colors[i], px[1]) << i;
+    }
+}
+
 // An image list handed over: image i under ids[i] (an id 0 takes none),
 // each made into its icon when first asked for, transparent where masked.
 TEST_F(ImageManager, ImageListHandedOverIsMadeOnFirstUse)
@@ -343,16 +458,7 @@ TEST_F(ImageManager, ImageListHandedOverIsMadeOnFirstUse)
     const UINT ids[] = {5, 0, 7};
     m.SetPendingIcons(hList, ids, 3);
     EXPECT_EQ(nullptr, m.GetIconSet(0));
-    for (int i : {0, 2}) {
-        CQXPIconImage* img = m.GetImage(ids[i], 4);
-        ASSERT_TRUE(img != NULL) << i;
-        EXPECT_TRUE(img->HasPendingIcon()) << i;
-        EXPECT_EQ(4, img->GetWidth()) << i;
-        std::vector<DWORD> px = Rendered(img, img->GetNormalIcon());
-        EXPECT_FALSE(img->HasPendingIcon()) << i;
-        EXPECT_EQ(0x00FFFFFFu, px[0]) << "masked: " << i;
-        EXPECT_EQ(colors[i], px[1]) << i;
-    }
+    ExpectPiecesMadeOnFirstUse(m, ids, colors);
     // Sets outliving the manager's keep the list they take their icon from.
     m.SetPendingIcons(hCopy, ids, 3);
     CQXPIconImage* kept = m.GetImage(7, 4);
@@ -360,6 +466,33 @@ TEST_F(ImageManager, ImageListHandedOverIsMadeOnFirstUse)
     m.RemoveAll();
     EXPECT_EQ(colors[2], Rendered(kept, kept->GetNormalIcon())[1]);
     kept->InternalRelease();
+}
+
+// A strip handed over with its mask colour: piece i under ids[i] (an id 0
+// takes none), cut when first asked for into an icon held as its picture,
+// drawn as the masked image list of the strip draws it.
+TEST_F(ImageManager, MaskedStripHandedOverIsCutOnFirstUse)
+{
+    // Three 4x4 pieces; grey (192, 192, 192) marks the clear pixels.
+    const DWORD colors[] = {0x00C81E32, 0x00112233, 0x000A64C8};
+    HBITMAP strip = MakeAlpha(12, 4, [&](int x, int y) { return x % 4 == 0 || y == 3 ? 0x00C0C0C0u : colors[x / 4]; });
+    const UINT ids[] = {5, 0, 7};
+    EXPECT_EQ(3, m.SetPendingIcons(strip, RGB(192, 192, 192), SIZE{4, 4}, ids, 3));
+    HIMAGELIST hList = ImageList_Create(4, 4, ILC_COLOR24 | ILC_MASK, 3, 0);
+    ImageList_AddMasked(hList, strip, RGB(192, 192, 192));
+    CQXPImageManager ref;
+    ref.SetPendingIcons(hList, ids, 3);
+    ExpectPiecesMadeOnFirstUse(m, ids, colors);
+    for (int i : {0, 2}) {
+        CQXPIconImage* img = m.GetImage(ids[i], 4);
+        CQXPIconImage* old = ref.GetImage(ids[i], 4);
+        EXPECT_EQ(Rendered(old, old->GetNormalIcon()), Rendered(img, img->GetNormalIcon())) << i;
+        EXPECT_EQ(Rendered(old, old->GetDisabledIcon()), Rendered(img, img->GetDisabledIcon())) << i;
+        EXPECT_TRUE(img->m_hNormal.GetIconPicture() != NULL) << i;
+        EXPECT_EQ(NULL, img->m_hNormal.m_hIcon) << "no icon handle made: " << i;
+    }
+    EXPECT_EQ(0, m.SetPendingIcons(NULL, RGB(192, 192, 192), SIZE{4, 4}, ids, 3));
+    DeleteObject(strip);
 }
 
 TEST_F(ImageManager, AlphaStripsAreCutIntoPieces)

@@ -40,6 +40,12 @@ enum {
 // One image: an icon or an alpha bitmap (or nothing). Owning handles free
 // their icon and bitmap when cleared; the premultiplied copy made for drawing
 // is always freed.
+//
+// An icon may be held as its picture until its handle is first asked for
+// (GetIcon): a 32-bit DIB section whose opaque pixels have alpha 255 and
+// whose clear pixels are 0. Such an icon is drawn, read and changed from
+// its picture: making, copying, reading or drawing an icon handle costs a
+// round trip to the window server for each, a picture none.
 class CQXPIconHandle {
 public:
     CQXPIconHandle();                            // empty, owning
@@ -52,6 +58,9 @@ public:
     // Take ownership of a new icon or alpha bitmap (the old one is cleared).
     void SetIcon(HICON hIcon);
     void SetBitmap(HBITMAP hBitmap);
+    // Takes ownership of an icon's picture (see above); its icon handle is
+    // made when first asked for.
+    void SetIconPicture(HBITMAP hPicture);
     // Keeps a 32-bit DIB-section copy of the bitmap (owned); the caller keeps
     // its bitmap.
     BOOL CopyHandle(HBITMAP hBitmap);
@@ -59,11 +68,14 @@ public:
     // the alpha bitmap).
     BOOL CopyFrom(const CQXPIconHandle& other);
 
-    BOOL IsEmpty() const { return m_hIcon == NULL && m_hBitmap == NULL; }
+    BOOL IsEmpty() const { return m_hIcon == NULL && m_hBitmap == NULL && m_hIconPicture == NULL; }
     BOOL IsAlpha() const { return m_hBitmap != NULL; }
-    HICON GetIcon() const { return m_hIcon; }
-    operator HICON() const { return m_hIcon; }
+    // The icon handle, made from the picture on first use.
+    HICON GetIcon() const;
+    operator HICON() const { return GetIcon(); }
     HBITMAP GetBitmap() const { return m_hBitmap; }
+    // The picture of an icon held as one (NULL for others).
+    HBITMAP GetIconPicture() const { return m_hIconPicture; }
     BOOL IsOwning() const { return m_bOwns; }
     // The premultiplied 32-bit copy used for alpha drawing, made on first
     // use (of the alpha bitmap, or of an icon's colour bitmap).
@@ -78,31 +90,50 @@ public:
     BOOL LoadFromResource(HMODULE hModule, LPCSTR lpszName, int cx, int cy);
     BOOL LoadFromResource(UINT nID, int cx, int cy = 0);
 
-    HICON m_hIcon;
+    mutable HICON m_hIcon;
     HBITMAP m_hBitmap;
     mutable HBITMAP m_hCached;
+    HBITMAP m_hIconPicture;
     BOOL m_bOwns;
 };
 
 // ---------------------------------------------------------------------------
-// A masked image list made from one strip, shared by the images cut from it
-// until each has taken its icon out (reference counted; the last release
-// destroys the list). Making an icon costs a window-server handle, so the
-// images of a strip make theirs only when first asked for.
+// The pictures of one strip, shared by the images cut from it until each
+// has taken its picture out (reference counted; the last release frees
+// them): a masked image list handed over, whose pieces become icon handles,
+// or the masked pixels of a strip, whose pieces become icons held as their
+// pictures. The images of a strip make theirs only when first asked for.
 class CQXPSharedImageList {
 public:
-    explicit CQXPSharedImageList(HIMAGELIST hImageList) : m_hImageList(hImageList), m_nRefs(1) {}
+    explicit CQXPSharedImageList(HIMAGELIST hImageList)
+        : m_hImageList(hImageList), m_cxStrip(0), m_cyStrip(0), m_szPiece{0, 0}, m_nRefs(1)
+    {
+    }
+    // Top-down pixels of a strip (0xAARRGGBB, alpha 255 opaque or 0 clear
+    // with colour 0) cut into pieces of szPiece.
+    CQXPSharedImageList(std::vector<DWORD> pixels, int cxStrip, int cyStrip, SIZE szPiece)
+        : m_hImageList(NULL), m_pixels(std::move(pixels)), m_cxStrip(cxStrip), m_cyStrip(cyStrip),
+          m_szPiece(szPiece), m_nRefs(1)
+    {
+    }
     CQXPSharedImageList(const CQXPSharedImageList&) = delete;
     CQXPSharedImageList& operator=(const CQXPSharedImageList&) = delete;
 
     void AddRef() { ++m_nRefs; }
     void Release();
     HIMAGELIST GetHandle() const { return m_hImageList; }
+    int GetCount() const;
+    // Piece nIndex into an owning handle.
+    void MakePiece(int nIndex, CQXPIconHandle& handle) const;
 
 private:
     ~CQXPSharedImageList();
 
     HIMAGELIST m_hImageList;
+    std::vector<DWORD> m_pixels;
+    int m_cxStrip;
+    int m_cyStrip;
+    SIZE m_szPiece;
     int m_nRefs;
 };
 
@@ -217,6 +248,7 @@ private:
     // picture it was read from, its size and its pixels.
     HICON m_hMonoIcon;
     HBITMAP m_hMonoBitmap;
+    HBITMAP m_hMonoPicture;
     int m_cxMono;
     int m_cyMono;
     std::vector<BYTE> m_monoShape;
@@ -273,9 +305,17 @@ public:
     // files them; an id 0 takes none. Each makes its icon when first asked
     // for.
     void SetPendingIcons(HIMAGELIST hImageList, const UINT* pIDs, int nCount, int nState = qxImageNormal);
+    // The same for the pieces of szIcon of a strip without alpha, masked
+    // with a colour ((COLORREF)-1: the top-left pixel's) as a 24-bit masked
+    // image list masks it; they become icons held as their pictures. The
+    // caller keeps the bitmap. Returns the number of pieces (0 when the
+    // bitmap cannot be read).
+    int SetPendingIcons(HBITMAP hBitmap, COLORREF clrMask, SIZE szIcon, const UINT* pIDs, int nCount,
+                        int nState = qxImageNormal);
     // A strip: width / height 0 take the strip width / count and its height.
-    // Alpha strips are cut into 32-bit pieces; others go through a 24-bit
-    // masked image list (mask colour: the manager's, or the top-left pixel).
+    // Alpha strips are cut into 32-bit pieces; others are masked as a 24-bit
+    // masked image list masks them (mask colour: the manager's, or the
+    // top-left pixel) and become icons held as their pictures.
     BOOL SetIconsFromBitmap(HBITMAP hBitmap, const UINT* pIDs, int nCount, int nWidth, int nHeight, int nState,
                             BOOL bAlpha);
     // A bitmap resource (PNG or BMP) as a strip; 0 when it cannot be loaded.
