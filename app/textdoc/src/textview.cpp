@@ -399,9 +399,9 @@ void CDoodleView::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar*)
 namespace {
 
 // TRUE when a scroll bar control already shows what si (range, page and
-// position, with SIF_DISABLENOSCROLL) would give it: the values as the bar
-// keeps them (page at most the range, position within the last page) and
-// the enabled state that goes with them.
+// position, with SIF_DISABLENOSCROLL) would give it, enabled: the values as
+// the bar keeps them (page at most the range, position within the last page)
+// and both arrows available.
 BOOL BarAlreadyShows(HWND hBar, const SCROLLINFO& si)
 {
     SCROLLINFO cur = {};
@@ -418,16 +418,17 @@ BOOL BarAlreadyShows(HWND hBar, const SCROLLINFO& si)
     sbi.cbSize = sizeof(sbi);
     if (!::GetScrollBarInfo(hBar, OBJID_CLIENT, &sbi))
         return FALSE;
-    // Disabled means both arrows unavailable, enabled neither.
-    DWORD dwUp = sbi.rgstate[1] & STATE_SYSTEM_UNAVAILABLE;
-    DWORD dwDown = sbi.rgstate[5] & STATE_SYSTEM_UNAVAILABLE;
+    // Enabled: neither arrow unavailable. A bar that has to be disabled is
+    // always set: under Wine its first paint draws the arrows of a disabled
+    // bar as if they were enabled, and only setting it again draws them
+    // greyed.
     if (si.nMin >= nLast)
-        return dwUp && dwDown;
-    return !dwUp && !dwDown;
+        return FALSE;
+    return !(sbi.rgstate[1] & STATE_SYSTEM_UNAVAILABLE) && !(sbi.rgstate[5] & STATE_SYSTEM_UNAVAILABLE);
 }
 
-// Sets a shared bar unless it already shows the values: a disabled bar
-// given its own values again repaints itself.
+// Sets a shared bar unless it already shows the values (each set repaints
+// the bar).
 void SetSharedBar(HWND hBar, const SCROLLINFO& si)
 {
     if (!BarAlreadyShows(hBar, si))
