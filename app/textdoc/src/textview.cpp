@@ -396,6 +396,47 @@ void CDoodleView::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar*)
     m_editor.SendMessage(WM_VSCROLL, MAKEWPARAM(nSBCode, nPos), 0);
 }
 
+namespace {
+
+// TRUE when a scroll bar control already shows what si (range, page and
+// position, with SIF_DISABLENOSCROLL) would give it, enabled: the values as
+// the bar keeps them (page at most the range, position within the last page)
+// and both arrows available.
+BOOL BarAlreadyShows(HWND hBar, const SCROLLINFO& si)
+{
+    SCROLLINFO cur = {};
+    cur.cbSize = sizeof(cur);
+    cur.fMask = SIF_ALL;
+    if (!::GetScrollInfo(hBar, SB_CTL, &cur))
+        return FALSE;
+    int nPage = (int)std::min<UINT>(si.nPage, (UINT)(si.nMax - si.nMin + 1));
+    int nLast = si.nMax - std::max(nPage - 1, 0);
+    int nPos = std::max(si.nMin, std::min(si.nPos, nLast));
+    if (cur.nMin != si.nMin || cur.nMax != si.nMax || (int)cur.nPage != nPage || cur.nPos != nPos)
+        return FALSE;
+    SCROLLBARINFO sbi = {};
+    sbi.cbSize = sizeof(sbi);
+    if (!::GetScrollBarInfo(hBar, OBJID_CLIENT, &sbi))
+        return FALSE;
+    // Enabled: neither arrow unavailable. A bar that has to be disabled is
+    // always set: under Wine its first paint draws the arrows of a disabled
+    // bar as if they were enabled, and only setting it again draws them
+    // greyed.
+    if (si.nMin >= nLast)
+        return FALSE;
+    return !(sbi.rgstate[1] & STATE_SYSTEM_UNAVAILABLE) && !(sbi.rgstate[5] & STATE_SYSTEM_UNAVAILABLE);
+}
+
+// Sets a shared bar unless it already shows the values (each set repaints
+// the bar).
+void SetSharedBar(HWND hBar, const SCROLLINFO& si)
+{
+    if (!BarAlreadyShows(hBar, si))
+        ::SetScrollInfo(hBar, SB_CTL, &si, TRUE);
+}
+
+} // namespace
+
 void CDoodleView::SyncSharedScrollBars()
 {
     if (m_bOwnScrollBars || m_editor.GetSafeHwnd() == NULL)
@@ -410,7 +451,7 @@ void CDoodleView::SyncSharedScrollBars()
         si.nMax = std::max(nLines - nOnScreen, 0) + nOnScreen - 1;
         si.nPage = (UINT)nOnScreen;
         si.nPos = (int)m_editor.Call(SCI_GETFIRSTVISIBLELINE);
-        ::SetScrollInfo(pBar->m_hWnd, SB_CTL, &si, TRUE);
+        SetSharedBar(pBar->m_hWnd, si);
     }
     if (CScrollBar* pBar = GetScrollBarCtrl(SB_HORZ)) {
         CRect rc;
@@ -422,7 +463,7 @@ void CDoodleView::SyncSharedScrollBars()
         si.nMax = std::max(0, (int)m_editor.Call(SCI_GETSCROLLWIDTH) - 1);
         si.nPage = (UINT)std::max(1, rc.Width());
         si.nPos = (int)m_editor.Call(SCI_GETXOFFSET);
-        ::SetScrollInfo(pBar->m_hWnd, SB_CTL, &si, TRUE);
+        SetSharedBar(pBar->m_hWnd, si);
     }
 }
 

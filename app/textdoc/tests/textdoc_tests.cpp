@@ -388,6 +388,70 @@ TEST_F(TextDocTest, SplitterScrollBarsFollowAndScrollTheirPane)
     EXPECT_EQ(43, (int)pTop->GetEditor().Call(SCI_GETFIRSTVISIBLELINE));
 }
 
+// The shared bars are disabled while everything fits and enabled once there
+// is somewhere to scroll, whatever changed them in between: a bar enabled
+// behind the view's back with the same values is disabled again at the
+// view's next update.
+TEST_F(TextDocTest, SharedScrollBarsAreEnabledOnlyWhenThereIsSomewhereToScroll)
+{
+    std::string path = m_temp.Path("short.txt");
+    WriteBytes(path, "one\ntwo\n");
+    CDoodleDoc* pDoc = Open(path);
+    ASSERT_NE(pDoc, nullptr);
+    CDoodleFrame* pFrame = FrameOf(pDoc);
+    ASSERT_NE(pFrame, nullptr);
+    CDoodleView* pView = dynamic_cast<CDoodleView*>(pFrame->GetSplitter().GetPane(0, 0));
+    ASSERT_NE(pView, nullptr);
+    CScrollBar* pBar = pView->GetScrollBarCtrl(SB_VERT);
+    ASSERT_NE(pBar, nullptr);
+    CMFCScintilla& ed = pView->GetEditor();
+    // Disabled: both arrows unavailable; enabled: neither.
+    auto disabled = [&] {
+        SCROLLBARINFO sbi = {};
+        sbi.cbSize = sizeof(sbi);
+        EXPECT_TRUE(::GetScrollBarInfo(pBar->m_hWnd, OBJID_CLIENT, &sbi));
+        BOOL bUp = (sbi.rgstate[1] & STATE_SYSTEM_UNAVAILABLE) != 0;
+        BOOL bDown = (sbi.rgstate[5] & STATE_SYSTEM_UNAVAILABLE) != 0;
+        EXPECT_EQ(bUp, bDown) << "one arrow only";
+        return bUp && bDown;
+    };
+    auto lines = [&] {
+        SCROLLINFO si = {};
+        si.cbSize = sizeof(si);
+        si.fMask = SIF_ALL;
+        ::GetScrollInfo(pBar->m_hWnd, SB_CTL, &si);
+        return si.nMax - si.nMin + 1;
+    };
+    PumpMessages();
+    EXPECT_TRUE(disabled()) << "three lines fit";
+
+    // Enabled behind the view's back: the next caret move disables it again.
+    ::EnableScrollBar(pBar->m_hWnd, SB_CTL, ESB_ENABLE_BOTH);
+    ASSERT_FALSE(disabled());
+    ed.Call(SCI_GOTOPOS, 3);
+    PumpMessages();
+    EXPECT_TRUE(disabled()) << "the values are unchanged, the state is not";
+
+    std::string more;
+    for (int i = 0; i < 300; ++i)
+        more += "line " + std::to_string(i) + "\n";
+    ed.Call(SCI_DOCUMENTEND);
+    ed.Call(SCI_ADDTEXT, more.size(), (sptr_t)more.c_str());
+    PumpMessages();
+    EXPECT_FALSE(disabled()) << "301 lines do not fit";
+    EXPECT_GE(lines(), 300);
+
+    // Disabled behind its back with the same values: enabled again.
+    ::EnableScrollBar(pBar->m_hWnd, SB_CTL, ESB_DISABLE_BOTH);
+    ed.Call(SCI_GOTOPOS, 0);
+    PumpMessages();
+    EXPECT_FALSE(disabled());
+
+    ed.Call(SCI_CLEARALL);
+    PumpMessages();
+    EXPECT_TRUE(disabled()) << "the text is gone";
+}
+
 // A save that cannot write is reported, keeps the document modified and
 // leaves the file on disk exactly as it was.
 TEST_F(TextDocTest, FailedSavesAreReportedAndKeepTheOriginal)
