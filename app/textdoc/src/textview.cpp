@@ -404,25 +404,25 @@ namespace {
 // and both arrows available.
 BOOL BarAlreadyShows(HWND hBar, const SCROLLINFO& si)
 {
+    const int nPage = (int)std::min<UINT>(si.nPage, (UINT)(si.nMax - si.nMin + 1));
+    const int nLast = si.nMax - std::max(nPage - 1, 0);
+    // A bar that has to be disabled is always set: under Wine its first
+    // paint draws the arrows of a disabled bar as if they were enabled, and
+    // only setting it again draws them greyed.
+    if (si.nMin >= nLast)
+        return FALSE;
     SCROLLINFO cur = {};
     cur.cbSize = sizeof(cur);
     cur.fMask = SIF_ALL;
     if (!::GetScrollInfo(hBar, SB_CTL, &cur))
         return FALSE;
-    int nPage = (int)std::min<UINT>(si.nPage, (UINT)(si.nMax - si.nMin + 1));
-    int nLast = si.nMax - std::max(nPage - 1, 0);
-    int nPos = std::max(si.nMin, std::min(si.nPos, nLast));
+    const int nPos = std::max(si.nMin, std::min(si.nPos, nLast));
     if (cur.nMin != si.nMin || cur.nMax != si.nMax || (int)cur.nPage != nPage || cur.nPos != nPos)
         return FALSE;
+    // Enabled: neither arrow unavailable.
     SCROLLBARINFO sbi = {};
     sbi.cbSize = sizeof(sbi);
     if (!::GetScrollBarInfo(hBar, OBJID_CLIENT, &sbi))
-        return FALSE;
-    // Enabled: neither arrow unavailable. A bar that has to be disabled is
-    // always set: under Wine its first paint draws the arrows of a disabled
-    // bar as if they were enabled, and only setting it again draws them
-    // greyed.
-    if (si.nMin >= nLast)
         return FALSE;
     return !(sbi.rgstate[1] & STATE_SYSTEM_UNAVAILABLE) && !(sbi.rgstate[5] & STATE_SYSTEM_UNAVAILABLE);
 }
