@@ -12,6 +12,7 @@
 
 #include <windows.h>
 #include <deque>
+#include <vector>
 
 #include "fx/string.h"
 
@@ -102,7 +103,7 @@ private:
     CString m_commentEnd;
     CString m_lineComment;
     CString m_lexerName;
-    CLexerStyle m_styles[MAX_STYLES];
+    std::vector<CLexerStyle> m_styles; // the m_styleCount styles read, at most MAX_STYLES
     CString m_filePath;
     int m_isDefault;
     int m_defaultChanged; // SetDefault was called

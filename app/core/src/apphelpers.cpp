@@ -161,17 +161,20 @@ int HexToInt(LPCSTR lpszHex)
 {
     if (lpszHex == NULL)
         return 0;
-    CString hex(lpszHex);
-    hex.MakeUpper();
-    const char* p = hex.GetString();
-    if (p[0] == '0' && p[1] == 'X')
+    // Upper case matters only for the letters a hexadecimal number may
+    // hold (a-f and the x of "0x"); no other character becomes one of them
+    // in upper case, so the text is not converted as a whole.
+    auto upper = [](char c) { return c >= 'a' && c <= 'z' ? (char)(c - 'a' + 'A') : c; };
+    const char* p = lpszHex;
+    if (p[0] == '0' && upper(p[1]) == 'X')
         p += 2;
     unsigned value = 0;
     for (; *p; ++p) {
-        if (*p >= '0' && *p <= '9')
-            value = value * 16 + (unsigned)(*p - '0');
-        else if (*p >= 'A' && *p <= 'F')
-            value = value * 16 + (unsigned)(*p - 'A' + 10);
+        const char c = upper(*p);
+        if (c >= '0' && c <= '9')
+            value = value * 16 + (unsigned)(c - '0');
+        else if (c >= 'A' && c <= 'F')
+            value = value * 16 + (unsigned)(c - 'A' + 10);
         else
             break;
     }
@@ -185,13 +188,17 @@ COLORREF GetDefaultHexColour()
 
 COLORREF HexToColour(LPCSTR lpszHex)
 {
-    CString hex(lpszHex);
-    if (hex.IsEmpty())
+    if (lpszHex == NULL || *lpszHex == '\0')
         return GetDefaultHexColour();
-    const int r = HexToInt(hex.Mid(1, 2)) & 0xFF;
-    const int g = HexToInt(hex.Mid(3, 2)) & 0xFF;
-    const int b = HexToInt(hex.Mid(5, 2)) & 0xFF;
-    return RGB(r, g, b);
+    // Characters 2-3, 4-5 and 6-7, each pair read on its own.
+    const size_t nLength = strlen(lpszHex);
+    auto pair = [&](size_t nStart) {
+        char sz[3] = {0, 0, 0};
+        for (size_t i = 0; i < 2 && nStart + i < nLength; ++i)
+            sz[i] = lpszHex[nStart + i];
+        return HexToInt(sz) & 0xFF;
+    };
+    return RGB(pair(1), pair(3), pair(5));
 }
 
 CString ColourToHex(COLORREF clr)

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 // ===========================================================================
@@ -57,15 +58,16 @@ void CLexerConfig::AddStyle(LPCSTR lpszName, int nStyle, LPCSTR lpszFore, LPCSTR
 {
     if (m_styleCount >= MAX_STYLES)
         return;
-    m_styles[m_styleCount] = CLexerStyle(lpszName, nStyle, HexToColour(lpszFore), HexToColour(lpszBack), bEolFilled);
-    m_styles[m_styleCount++].element = nElement;
+    m_styles.emplace_back(lpszName, nStyle, HexToColour(lpszFore), HexToColour(lpszBack), bEolFilled);
+    m_styles.back().element = nElement;
+    m_styleCount = (int)m_styles.size();
 }
 
 CLexerStyle CLexerConfig::GetStyle(int i) const
 {
     if (i < 0 || i >= m_styleCount)
         return CLexerStyle();
-    return m_styles[i];
+    return m_styles[(size_t)i];
 }
 
 CString CLexerConfig::GetKeywords(int i) const
@@ -79,8 +81,8 @@ void CLexerConfig::SetStyleFore(int i, COLORREF clr)
 {
     m_modified = 1;
     if (i >= 0 && i < m_styleCount) {
-        m_styles[i].fore = clr;
-        m_styles[i].changed |= CLexerStyle::FORE_CHANGED;
+        m_styles[(size_t)i].fore = clr;
+        m_styles[(size_t)i].changed |= CLexerStyle::FORE_CHANGED;
     }
 }
 
@@ -88,8 +90,8 @@ void CLexerConfig::SetStyleBack(int i, COLORREF clr)
 {
     m_modified = 1;
     if (i >= 0 && i < m_styleCount) {
-        m_styles[i].back = clr;
-        m_styles[i].changed |= CLexerStyle::BACK_CHANGED;
+        m_styles[(size_t)i].back = clr;
+        m_styles[(size_t)i].changed |= CLexerStyle::BACK_CHANGED;
     }
 }
 
@@ -353,7 +355,7 @@ BOOL CLexerConfig::SaveConfigFile() const
 
     std::vector<ByteEdit> edits;
     for (int i = 0; i < m_styleCount; ++i) {
-        const CLexerStyle& style = m_styles[i];
+        const CLexerStyle& style = m_styles[(size_t)i];
         if (style.changed == 0)
             continue;
         if (style.element < 0 || (size_t)style.element >= colours.size() ||
@@ -496,7 +498,7 @@ BOOL CLexerConfigList::LoadConfigFile(LPCSTR lpszPath)
                        ChildText(root.FirstChild("COMMENT"), "LINE"));
 
     if (config.GetStyleCount() > 0)
-        m_configs.push_back(config);
+        m_configs.push_back(std::move(config));
     return TRUE;
 }
 

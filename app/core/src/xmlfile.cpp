@@ -35,6 +35,9 @@ BOOL LoadXmlFile(TiXmlDocument& doc, LPCSTR lpszPath, CString& error)
         }
     }
     doc.SetValue(lpszPath);
+    // No row and column for each node: nothing reads them, and working them
+    // out costs the parser a second pass over the text.
+    doc.SetTabSize(0);
     ParseXmlText(doc, text);
     if (doc.Error()) {
         error = doc.ErrorDesc();

@@ -15,7 +15,9 @@ TEST(HexText, HexToInt)
     struct Case {
         const char* text;
         int value;
-    } cases[] = {{"0x1F", 31}, {"0X1f", 31}, {"1G", 1}, {"", 0}, {"ff", 255}, {"0", 0}, {"0x", 0}, {"xyz", 0}, {"7fffffff", 0x7FFFFFFF}, {"00A0", 160}, {" 12", 0}};
+    } cases[] = {{"0x1F", 31}, {"0X1f", 31}, {"1G", 1}, {"", 0}, {"ff", 255}, {"0", 0}, {"0x", 0}, {"xyz", 0}, {"7fffffff", 0x7FFFFFFF}, {"00A0", 160}, {" 12", 0},
+                   // Only ASCII letters count as hexadecimal digits, in either case.
+                   {"0xa", 10}, {"1\xC4\xB1" "A", 1}, {"\xEF\xBD\x81", 0}};
     for (const Case& c : cases)
         EXPECT_EQ(HexToInt(c.text), c.value) << c.text;
     EXPECT_EQ(HexToInt(NULL), 0);
@@ -38,6 +40,10 @@ TEST(HexText, ColoursBothWays)
         {"#12", RGB(0x12, 0, 0)},
         {"#GG0000", RGB(0, 0, 0)},
         {"#1", RGB(1, 0, 0)},
+        // Each pair is read on its own, byte by byte.
+        {"#0x1234", RGB(0, 0x12, 0x34)},
+        {"#\xC3\xA9" "a0B0", RGB(0, 0xA0, 0xB0)},
+        {"#1\xC3\xA9" "0", RGB(1, 0, 0)},
     };
     for (const Case& c : cases)
         EXPECT_EQ(HexToColour(c.text), c.clr) << c.text;
