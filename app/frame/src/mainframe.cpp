@@ -338,11 +338,17 @@ BOOL CMainFrame::CreateCommandBarsAndStatusBar()
     }
 
     CQXPCommandBars* pBars = GetCommandBars();
+    // The bars are laid out in the frame once, by the theme step at the end
+    // of the frame's creation: each step below would otherwise lay the
+    // hidden frame out again in the default look.
+    pBars->LockLayout(TRUE);
     pBars->SetMenu("Menu Bar", IDR_MAINFRAME);
     pBars->GetKeyboardShortcuts()->LoadAccelerators(IDR_MAINFRAME);
     CQXPToolBar* pToolBar = pBars->Add("Toolbar", qxpBarTop);
-    if (pToolBar == NULL || !pToolBar->LoadToolBar(IDR_TOOLBAR_MAIN))
+    if (pToolBar == NULL || !pToolBar->LoadToolBar(IDR_TOOLBAR_MAIN)) {
+        pBars->LockLayout(FALSE);
         return FALSE;
+    }
     CQXPImageManager* pImages = GetGlobalImageManager();
     if (pImages != NULL) {
         pImages->SetIcons(IDR_TOOLBAR_MENU_ICONS);
@@ -362,6 +368,7 @@ BOOL CMainFrame::CreateCommandBarsAndStatusBar()
     GetShortcuts()->Load(kCommandBarsSection);
     pBars->GetOptions()->m_szLargeIcons = CSize(24, 24);
     pBars->SetLargeIcons(m_settings.nLargeIcons ? TRUE : FALSE);
+    pBars->LockLayout(FALSE);
     return TRUE;
 }
 
@@ -580,13 +587,13 @@ void CMainFrame::ApplyTheme(int nThemeId)
     }
     if (m_hWnd == NULL)
         return;
-    RecalcLayout();
-    if (m_pCommandBars != NULL) {
-        m_pCommandBars->RecalcFrameLayout();
-        m_pCommandBars->UpdateCommandBars();
-    }
+    // The panes take the new look first: what they ask to lay out again is
+    // part of the one frame layout below (else it would follow it later).
     if (m_bPanesInstalled)
         m_paneManager.RedrawPanes();
+    RecalcLayout();
+    if (m_pCommandBars != NULL)
+        m_pCommandBars->UpdateCommandBars();
     ::RedrawWindow(m_hWnd, NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
 }
 
