@@ -138,7 +138,8 @@ void GetFrameList(CPtrArray& frames)
 
 LPCSTR FrameWndClass()
 {
-    AfxDeferRegisterClass(AFX_WNDFRAMEORVIEW_CLASS);
+    // Registered when a window is made with it (fx::RegisterNamedWndClass):
+    // a frame whose PreCreateWindow picks another class never needs it.
     return AFX_WNDFRAMEORVIEW_CLASS;
 }
 
@@ -230,8 +231,9 @@ LPCSTR CFrameWnd::GetIconWndClass(DWORD, UINT nIDResource)
     HICON hIcon = ::LoadIconA(hInst, MAKEINTRESOURCEA(nIDResource));
     if (hIcon == NULL)
         return NULL;
-    return AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursorA(NULL, (LPCSTR)IDC_ARROW), (HBRUSH)(COLOR_WINDOW + 1),
-                               hIcon);
+    // Named now, registered only when the window is made with it (see
+    // fx::NameWndClass).
+    return fx::NameWndClass(CS_DBLCLKS, ::LoadCursorA(NULL, (LPCSTR)IDC_ARROW), (HBRUSH)(COLOR_WINDOW + 1), hIcon);
 }
 
 BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentWnd, CCreateContext* pContext)

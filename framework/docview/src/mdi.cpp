@@ -380,7 +380,7 @@ BOOL CMDIChildWnd::Create(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwS
     cs.hwndParent = pParentWnd->m_hWndMDIClient;
     cs.hInstance = AfxGetInstanceHandle();
     cs.lpCreateParams = pContext;
-    if (!PreCreateWindow(cs)) {
+    if (!PreCreateWindow(cs) || !fx::RegisterNamedWndClass(cs.lpszClass)) {
         PostNcDestroy();
         return FALSE;
     }

@@ -5,10 +5,10 @@
 #include "handlemap.h"
 #include <shellapi.h>
 #include <cstdio>
+#include <map>
 #include <mutex>
 #include <new>
 #include <stdexcept>
-#include <set>
 #include <string>
 
 namespace {
@@ -174,11 +174,25 @@ BOOL AFXAPI AfxUnhookWindowCreate()
 // ---------------------------------------------------------------------------
 // Window classes
 
-LPCSTR AFXAPI AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor, HBRUSH hbrBackground, HICON hIcon)
-{
-    static std::mutex s_lock;
-    static auto* s_names = new std::set<std::string>;
+namespace {
 
+// The classes named by fx::NameWndClass: each name (kept for the life of the
+// process) with the look it stands for.
+struct NamedClasses {
+    std::mutex lock;
+    std::map<std::string, WNDCLASSA> looks;
+};
+
+NamedClasses& Named()
+{
+    static auto* s_named = new NamedClasses;
+    return *s_named;
+}
+
+} // namespace
+
+LPCSTR fx::NameWndClass(UINT nClassStyle, HCURSOR hCursor, HBRUSH hbrBackground, HICON hIcon)
+{
     HINSTANCE hInst = AfxGetInstanceHandle();
     char szName[128];
     if (hCursor == NULL && hbrBackground == NULL && hIcon == NULL)
@@ -187,10 +201,11 @@ LPCSTR AFXAPI AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor, HBRUSH hbrB
         snprintf(szName, sizeof(szName), "Fx:%p:%x:%p:%p:%p", (void*)hInst, nClassStyle, (void*)hCursor,
                  (void*)hbrBackground, (void*)hIcon);
 
-    std::lock_guard<std::mutex> guard(s_lock);
-    const std::string& name = *s_names->insert(szName).first;
-    WNDCLASSA wc;
-    if (!::GetClassInfoA(hInst, name.c_str(), &wc)) {
+    NamedClasses& named = Named();
+    std::lock_guard<std::mutex> guard(named.lock);
+    auto it = named.looks.find(szName);
+    if (it == named.looks.end()) {
+        WNDCLASSA wc;
         ZeroMemory(&wc, sizeof(wc));
         wc.style = nClassStyle;
         wc.lpfnWndProc = &::DefWindowProcA;
@@ -198,11 +213,35 @@ LPCSTR AFXAPI AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor, HBRUSH hbrB
         wc.hIcon = hIcon;
         wc.hCursor = hCursor;
         wc.hbrBackground = hbrBackground;
-        wc.lpszClassName = name.c_str();
-        if (!::RegisterClassA(&wc))
-            AfxThrowResourceException();
+        it = named.looks.emplace(szName, wc).first;
+        it->second.lpszClassName = it->first.c_str();
     }
-    return name.c_str();
+    return it->first.c_str();
+}
+
+BOOL fx::RegisterNamedWndClass(LPCSTR lpszClass)
+{
+    if (lpszClass == NULL || IS_INTRESOURCE(lpszClass))
+        return TRUE;
+    if (lstrcmpA(lpszClass, AFX_WND_CLASS) == 0 || lstrcmpA(lpszClass, AFX_WNDFRAMEORVIEW_CLASS) == 0)
+        return AfxDeferRegisterClass(lpszClass);
+    NamedClasses& named = Named();
+    std::lock_guard<std::mutex> guard(named.lock);
+    auto it = named.looks.find(lpszClass);
+    if (it == named.looks.end())
+        return TRUE;
+    WNDCLASSA wc;
+    if (::GetClassInfoA(it->second.hInstance, it->first.c_str(), &wc))
+        return TRUE;
+    return ::RegisterClassA(&it->second) != 0;
+}
+
+LPCSTR AFXAPI AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor, HBRUSH hbrBackground, HICON hIcon)
+{
+    LPCSTR lpszName = fx::NameWndClass(nClassStyle, hCursor, hbrBackground, hIcon);
+    if (!fx::RegisterNamedWndClass(lpszName))
+        AfxThrowResourceException();
+    return lpszName;
 }
 
 BOOL AFXAPI AfxRegisterClass(WNDCLASSA* lpWndClass)
@@ -338,6 +377,10 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCSTR lpszClassName, LPCSTR lpszWindowName
     cs.lpCreateParams = lpParam;
 
     if (!PreCreateWindow(cs)) {
+        PostNcDestroy();
+        return FALSE;
+    }
+    if (!fx::RegisterNamedWndClass(cs.lpszClass)) {
         PostNcDestroy();
         return FALSE;
     }

@@ -267,6 +267,6 @@ namespace fx {
 // Every live frame of the process, in creation order (the idle update of
 // floating frames and the tests use it).
 void GetFrameList(CPtrArray& frames);
-// The frame's window class for LoadFrame (registered once).
+// The frame's default window class (registered when a window is made with it).
 LPCSTR FrameWndClass();
 } // namespace fx

@@ -132,6 +132,21 @@ BOOL AFXAPI AfxRegisterClass(WNDCLASSA* lpWndClass);
 #define AFX_WNDFRAMEORVIEW_CLASS "FxFrameOrView"
 BOOL AFXAPI AfxDeferRegisterClass(LPCSTR lpszClassName);
 
+namespace fx {
+// The name AfxRegisterWndClass gives a class of that look, without
+// registering it yet: a window made through CWnd::CreateEx (or an MDI
+// child's Create) registers the class it is finally made with
+// (RegisterNamedWndClass). A frame names the class that carries its icon
+// this way, so that a frame whose PreCreateWindow picks a class of its own
+// registers no second class (each registration of a class with an icon
+// makes a small copy of the icon).
+LPCSTR NameWndClass(UINT nClassStyle, HCURSOR hCursor, HBRUSH hbrBackground, HICON hIcon);
+// Registers lpszClass when it is a class named by NameWndClass or one of
+// the framework's own classes and is not registered yet; FALSE when that
+// registration fails. Any other name (or an atom) is left alone (TRUE).
+BOOL RegisterNamedWndClass(LPCSTR lpszClass);
+} // namespace fx
+
 // The application's main window (the thread's main window on other UI
 // threads).
 CWnd* AFXAPI AfxGetMainWnd();
