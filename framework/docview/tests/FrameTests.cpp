@@ -268,6 +268,62 @@ TEST(LoadFrame, WithoutItsMenuATopLevelFrameFails)
     EXPECT_EQ(before.GetSize() - 1, after.GetSize());
 }
 
+namespace {
+
+// A frame that picks a window class of its own after the base's choice, as
+// an application's main frame does.
+class OwnClassFrame : public CFrameWnd {
+public:
+    static LPCSTR Name() { return "FxTestOwnClassFrame"; }
+    BOOL PreCreateWindow(CREATESTRUCTA& cs) override
+    {
+        if (!CFrameWnd::PreCreateWindow(cs))
+            return FALSE;
+        WNDCLASSA wc;
+        if (!::GetClassInfoA(AfxGetInstanceHandle(), Name(), &wc)) {
+            ZeroMemory(&wc, sizeof(wc));
+            wc.lpfnWndProc = ::DefWindowProcA;
+            wc.hInstance = AfxGetInstanceHandle();
+            wc.lpszClassName = Name();
+            if (!::RegisterClassA(&wc))
+                return FALSE;
+        }
+        cs.lpszClass = Name();
+        return TRUE;
+    }
+};
+
+} // namespace
+
+TEST(LoadFrame, OnlyTheClassTheWindowIsMadeWithIsRegistered)
+{
+    HINSTANCE hInst = AfxGetInstanceHandle();
+    HICON hIcon = ::LoadIconA(hInst, MAKEINTRESOURCEA(IDR_OWNCLASS));
+    ASSERT_TRUE(hIcon != NULL);
+    // The class with the resource's icon that LoadFrame names.
+    LPCSTR lpszIconClass =
+        fx::NameWndClass(CS_DBLCLKS, ::LoadCursorA(NULL, (LPCSTR)IDC_ARROW), (HBRUSH)(COLOR_WINDOW + 1), hIcon);
+    WNDCLASSA wc;
+    char szClass[128];
+
+    CFrameWnd* pOwn = new OwnClassFrame;
+    ASSERT_TRUE(pOwn->LoadFrame(IDR_OWNCLASS));
+    ::GetClassNameA(pOwn->m_hWnd, szClass, sizeof(szClass));
+    EXPECT_STREQ(OwnClassFrame::Name(), szClass);
+    EXPECT_FALSE(::GetClassInfoA(hInst, lpszIconClass, &wc)) << "no class registered for the icon";
+    pOwn->DestroyWindow();
+
+    // A frame that keeps the framework's choice is made with that class,
+    // registered then, icon and all.
+    CFrameWnd* pPlain = new CFrameWnd;
+    ASSERT_TRUE(pPlain->LoadFrame(IDR_OWNCLASS));
+    ::GetClassNameA(pPlain->m_hWnd, szClass, sizeof(szClass));
+    EXPECT_STREQ(lpszIconClass, szClass);
+    ASSERT_TRUE(::GetClassInfoA(hInst, lpszIconClass, &wc));
+    EXPECT_EQ(hIcon, wc.hIcon);
+    pPlain->DestroyWindow();
+}
+
 TEST(LoadFrame, ASingleDocumentFrameShowsItsViewAndNamesTheDocumentFirst)
 {
     TextDoc* pDoc = new TextDoc;

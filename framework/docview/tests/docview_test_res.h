@@ -6,6 +6,7 @@
 #define IDR_TEXTTYPE 200
 #define IDR_DATATYPE 300
 #define IDR_NOMENU 400 // a string and an icon, no menu
+#define IDR_OWNCLASS 700 // an icon and a menu for a frame with a window class of its own
 #define IDD_TEST_PREVIEWBAR 500
 #define IDR_TESTBAR 600 // a tool bar: 3 buttons and a separator
 #define IDR_BADBAR 601  // a tool bar resource shorter than it says
