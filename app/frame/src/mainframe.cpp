@@ -568,6 +568,10 @@ void CMainFrame::ShowMainWindow()
     UINT nShow = m_placement.GetShowCmd();
     if (nShow != SW_SHOWMAXIMIZED && nShow != SW_SHOWNORMAL)
         nShow = SW_SHOW;
+    // The idle prompt the frames posted when they were made goes into the
+    // status line now: the bar's first paint shows it, and the posted
+    // message finds it there (one paint of the bar instead of two).
+    SetMessageText(AFX_IDS_IDLEMESSAGE);
     ShowWindow((int)nShow);
 }
 

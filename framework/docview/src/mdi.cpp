@@ -23,7 +23,7 @@ BEGIN_MESSAGE_MAP(CMDIFrameWnd, CFrameWnd)
     ON_COMMAND(ID_WINDOW_NEW, OnWindowNew)
 END_MESSAGE_MAP()
 
-CMDIFrameWnd::CMDIFrameWnd() : m_hWndMDIClient(NULL) {}
+CMDIFrameWnd::CMDIFrameWnd() : m_hWndMDIClient(NULL), m_sizeLaidOut(-1, -1) {}
 
 BOOL CMDIFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentWnd, CCreateContext* pContext)
 {
@@ -95,16 +95,27 @@ void CMDIFrameWnd::OnDestroy()
     m_hWndMDIClient = NULL;
 }
 
-void CMDIFrameWnd::OnSize(UINT nType, int, int)
+void CMDIFrameWnd::OnSize(UINT nType, int cx, int cy)
 {
     // The client is placed by RecalcLayout, not by the default procedure.
-    if (nType != SIZE_MINIMIZED)
-        RecalcLayout();
+    if (nType == SIZE_MINIMIZED)
+        return;
+    // Showing a frame laid out while it was hidden reports its size again:
+    // the layout made at that size stands unless another has been asked for.
+    if (cx == m_sizeLaidOut.cx && cy == m_sizeLaidOut.cy && !(m_nIdleFlags & idleLayout))
+        return;
+    RecalcLayout();
 }
 
 void CMDIFrameWnd::RecalcLayout(BOOL bNotify)
 {
+    const BOOL bLaysOut = !m_bInRecalcLayout && m_hWnd != NULL;
     CFrameWnd::RecalcLayout(bNotify);
+    if (bLaysOut) {
+        CRect rc;
+        GetClientRect(&rc);
+        m_sizeLaidOut = rc.Size();
+    }
 }
 
 CMDIChildWnd* CMDIFrameWnd::MDIGetActive(BOOL* pbMaximized) const

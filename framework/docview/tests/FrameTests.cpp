@@ -196,6 +196,75 @@ TEST_F(LayoutTest, BarsRegisterWithTheFrameAndToggleByTheirId)
     EXPECT_EQ(NULL, m_pFrame->GetControlBar(AFX_IDW_STATUS_BAR));
 }
 
+// An MDI frame that counts its layouts.
+class CountingMDIFrame : public CMDIFrameWnd {
+public:
+    int m_nLayouts = 0;
+    void RecalcLayout(BOOL bNotify = TRUE) override
+    {
+        m_nLayouts++;
+        CMDIFrameWnd::RecalcLayout(bNotify);
+    }
+};
+
+// A frame laid out while hidden keeps that layout when it shows (or hears
+// of its size again); a layout asked for meanwhile, or a new size, is made.
+TEST(MDIFrameLayout, TheSameSizeIsNotLaidOutAgainUnlessALayoutIsPending)
+{
+    CountingMDIFrame* pFrame = new CountingMDIFrame; // deletes itself with its window
+    ASSERT_TRUE(pFrame->Create(NULL, "MDI layout", WS_OVERLAPPEDWINDOW, CRect(20, 20, 700, 520)));
+    StandInBar* pTop = new StandInBar(20, 100);
+    StandInBar* pLater = new StandInBar(25, 100);
+    ASSERT_TRUE(pTop->Create(pFrame, CBRS_TOP, AFX_IDW_CONTROLBAR_FIRST + 1));
+    ASSERT_TRUE(pLater->Create(pFrame, CBRS_BOTTOM, AFX_IDW_CONTROLBAR_FIRST + 2, FALSE));
+    HWND hClient = ::FindWindowExA(pFrame->m_hWnd, NULL, "MDIClient", NULL);
+    ASSERT_TRUE(hClient != NULL);
+    CWnd* pClient = CWnd::FromHandle(hClient);
+    auto sizeMessage = [&] {
+        CRect rc;
+        pFrame->GetClientRect(&rc);
+        pFrame->SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(rc.Width(), rc.Height()));
+        return rc;
+    };
+
+    pFrame->RecalcLayout();
+    CRect rcClient;
+    pFrame->GetClientRect(&rcClient);
+    EXPECT_EQ(CRect(0, 20, rcClient.right, rcClient.bottom), RectInParent(pClient));
+    const int nLaidOut = pFrame->m_nLayouts;
+    pFrame->ShowWindow(SW_SHOW);
+    pFrame->UpdateWindow();
+    sizeMessage();
+    EXPECT_EQ(nLaidOut, pFrame->m_nLayouts) << "the size was laid out already";
+    EXPECT_EQ(CRect(0, 20, rcClient.right, rcClient.bottom), RectInParent(pClient));
+
+    // A bar shown later asks for a layout: the same size is laid out again.
+    pFrame->ShowControlBar(pLater, TRUE, TRUE);
+    sizeMessage();
+    EXPECT_EQ(nLaidOut + 1, pFrame->m_nLayouts);
+    EXPECT_TRUE(pLater->GetStyle() & WS_VISIBLE);
+    EXPECT_EQ(CRect(0, rcClient.bottom - 25, rcClient.right, rcClient.bottom), RectInParent(pLater));
+    EXPECT_EQ(CRect(0, 20, rcClient.right, rcClient.bottom - 25), RectInParent(pClient));
+
+    // A new size is laid out.
+    pFrame->SetWindowPos(NULL, 0, 0, 600, 400, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    CRect rcSmaller = sizeMessage();
+    EXPECT_NE(rcClient.Size(), rcSmaller.Size());
+    EXPECT_EQ(CRect(0, 20, rcSmaller.right, rcSmaller.bottom - 25), RectInParent(pClient));
+    EXPECT_LE(nLaidOut + 2, pFrame->m_nLayouts);
+
+    // Minimized, nothing is laid out.
+    const int nBefore = pFrame->m_nLayouts;
+    pFrame->SendMessage(WM_SIZE, SIZE_MINIMIZED, 0);
+    EXPECT_EQ(nBefore, pFrame->m_nLayouts);
+
+    pTop->DestroyWindow();
+    pLater->DestroyWindow();
+    delete pTop;
+    delete pLater;
+    pFrame->DestroyWindow();
+}
+
 TEST(ControlBarInsideRect, EdgesMarginsAndGripperComeOff)
 {
     struct Case {

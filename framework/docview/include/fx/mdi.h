@@ -56,6 +56,7 @@ public:
     void OnSetPreviewMode(BOOL bPreview, CPrintPreviewState* pState) override;
 
     HWND m_hWndMDIClient;
+    CSize m_sizeLaidOut; // the client size the last layout was made for
 
     // The window commands (ID_WINDOW_ARRANGE, _CASCADE, _TILE_HORZ, _TILE_VERT).
     afx_msg BOOL OnMDIWindowCmd(UINT nID);

@@ -492,12 +492,9 @@ std::vector<BYTE> RenderBar(CQXPStatusBar& bar, int& cx, int& cy)
     return rgb;
 }
 
-// The bar as the screen shows it (its own WM_PAINT and its children).
-std::vector<BYTE> CaptureBar(CQXPStatusBar& bar, int cx, int cy)
+// What the screen shows of the bar now.
+std::vector<BYTE> ScreenOfBar(CQXPStatusBar& bar, int cx, int cy)
 {
-    ::RedrawWindow(bar.m_hWnd, NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    ::GdiFlush();
-    qmtest::WaitForStillWindow(bar.m_hWnd);
     CRect rc;
     bar.GetClientRect(&rc);
     bar.ClientToScreen(&rc);
@@ -527,6 +524,15 @@ std::vector<BYTE> CaptureBar(CQXPStatusBar& bar, int cx, int cy)
     ::DeleteDC(hdc);
     ::DeleteObject(hbm);
     return rgb;
+}
+
+// The bar as the screen shows it (its own WM_PAINT and its children).
+std::vector<BYTE> CaptureBar(CQXPStatusBar& bar, int cx, int cy)
+{
+    ::RedrawWindow(bar.m_hWnd, NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    ::GdiFlush();
+    qmtest::WaitForStillWindow(bar.m_hWnd);
+    return ScreenOfBar(bar, cx, cy);
 }
 
 size_t ColoursIn(const std::vector<BYTE>& rgb, int cx, const CRect& rc)
@@ -608,6 +614,37 @@ TEST_F(EditorStatusBar, PictureInEveryTheme)
     bar.SetDrawThemed(TRUE);
     progress.DestroyWindow();
     ReleaseGlobalPaintManager();
+}
+
+// A new pane text reaches the screen with the bar's next paint, drawn whole:
+// the control's own paint inside SB_SETTEXT (Wine paints there) is left to
+// the bar's full paint that follows.
+TEST_F(EditorStatusBar, ANewTextReachesTheScreenWithTheNextPaint)
+{
+    CQXPStatusBar& bar = m_frame.m_wndStatusBar;
+    m_frame.SetMessageText("Ready");
+    bar.SetPaneText(1, "Ln 1 Col 1");
+    ::UpdateWindow(m_frame.m_hWnd);
+    Pump();
+    int cx = 0, cy = 0;
+    std::vector<BYTE> before = RenderBar(bar, cx, cy);
+    ASSERT_GT(cx, 0);
+    ASSERT_GT(cy, 0);
+    ASSERT_EQ(before, CaptureBar(bar, cx, cy));
+    const char* texts[] = {"Ln 12 Col 5", "Ln 9999 Col 120", "Ln 1 Col 1"};
+    for (const char* text : texts) {
+        bar.SetPaneText(1, text);
+        ::UpdateWindow(bar.m_hWnd);
+        ::GdiFlush();
+        RECT rcUpdate;
+        EXPECT_FALSE(::GetUpdateRect(bar.m_hWnd, &rcUpdate, FALSE)) << text << ": nothing left to paint";
+        std::vector<BYTE> printed = RenderBar(bar, cx, cy);
+        EXPECT_EQ(printed, ScreenOfBar(bar, cx, cy)) << text << ": the screen shows the whole bar with the new text";
+        CRect rcPane;
+        bar.GetItemRect(1, &rcPane);
+        EXPECT_GE(ColoursIn(printed, cx, rcPane), 2u) << text;
+    }
+    EXPECT_EQ(before, ScreenOfBar(bar, cx, cy)) << "back to the first text";
 }
 
 // A status bar of a frame's command bars paints with their paint manager;
