@@ -61,7 +61,7 @@ public:
 
     CLexerStyle GetStyle(int i) const;
     CString GetKeywords(int i) const;
-    int GetStyleCount() const { return m_styleCount; }
+    int GetStyleCount() const { return (int)m_styles.size(); }
     int GetKeywordCount() const { return m_keywordCount; }
     CString GetLexerName() const { return m_lexerName; }
     CString GetMenuText() const { return m_menuText; }
@@ -92,7 +92,6 @@ public:
     BOOL SaveConfigFile() const;
 
 private:
-    int m_styleCount;
     int m_keywordCount;
     int m_loaded;
     int m_modified;
@@ -103,7 +102,7 @@ private:
     CString m_commentEnd;
     CString m_lineComment;
     CString m_lexerName;
-    std::vector<CLexerStyle> m_styles; // the m_styleCount styles read, at most MAX_STYLES
+    std::vector<CLexerStyle> m_styles; // the styles read, at most MAX_STYLES
     CString m_filePath;
     int m_isDefault;
     int m_defaultChanged; // SetDefault was called

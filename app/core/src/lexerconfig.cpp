@@ -34,7 +34,7 @@ CLexerStyle::CLexerStyle(LPCSTR lpszName, int nStyle, COLORREF clrFore, COLORREF
 // CLexerConfig
 
 CLexerConfig::CLexerConfig(int bLoaded)
-    : m_styleCount(0), m_keywordCount(0), m_loaded(bLoaded), m_modified(0), m_menuText("Text"),
+    : m_keywordCount(0), m_loaded(bLoaded), m_modified(0), m_menuText("Text"),
       m_extensions(".*"), m_commentStart("/"), m_commentEnd("/"), m_lineComment("//"), m_isDefault(0),
       m_defaultChanged(0), m_lexerId(-1), m_autoNest(0)
 {
@@ -56,16 +56,15 @@ void CLexerConfig::SetComments(LPCSTR lpszStart, LPCSTR lpszEnd, LPCSTR lpszLine
 void CLexerConfig::AddStyle(LPCSTR lpszName, int nStyle, LPCSTR lpszFore, LPCSTR lpszBack, BOOL bEolFilled,
                             int nElement)
 {
-    if (m_styleCount >= MAX_STYLES)
+    if (m_styles.size() >= (size_t)MAX_STYLES)
         return;
     m_styles.emplace_back(lpszName, nStyle, HexToColour(lpszFore), HexToColour(lpszBack), bEolFilled);
     m_styles.back().element = nElement;
-    m_styleCount = (int)m_styles.size();
 }
 
 CLexerStyle CLexerConfig::GetStyle(int i) const
 {
-    if (i < 0 || i >= m_styleCount)
+    if (i < 0 || i >= GetStyleCount())
         return CLexerStyle();
     return m_styles[(size_t)i];
 }
@@ -80,7 +79,7 @@ CString CLexerConfig::GetKeywords(int i) const
 void CLexerConfig::SetStyleFore(int i, COLORREF clr)
 {
     m_modified = 1;
-    if (i >= 0 && i < m_styleCount) {
+    if (i >= 0 && i < GetStyleCount()) {
         m_styles[(size_t)i].fore = clr;
         m_styles[(size_t)i].changed |= CLexerStyle::FORE_CHANGED;
     }
@@ -89,7 +88,7 @@ void CLexerConfig::SetStyleFore(int i, COLORREF clr)
 void CLexerConfig::SetStyleBack(int i, COLORREF clr)
 {
     m_modified = 1;
-    if (i >= 0 && i < m_styleCount) {
+    if (i >= 0 && i < GetStyleCount()) {
         m_styles[(size_t)i].back = clr;
         m_styles[(size_t)i].changed |= CLexerStyle::BACK_CHANGED;
     }
@@ -354,7 +353,7 @@ BOOL CLexerConfig::SaveConfigFile() const
         return FALSE;
 
     std::vector<ByteEdit> edits;
-    for (int i = 0; i < m_styleCount; ++i) {
+    for (int i = 0; i < GetStyleCount(); ++i) {
         const CLexerStyle& style = m_styles[(size_t)i];
         if (style.changed == 0)
             continue;
