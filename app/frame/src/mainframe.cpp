@@ -76,6 +76,10 @@ int PaintThemeOf(int nThemeId)
     }
 }
 
+// The message the document area (MDI client) posts itself to fit its
+// scroll bars to the documents after one is made, moved or sized.
+const UINT kMdiCalcChildScroll = 0x003F;
+
 const UINT kIndicators[] = {
     0,
     ID_INDICATOR_LINECOL,
@@ -572,6 +576,13 @@ void CMainFrame::ShowMainWindow()
     // status line now: the bar's first paint shows it, and the posted
     // message finds it there (one paint of the bar instead of two).
     SetMessageText(AFX_IDS_IDLEMESSAGE);
+    // The document area was made with both scroll bars; its scroll-bar fit,
+    // queued when the first document was made, takes them away while the
+    // window is still hidden instead of after the first paint (which framed,
+    // erased and painted the area twice more). The queued request then finds
+    // nothing left to do; one that follows a change of size does its work.
+    if (m_hWndMDIClient != NULL)
+        ::SendMessageA(m_hWndMDIClient, kMdiCalcChildScroll, 0, 0);
     ShowWindow((int)nShow);
 }
 

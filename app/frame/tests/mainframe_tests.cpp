@@ -897,6 +897,45 @@ TEST_F(MainFrameTest, APaneMissingFromTheStoredLayoutStaysOffUntilShown)
     EXPECT_EQ(1, Probe(frame, ID_VIEW_FUNCTION_LIST).checked);
 }
 
+// The document area is made with both scroll bars. With a document that
+// fits, they are gone by the time the window first shows, not one paint
+// later (the first paint drew them, the next one took them away).
+TEST_F(MainFrameTest, TheDocumentAreaShowsNoScrollBarsFromTheFirstShowWhenItsDocumentFits)
+{
+    auto barShown = [&](LONG idObject) {
+        SCROLLBARINFO sbi = {};
+        sbi.cbSize = sizeof(sbi);
+        if (!GetScrollBarInfo(frame->m_hWndMDIClient, idObject, &sbi))
+            return false;
+        return !(sbi.rgstate[0] & STATE_SYSTEM_INVISIBLE);
+    };
+    // Start-up's order: the frame, a new document, the show; no message
+    // handled in between.
+    qmtest::ParkPointer();
+    ASSERT_TRUE(App().CreateMainFrame());
+    frame = App().GetMainFrame();
+    hFrame = frame->GetSafeHwnd();
+    SendMessageA(hFrame, WM_COMMAND, MAKEWPARAM(ID_FILE_NEW, 0), 0);
+    HWND hChild = GetWindow(frame->m_hWndMDIClient, GW_CHILD);
+    ASSERT_NE((HWND)NULL, hChild);
+    ASSERT_FALSE(IsZoomed(hChild));
+    frame->ShowMainWindow();
+    EXPECT_FALSE(barShown(OBJID_HSCROLL)) << "at the first show";
+    EXPECT_FALSE(barShown(OBJID_VSCROLL)) << "at the first show";
+    RECT rcArea, rcChild;
+    GetClientRect(frame->m_hWndMDIClient, &rcArea);
+    Pump();
+    EXPECT_FALSE(barShown(OBJID_HSCROLL));
+    EXPECT_FALSE(barShown(OBJID_VSCROLL));
+    RECT rcAfter;
+    GetClientRect(frame->m_hWndMDIClient, &rcAfter);
+    EXPECT_TRUE(EqualRect(&rcArea, &rcAfter)) << "the area keeps the size it first showed at";
+    GetWindowRect(hChild, &rcChild);
+    MapWindowPoints(NULL, frame->m_hWndMDIClient, (POINT*)&rcChild, 2);
+    RECT rcInside;
+    EXPECT_TRUE(IntersectRect(&rcInside, &rcChild, &rcArea) && EqualRect(&rcInside, &rcChild)) << "the document fits";
+}
+
 TEST_F(MainFrameTest, EveryThemeCommandIsHandled)
 {
     Create();

@@ -352,6 +352,12 @@ CMDIFrameWnd* CMDIChildWnd::GetMDIFrame() const
     return static_cast<CMDIFrameWnd*>(pWnd);
 }
 
+CWnd* CMDIChildWnd::GetMessageBar()
+{
+    CMDIFrameWnd* pFrame = GetMDIFrame();
+    return pFrame != NULL ? pFrame->GetMessageBar() : CFrameWnd::GetMessageBar();
+}
+
 BOOL CMDIChildWnd::PreCreateWindow(CREATESTRUCTA& cs)
 {
     if (!CFrameWnd::PreCreateWindow(cs))

@@ -492,7 +492,7 @@ int CQXPMenuBar::OnHookMessage(HWND hWnd, UINT nMessage, WPARAM& wParam, LPARAM&
     case WM_SIZE:
     case WM_WINDOWPOSCHANGED:
         if (hWnd == m_hWndHookedChild && m_hWnd)
-            ::PostMessageA(m_hWnd, WM_TIMER, QXP_TID_MDIREFRESH, 0);
+            PostMdiRefresh();
         break;
     case WM_MDICREATE:
     case WM_MDIDESTROY:
@@ -500,14 +500,14 @@ int CQXPMenuBar::OnHookMessage(HWND hWnd, UINT nMessage, WPARAM& wParam, LPARAM&
     case WM_MDIMAXIMIZE:
     case WM_MDIRESTORE:
         if (hWnd == m_hWndMDIClient && m_hWnd)
-            ::PostMessageA(m_hWnd, WM_TIMER, QXP_TID_MDIREFRESH, 0);
+            PostMdiRefresh();
         break;
     case WM_DESTROY:
         if (hWnd == m_hWndHookedChild) {
             CWindowHookManager::Instance()->RemoveHook(hWnd, m_pFrameHook);
             m_hWndHookedChild = NULL;
             if (m_hWnd)
-                ::PostMessageA(m_hWnd, WM_TIMER, QXP_TID_MDIREFRESH, 0);
+                PostMdiRefresh();
         }
         break;
     case WM_ERASEBKGND:
@@ -548,7 +548,7 @@ int CQXPMenuBar::OnHookMessage(HWND hWnd, UINT nMessage, WPARAM& wParam, LPARAM&
             SwitchMDIMenu(wParam ? (HMENU)wParam : m_hMenuFrame);
         if (hWndFrame && ::GetMenu(hWndFrame))
             ::SetMenu(hWndFrame, NULL);
-        ::PostMessageA(m_hWnd, WM_TIMER, QXP_TID_MDIREFRESH, 0);
+        PostMdiRefresh();
         // The answer is the menu shown before, as the MDI client gives it.
         lResult = (LRESULT)hPrevious;
         wParam = 0;
@@ -566,9 +566,16 @@ int CQXPMenuBar::OnHookMessage(HWND hWnd, UINT nMessage, WPARAM& wParam, LPARAM&
     return CWindowHook::kNotHandled;
 }
 
+void CQXPMenuBar::PostMdiRefresh()
+{
+    if (!m_bMdiRefreshPosted && ::PostMessageA(m_hWnd, WM_TIMER, QXP_TID_MDIREFRESH, 0))
+        m_bMdiRefreshPosted = TRUE;
+}
+
 void CQXPMenuBar::OnTimer(UINT_PTR nIDEvent)
 {
     if (nIDEvent == QXP_TID_MDIREFRESH) {
+        m_bMdiRefreshPosted = FALSE;
         HookActiveChild();
         if (::IsWindowVisible(m_hWnd))
             RefreshMdiButtons();

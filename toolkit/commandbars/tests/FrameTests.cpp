@@ -316,6 +316,39 @@ TEST_F(FrameTest, MaximisedChildLendsTheMenuBarItsSystemMenuAndCaptionButtons)
     EXPECT_EQ(nTitles, pMenuBar->GetControlCount());
 }
 
+// Changes to the document windows made before the menu bar looks again are
+// answered by one look, which finds the last of them; a change after it is
+// looked at again.
+TEST_F(FrameTest, ChangesBeforeTheMenuBarLooksAgainEndInTheLastOnesButtons)
+{
+    CQXPMenuBar* pMenuBar = frame.m_pMenuBar;
+    HWND hChild = NewChild();
+    ASSERT_NE((HWND)NULL, hChild);
+    HWND hClient = frame.m_hWndMDIClient;
+    auto lookAgain = [&] {
+        // The looks asked for so far, each handled as the bar's own
+        // message loop would.
+        int nLooks = 0;
+        MSG msg;
+        while (::PeekMessageA(&msg, pMenuBar->GetSafeHwnd(), WM_TIMER, WM_TIMER, PM_REMOVE)) {
+            if (msg.wParam == QXP_TID_MDIREFRESH)
+                ++nLooks;
+            ::DispatchMessageA(&msg);
+        }
+        return nLooks;
+    };
+    lookAgain();
+    frame.MDIMaximize(CWnd::FromHandle(hChild));
+    ::SendMessageA(hClient, WM_MDIRESTORE, (WPARAM)hChild, 0);
+    frame.MDIMaximize(CWnd::FromHandle(hChild));
+    EXPECT_EQ(1, lookAgain()) << "one look for the three changes";
+    EXPECT_TRUE(HasControl(pMenuBar, QXP_ID_MDI_CLOSE)) << "the last change: maximised";
+
+    ::SendMessageA(hClient, WM_MDIRESTORE, (WPARAM)hChild, 0);
+    EXPECT_EQ(1, lookAgain());
+    EXPECT_FALSE(HasControl(pMenuBar, QXP_ID_MDI_CLOSE)) << "restored after the look";
+}
+
 // The system menu opens below the icon with one pixel around the icon left
 // uncovered, keeps the shortcut texts of the child's system menu although
 // the frame's shortcut table has no key for those commands, and follows the

@@ -123,12 +123,19 @@ SIZE BitmapExtent(HBITMAP hBitmap)
     return SIZE{0, 0};
 }
 
+// The screen's colour depth, asked once: each ask takes a device context of
+// the whole screen and gives it back (several round trips to the window
+// server under Wine), and a toolbar fades each of its icons at its first
+// paint.
 int ScreenBitsPerPixel()
 {
-    HDC hdc = ::GetDC(NULL);
-    int n = ::GetDeviceCaps(hdc, BITSPIXEL);
-    ::ReleaseDC(NULL, hdc);
-    return n;
+    static const int s_nBits = [] {
+        HDC hdc = ::GetDC(NULL);
+        int n = ::GetDeviceCaps(hdc, BITSPIXEL);
+        ::ReleaseDC(NULL, hdc);
+        return n;
+    }();
+    return s_nBits;
 }
 
 } // namespace

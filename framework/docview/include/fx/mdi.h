@@ -92,6 +92,9 @@ public:
     BOOL DestroyWindow() override;
 
     CMDIFrameWnd* GetMDIFrame() const;
+    // The status line of the MDI frame: a document window has none of its
+    // own, so its windows are not searched for one.
+    CWnd* GetMessageBar() override;
     void MDIDestroy();
     void MDIActivate();
     void MDIMaximize();

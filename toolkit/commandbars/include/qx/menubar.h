@@ -190,6 +190,9 @@ protected:
     // After the document's buttons came or went: the frame (a bar without
     // a dock: the bar alone) laid out again and the bar redrawn.
     void RelayoutForMdiButtons();
+    // Asks for one look at the document's buttons once the messages before
+    // it are handled; a look already asked for covers every later change.
+    void PostMdiRefresh();
 
     CWindowHook* m_pFrameHook;
     HWND m_hWndHookedFrame;
@@ -200,4 +203,5 @@ protected:
     UINT m_nCurrentMenuId;
     std::map<HMENU, UINT> m_mapHandleMenuIds; // ids of menus without a template
     UINT m_nNextHandleMenuId = QXP_ID_FIRST_HANDLE_MENU;
+    BOOL m_bMdiRefreshPosted = FALSE;
 };
