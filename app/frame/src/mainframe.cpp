@@ -227,6 +227,7 @@ CMainFrame::CMainFrame()
       m_hLastReplaceView(NULL),
       m_bNavigating(FALSE),
       m_bPanesInstalled(FALSE),
+      m_bPaneThemeMade(FALSE),
       m_bPaneWindowsDeferred(FALSE),
       m_bToolIconsDeferred(FALSE),
       m_bFileExplorer(0),
@@ -419,6 +420,13 @@ BOOL CMainFrame::CreatePanes()
     if (!m_paneManager.InstallDockingPanes(this))
         return FALSE;
     m_bPanesInstalled = TRUE;
+    // The panes are made in the look of the stored theme, not first in the
+    // default look that the theme step would replace before anything shows.
+    const int nDockingTheme = PaintThemeOf(m_settings.nTheme) >= 0 ? DockingThemeOf(m_settings.nTheme) : -1;
+    if (nDockingTheme >= 0) {
+        m_paneManager.SetTheme(nDockingTheme);
+        m_bPaneThemeMade = TRUE;
+    }
     RECT rc = {0, 0, 200, 120};
     auto create = [&](int nID, int nDirection, CQXPDockingPane* pNeighbour) -> CQXPDockingPane* {
         CQXPDockingPane* pPane = m_paneManager.FindPane(nID);
@@ -585,8 +593,9 @@ void CMainFrame::ApplyTheme(int nThemeId)
             pPaint->GetIconsInfo()->bUseDisabledIcons = TRUE;
             pPaint->GetIconsInfo()->bIconsWithShadow = FALSE;
         }
-        if (m_bPanesInstalled)
+        if (m_bPanesInstalled && !(m_bPaneThemeMade && nThemeId == m_settings.nTheme))
             m_paneManager.SetTheme(DockingThemeOf(nThemeId));
+        m_bPaneThemeMade = FALSE;
         m_settings.nTheme = nThemeId;
     }
     if (m_hWnd == NULL)
