@@ -279,6 +279,8 @@ protected:
     // The panes were made in the stored theme's look: the theme step that
     // ends the frame's creation does not make that look again.
     BOOL m_bPaneThemeMade;
+    // The same for the command bars' look (the global paint manager).
+    BOOL m_bBarThemeMade;
     BOOL m_bPaneWindowsDeferred;
     BOOL m_bToolIconsDeferred;
 

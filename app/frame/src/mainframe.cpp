@@ -228,6 +228,7 @@ CMainFrame::CMainFrame()
       m_bNavigating(FALSE),
       m_bPanesInstalled(FALSE),
       m_bPaneThemeMade(FALSE),
+      m_bBarThemeMade(FALSE),
       m_bPaneWindowsDeferred(FALSE),
       m_bToolIconsDeferred(FALSE),
       m_bFileExplorer(0),
@@ -326,6 +327,13 @@ void CMainFrame::SaveSettings()
 
 BOOL CMainFrame::CreateCommandBarsAndStatusBar()
 {
+    // The bars are made in the look of the stored theme, not first in the
+    // default look that the theme step would replace before anything shows.
+    const int nPaint = PaintThemeOf(m_settings.nTheme);
+    if (nPaint >= 0 && !HasGlobalPaintManager()) {
+        SetGlobalPaintManager(nPaint);
+        m_bBarThemeMade = TRUE;
+    }
     if (!m_statusBar.Create(this, 0x50008200, IDC_STATUS_BAR) ||
         !m_statusBar.SetIndicators(kIndicators, (int)(sizeof(kIndicators) / sizeof(kIndicators[0]))))
         return FALSE;
@@ -587,7 +595,9 @@ void CMainFrame::ApplyTheme(int nThemeId)
 {
     int nPaint = PaintThemeOf(nThemeId);
     if (nPaint >= 0) {
-        SetGlobalPaintManager(nPaint);
+        if (!(m_bBarThemeMade && nThemeId == m_settings.nTheme))
+            SetGlobalPaintManager(nPaint);
+        m_bBarThemeMade = FALSE;
         CQXPThemePainter* pPaint = GetGlobalPaintManager();
         if (pPaint != NULL) {
             pPaint->GetIconsInfo()->bUseDisabledIcons = TRUE;

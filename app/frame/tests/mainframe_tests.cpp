@@ -921,11 +921,14 @@ TEST_F(MainFrameTest, EveryThemeCommandIsHandled)
     EXPECT_EQ(qxpThemeOffice2003, GetGlobalPaintManager()->GetCurrentTheme());
 }
 
-// The panes start in the stored theme's look (made once, before the panes);
-// choosing a theme later, the current one too, makes its look again.
-TEST_F(MainFrameTest, PanesStartInTheStoredThemesLook)
+// The bars and panes start in the stored theme's look (each made once,
+// before them); choosing a theme later, the current one too, makes its
+// look again.
+TEST_F(MainFrameTest, BarsAndPanesStartInTheStoredThemesLook)
 {
     SetDword("ViewSettings", "Theme", ID_THEME_WHIDBEY);
+    // As at a program's start: no look is made yet.
+    ReleaseGlobalPaintManager();
     Create();
     CQXPDockingPaneManager* pPanes = frame->GetPaneManager();
     ASSERT_EQ(6, pPanes->GetCurrentTheme());
@@ -943,11 +946,16 @@ TEST_F(MainFrameTest, PanesStartInTheStoredThemesLook)
     RECT rcCaption = pPanes->GetPaintManager()->GetCaptionRect(pContainer, rc);
     EXPECT_EQ(pWhidbey->GetCaptionHeight(), rcCaption.bottom - rcCaption.top);
 
-    // The same theme chosen again is made again: a changed metric goes.
+    // The same theme chosen again is made again: a changed setting of the
+    // panes' look and of the bars' look goes.
     pPanes->GetPaintManager()->m_nSplitterSize = 9;
+    const BOOL bFaded = GetGlobalPaintManager()->GetIconsInfo()->bUseFadedIcons;
+    GetGlobalPaintManager()->GetIconsInfo()->bUseFadedIcons = !bFaded;
     Command(ID_THEME_WHIDBEY);
     EXPECT_EQ(6, pPanes->GetCurrentTheme());
     EXPECT_EQ(4, pPanes->GetPaintManager()->GetSplitterSize());
+    EXPECT_EQ(qxpThemeWhidbey, GetGlobalPaintManager()->GetCurrentTheme());
+    EXPECT_EQ(bFaded, GetGlobalPaintManager()->GetIconsInfo()->bUseFadedIcons);
     Command(ID_THEME_OFFICE2003);
     EXPECT_EQ(2, pPanes->GetCurrentTheme());
     EXPECT_EQ((int)ID_THEME_OFFICE2003, frame->GetSettings()->nTheme);
