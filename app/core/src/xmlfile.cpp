@@ -22,23 +22,23 @@ BOOL LoadXmlFile(TiXmlDocument& doc, LPCSTR lpszPath, CString& error)
         error.Format("Elements nested more than %d deep", (int)XML_MAX_NESTING);
         return FALSE;
     }
-    // Line ends as TinyXML's own file loading reads them.
-    std::string text;
-    text.reserve(data.size());
+    // Line ends as TinyXML's own file loading reads them, made in place.
+    size_t nOut = 0;
     for (size_t i = 0; i < data.size(); ++i) {
-        if (data[i] == '\r') {
-            text += '\n';
+        char c = data[i];
+        if (c == '\r') {
+            c = '\n';
             if (i + 1 < data.size() && data[i + 1] == '\n')
                 ++i;
-        } else {
-            text += data[i];
         }
+        data[nOut++] = c;
     }
+    data.resize(nOut);
     doc.SetValue(lpszPath);
     // No row and column for each node: nothing reads them, and working them
     // out costs the parser a second pass over the text.
     doc.SetTabSize(0);
-    ParseXmlText(doc, text);
+    ParseXmlTextInPlace(doc, data);
     if (doc.Error()) {
         error = doc.ErrorDesc();
         return FALSE;

@@ -30,3 +30,14 @@ inline size_t ParseXmlText(TiXmlDocument& doc, const std::string& text)
     const size_t nStop = (size_t)(pStop - padded.c_str());
     return nStop < text.size() ? nStop : text.size();
 }
+
+// The same for a text the caller gives up (one read from a file): the zeros
+// go behind it in place of a copy, and are taken away again. FALSE after an
+// error.
+inline bool ParseXmlTextInPlace(TiXmlDocument& doc, std::string& text)
+{
+    text.append(4, '\0'); // the parser stops at the first zero anyway
+    doc.Parse(text.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
+    text.resize(text.size() - 4);
+    return !doc.Error();
+}

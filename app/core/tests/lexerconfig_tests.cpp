@@ -288,6 +288,40 @@ TEST(LexerConfig, SaveWritesColoursAndDefaultOnly)
     EXPECT_EQ(ReadBytes(temp.Path("F_upper.config")), upperExpect);
 }
 
+// Line ends of every kind read as the parser reads them from a file: CR LF,
+// a lone CR and LF give the same record (texts across lines condensed to
+// one space by the parser, no character next to a line end lost), and a
+// file read twice gives it again.
+TEST(LexerConfig, EveryKindOfLineEndReadsTheSame)
+{
+    for (const char* eol : {"\r\n", "\r", "\n", "\r\r\n", "\n\r"}) {
+        SCOPED_TRACE(testing::PrintToString(std::string(eol)));
+        const std::string e = eol;
+        const std::string text = "<?xml version=\"1.0\" ?>" + e + "<PROPERTIES>" + e + "<MENU>M" + e + "x</MENU>" + e +
+                                 "<EXTENSION>.m</EXTENSION>" + e + "<KEYWORDS><KEYWORD>one" + e + "two" + e +
+                                 "three</KEYWORD>" + e + "<KEYWORD>" + e + "z" + e + "</KEYWORD></KEYWORDS>" + e +
+                                 "<COMMENT><LINE>#" + e + "</LINE></COMMENT>" + e +
+                                 "<COLOURS><COLOUR STYLE=\"0\" HEXFORE=\"#102030\">De" + e + "fault</COLOUR></COLOURS>" +
+                                 e + "</PROPERTIES>" + e;
+        qmtest::TempDir temp;
+        WriteBytes(temp.Path("m.config"), text);
+        for (int nRead = 0; nRead < 2; ++nRead) {
+            CLexerConfigList list;
+            ASSERT_TRUE(list.LoadAll(temp.Path().c_str()));
+            ASSERT_EQ(1, list.GetCount());
+            CLexerConfig config = list.GetAt(0);
+            EXPECT_EQ("M x", std::string(config.GetMenuText()));
+            ASSERT_EQ(2, config.GetKeywordCount());
+            EXPECT_EQ("one two three", std::string(config.GetKeywords(0)));
+            EXPECT_EQ("z", std::string(config.GetKeywords(1)));
+            EXPECT_EQ("#", std::string(config.GetLineComment()));
+            ASSERT_EQ(1, config.GetStyleCount());
+            EXPECT_EQ("De fault", std::string(config.GetStyle(0).name));
+            EXPECT_EQ(RGB(0x10, 0x20, 0x30), config.GetStyle(0).fore);
+        }
+    }
+}
+
 // Saving one colour changes only its value: texts the parser would read
 // otherwise (bytes that are not UTF-8, a tab behind them, entities, CDATA,
 // comments, odd spacing and quotes) stay byte for byte, however often the

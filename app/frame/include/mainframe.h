@@ -276,6 +276,11 @@ protected:
     BOOL m_bNavigating; // a navigation step moves the caret: no new place
     std::vector<CFrameWnd*> m_childFrames;
     BOOL m_bPanesInstalled;
+    // The panes were made in the stored theme's look: the theme step that
+    // ends the frame's creation does not make that look again.
+    BOOL m_bPaneThemeMade;
+    // The same for the command bars' look (the global paint manager).
+    BOOL m_bBarThemeMade;
     BOOL m_bPaneWindowsDeferred;
     BOOL m_bToolIconsDeferred;
 

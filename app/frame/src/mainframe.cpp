@@ -231,6 +231,8 @@ CMainFrame::CMainFrame()
       m_hLastReplaceView(NULL),
       m_bNavigating(FALSE),
       m_bPanesInstalled(FALSE),
+      m_bPaneThemeMade(FALSE),
+      m_bBarThemeMade(FALSE),
       m_bPaneWindowsDeferred(FALSE),
       m_bToolIconsDeferred(FALSE),
       m_bFileExplorer(0),
@@ -329,6 +331,13 @@ void CMainFrame::SaveSettings()
 
 BOOL CMainFrame::CreateCommandBarsAndStatusBar()
 {
+    // The bars are made in the look of the stored theme, not first in the
+    // default look that the theme step would replace before anything shows.
+    const int nPaint = PaintThemeOf(m_settings.nTheme);
+    if (nPaint >= 0 && !HasGlobalPaintManager()) {
+        SetGlobalPaintManager(nPaint);
+        m_bBarThemeMade = TRUE;
+    }
     if (!m_statusBar.Create(this, 0x50008200, IDC_STATUS_BAR) ||
         !m_statusBar.SetIndicators(kIndicators, (int)(sizeof(kIndicators) / sizeof(kIndicators[0]))))
         return FALSE;
@@ -423,6 +432,13 @@ BOOL CMainFrame::CreatePanes()
     if (!m_paneManager.InstallDockingPanes(this))
         return FALSE;
     m_bPanesInstalled = TRUE;
+    // The panes are made in the look of the stored theme, not first in the
+    // default look that the theme step would replace before anything shows.
+    const int nDockingTheme = PaintThemeOf(m_settings.nTheme) >= 0 ? DockingThemeOf(m_settings.nTheme) : -1;
+    if (nDockingTheme >= 0) {
+        m_paneManager.SetTheme(nDockingTheme);
+        m_bPaneThemeMade = TRUE;
+    }
     RECT rc = {0, 0, 200, 120};
     auto create = [&](int nID, int nDirection, CQXPDockingPane* pNeighbour) -> CQXPDockingPane* {
         CQXPDockingPane* pPane = m_paneManager.FindPane(nID);
@@ -590,14 +606,17 @@ void CMainFrame::ApplyTheme(int nThemeId)
 {
     int nPaint = PaintThemeOf(nThemeId);
     if (nPaint >= 0) {
-        SetGlobalPaintManager(nPaint);
+        if (!(m_bBarThemeMade && nThemeId == m_settings.nTheme))
+            SetGlobalPaintManager(nPaint);
+        m_bBarThemeMade = FALSE;
         CQXPThemePainter* pPaint = GetGlobalPaintManager();
         if (pPaint != NULL) {
             pPaint->GetIconsInfo()->bUseDisabledIcons = TRUE;
             pPaint->GetIconsInfo()->bIconsWithShadow = FALSE;
         }
-        if (m_bPanesInstalled)
+        if (m_bPanesInstalled && !(m_bPaneThemeMade && nThemeId == m_settings.nTheme))
             m_paneManager.SetTheme(DockingThemeOf(nThemeId));
+        m_bPaneThemeMade = FALSE;
         m_settings.nTheme = nThemeId;
     }
     if (m_hWnd == NULL)

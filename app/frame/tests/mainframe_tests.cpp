@@ -20,6 +20,8 @@
 #include <qx/drawing.h>
 #include <qx/images.h>
 #include <qx/paintmanager.h>
+#include <qx/panepaint.h>
+#include <qx/tabbedcontainer.h>
 #include <qx/themes.h>
 
 #include <dlgs.h>
@@ -956,6 +958,46 @@ TEST_F(MainFrameTest, EveryThemeCommandIsHandled)
     frame->ApplyTheme(725);
     EXPECT_EQ((int)ID_THEME_OFFICE2003, frame->GetSettings()->nTheme);
     EXPECT_EQ(qxpThemeOffice2003, GetGlobalPaintManager()->GetCurrentTheme());
+}
+
+// The bars and panes start in the stored theme's look (each made once,
+// before them); choosing a theme later, the current one too, makes its
+// look again.
+TEST_F(MainFrameTest, BarsAndPanesStartInTheStoredThemesLook)
+{
+    SetDword("ViewSettings", "Theme", ID_THEME_WHIDBEY);
+    // As at a program's start: no look is made yet.
+    ReleaseGlobalPaintManager();
+    Create();
+    CQXPDockingPaneManager* pPanes = frame->GetPaneManager();
+    ASSERT_EQ(6, pPanes->GetCurrentTheme());
+    EXPECT_EQ(qxpThemeWhidbey, GetGlobalPaintManager()->GetCurrentTheme());
+    std::unique_ptr<CDockingPanePaintManager> pWhidbey(CDockingPanePaintManager::CreateTheme(6));
+    EXPECT_EQ(pWhidbey->GetCaptionHeight(), pPanes->GetPaintManager()->GetCaptionHeight());
+    EXPECT_EQ(pWhidbey->GetTabStripHeight(), pPanes->GetPaintManager()->GetTabStripHeight());
+    // A caption shown on screen has the theme's height.
+    CQXPDockingPane* pPane = pPanes->FindPane(PANE_FUNCTION_LIST);
+    ASSERT_NE(nullptr, pPane);
+    auto* pContainer = dynamic_cast<CQXPDockingPaneTabbedContainer*>(pPane->GetContainer());
+    ASSERT_NE(nullptr, pContainer);
+    RECT rc;
+    ::GetClientRect(pContainer->GetSafeHwnd(), &rc);
+    RECT rcCaption = pPanes->GetPaintManager()->GetCaptionRect(pContainer, rc);
+    EXPECT_EQ(pWhidbey->GetCaptionHeight(), rcCaption.bottom - rcCaption.top);
+
+    // The same theme chosen again is made again: a changed setting of the
+    // panes' look and of the bars' look goes.
+    pPanes->GetPaintManager()->m_nSplitterSize = 9;
+    const BOOL bFaded = GetGlobalPaintManager()->GetIconsInfo()->bUseFadedIcons;
+    GetGlobalPaintManager()->GetIconsInfo()->bUseFadedIcons = !bFaded;
+    Command(ID_THEME_WHIDBEY);
+    EXPECT_EQ(6, pPanes->GetCurrentTheme());
+    EXPECT_EQ(4, pPanes->GetPaintManager()->GetSplitterSize());
+    EXPECT_EQ(qxpThemeWhidbey, GetGlobalPaintManager()->GetCurrentTheme());
+    EXPECT_EQ(bFaded, GetGlobalPaintManager()->GetIconsInfo()->bUseFadedIcons);
+    Command(ID_THEME_OFFICE2003);
+    EXPECT_EQ(2, pPanes->GetCurrentTheme());
+    EXPECT_EQ((int)ID_THEME_OFFICE2003, frame->GetSettings()->nTheme);
 }
 
 TEST_F(MainFrameTest, ADamagedProfileStartsWithDefaults)

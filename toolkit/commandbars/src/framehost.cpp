@@ -6,6 +6,7 @@ IMPLEMENT_DYNAMIC(CQXPMDIFrameWnd, CMDIFrameWnd)
 
 BEGIN_MESSAGE_MAP(CQXPMDIFrameWnd, CMDIFrameWnd)
     ON_WM_DESTROY()
+    ON_WM_SIZE()
 END_MESSAGE_MAP()
 
 CQXPMDIFrameWnd::CQXPMDIFrameWnd() : m_pCommandBars(NULL) {}
@@ -23,6 +24,19 @@ BOOL CQXPMDIFrameWnd::InitCommandBars(CRuntimeClass* pCommandBarsClass)
         return TRUE;
     m_pCommandBars = CQXPCommandBars::CreateCommandBars(this, pCommandBarsClass);
     return m_pCommandBars != NULL;
+}
+
+void CQXPMDIFrameWnd::OnSize(UINT nType, int cx, int cy)
+{
+    // While the bars' layout is held (they are being built), a new size
+    // waits with it: the frame is laid out once the bars are, and by the
+    // next layout at the latest (the menu bar taking the frame's menu away
+    // resizes the client of a frame still being made).
+    if (m_pCommandBars && m_pCommandBars->IsLayoutLocked() && nType != SIZE_MINIMIZED) {
+        DelayRecalcLayout(FALSE);
+        return;
+    }
+    CMDIFrameWnd::OnSize(nType, cx, cy);
 }
 
 BOOL CQXPMDIFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentWnd, CCreateContext* pContext)

@@ -1213,6 +1213,36 @@ TEST_F(ManagerTest, LayoutRequestsWaitForIdleAndTheLock)
     frame.m_pStandard = frame.m_pFormat = NULL;
 }
 
+// While the bars' layout is held a new frame size is not laid out at once:
+// the layout waits with the bars (pending, so the next layout or the idle
+// one does it) and a frame resized without the lock is laid out at once.
+TEST_F(ManagerTest, AResizeWhileTheLayoutIsHeldWaitsForTheNextLayout)
+{
+    CQXPDockBar* pTop = pBars->GetDockBar(qxpBarTop);
+    ASSERT_NE(nullptr, pTop);
+    CRect rcFrame;
+    frame.GetWindowRect(&rcFrame);
+    auto topWidth = [&] {
+        CRect rc;
+        ::GetWindowRect(pTop->GetSafeHwnd(), &rc);
+        return rc.Width();
+    };
+    const int nTopBefore = topWidth();
+    frame.m_nIdleFlags = 0;
+
+    pBars->LockLayout(TRUE);
+    frame.SetWindowPos(NULL, 0, 0, rcFrame.Width() + 100, rcFrame.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_EQ(nTopBefore, topWidth()) << "not laid out while held";
+    EXPECT_TRUE(frame.m_nIdleFlags & CFrameWnd::idleLayout) << "the layout is pending";
+    pBars->LockLayout(FALSE);
+    frame.RecalcLayout();
+    EXPECT_EQ(nTopBefore + 100, topWidth());
+    EXPECT_FALSE(frame.m_nIdleFlags & CFrameWnd::idleLayout);
+
+    frame.SetWindowPos(NULL, 0, 0, rcFrame.Width(), rcFrame.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_EQ(nTopBefore, topWidth()) << "laid out at once without the lock";
+}
+
 namespace {
 
 // A window that hosts command bars without being a frame; it counts the

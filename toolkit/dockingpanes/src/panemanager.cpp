@@ -100,7 +100,6 @@ CQXPDockingPaneManager::CQXPDockingPaneManager()
     m_bSyncActiveFloatingFrames = TRUE;
     m_nFloatingFrameAlpha = 255;
     m_pDragContext = new CDockingDragContext(this);
-    m_pPaintManager = new CDockingPanePaintManager();
     m_pToolTipContext = new CQXPToolTipContext();
     m_pImageManager = new CQXPImageManager();
     RegisterDockingClasses();
@@ -632,6 +631,13 @@ void CQXPDockingPaneManager::LayoutInRect(RECT& rect, HDWP hDWP)
         m_bLayoutCreated = TRUE;
 }
 
+CDockingPanePaintManager* CQXPDockingPaneManager::GetPaintManager() const
+{
+    if (!m_pPaintManager)
+        m_pPaintManager = new CDockingPanePaintManager();
+    return m_pPaintManager;
+}
+
 void CQXPDockingPaneManager::SetTheme(int nTheme)
 {
     delete m_pPaintManager;
@@ -644,11 +650,11 @@ UINT CQXPDockingPaneManager::ShowMovePopup(CQXPDockingPane* pPane)
 {
     CQXPDockingPaneTabbedContainer* pContainer =
         pPane ? dynamic_cast<CQXPDockingPaneTabbedContainer*>(pPane->GetContainer()) : NULL;
-    if (!pContainer || !pContainer->GetSafeHwnd() || !m_hSite || !m_pPaintManager)
+    if (!pContainer || !pContainer->GetSafeHwnd() || !m_hSite)
         return 0;
     RECT rc;
     ::GetClientRect(pContainer->GetSafeHwnd(), &rc);
-    RECT rcCaption = m_pPaintManager->GetCaptionRect(pContainer, rc);
+    RECT rcCaption = GetPaintManager()->GetCaptionRect(pContainer, rc);
     POINT pt = {rcCaption.left, rcCaption.top};
     ::ClientToScreen(pContainer->GetSafeHwnd(), &pt);
     HMENU hMenu = ::CreatePopupMenu();

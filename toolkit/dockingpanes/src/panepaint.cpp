@@ -36,7 +36,12 @@ int AFXAPI CDockingPanePaintManager::TabStripHeightForText(int nTextHeight)
     return nTextHeight >= 14 ? nTextHeight + 10 : 24;
 }
 
-CDockingPanePaintManager::CDockingPanePaintManager()
+CDockingPanePaintManager::CDockingPanePaintManager() : CDockingPanePaintManager(WithoutMetrics())
+{
+    RefreshMetrics();
+}
+
+CDockingPanePaintManager::CDockingPanePaintManager(WithoutMetrics)
     : m_nTheme(0), m_nButtonStyle(0), m_nCaptionExtra(5), m_pTabPainter(new CQXPTabPainter()),
       m_pPanelTabPainter(new CQXPTabPainter()), m_nSplitterSize(4), m_nCaptionHeight(18), m_nTabStripHeight(22),
       m_nBorder(1), m_bShowCaption(TRUE), m_bAlwaysShowTabs(FALSE), m_hFont(NULL), m_bShowPanelIcons(TRUE), m_bDragSlidesOut(TRUE),
@@ -67,7 +72,6 @@ CDockingPanePaintManager::CDockingPanePaintManager()
     // Neither takes the desktop scheme's Luna colours unless the theme is
     // themed.
     m_pTabPainter->m_bThemed = m_pPanelTabPainter->m_bThemed = FALSE;
-    RefreshMetrics();
 }
 
 CDockingPanePaintManager* AFXAPI CDockingPanePaintManager::CreateTheme(int nTheme)
@@ -94,7 +98,8 @@ CDockingPanePaintManager* AFXAPI CDockingPanePaintManager::CreateTheme(int nThem
     if (nTheme < 1 || nTheme > 10)
         nTheme = 0;
     const ThemeInfo& t = kThemes[nTheme];
-    CDockingPanePaintManager* p = new CDockingPanePaintManager();
+    // Its metrics are worked out once, at the end, with the theme's choices.
+    CDockingPanePaintManager* p = new CDockingPanePaintManager(WithoutMetrics());
     p->m_nTheme = nTheme;
     p->m_nButtonStyle = t.buttonStyle;
     p->m_nCaptionExtra = t.captionExtra;

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -826,4 +827,68 @@ TEST(DockingThemeColors, CaptionIcon)
     EXPECT_EQ(RGB(255, 0, 0), pixel());
     pane->SetEnabled(2); // disabled: the icon is greyed
     EXPECT_NE(RGB(255, 0, 0), pixel());
+}
+
+// A theme's paint manager is complete as it is made: its metrics are worked
+// out once, after the theme's choices, so refreshing it again changes
+// nothing (caption and tab metrics, colours, fonts, tab looks), in every
+// theme and desktop colour scheme.
+TEST(DockingThemeColors, ThemesAreCompleteAsMade)
+{
+    struct Snapshot {
+        int caption, captionText, strip, splitterStyle, gradientCaptions;
+        COLORREF table[63], active[2], inactive[2], activeText, inactiveText, back[2], panelBack[2], face, border;
+        LOGFONTA captionFont, verticalFont;
+        int tabLook[2], tabColors[2], tabThemed[2], tabButton[2];
+        RECT tabMargin[2];
+    };
+    auto take = [](const CDockingPanePaintManager& p) {
+        Snapshot s;
+        memset(&s, 0, sizeof(s)); // compared whole, padding and all
+        s.caption = p.GetCaptionHeight();
+        s.captionText = p.GetCaptionTextHeight();
+        s.strip = p.GetTabStripHeight();
+        s.splitterStyle = p.m_nSplitterStyle;
+        s.gradientCaptions = p.m_bGradientCaptions;
+        for (int i = 0; i < 63; ++i)
+            s.table[i] = p.GetColor(i);
+        for (int i = 0; i < 2; ++i) {
+            s.active[i] = p.m_clrActiveCaption[i];
+            s.inactive[i] = p.m_clrInactiveCaption[i];
+            s.back[i] = p.m_clrBackground[i];
+            s.panelBack[i] = p.m_clrPanelBack[i];
+        }
+        s.activeText = p.m_clrActiveCaptionText;
+        s.inactiveText = p.m_clrInactiveCaptionText;
+        s.face = p.m_clrFace;
+        s.border = p.m_clrBorder;
+        if (p.m_hFont != NULL)
+            ::GetObjectA(p.m_hFont, sizeof(s.captionFont), &s.captionFont);
+        s.verticalFont = p.GetVerticalCaptionFont();
+        const CQXPTabPainter* tabs[2] = {p.GetTabPainter(), p.GetPanelTabPainter()};
+        for (int i = 0; i < 2; ++i) {
+            s.tabLook[i] = tabs[i]->GetAppearance();
+            s.tabColors[i] = tabs[i]->GetColor();
+            s.tabThemed[i] = tabs[i]->m_bThemed;
+            s.tabButton[i] = tabs[i]->GetButtonHeight();
+            s.tabMargin[i] = tabs[i]->GetHeaderMargin();
+        }
+        return s;
+    };
+    for (int nScheme : {qxColorThemeBlue, qxColorThemeOlive, qxColorThemeSilver}) {
+        SchemeScope scope(nScheme);
+        for (int nTheme = 0; nTheme <= 10; ++nTheme) {
+            SCOPED_TRACE(testing::Message() << "scheme " << nScheme << ", theme " << nTheme);
+            std::unique_ptr<CDockingPanePaintManager> p(CDockingPanePaintManager::CreateTheme(nTheme));
+            ASSERT_NE(nullptr, p->m_hFont);
+            const Snapshot made = take(*p);
+            p->RefreshMetrics();
+            const Snapshot again = take(*p);
+            EXPECT_EQ(0, memcmp(&made, &again, sizeof(made)));
+            EXPECT_EQ(again.caption, made.caption);
+            EXPECT_EQ(again.strip, made.strip);
+            EXPECT_EQ(again.inactive[0], made.inactive[0]);
+            EXPECT_EQ(0, memcmp(&made.captionFont, &again.captionFont, sizeof(LOGFONTA)));
+        }
+    }
 }

@@ -36,6 +36,7 @@ public:
 
 protected:
     afx_msg void OnDestroy();
+    afx_msg void OnSize(UINT nType, int cx, int cy);
     DECLARE_MESSAGE_MAP()
 
     CQXPCommandBars* m_pCommandBars;

@@ -186,7 +186,9 @@ public:
     void LayoutInRect(RECT& rect, HDWP hDWP);
 
     DockingLayoutStore* GetLayout() const { return m_pLayout; }
-    CDockingPanePaintManager* GetPaintManager() const { return m_pPaintManager; }
+    // The theme's paint manager; the default one is made when something
+    // asks for it before a theme is set.
+    CDockingPanePaintManager* GetPaintManager() const;
     // The tooltips of the caption buttons and tabs of every container.
     CQXPToolTipContext* GetToolTipContext() const { return m_pToolTipContext; }
     HWND GetSite() const { return m_hSite; }
@@ -261,7 +263,7 @@ protected:
 
     HWND m_hSite;
     DockingLayoutStore* m_pLayout;
-    CDockingPanePaintManager* m_pPaintManager;
+    mutable CDockingPanePaintManager* m_pPaintManager; // made on first use or by SetTheme
     CQXPDockingPane* m_pActivePane;
     CQXPImageManager* m_pImageManager; // the panes' icons by id
     CQXPToolTipContext* m_pToolTipContext;

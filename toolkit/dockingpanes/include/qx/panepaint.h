@@ -68,6 +68,14 @@ public:
     CDockingPanePaintManager();
     virtual ~CDockingPanePaintManager();
 
+private:
+    // The default state without its metrics: CreateTheme works them out
+    // once, after it has set its theme's choices.
+    struct WithoutMetrics {};
+    explicit CDockingPanePaintManager(WithoutMetrics);
+
+public:
+
     virtual void RefreshMetrics();
     // Makes the paint manager of a theme id (1..10; any other id gives the
     // default theme 0): caption button style, caption extra height and the
