@@ -1727,7 +1727,14 @@ TEST_F(FrameTest, AMenuCommandChosenByAKeyRunsOnceAndItsBoxNeverReadsThatKey)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        // The last case's box gave the focus back to the frame, and the
+        // pointer goes away from the menus: the display's word on both
+        // arrives late, and would let Alt up in the middle of the next
+        // strokes or move the pointer off a menu just opened (which takes
+        // its selection away). Both come first.
+        ASSERT_TRUE(BringFrameToFront());
         qmtest::MouseEventAt(ptAway, MOUSEEVENTF_MOVE);
+        qmtest::PumpUntilTranslated([] { return false; }, translate, 300);
         frame.boxCommands.clear();
         CQXPControl* pTitle = pMenuBar->GetControl(c.nTitle);
         CQXPCommandBar* pMenu = pTitle->GetCommandBar();
