@@ -5,10 +5,29 @@
 
 #include <string>
 
+namespace xmlparse_detail {
+
+// Parses padded (a text up to its first zero, then four zeros); nSize is the
+// text's whole length.
+inline size_t ParsePadded(TiXmlDocument& doc, const std::string& padded, size_t nSize)
+{
+    const char* pStop = doc.Parse(padded.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
+    if (doc.Error())
+        return std::string::npos;
+    // Skipping the blanks at the very end leaves no place: the whole text was read.
+    if (pStop == nullptr)
+        return nSize;
+    const size_t nStop = (size_t)(pStop - padded.c_str());
+    return nStop < nSize ? nStop : nSize;
+}
+
+} // namespace xmlparse_detail
+
 // Parses text into doc. TinyXML reads a UTF-8 lead byte with the bytes its
 // kind promises, whatever they are, so a lead byte at the very end of the
-// text would take it past the terminating zero: the text goes in with zeros
-// enough behind it for the longest character.
+// text (or before a zero inside it) would take it past the zero it should
+// stop at: the text goes in up to its first zero, with zeros enough behind
+// it for the longest character.
 //
 // Returns the offset in text where the parser stopped, std::string::npos
 // after an error. Without an error the parser may still have stopped short
@@ -19,25 +38,21 @@ inline size_t ParseXmlText(TiXmlDocument& doc, const std::string& text)
 {
     std::string padded;
     padded.reserve(text.size() + 4);
-    padded.append(text.c_str()); // the parser stops at the first zero anyway
+    padded.append(text.c_str()); // up to the first zero
     padded.append(4, '\0');
-    const char* pStop = doc.Parse(padded.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
-    if (doc.Error())
-        return std::string::npos;
-    // Skipping the blanks at the very end leaves no place: the whole text was read.
-    if (pStop == nullptr)
-        return text.size();
-    const size_t nStop = (size_t)(pStop - padded.c_str());
-    return nStop < text.size() ? nStop : text.size();
+    return xmlparse_detail::ParsePadded(doc, padded, text.size());
 }
 
-// The same for a text the caller gives up (one read from a file): the zeros
-// go behind it in place of a copy, and are taken away again. FALSE after an
-// error.
-inline bool ParseXmlTextInPlace(TiXmlDocument& doc, std::string& text)
+// The same for a text the caller gives up (one read from a file): without a
+// zero inside it, the zeros go behind the text itself instead of a copy, and
+// are taken away again.
+inline size_t ParseXmlTextInPlace(TiXmlDocument& doc, std::string& text)
 {
-    text.append(4, '\0'); // the parser stops at the first zero anyway
-    doc.Parse(text.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
-    text.resize(text.size() - 4);
-    return !doc.Error();
+    if (text.find('\0') != std::string::npos)
+        return ParseXmlText(doc, text);
+    const size_t nSize = text.size();
+    text.append(4, '\0');
+    const size_t nResult = xmlparse_detail::ParsePadded(doc, text, nSize);
+    text.resize(nSize);
+    return nResult;
 }

@@ -322,6 +322,30 @@ TEST(LexerConfig, EveryKindOfLineEndReadsTheSame)
     }
 }
 
+// A file with a zero inside ends at it, whatever comes before the zero:
+// a UTF-8 lead byte right before it does not carry the parser past it into
+// the markup behind (the file is cut short there and not listed).
+TEST(LexerConfig, AFileEndsAtAZeroInsideIt)
+{
+    const std::string head = "<PROPERTIES><MENU>M";
+    const std::string tail = "</MENU><EXTENSION>.m</EXTENSION><COLOURS><COLOUR STYLE=\"0\" HEXFORE=\"#102030\">D</COLOUR>"
+                             "</COLOURS></PROPERTIES>";
+    for (const std::string& beforeZero : {std::string(), std::string("\xE2"), std::string("\xF0\x9F")}) {
+        SCOPED_TRACE(testing::PrintToString(beforeZero));
+        qmtest::TempDir temp;
+        WriteBytes(temp.Path("z.config"), head + beforeZero + std::string(1, '\0') + "xx" + tail);
+        CLexerConfigList list;
+        list.LoadAll(temp.Path().c_str());
+        EXPECT_EQ(0, list.GetCount());
+    }
+    // The same text without the zero is read.
+    qmtest::TempDir temp;
+    WriteBytes(temp.Path("z.config"), head + tail);
+    CLexerConfigList list;
+    list.LoadAll(temp.Path().c_str());
+    EXPECT_EQ(1, list.GetCount());
+}
+
 // Saving one colour changes only its value: texts the parser would read
 // otherwise (bytes that are not UTF-8, a tab behind them, entities, CDATA,
 // comments, odd spacing and quotes) stay byte for byte, however often the
