@@ -731,7 +731,9 @@ void CQXPMenuBar::SwitchMenu(UINT nMenuId, HMENU hMenu)
     m_hMenuShown = hMenu;
     RefreshMdiButtons();
     DelayLayout();
-    if (m_pCommandBars && m_pDockBar)
+    // The frame is laid out again only when the new controls change the
+    // bar's place in it (a document menu of the same height keeps it).
+    if (m_pCommandBars && m_pDockBar && !RelayoutWithinRow())
         m_pCommandBars->RecalcFrameLayout(FALSE);
     Redraw();
 }

@@ -284,6 +284,31 @@ void CQXPToolBar::OnRecalcLayout()
     Redraw();
 }
 
+BOOL CQXPToolBar::RelayoutWithinRow()
+{
+    if (!m_pDockBar || !m_pCommandBars || !(m_dwFlags & qxpFlagStretched) || !m_pDockBar->IsHorizontal() ||
+        !IsVisible() || !m_hWnd || !::IsWindow(m_hWnd) || !::IsWindow(m_pDockBar->GetSafeHwnd()) ||
+        m_pCommandBars->IsLayoutLocked() || m_pCommandBars->IsCustomizeMode())
+        return FALSE;
+    CFrameWnd* pFrame = dynamic_cast<CFrameWnd*>(m_pCommandBars->GetSite());
+    if (!pFrame || (pFrame->m_nIdleFlags & CFrameWnd::idleLayout))
+        return FALSE;
+    // A stretched bar has its row to itself and spans the dock's length.
+    CRect rcBar, rcDock;
+    ::GetWindowRect(m_hWnd, &rcBar);
+    ::MapWindowPoints(NULL, m_pDockBar->GetSafeHwnd(), (LPPOINT)&rcBar, 2);
+    ::GetClientRect(m_pDockBar->GetSafeHwnd(), &rcDock);
+    if (rcBar.left != 0 || rcBar.right != rcDock.right || rcBar.IsRectEmpty())
+        return FALSE;
+    DWORD dwMode = qxpLayoutHorz | qxpLayoutHorzDock | qxpLayoutStretch;
+    if (m_dwFlags & qxpFlagHideWrap)
+        dwMode |= qxpLayoutHideWrap;
+    if (CalcDockingLayout(rcBar.Width(), dwMode) != rcBar.Size())
+        return FALSE;
+    CalcDockingLayout(rcBar.Width(), dwMode | qxpLayoutCommit);
+    return TRUE;
+}
+
 CWnd* CQXPToolBar::GetLayoutHost() const
 {
     HWND hWndParent = m_hWnd ? ::GetParent(m_hWnd) : NULL;

@@ -143,6 +143,13 @@ public:
         }
         return qmtest::CommandBarTestFrame::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
     }
+    // The frame's own layouts, counted.
+    int nLayouts = 0;
+    void RecalcLayout(BOOL bNotify = TRUE) override
+    {
+        nLayouts++;
+        qmtest::CommandBarTestFrame::RecalcLayout(bNotify);
+    }
 
 protected:
     afx_msg void OnSysCommand(UINT nID, LPARAM lParam)
@@ -904,6 +911,97 @@ TEST_F(FrameTest, ADocumentMenuWithoutOriginalsTakesThemFromItsMenu)
     EXPECT_TRUE(pDocControls->IsChanged());
     pMenuBar->SwitchMenu(IDR_TEST_MENU, pMenuBar->GetFrameMenu());
     EXPECT_TRUE(pDoc->UpdateChanged());
+}
+
+// A menu of another length lays out only the menu bar while it keeps its
+// height: its new titles are placed as a layout of the whole frame places
+// them and nothing else moves. Once the titles need another row (or the
+// frame waits for a layout anyway), the frame is laid out: the bars below
+// move with the menu bar's new bottom.
+TEST_F(FrameTest, SwitchingMenusLaysOutTheFrameOnlyWhenTheMenuBarChangesHeight)
+{
+    NoteTemplate notes;
+    CQXPMenuBar* pMenuBar = frame.m_pMenuBar;
+    CQXPToolBar* pToolBar = frame.m_pToolBar;
+    HMENU hDocMenu = notes.pTemplate->m_hMenuShared;
+    HMENU hFrameMenu = pMenuBar->GetFrameMenu();
+    auto rectOf = [](CWnd* pWnd) {
+        CRect rc;
+        ::GetWindowRect(pWnd->GetSafeHwnd(), &rc);
+        return rc;
+    };
+    auto titleRects = [&] {
+        std::vector<CRect> rects;
+        for (int i = 0; i < pMenuBar->GetControlCount(); i++)
+            rects.push_back(pMenuBar->GetControl(i)->GetRect());
+        return rects;
+    };
+    auto oneRowWidth = [&] { return pMenuBar->CalcDockingLayout(32767, qxpLayoutHorz | qxpLayoutHorzDock).cx; };
+
+    // Wide enough for either menu on one row.
+    const CRect rcMenuBefore = rectOf(pMenuBar);
+    const CRect rcToolBefore = rectOf(pToolBar);
+    int nBefore = frame.nLayouts;
+    pMenuBar->SwitchMenu(IDR_TEST_DOCMENU, hDocMenu);
+    ASSERT_EQ(std::string("&Notes"), std::string(pMenuBar->GetControl(0)->GetCaption()));
+    EXPECT_EQ(nBefore, frame.nLayouts) << "the same height needs no layout of the frame";
+    EXPECT_EQ(rcMenuBefore, rectOf(pMenuBar));
+    EXPECT_EQ(rcToolBefore, rectOf(pToolBar));
+    std::vector<CRect> placed = titleRects();
+    for (const CRect& rc : placed)
+        EXPECT_FALSE(rc.IsRectEmpty()) << "every title is placed";
+    const int nDocWidth = oneRowWidth();
+    frame.RecalcLayout();
+    EXPECT_EQ(placed, titleRects()) << "placed as the frame's layout places them";
+    PumpPending();
+
+    pMenuBar->SwitchMenu(IDR_TEST_MENU, hFrameMenu);
+    const int nFrameWidth = oneRowWidth();
+    ASSERT_GT(std::abs(nDocWidth - nFrameWidth), 4) << "the two menus need rows of different lengths";
+    // A frame that waits for a layout gets it now.
+    frame.DelayRecalcLayout(FALSE);
+    nBefore = frame.nLayouts;
+    pMenuBar->SwitchMenu(IDR_TEST_DOCMENU, hDocMenu);
+    EXPECT_EQ(nBefore + 1, frame.nLayouts) << "a pending layout is done with the switch";
+    pMenuBar->SwitchMenu(IDR_TEST_MENU, hFrameMenu);
+
+    // A menu of many long titles, in a frame too narrow for them on one row
+    // but wide enough for the frame's own menu: a second row.
+    HMENU hLong = ::CreateMenu();
+    for (int i = 0; i < 12; i++) {
+        std::string title = "&Long menu title " + std::to_string(i);
+        ::AppendMenuA(hLong, MF_POPUP, (UINT_PTR)::CreatePopupMenu(), title.c_str());
+    }
+    const UINT nLongId = pMenuBar->GetHandleMenuId(hLong);
+    pMenuBar->SwitchMenu(nLongId, hLong);
+    const int nLongWidth = oneRowWidth();
+    pMenuBar->SwitchMenu(IDR_TEST_MENU, hFrameMenu);
+    const int nNarrow = std::max(nFrameWidth + 40, nLongWidth / 2);
+    ASSERT_LT(nNarrow + 40, nLongWidth);
+    CRect rcWindow, rcClient;
+    frame.GetWindowRect(&rcWindow);
+    frame.GetClientRect(&rcClient);
+    frame.SetWindowPos(NULL, 0, 0, nNarrow + rcWindow.Width() - rcClient.Width(), rcWindow.Height(),
+                       SWP_NOZORDER | SWP_NOMOVE);
+    frame.RecalcLayout();
+    PumpPending();
+    const CRect rcShort = rectOf(pMenuBar);
+    ASSERT_EQ(rcShort.bottom, rectOf(pToolBar).top);
+    nBefore = frame.nLayouts;
+    pMenuBar->SwitchMenu(nLongId, hLong);
+    EXPECT_GT(frame.nLayouts, nBefore) << "a taller bar lays the frame out";
+    const CRect rcTall = rectOf(pMenuBar);
+    EXPECT_GT(rcTall.Height(), rcShort.Height());
+    EXPECT_EQ(rcTall.bottom, rectOf(pToolBar).top) << "the toolbar moves below the taller bar";
+    for (const CRect& rc : titleRects())
+        EXPECT_FALSE(rc.IsRectEmpty());
+    // And back to one row.
+    nBefore = frame.nLayouts;
+    pMenuBar->SwitchMenu(IDR_TEST_MENU, hFrameMenu);
+    EXPECT_GT(frame.nLayouts, nBefore);
+    EXPECT_EQ(rcShort, rectOf(pMenuBar));
+    EXPECT_EQ(rcShort.bottom, rectOf(pToolBar).top);
+    ::DestroyMenu(hLong);
 }
 
 // Where nobody can customise, a document menu is simply converted into the

@@ -131,6 +131,11 @@ public:
     // layout waits until it shows) or while a re-layout of the bar runs
     // (the frame or site it asks may ask back).
     void OnRecalcLayout() override;
+    // Lays the controls of a bar that fills a row of a top or bottom dock
+    // alone out again within its row, when they keep its height and its
+    // frame waits for no layout: nothing else in the frame moves then.
+    // FALSE (nothing done) when the frame has to be laid out instead.
+    BOOL RelayoutWithinRow();
     void SetVisible(BOOL bVisible) override;
     // The bar's own visibility (SetVisible; cleared when the manager
     // removes it), whatever its window shows meanwhile (a temporary hide).
