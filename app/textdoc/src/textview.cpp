@@ -398,19 +398,24 @@ void CDoodleView::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar*)
 
 namespace {
 
+// TRUE when a scroll bar control has nowhere to scroll with what si (range,
+// page and position, with SIF_DISABLENOSCROLL) would give it.
+BOOL BarMustBeDisabled(const SCROLLINFO& si)
+{
+    const int nPage = (int)std::min<UINT>(si.nPage, (UINT)(si.nMax - si.nMin + 1));
+    return si.nMin >= si.nMax - std::max(nPage - 1, 0);
+}
+
 // TRUE when a scroll bar control already shows what si (range, page and
-// position, with SIF_DISABLENOSCROLL) would give it, enabled: the values as
-// the bar keeps them (page at most the range, position within the last page)
-// and both arrows available.
+// position, with SIF_DISABLENOSCROLL) would give it: the values as the bar
+// keeps them (page at most the range, position within the last page), both
+// arrows available, or both unavailable and the bar's window disabled when
+// it has nowhere to scroll.
 BOOL BarAlreadyShows(HWND hBar, const SCROLLINFO& si)
 {
     const int nPage = (int)std::min<UINT>(si.nPage, (UINT)(si.nMax - si.nMin + 1));
     const int nLast = si.nMax - std::max(nPage - 1, 0);
-    // A bar that has to be disabled is always set: under Wine its first
-    // paint draws the arrows of a disabled bar as if they were enabled, and
-    // only setting it again draws them greyed.
-    if (si.nMin >= nLast)
-        return FALSE;
+    const BOOL bDisabled = BarMustBeDisabled(si);
     SCROLLINFO cur = {};
     cur.cbSize = sizeof(cur);
     cur.fMask = SIF_ALL;
@@ -419,20 +424,29 @@ BOOL BarAlreadyShows(HWND hBar, const SCROLLINFO& si)
     const int nPos = std::max(si.nMin, std::min(si.nPos, nLast));
     if (cur.nMin != si.nMin || cur.nMax != si.nMax || (int)cur.nPage != nPage || cur.nPos != nPos)
         return FALSE;
-    // Enabled: neither arrow unavailable.
     SCROLLBARINFO sbi = {};
     sbi.cbSize = sizeof(sbi);
     if (!::GetScrollBarInfo(hBar, OBJID_CLIENT, &sbi))
         return FALSE;
-    return !(sbi.rgstate[1] & STATE_SYSTEM_UNAVAILABLE) && !(sbi.rgstate[5] & STATE_SYSTEM_UNAVAILABLE);
+    const BOOL bUp = (sbi.rgstate[1] & STATE_SYSTEM_UNAVAILABLE) != 0;
+    const BOOL bDown = (sbi.rgstate[5] & STATE_SYSTEM_UNAVAILABLE) != 0;
+    if (bDisabled)
+        return bUp && bDown && !::IsWindowEnabled(hBar);
+    return !bUp && !bDown;
 }
 
 // Sets a shared bar unless it already shows the values (each set repaints
-// the bar).
+// the bar). A bar with nowhere to scroll has its window disabled too: under
+// Wine the values alone leave the window of a bar not yet shown enabled,
+// and its first paint draws the arrows as enabled; it would be painted
+// again, greyed, when the values are next set.
 void SetSharedBar(HWND hBar, const SCROLLINFO& si)
 {
-    if (!BarAlreadyShows(hBar, si))
-        ::SetScrollInfo(hBar, SB_CTL, &si, TRUE);
+    if (BarAlreadyShows(hBar, si))
+        return;
+    ::SetScrollInfo(hBar, SB_CTL, &si, TRUE);
+    if (BarMustBeDisabled(si) && ::IsWindowEnabled(hBar))
+        ::EnableScrollBar(hBar, SB_CTL, ESB_DISABLE_BOTH);
 }
 
 } // namespace

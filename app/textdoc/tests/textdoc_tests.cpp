@@ -388,14 +388,17 @@ TEST_F(TextDocTest, SplitterScrollBarsFollowAndScrollTheirPane)
     EXPECT_EQ(43, (int)pTop->GetEditor().Call(SCI_GETFIRSTVISIBLELINE));
 }
 
-// The shared bars are disabled while everything fits and enabled once there
-// is somewhere to scroll, whatever changed them in between: a bar enabled
-// behind the view's back with the same values is disabled again at the
-// view's next update.
+// The shared bars are disabled while everything fits (their windows too,
+// from before the first paint of a document opened in a hidden main window)
+// and enabled once there is somewhere to scroll, whatever changed them in
+// between: a bar enabled behind the view's back with the same values is
+// disabled again at the view's next update.
 TEST_F(TextDocTest, SharedScrollBarsAreEnabledOnlyWhenThereIsSomewhereToScroll)
 {
     std::string path = m_temp.Path("short.txt");
     WriteBytes(path, "one\ntwo\n");
+    // Opened while the main window is hidden, as at start-up.
+    m_pFrame->ShowWindow(SW_HIDE);
     CDoodleDoc* pDoc = Open(path);
     ASSERT_NE(pDoc, nullptr);
     CDoodleFrame* pFrame = FrameOf(pDoc);
@@ -422,8 +425,14 @@ TEST_F(TextDocTest, SharedScrollBarsAreEnabledOnlyWhenThereIsSomewhereToScroll)
         ::GetScrollInfo(pBar->m_hWnd, SB_CTL, &si);
         return si.nMax - si.nMin + 1;
     };
+    // Disabled, window and all, before the document is first painted: its
+    // first paint is the greyed one.
+    EXPECT_TRUE(disabled()) << "three lines fit, from the first paint on";
+    EXPECT_FALSE(pBar->IsWindowEnabled());
+    m_pFrame->ShowWindow(SW_SHOW);
     PumpMessages();
     EXPECT_TRUE(disabled()) << "three lines fit";
+    EXPECT_FALSE(pBar->IsWindowEnabled());
 
     // Enabled behind the view's back: the next caret move disables it again.
     ::EnableScrollBar(pBar->m_hWnd, SB_CTL, ESB_ENABLE_BOTH);
@@ -439,6 +448,7 @@ TEST_F(TextDocTest, SharedScrollBarsAreEnabledOnlyWhenThereIsSomewhereToScroll)
     ed.Call(SCI_ADDTEXT, more.size(), (sptr_t)more.c_str());
     PumpMessages();
     EXPECT_FALSE(disabled()) << "301 lines do not fit";
+    EXPECT_TRUE(pBar->IsWindowEnabled());
     EXPECT_GE(lines(), 300);
 
     // Disabled behind its back with the same values: enabled again.
@@ -450,6 +460,15 @@ TEST_F(TextDocTest, SharedScrollBarsAreEnabledOnlyWhenThereIsSomewhereToScroll)
     ed.Call(SCI_CLEARALL);
     PumpMessages();
     EXPECT_TRUE(disabled()) << "the text is gone";
+    EXPECT_FALSE(pBar->IsWindowEnabled());
+    // Its window enabled behind the view's back: disabled again at the
+    // next update.
+    ::EnableWindow(pBar->m_hWnd, TRUE);
+    ASSERT_TRUE(pBar->IsWindowEnabled());
+    ed.Call(SCI_ADDTEXT, 1, (sptr_t) "x");
+    PumpMessages();
+    EXPECT_TRUE(disabled());
+    EXPECT_FALSE(pBar->IsWindowEnabled());
 }
 
 // A save that cannot write is reported, keeps the document modified and
