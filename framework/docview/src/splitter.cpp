@@ -125,7 +125,12 @@ BOOL CSplitterWnd::Create(CWnd* pParentWnd, int nMaxRows, int nMaxCols, SIZE siz
         DestroyWindow();
         return FALSE;
     }
-    RecalcLayout();
+    // A splitter made without a size (as a frame's client is) is laid out
+    // when its frame gives it one (WM_SIZE).
+    CRect rcClient;
+    GetClientRect(&rcClient);
+    if (!rcClient.IsRectEmpty())
+        RecalcLayout();
     return TRUE;
 }
 

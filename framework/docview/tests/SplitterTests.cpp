@@ -195,6 +195,65 @@ TEST_F(SplitterTest, TheScrollBarsAreSharedByTheirRowOrColumn)
     EXPECT_EQ(1, pBottom->m_nHScrolls);
 }
 
+namespace {
+HHOOK g_hMoveHook = NULL;
+int g_nMovesWithoutSize = 0;
+// Counts the moves of scroll bars whose splitter has no size yet.
+LRESULT CALLBACK CountEarlyBarMoves(int nCode, WPARAM wParam, LPARAM lParam)
+{
+    const CWPSTRUCT* p = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (nCode == HC_ACTION && p->message == WM_WINDOWPOSCHANGING) {
+        char szClass[32] = "";
+        ::GetClassNameA(p->hwnd, szClass, sizeof(szClass));
+        RECT rc;
+        HWND hParent = ::GetParent(p->hwnd);
+        if (lstrcmpiA(szClass, "ScrollBar") == 0 && hParent != NULL && ::GetClientRect(hParent, &rc) &&
+            ::IsRectEmpty(&rc))
+            g_nMovesWithoutSize++;
+    }
+    return ::CallNextHookEx(g_hMoveHook, nCode, wParam, lParam);
+}
+} // namespace
+
+// A new frame's splitter places its pane and its bars once its frame gives
+// it a size, as a layout of it places them, and moves no bar before.
+TEST_F(SplitterTest, ANewSplitterIsLaidOutOnceItHasASize)
+{
+    g_nMovesWithoutSize = 0;
+    g_hMoveHook = ::SetWindowsHookExA(WH_CALLWNDPROC, CountEarlyBarMoves, NULL, ::GetCurrentThreadId());
+    ASSERT_NE((HHOOK)NULL, g_hMoveHook);
+    TextDoc* pDoc = New(m_pSplitTemplate);
+    ::UnhookWindowsHookEx(g_hMoveHook);
+    ASSERT_TRUE(pDoc != NULL);
+    EXPECT_EQ(0, g_nMovesWithoutSize) << "bars moved while the splitter had no size";
+    CSplitterWnd& splitter = static_cast<SplitFrame*>(FrameOf(pDoc))->m_wndSplitter;
+    CRect rcClient;
+    splitter.GetClientRect(&rcClient);
+    ASSERT_FALSE(rcClient.IsRectEmpty());
+    auto rectOf = [&](CWnd* pWnd) {
+        CRect rc;
+        pWnd->GetWindowRect(&rc);
+        splitter.ScreenToClient(&rc);
+        return rc;
+    };
+    CWnd* pPane = splitter.GetPane(0, 0);
+    ASSERT_TRUE(pPane != NULL);
+    CView* pView = static_cast<CView*>(pPane);
+    CScrollBar* pV = pView->GetScrollBarCtrl(SB_VERT);
+    CScrollBar* pH = pView->GetScrollBarCtrl(SB_HORZ);
+    ASSERT_TRUE(pV != NULL && pH != NULL);
+    const CRect rcPane = rectOf(pPane), rcV = rectOf(pV), rcH = rectOf(pH);
+    EXPECT_FALSE(rcPane.IsRectEmpty());
+    EXPECT_TRUE(pV->IsWindowVisible());
+    EXPECT_TRUE(pH->IsWindowVisible());
+    EXPECT_GE(rcV.left, rcPane.right) << "the vertical bar beside the pane";
+    EXPECT_GE(rcH.top, rcPane.bottom) << "the horizontal bar below it";
+    splitter.RecalcLayout();
+    EXPECT_EQ(rcPane, rectOf(pPane));
+    EXPECT_EQ(rcV, rectOf(pV));
+    EXPECT_EQ(rcH, rectOf(pH));
+}
+
 TEST_F(SplitterTest, AClickMakesAPaneTheActiveViewAndRoutingFollows)
 {
     ASSERT_TRUE(m_pSplitter->SplitRow(120));
