@@ -561,7 +561,10 @@ int CQXPTabPainter::MeasureItem(HDC hDC, CQXPTabManager* pManager, CQXPTabManage
         DrawCaption(hDC, s, &rc, DT_CALCRECT | DT_SINGLELINE | DT_NOCLIP | (m_bNoPrefix ? DT_NOPREFIX : 0));
         return (int)(rc.right - rc.left);
     };
-    const int image = (m_bShowIcons && pManager->GetItemImage(pItem)) ? m_szIcon.cx : 0;
+    // Asked the way the drawing asks (without drawing): a pane's icon is
+    // drawn from its picture, and its icon handle, which the tab never
+    // needs, is not made just to learn that it has one.
+    const int image = (m_bShowIcons && pManager->DrawItemImage(hDC, POINT{0, 0}, pItem, FALSE, m_szIcon)) ? m_szIcon.cx : 0;
     int n;
     if (m_nLayout == tabLayoutFixed) {
         n = m_nFixedTabWidth + margins;

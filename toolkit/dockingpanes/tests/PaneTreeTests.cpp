@@ -4,6 +4,7 @@
 
 #include <qmtest/themetext.h>
 #include <qx/colors.h>
+#include <qx/images.h>
 #include <qx/panepaint.h>
 #include <qx/tabpaint.h>
 
@@ -601,6 +602,54 @@ TEST(PaneTree, ContainerTabsShowThePaneIcons)
         const int nIcon = pane == p2 ? 4 : pane->GetID();
         EXPECT_EQ((DWORD_PTR)d.manager.GetIcon(nIcon), tabs->GetItemImage(tabs->GetItem(i)));
         EXPECT_NE((DWORD_PTR)0, tabs->GetItemImage(tabs->GetItem(i)));
+    }
+}
+
+// The manager's icon store, read without asking the manager for an icon
+// (which would make the icon handle this test looks for).
+struct ManagerIcons : CQXPDockingPaneManager {
+    static CQXPImageManager* Of(CQXPDockingPaneManager& m) { return m.*(&ManagerIcons::m_pImageManager); }
+};
+
+// A tab is measured with its pane's icon as it is drawn: from the icon's
+// picture, without making an icon handle just to learn that there is one;
+// a pane without an icon gets a tab that much narrower.
+TEST(PaneTree, ContainerTabsMeasureThePaneIconsWithoutMakingIconHandles)
+{
+    Docking d;
+    const int five[] = {1, 0, 3, 4, 5}; // pane 2 has no icon
+    ASSERT_TRUE(d.manager.SetIcons(150, five, 5, RGB(0xC0, 0xC0, 0xC0)));
+    CQXPDockingPane* p1 = d.Create(1, dockLeftOf);
+    CQXPDockingPane* p2 = d.Create(2, dockLeftOf);
+    CQXPDockingPane* p3 = d.Create(3, dockLeftOf);
+    d.manager.AttachPane(p2, p1);
+    d.manager.AttachPane(p3, p1);
+    d.manager.GetLayout()->DropEmptyContainers();
+    RECT rc = {0, 0, 800, 600};
+    d.manager.LayoutInRect(rc, (HDWP)1);
+    auto* t = dynamic_cast<CQXPDockingPaneTabbedContainer*>(p1->GetContainer());
+    ASSERT_NE(nullptr, t);
+    t->UpdateTabs();
+    CQXPTabManager* tabs = t->GetTabManager();
+    ASSERT_EQ(3, tabs->GetItemCount());
+    auto width = [&](CQXPDockingPane* p) {
+        for (int i = 0; i < tabs->GetItemCount(); ++i)
+            if (reinterpret_cast<CQXPDockingPane*>(tabs->GetItem(i)->m_dwData) == p)
+                return (int)(tabs->GetItem(i)->GetRect().right - tabs->GetItem(i)->GetRect().left);
+        return -1;
+    };
+    ASSERT_GT(width(p2), 0);
+    EXPECT_EQ(width(p2) + 16, width(p1)) << "the icon's width";
+    EXPECT_EQ(width(p1), width(p3));
+
+    CQXPImageManager* pIcons = ManagerIcons::Of(d.manager);
+    for (int nID : {1, 3}) {
+        SCOPED_TRACE(nID);
+        CQXPIconImage* pImage = pIcons->GetImage((UINT)nID, 16);
+        ASSERT_NE(nullptr, pImage);
+        EXPECT_EQ(nullptr, pImage->GetNormalIcon().m_hIcon) << "no icon handle made to measure a tab";
+        // Asked for, the handle is still there.
+        EXPECT_NE(nullptr, d.manager.GetIcon(nID));
     }
 }
 
