@@ -465,8 +465,7 @@ void CQXPTabPainter::RebuildFonts()
     lf.lfWeight = FW_BOLD;
     m_hFonts[1] = ::CreateFontIndirectA(&lf);
     LOGFONTA lv = lf;
-    static CQXSystemFonts* s_fonts = new CQXSystemFonts();
-    CString face = s_fonts->GetVerticalFace(m_lfNormal.lfFaceName, FALSE);
+    CString face = GetGlobalUIFonts()->GetVerticalFace(m_lfNormal.lfFaceName, FALSE);
     lstrcpynA(lv.lfFaceName, face, LF_FACESIZE);
     lv.lfEscapement = 2700;
     lv.lfOrientation = 900;
