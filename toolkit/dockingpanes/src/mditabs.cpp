@@ -448,8 +448,9 @@ CQXPTabClientWnd::CQXPTabClientWnd()
     if (HIMAGELIST hList = ::ImageList_LoadImageA(AfxFindResourceHandle(lpszName, RT_BITMAP), lpszName, 16, 0,
                                                   RGB(0, 255, 0), IMAGE_BITMAP, LR_CREATEDIBSECTION)) {
         static const UINT kGroupCommands[] = {ID_WORKSPACE_NEWHORIZONTAL, ID_WORKSPACE_NEWVERTICAL};
-        GetGlobalImageManager()->SetIcons(hList, kGroupCommands, 2, 16, 16);
-        ::ImageList_Destroy(hList);
+        // Each icon is made from the list when first asked for (the
+        // manager destroys the list after the last).
+        GetGlobalImageManager()->SetPendingIcons(hList, kGroupCommands, 2);
     }
 }
 

@@ -274,8 +274,7 @@ void CDockingPanePaintManager::CreateCaptionFonts(const LOGFONTA* pLogFont)
         ::GetObjectA(m_hFont, sizeof(lf), &lf);
     else
         ::GetObjectA(::GetStockObject(DEFAULT_GUI_FONT), sizeof(lf), &lf);
-    static CQXSystemFonts* s_fonts = new CQXSystemFonts();
-    lstrcpynA(lf.lfFaceName, s_fonts->GetVerticalFace(lf.lfFaceName, m_bPreferTahoma), LF_FACESIZE);
+    lstrcpynA(lf.lfFaceName, GetGlobalUIFonts()->GetVerticalFace(lf.lfFaceName, m_bPreferTahoma), LF_FACESIZE);
     lf.lfEscapement = 2700;
     lf.lfOrientation = 900;
     if (lf.lfHeight > -11 && lf.lfHeight < 0)

@@ -465,8 +465,7 @@ void CQXPTabPainter::RebuildFonts()
     lf.lfWeight = FW_BOLD;
     m_hFonts[1] = ::CreateFontIndirectA(&lf);
     LOGFONTA lv = lf;
-    static CQXSystemFonts* s_fonts = new CQXSystemFonts();
-    CString face = s_fonts->GetVerticalFace(m_lfNormal.lfFaceName, FALSE);
+    CString face = GetGlobalUIFonts()->GetVerticalFace(m_lfNormal.lfFaceName, FALSE);
     lstrcpynA(lv.lfFaceName, face, LF_FACESIZE);
     lv.lfEscapement = 2700;
     lv.lfOrientation = 900;
@@ -561,7 +560,10 @@ int CQXPTabPainter::MeasureItem(HDC hDC, CQXPTabManager* pManager, CQXPTabManage
         DrawCaption(hDC, s, &rc, DT_CALCRECT | DT_SINGLELINE | DT_NOCLIP | (m_bNoPrefix ? DT_NOPREFIX : 0));
         return (int)(rc.right - rc.left);
     };
-    const int image = (m_bShowIcons && pManager->GetItemImage(pItem)) ? m_szIcon.cx : 0;
+    // Asked the way the drawing asks (without drawing): a pane's icon is
+    // drawn from its picture, and its icon handle, which the tab never
+    // needs, is not made just to learn that it has one.
+    const int image = (m_bShowIcons && pManager->DrawItemImage(hDC, POINT{0, 0}, pItem, FALSE, m_szIcon)) ? m_szIcon.cx : 0;
     int n;
     if (m_nLayout == tabLayoutFixed) {
         n = m_nFixedTabWidth + margins;

@@ -1006,6 +1006,7 @@ using qmtest::SolidIcon;
 
 // A new tab client puts the pictures of the two new-group commands into the
 // image manager: the upper and lower groups, then the left and right ones.
+// Each is cut from its strip when first asked for (a menu showing it).
 TEST(MdiTabPictures, NewGroupCommandsGetTheirPicturesWhenTheClientIsMade)
 {
     CQXPImageManager* pImages = GetGlobalImageManager();
@@ -1025,6 +1026,7 @@ TEST(MdiTabPictures, NewGroupCommandsGetTheirPicturesWhenTheClientIsMade)
         ASSERT_NE(nullptr, pImage) << c.nID;
         EXPECT_EQ(16, pImage->m_nWidth);
         EXPECT_EQ(16, pImage->m_nHeight);
+        EXPECT_TRUE(pImage->HasPendingIcon()) << c.nID << ": not cut before it is asked for";
         HDC hdcScreen = GetDC(NULL);
         HDC hdc = CreateCompatibleDC(hdcScreen);
         HBITMAP hbm = CreateCompatibleBitmap(hdcScreen, 16, 16);
@@ -1032,6 +1034,7 @@ TEST(MdiTabPictures, NewGroupCommandsGetTheirPicturesWhenTheClientIsMade)
         HGDIOBJ hOld = SelectObject(hdc, hbm);
         PatBlt(hdc, 0, 0, 16, 16, WHITENESS);
         pImage->Draw(hdc, POINT{0, 0});
+        EXPECT_FALSE(pImage->HasPendingIcon()) << c.nID;
         EXPECT_EQ(RGB(255, 255, 255), GetPixel(hdc, 0, 0)) << c.nID << ": the green corner is transparent";
         const COLORREF clr = GetPixel(hdc, 4, 10);
         EXPECT_EQ(c.bLowerLeftFilled, clr != RGB(255, 255, 255)) << c.nID << std::hex << " " << clr;

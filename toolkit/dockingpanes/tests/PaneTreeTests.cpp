@@ -4,6 +4,7 @@
 
 #include <qmtest/themetext.h>
 #include <qx/colors.h>
+#include <qx/images.h>
 #include <qx/panepaint.h>
 #include <qx/tabpaint.h>
 
@@ -574,33 +575,89 @@ TEST(PaneTree, IconsFromABitmapStrip)
     EXPECT_FALSE(d.manager.SetIcons(9999, five, 5, 0)); // no such bitmap
 }
 
+// Panes 1, 2 and 3 behind the tabs of one container, laid out, with the
+// icons of the strip 150 under ids 1, 3, 4 and 5 (none under 2).
+struct ThreeTabbedPanes {
+    Docking d;
+    CQXPDockingPane* p1 = NULL;
+    CQXPDockingPane* p2 = NULL;
+    CQXPDockingPane* p3 = NULL;
+    CQXPTabManager* tabs = NULL;
+    // Pane 2 takes the icon nIconOfSecond when it is not 0.
+    void Make(int nIconOfSecond)
+    {
+        const int five[] = {1, 0, 3, 4, 5};
+        ASSERT_TRUE(d.manager.SetIcons(150, five, 5, RGB(0xC0, 0xC0, 0xC0)));
+        p1 = d.Create(1, dockLeftOf);
+        p2 = d.Create(2, dockLeftOf);
+        p3 = d.Create(3, dockLeftOf);
+        if (nIconOfSecond != 0)
+            p2->SetIconID(nIconOfSecond);
+        d.manager.AttachPane(p2, p1);
+        d.manager.AttachPane(p3, p1);
+        d.manager.GetLayout()->DropEmptyContainers();
+        RECT rc = {0, 0, 800, 600};
+        d.manager.LayoutInRect(rc, (HDWP)1);
+        auto* t = dynamic_cast<CQXPDockingPaneTabbedContainer*>(p1->GetContainer());
+        ASSERT_NE(nullptr, t);
+        t->UpdateTabs();
+        tabs = t->GetTabManager();
+        ASSERT_EQ(3, tabs->GetItemCount());
+    }
+};
+
 // The tabs of a container show each pane's icon: by its icon id when it
 // has one, else by its id.
 TEST(PaneTree, ContainerTabsShowThePaneIcons)
 {
-    Docking d;
-    const int five[] = {1, 0, 3, 4, 5};
-    ASSERT_TRUE(d.manager.SetIcons(150, five, 5, RGB(0xC0, 0xC0, 0xC0)));
-    CQXPDockingPane* p1 = d.Create(1, dockLeftOf);
-    CQXPDockingPane* p2 = d.Create(2, dockLeftOf);
-    CQXPDockingPane* p3 = d.Create(3, dockLeftOf);
-    p2->SetIconID(4);
-    d.manager.AttachPane(p2, p1);
-    d.manager.AttachPane(p3, p1);
-    d.manager.GetLayout()->DropEmptyContainers();
-    RECT rc = {0, 0, 800, 600};
-    d.manager.LayoutInRect(rc, (HDWP)1);
-    auto* t = dynamic_cast<CQXPDockingPaneTabbedContainer*>(p1->GetContainer());
-    ASSERT_NE(nullptr, t);
-    t->UpdateTabs();
-    CQXPTabManager* tabs = t->GetTabManager();
-    ASSERT_EQ(3, tabs->GetItemCount());
+    ThreeTabbedPanes f;
+    ASSERT_NO_FATAL_FAILURE(f.Make(4));
+    Docking& d = f.d;
+    CQXPDockingPane* p2 = f.p2;
+    CQXPTabManager* tabs = f.tabs;
     for (int i = 0; i < 3; ++i) {
         auto* pane = reinterpret_cast<CQXPDockingPane*>(tabs->GetItem(i)->m_dwData);
         SCOPED_TRACE(pane->GetID());
         const int nIcon = pane == p2 ? 4 : pane->GetID();
         EXPECT_EQ((DWORD_PTR)d.manager.GetIcon(nIcon), tabs->GetItemImage(tabs->GetItem(i)));
         EXPECT_NE((DWORD_PTR)0, tabs->GetItemImage(tabs->GetItem(i)));
+    }
+}
+
+// The manager's icon store, read without asking the manager for an icon
+// (which would make the icon handle this test looks for).
+struct ManagerIcons : CQXPDockingPaneManager {
+    static CQXPImageManager* Of(CQXPDockingPaneManager& m) { return m.*(&ManagerIcons::m_pImageManager); }
+};
+
+// A tab is measured with its pane's icon as it is drawn: from the icon's
+// picture, without making an icon handle just to learn that there is one;
+// a pane without an icon gets a tab that much narrower.
+TEST(PaneTree, ContainerTabsMeasureThePaneIconsWithoutMakingIconHandles)
+{
+    ThreeTabbedPanes f;
+    ASSERT_NO_FATAL_FAILURE(f.Make(0)); // pane 2 has no icon
+    Docking& d = f.d;
+    CQXPDockingPane *p1 = f.p1, *p2 = f.p2, *p3 = f.p3;
+    CQXPTabManager* tabs = f.tabs;
+    auto width = [&](CQXPDockingPane* p) {
+        for (int i = 0; i < tabs->GetItemCount(); ++i)
+            if (reinterpret_cast<CQXPDockingPane*>(tabs->GetItem(i)->m_dwData) == p)
+                return (int)(tabs->GetItem(i)->GetRect().right - tabs->GetItem(i)->GetRect().left);
+        return -1;
+    };
+    ASSERT_GT(width(p2), 0);
+    EXPECT_EQ(width(p2) + 16, width(p1)) << "the icon's width";
+    EXPECT_EQ(width(p1), width(p3));
+
+    CQXPImageManager* pIcons = ManagerIcons::Of(d.manager);
+    for (int nID : {1, 3}) {
+        SCOPED_TRACE(nID);
+        CQXPIconImage* pImage = pIcons->GetImage((UINT)nID, 16);
+        ASSERT_NE(nullptr, pImage);
+        EXPECT_EQ(nullptr, pImage->GetNormalIcon().m_hIcon) << "no icon handle made to measure a tab";
+        // Asked for, the handle is still there.
+        EXPECT_NE(nullptr, d.manager.GetIcon(nID));
     }
 }
 

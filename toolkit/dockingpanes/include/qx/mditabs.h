@@ -168,7 +168,8 @@ public:
 class CQXPTabClientWnd : public CWnd, public CQXPTabManagerAtom {
 public:
     // Also puts the pictures of the new-group commands (bitmap
-    // QX_IDB_TAB_GROUPS) into the global image manager under 9157 and 9158.
+    // QX_IDB_TAB_GROUPS) into the global image manager under 9157 and 9158,
+    // each made from the bitmap when first asked for.
     CQXPTabClientWnd();
     ~CQXPTabClientWnd() override;
 
