@@ -398,12 +398,23 @@ void CDoodleView::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar*)
 
 namespace {
 
+// The page a scroll bar control keeps of si's (at most the range).
+int KeptPage(const SCROLLINFO& si)
+{
+    return (int)std::min<UINT>(si.nPage, (UINT)(si.nMax - si.nMin + 1));
+}
+
+// The last position the kept page leaves a scroll bar control.
+int LastPosition(const SCROLLINFO& si)
+{
+    return si.nMax - std::max(KeptPage(si) - 1, 0);
+}
+
 // TRUE when a scroll bar control has nowhere to scroll with what si (range,
 // page and position, with SIF_DISABLENOSCROLL) would give it.
 BOOL BarMustBeDisabled(const SCROLLINFO& si)
 {
-    const int nPage = (int)std::min<UINT>(si.nPage, (UINT)(si.nMax - si.nMin + 1));
-    return si.nMin >= si.nMax - std::max(nPage - 1, 0);
+    return si.nMin >= LastPosition(si);
 }
 
 // TRUE when a scroll bar control already shows what si (range, page and
@@ -413,8 +424,8 @@ BOOL BarMustBeDisabled(const SCROLLINFO& si)
 // it has nowhere to scroll.
 BOOL BarAlreadyShows(HWND hBar, const SCROLLINFO& si)
 {
-    const int nPage = (int)std::min<UINT>(si.nPage, (UINT)(si.nMax - si.nMin + 1));
-    const int nLast = si.nMax - std::max(nPage - 1, 0);
+    const int nPage = KeptPage(si);
+    const int nLast = LastPosition(si);
     const BOOL bDisabled = BarMustBeDisabled(si);
     SCROLLINFO cur = {};
     cur.cbSize = sizeof(cur);
