@@ -340,16 +340,20 @@ Sci_Position CMFCScintilla::FindText(LPCSTR lpszText, BOOL bBackward, BOOL bWrap
     const Sci_Position nSelStart = GetSelectionStart();
     const Sci_Position nSelEnd = GetSelectionEnd();
 
+    // An empty match where the caret already is would be found again and
+    // again: the search looks one character further on, either way.
+    const auto emptyAtCaret = [&](Sci_Position nFound) {
+        return nFound >= 0 && nSelStart == nSelEnd && nFound == nSelStart && GetTargetEnd() == nFound;
+    };
     Sci_Position nPos;
     if (!bBackward) {
         nPos = SearchRangeBounded(lpszText, nLength, nSelEnd, nDocLength);
-        // An empty match where the caret already is would be found again and
-        // again: look one character further.
-        if (nPos >= 0 && nPos == nSelEnd && nSelStart == nSelEnd && GetTargetEnd() == nPos &&
-            nSelEnd < nDocLength)
-            nPos = SearchRangeBounded(lpszText, nLength, PositionAfter(nSelEnd), nDocLength);
+        if (emptyAtCaret(nPos))
+            nPos = nSelEnd < nDocLength ? SearchRangeBounded(lpszText, nLength, PositionAfter(nSelEnd), nDocLength) : -1;
     } else {
         nPos = SearchRangeBounded(lpszText, nLength, nSelStart, 0);
+        if (emptyAtCaret(nPos))
+            nPos = nSelStart > 0 ? SearchRangeBounded(lpszText, nLength, PositionBefore(nSelStart), 0) : -1;
     }
     // A pattern given up on is not tried again from the other end.
     if (nPos < 0 && bWrap && !m_bSearchTooComplex)

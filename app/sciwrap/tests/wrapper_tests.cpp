@@ -317,6 +317,25 @@ TEST_F(EditorTest, FindTextMovesPastAnEmptyMatchAtTheCaret)
     editor.SetSearchFlags(SCFIND_REGEXP);
     EXPECT_EQ(editor.FindText("^", FALSE, FALSE), 3);
     EXPECT_EQ(editor.FindText("^", FALSE, FALSE), 6);
+    // Searching up moves on as well, and wraps round from the top.
+    EXPECT_EQ(editor.FindText("^", TRUE, FALSE), 3);
+    EXPECT_EQ(editor.FindText("^", TRUE, FALSE), 0);
+    EXPECT_EQ(editor.FindText("^", TRUE, FALSE), -1);
+    EXPECT_EQ(editor.GetCurrentPos(), 0);
+    EXPECT_EQ(editor.FindText("^", TRUE, TRUE), 6);
+    editor.SetSel(6, 6);
+    EXPECT_EQ(editor.FindText("$", TRUE, FALSE), 5);
+    EXPECT_EQ(editor.FindText("$", TRUE, FALSE), 2);
+    EXPECT_EQ(editor.FindText("$", TRUE, TRUE), 6);
+    // Over a CR LF pair, up and down.
+    SetText("ab\r\ncd\r\n");
+    editor.SetSel(4, 4);
+    EXPECT_EQ(editor.FindText("$", TRUE, FALSE), 2);
+    EXPECT_EQ(editor.FindText("$", FALSE, FALSE), 6);
+    // At the very end, down goes round to the top (or misses without wrap).
+    editor.SetSel(8, 8);
+    EXPECT_EQ(editor.FindText("$", FALSE, FALSE), -1);
+    EXPECT_EQ(editor.FindText("$", FALSE, TRUE), 2);
 }
 
 // Searching the target in runs of lines (as the wrapper does for regular
