@@ -160,6 +160,34 @@ TEST_F(SearchTest, FindReplaceGoToAndTheFindBox)
     EXPECT_TRUE(Close());
 }
 
+// Replace after Find Next replaces the match Find Next selected, then
+// selects the next one; Replace alone first finds, then replaces.
+TEST_F(SearchTest, ReplaceAfterFindNextReplacesTheMatchItSelected)
+{
+    const std::string text = "foo x foo y foo\r\n";
+    std::string path = WriteFile("replace.txt", text);
+    ASSERT_TRUE(Start("\"" + path + "\""));
+    RemoteScintilla ed = EditorHolding(text);
+    ASSERT_TRUE(ed);
+    ed.Send(kSciSetSel, 1, 1);
+    PostCommand(kCmdReplace);
+    HWND repl = WaitDialog("Replace");
+    ASSERT_TRUE(repl) << "no Replace dialog";
+    SetText(GetDlgItem(repl, 5081), "foo");
+    SetText(GetDlgItem(repl, 5082), "bar");
+    Click(repl, 5080);
+    EXPECT_TRUE(WaitSel(ed, 6, 9)) << Sel(ed).first << "," << Sel(ed).second;
+    Click(repl, 5087);
+    EXPECT_TRUE(qmtest::WaitUntil([&] { return ed.Text() == "foo x bar y foo\r\n"; }, 5000)) << ed.Text();
+    EXPECT_TRUE(WaitSel(ed, 12, 15)) << Sel(ed).first << "," << Sel(ed).second;
+    Click(repl, 5087);
+    EXPECT_TRUE(qmtest::WaitUntil([&] { return ed.Text() == "foo x bar y bar\r\n"; }, 5000)) << ed.Text();
+    EXPECT_TRUE(WaitSel(ed, 0, 3)) << Sel(ed).first << "," << Sel(ed).second;
+    Click(repl, IDCANCEL);
+    ASSERT_TRUE(qmtest::WaitUntil([&] { return !IsWindow(repl); }, 5000));
+    EXPECT_TRUE(CloseDiscarding());
+}
+
 // F3 and Shift+F3 typed in a document search for the selection, or for the
 // toolbar box's text when nothing is selected, ignoring case; forward wraps
 // around, backward stops at the top.
