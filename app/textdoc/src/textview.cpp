@@ -676,7 +676,15 @@ void CDoodleView::OnGotoLine()
     CGotoDialog dlg((int)m_editor.GetLineCount(), this);
     if (dlg.DoModal() != IDOK)
         return;
-    m_editor.GotoLine(dlg.GetLine() - 1, FALSE);
+    // A line inside a folded block is shown: the caret never stays on a
+    // line the user cannot see.
+    Sci_Position nLine = dlg.GetLine() - 1;
+    const Sci_Position nLast = m_editor.GetLineCount() - 1;
+    if (nLine > nLast)
+        nLine = nLast;
+    if (nLine < 0)
+        nLine = 0;
+    m_editor.GotoLine(nLine, TRUE);
 }
 
 void CDoodleView::StartMacroRecording(LPCSTR lpszName)
