@@ -608,8 +608,16 @@ Sci_Position CDoodleView::ReplaceAndFindNext(LPCSTR lpszFind, LPCSTR lpszReplace
 {
     // Only a selection that is a match of the find text under the current
     // options is replaced: any other selection stays as it is.
-    if (nReplace != -1)
-        m_editor.ReplaceMatchingSelection(lpszFind, lpszReplace, bRegex);
+    if (nReplace != -1) {
+        const Sci_Position nStart = m_editor.GetSelectionStart();
+        const BOOL bEmptyMatch = m_editor.GetSelectionEnd() == nStart;
+        const Sci_Position nNewLength = m_editor.ReplaceMatchingSelection(lpszFind, lpszReplace, bRegex);
+        // After an empty match ("$", "^") the search goes on from the end of
+        // what replaced it, past an empty match there, as Replace All does:
+        // the same place would otherwise be found and replaced again and again.
+        if (bEmptyMatch && nNewLength >= 0)
+            m_editor.SetSel(nStart + nNewLength, nStart + nNewLength);
+    }
     return m_editor.FindText(lpszFind, FALSE, TRUE);
 }
 
