@@ -688,6 +688,50 @@ int CMFCScintilla::ReplaceAllMatches(LPCSTR lpszFind, LPCSTR lpszReplace, BOOL b
     return nCount;
 }
 
+int CMFCScintilla::TrimLineEnds()
+{
+    if (GetReadOnly())
+        return 0;
+    const Sci_Position nLines = GetLineCount();
+    CTextBytes bytes(*this);
+    int nCount = 0;
+    // The changed stretch: from the first trimmed line's new end to the
+    // last one's, in the text as it ends up.
+    Sci_Position nFirst = -1, nLastEnd = 0, nRemovedAbove = 0;
+    const int nEventMask = (int)Call(SCI_GETMODEVENTMASK);
+    Call(SCI_SETMODEVENTMASK, 0);
+    BeginUndoAction();
+    // From the last line up: a change never moves a line still to be read.
+    for (Sci_Position nLine = nLines - 1; nLine >= 0; --nLine) {
+        const Sci_Position nStart = PositionFromLine(nLine);
+        const Sci_Position nEnd = GetLineEndPosition(nLine);
+        if (nEnd <= nStart)
+            continue;
+        const char* pLine = bytes.Get(nStart, nEnd);
+        if (pLine == NULL)
+            break;
+        Sci_Position nKeep = nEnd - nStart;
+        while (nKeep > 0 && (pLine[nKeep - 1] == ' ' || pLine[nKeep - 1] == '\t'))
+            --nKeep;
+        if (nKeep == nEnd - nStart)
+            continue;
+        Call(SCI_DELETERANGE, (uptr_t)(nStart + nKeep), nEnd - nStart - nKeep);
+        bytes.Forget();
+        if (nFirst < 0)
+            nLastEnd = nStart + nKeep;
+        else
+            nRemovedAbove += nEnd - nStart - nKeep;
+        nFirst = nStart + nKeep;
+        ++nCount;
+    }
+    nLastEnd -= nRemovedAbove;
+    EndUndoAction();
+    Call(SCI_SETMODEVENTMASK, (uptr_t)nEventMask);
+    if (nCount > 0 && (nEventMask & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)))
+        NotifyBatchModified(nFirst, nLastEnd - nFirst, 0);
+    return nCount;
+}
+
 Sci_Position CMFCScintilla::ReplaceMatchingSelection(LPCSTR lpszFind, LPCSTR lpszReplace, BOOL bRegex)
 {
     m_bSearchTooComplex = FALSE;

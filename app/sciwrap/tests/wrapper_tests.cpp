@@ -581,6 +581,42 @@ INSTANTIATE_TEST_SUITE_P(
                     0, "a# b#\nc#\n\nd#", 4},
         ReplaceCase{"caret_pattern_many_lines", "ab\nab\nb", "^a", "", RE, true, false, 0, 0, "b\nb\nb", 2}));
 
+// Trimming line ends without a search: blanks and tabs before every kind of
+// line end and at the very end go, in one undo step; bookmarks stay on their
+// lines; a read-only document is left alone.
+TEST_F(EditorTest, TrimLineEndsTrimsEveryLineInOneStep)
+{
+    struct Case {
+        const char* before;
+        const char* after;
+        int lines;
+    } cases[] = {
+        {"a \r\nb\t\r\nc", "a\r\nb\r\nc", 2},
+        {"a \rb \t\r \n\t", "a\rb\r\n", 4},
+        {"  \r\n\r\nx y", "\r\n\r\nx y", 1},
+        {"clean\nlines", "clean\nlines", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.before);
+        SetText(c.before);
+        editor.EmptyUndoBuffer();
+        editor.Call(SCI_MARKERADD, 1, CMFCScintilla::BOOKMARK_MARKER);
+        EXPECT_EQ(editor.TrimLineEnds(), c.lines);
+        EXPECT_EQ(Text(), c.after);
+        EXPECT_EQ(editor.Call(SCI_MARKERNEXT, 0, CMFCScintilla::BOOKMARK_MASK), 1);
+        if (c.lines > 0) {
+            editor.Undo();
+            EXPECT_EQ(Text(), c.before);
+            EXPECT_FALSE(editor.CanUndo());
+        }
+    }
+    SetText("a \r\n");
+    editor.SetReadOnly(TRUE);
+    EXPECT_EQ(editor.TrimLineEnds(), 0);
+    EXPECT_EQ(Text(), "a \r\n");
+    editor.SetReadOnly(FALSE);
+}
+
 TEST_F(EditorTest, ReplaceAllInSelectionSelectsTheAdjustedRange)
 {
     SetText("aa\naa\naa\n");
