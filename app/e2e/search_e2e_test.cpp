@@ -42,6 +42,15 @@ protected:
         std::string caption = active ? qmtest::WindowTextOf(active) : std::string();
         return caption.find(name) != std::string::npos;
     }
+    // Starts the program on a new file of this name and text: the file's
+    // editing window (none when the program or the window did not come).
+    RemoteScintilla StartOn(const std::string& name, const std::string& text, std::string* pPath = nullptr)
+    {
+        const std::string path = WriteFile(name, text);
+        if (pPath != nullptr)
+            *pPath = path;
+        return Start("\"" + path + "\"") ? EditorHolding(text) : RemoteScintilla();
+    }
     HWND FindBox()
     {
         for (HWND h : qmtest::DescendantsOfClass(Main(), "ComboBox"))
@@ -56,9 +65,8 @@ protected:
 TEST_F(SearchTest, FindReplaceGoToAndTheFindBox)
 {
     const std::string text = "alpha beta\r\nbeta gamma\r\nalpha\r\nline four\r\n";
-    std::string path = WriteFile("search.txt", text);
-    ASSERT_TRUE(Start("\"" + path + "\""));
-    RemoteScintilla ed = EditorHolding(text);
+    std::string path;
+    RemoteScintilla ed = StartOn("search.txt", text, &path);
     ASSERT_TRUE(ed);
 
     // Ctrl+F's command seeds the dialog with the selection.
@@ -160,15 +168,39 @@ TEST_F(SearchTest, FindReplaceGoToAndTheFindBox)
     EXPECT_TRUE(Close());
 }
 
+// Replace after Find Next replaces the match Find Next selected, then
+// selects the next one; Replace alone first finds, then replaces.
+TEST_F(SearchTest, ReplaceAfterFindNextReplacesTheMatchItSelected)
+{
+    const std::string text = "foo x foo y foo\r\n";
+    RemoteScintilla ed = StartOn("replace.txt", text);
+    ASSERT_TRUE(ed);
+    ed.Send(kSciSetSel, 1, 1);
+    PostCommand(kCmdReplace);
+    HWND repl = WaitDialog("Replace");
+    ASSERT_TRUE(repl) << "no Replace dialog";
+    SetText(GetDlgItem(repl, 5081), "foo");
+    SetText(GetDlgItem(repl, 5082), "bar");
+    Click(repl, 5080);
+    EXPECT_TRUE(WaitSel(ed, 6, 9)) << Sel(ed).first << "," << Sel(ed).second;
+    Click(repl, 5087);
+    EXPECT_TRUE(qmtest::WaitUntil([&] { return ed.Text() == "foo x bar y foo\r\n"; }, 5000)) << ed.Text();
+    EXPECT_TRUE(WaitSel(ed, 12, 15)) << Sel(ed).first << "," << Sel(ed).second;
+    Click(repl, 5087);
+    EXPECT_TRUE(qmtest::WaitUntil([&] { return ed.Text() == "foo x bar y bar\r\n"; }, 5000)) << ed.Text();
+    EXPECT_TRUE(WaitSel(ed, 0, 3)) << Sel(ed).first << "," << Sel(ed).second;
+    Click(repl, IDCANCEL);
+    ASSERT_TRUE(qmtest::WaitUntil([&] { return !IsWindow(repl); }, 5000));
+    EXPECT_TRUE(CloseDiscarding());
+}
+
 // F3 and Shift+F3 typed in a document search for the selection, or for the
 // toolbar box's text when nothing is selected, ignoring case; forward wraps
 // around, backward stops at the top.
 TEST_F(SearchTest, F3AndShiftF3SearchForTheSelectionOrTheFindBoxText)
 {
     const std::string text = "beta one\r\nBeta two\r\nbeta three\r\n";
-    std::string path = WriteFile("keys.txt", text);
-    ASSERT_TRUE(Start("\"" + path + "\""));
-    RemoteScintilla ed = EditorHolding(text);
+    RemoteScintilla ed = StartOn("keys.txt", text);
     ASSERT_TRUE(ed);
     ASSERT_TRUE(FocusEditor(ed));
     ed.Send(kSciSetSel, 0, 4);
@@ -216,10 +248,8 @@ TEST_F(SearchTest, NavigateBackwardAndForwardAcrossDocuments)
 {
     const std::string one = "first document line one\r\nline two\r\n";
     const std::string two = "second document\r\n";
-    std::string pathOne = WriteFile("one.txt", one);
     std::string pathTwo = WriteFile("two.txt", two);
-    ASSERT_TRUE(Start("\"" + pathOne + "\""));
-    RemoteScintilla edOne = EditorHolding(one);
+    RemoteScintilla edOne = StartOn("one.txt", one);
     ASSERT_TRUE(edOne);
     auto moveTo = [&](const RemoteScintilla& ed, LRESULT pos) {
         ed.Send(kSciGotoPos, pos);
@@ -263,9 +293,7 @@ TEST_F(SearchTest, NavigateBackwardAndForwardAcrossDocuments)
 TEST_F(SearchTest, BackAtOnceAfterAJumpReturnsToThePlaceItLeft)
 {
     const std::string text = "a line to jump about in\r\nand a second line\r\n";
-    std::string path = WriteFile("jump.txt", text);
-    ASSERT_TRUE(Start("\"" + path + "\""));
-    RemoteScintilla ed = EditorHolding(text);
+    RemoteScintilla ed = StartOn("jump.txt", text);
     ASSERT_TRUE(ed);
     ASSERT_TRUE(ed.PaintNow());
     ed.Send(kSciGotoPos, 7);

@@ -98,15 +98,41 @@ size_t CutUtf16(const uint16_t* p, size_t max)
     return (max > 1 && p[max - 1] >= 0xD800 && p[max - 1] <= 0xDBFF) ? max - 1 : max;
 }
 
-// Walks the lines of a buffer of units.  With a finder, lines before the
+// The unit that ends the lines of a file, from its first line end: CR in a
+// file whose lines end in CR alone (as the editor can save them), LF in every
+// other (CR LF and LF; a CR inside a line of such a file stays in the line).
+template <class T>
+T LineEndUnit(const T* p, size_t n)
+{
+    for (size_t i = 0; i < n; ++i) {
+        if (p[i] == static_cast<T>('\n'))
+            break;
+        if (p[i] == static_cast<T>('\r'))
+            return i + 1 < n && p[i + 1] != static_cast<T>('\n') ? static_cast<T>('\r') : static_cast<T>('\n');
+    }
+    return static_cast<T>('\n');
+}
+
+// The characters of a decoded line without its line end (CR LF, LF or CR).
+template <class C>
+int ContentLength(const C* text, int len, bool complete)
+{
+    int content = len;
+    if (complete && content > 0 && text[content - 1] == '\n')
+        --content;
+    if (complete && content > 0 && text[content - 1] == '\r')
+        --content;
+    return content;
+}
+
+// Walks the lines of a buffer of units (each ending in the unit nl).  With a finder, lines before the
 // next place the finder reports are skipped (only counted, and only when a
 // later line needs the count); every other line goes to piece() whole, or in
 // pieces of at most MaxPiece units.
 template <class T, class Find, class Fill, class Cut, class Piece>
-bool WalkLines(T* buf, size_t begin, size_t end, size_t cap, bool eof, bool useFinder, LineState& st, Find find,
+bool WalkLines(T* buf, size_t begin, size_t end, size_t cap, bool eof, T nl, bool useFinder, LineState& st, Find find,
                Fill fill, Cut cut, Piece piece)
 {
-    const T nl = static_cast<T>('\n');
     const size_t maxPiece = CSearchFile::MaxPiece;
     // st.lineNumber is the number of the line that starts at 'pending';
     // lines between pending and the current position were skipped uncounted.
@@ -499,12 +525,7 @@ int CSearchFile::SearchBytes(Context& ctx, size_t begin, size_t end, bool eof, u
             }
         }
         out[len] = 0;
-        int content = len;
-        if (complete && content > 0 && out[content - 1] == '\n') {
-            --content;
-            if (content > 0 && out[content - 1] == '\r')
-                --content;
-        }
+        const int content = ContentLength(out, len, complete);
         const LineView view{out, len, content, ClampInt(st.lineNumber), ClampInt(st.lineOffset)};
         ctx.searcher->SearchLine(ctx.shownPath, ctx.encodingName, view);
         if (complete) {
@@ -518,7 +539,8 @@ int CSearchFile::SearchBytes(Context& ctx, size_t begin, size_t end, bool eof, u
     };
 
     const size_t cap = m_bytes.size();
-    if (!WalkLines<uint8_t>(m_bytes.data(), begin, end, cap, eof, literal || lead, st, find, fill, cut, piece)) {
+    const uint8_t nl = LineEndUnit(m_bytes.data() + begin, end - begin);
+    if (!WalkLines<uint8_t>(m_bytes.data(), begin, end, cap, eof, nl, literal || lead, st, find, fill, cut, piece)) {
         if (ctx.callback) {
             const std::wstring text = std::wstring(L"Error: Could not read file: ") + ctx.shownPath + L"\r\n";
             ctx.callback->OnMessage(text.c_str());
@@ -616,12 +638,7 @@ int CSearchFile::SearchWide(Context& ctx, size_t begin, size_t end, bool eof, in
         if (ctx.searcher->FileAbandoned())
             return;
         const wchar_t* text = reinterpret_cast<const wchar_t*>(p);
-        int content = static_cast<int>(n);
-        if (complete && content > 0 && text[content - 1] == '\n') {
-            --content;
-            if (content > 0 && text[content - 1] == '\r')
-                --content;
-        }
+        const int content = ContentLength(text, static_cast<int>(n), complete);
         const LineView view{text, static_cast<int>(n), content, ClampInt(st.lineNumber), ClampInt(st.lineOffset)};
         ctx.searcher->SearchLine(ctx.shownPath, ctx.encodingName, view);
         if (complete) {
@@ -633,8 +650,9 @@ int CSearchFile::SearchWide(Context& ctx, size_t begin, size_t end, bool eof, in
             st.midLine = true;
         }
     };
-    if (!WalkLines<uint16_t>(m_units.data(), 0, firstUnits, m_units.size(), eof, literal || lead, st, find, fill, cut,
-                             piece)) {
+    const uint16_t nl = LineEndUnit(m_units.data(), firstUnits);
+    if (!WalkLines<uint16_t>(m_units.data(), 0, firstUnits, m_units.size(), eof, nl, literal || lead, st, find, fill,
+                             cut, piece)) {
         if (ctx.callback) {
             const std::wstring text = std::wstring(L"Error: Could not read file: ") + ctx.shownPath + L"\r\n";
             ctx.callback->OnMessage(text.c_str());

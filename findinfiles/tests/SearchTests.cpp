@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -415,6 +416,43 @@ TEST(Search, TinyAndOddFiles)
         Fin(),
     };
     EXPECT_EQ(expected, RunSearch(L"x", L"*.txt", tree.WidePath(), 0, 1, 0, 0));
+}
+
+// Files whose lines end in CR alone (as the editor saves them when asked):
+// each line is a line of its own, its number and position as the editor
+// shows them, in bytes and in 16-bit units, with and without a finder,
+// plain and as a regular expression anchored at the line's start.
+TEST(Search, LinesEndingInCarriageReturnsAlone)
+{
+    qmtest::TempDir tree{"qmfif"};
+    const std::wstring cr = TreeFile(tree, L"cr.txt", "one\rtwo x\rthree\rx four\r");
+    const std::wstring crNoEnd = TreeFile(tree, L"crnoend.txt", "a\rb\r\rx");
+    const std::wstring wide = TreeFile(tree, L"wide.txt", std::string("\xFF\xFE" "a\0\r\0x\0\r\0", 10));
+    // Lines that end in CR LF, and an LF file with a CR inside a line: as before.
+    const std::wstring crlf = TreeFile(tree, L"crlf.txt", "a\r\nx\r\n");
+    const std::wstring lf = TreeFile(tree, L"lf.txt", "a\n1\r2 x\n");
+    for (int regex = 0; regex < 2; ++regex) {
+        SCOPED_TRACE(regex ? "regular expression" : "plain text");
+        const std::vector<std::wstring> calls =
+            RunSearch(regex ? L"^x" : L"x", L"*.txt", tree.WidePath(), 0, 1, 0, regex);
+        std::vector<std::wstring> hits;
+        for (const std::wstring& c : calls)
+            if (c.compare(0, 2, L"H|") == 0)
+                hits.push_back(c);
+        std::vector<std::wstring> expected = {
+            Hit(cr, 4, 0, L"x four\r"),
+            Hit(crlf, 2, 0, L"x\r\n"),
+            Hit(crNoEnd, 4, 0, L"x"),
+            Hit(wide, 2, 0, L"x\r"),
+        };
+        if (!regex) {
+            expected.insert(expected.begin(), Hit(cr, 2, 4, L"two x\r"));
+            expected.insert(expected.begin() + 3, Hit(lf, 2, 4, L"1\r2 x\n"));
+        }
+        std::sort(hits.begin(), hits.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(expected, hits);
+    }
 }
 
 TEST(Search, LongLinesKeepTheirLineNumbers)

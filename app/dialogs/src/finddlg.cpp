@@ -316,9 +316,13 @@ void CReplaceDialog::OnFindNext()
     if (text.IsEmpty() || m_bSelection)
         return;
     m_wndFind.AddToHistory(text);
+    // The search of a Replace that replaces nothing: the match it selects
+    // is the one the next Replace replaces (a Find Next before Replace must
+    // not make Replace skip the match the user was shown).
     IEditorFrame* pFrame = GetEditorFrame();
     if (pFrame != NULL)
-        pFrame->FindInActiveDocument(text, m_bMatchCase, m_bWholeWord, m_bRegex, FALSE, TRUE);
+        m_nLastPos = pFrame->ReplaceInActiveDocument(text, m_wndReplace.GetText(), m_bMatchCase, m_bWholeWord, m_bRegex,
+                                                     FALSE, FALSE, -1);
 }
 
 int CReplaceDialog::Replace(BOOL bAll, int nStart)

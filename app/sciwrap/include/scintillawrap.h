@@ -360,6 +360,11 @@ public:
     // with \1..\9 groups. The parent gets one SCN_MODIFIED for all the
     // replacements, after the last.
     int ReplaceAllMatches(LPCSTR lpszFind, LPCSTR lpszReplace, BOOL bInSelection, BOOL bRegex);
+    // Removes the blanks and tabs that end each line of the document, line
+    // by line without a search (the time grows with the text alone); the
+    // number of lines trimmed (0 in a read-only document). One undo step;
+    // the parent gets one SCN_MODIFIED for all the changes, after the last.
+    int TrimLineEnds();
     // Replaces the selection when it is exactly a match of lpszFind under
     // the search flags set before, and selects the replacement; its length,
     // or -1 when the selection is no match (nothing changes).

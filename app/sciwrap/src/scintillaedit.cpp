@@ -340,16 +340,20 @@ Sci_Position CMFCScintilla::FindText(LPCSTR lpszText, BOOL bBackward, BOOL bWrap
     const Sci_Position nSelStart = GetSelectionStart();
     const Sci_Position nSelEnd = GetSelectionEnd();
 
+    // An empty match where the caret already is would be found again and
+    // again: the search looks one character further on, either way.
+    const auto emptyAtCaret = [&](Sci_Position nFound) {
+        return nFound >= 0 && nSelStart == nSelEnd && nFound == nSelStart && GetTargetEnd() == nFound;
+    };
     Sci_Position nPos;
     if (!bBackward) {
         nPos = SearchRangeBounded(lpszText, nLength, nSelEnd, nDocLength);
-        // An empty match where the caret already is would be found again and
-        // again: look one character further.
-        if (nPos >= 0 && nPos == nSelEnd && nSelStart == nSelEnd && GetTargetEnd() == nPos &&
-            nSelEnd < nDocLength)
-            nPos = SearchRangeBounded(lpszText, nLength, PositionAfter(nSelEnd), nDocLength);
+        if (emptyAtCaret(nPos))
+            nPos = nSelEnd < nDocLength ? SearchRangeBounded(lpszText, nLength, PositionAfter(nSelEnd), nDocLength) : -1;
     } else {
         nPos = SearchRangeBounded(lpszText, nLength, nSelStart, 0);
+        if (emptyAtCaret(nPos))
+            nPos = nSelStart > 0 ? SearchRangeBounded(lpszText, nLength, PositionBefore(nSelStart), 0) : -1;
     }
     // A pattern given up on is not tried again from the other end.
     if (nPos < 0 && bWrap && !m_bSearchTooComplex)
@@ -681,6 +685,50 @@ int CMFCScintilla::ReplaceAllMatches(LPCSTR lpszFind, LPCSTR lpszReplace, BOOL b
     Call(SCI_SETMODEVENTMASK, (uptr_t)nEventMask);
     if (nEventMask & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT))
         NotifyBatchModified(nFirstMatch, nLastEnd - nFirstMatch, GetLineCount() - nLinesBefore);
+    return nCount;
+}
+
+int CMFCScintilla::TrimLineEnds()
+{
+    if (GetReadOnly())
+        return 0;
+    const Sci_Position nLines = GetLineCount();
+    CTextBytes bytes(*this);
+    int nCount = 0;
+    // The changed stretch: from the first trimmed line's new end to the
+    // last one's, in the text as it ends up.
+    Sci_Position nFirst = -1, nLastEnd = 0, nRemovedAbove = 0;
+    const int nEventMask = (int)Call(SCI_GETMODEVENTMASK);
+    Call(SCI_SETMODEVENTMASK, 0);
+    BeginUndoAction();
+    // From the last line up: a change never moves a line still to be read.
+    for (Sci_Position nLine = nLines - 1; nLine >= 0; --nLine) {
+        const Sci_Position nStart = PositionFromLine(nLine);
+        const Sci_Position nEnd = GetLineEndPosition(nLine);
+        if (nEnd <= nStart)
+            continue;
+        const char* pLine = bytes.Get(nStart, nEnd);
+        if (pLine == NULL)
+            break;
+        Sci_Position nKeep = nEnd - nStart;
+        while (nKeep > 0 && (pLine[nKeep - 1] == ' ' || pLine[nKeep - 1] == '\t'))
+            --nKeep;
+        if (nKeep == nEnd - nStart)
+            continue;
+        Call(SCI_DELETERANGE, (uptr_t)(nStart + nKeep), nEnd - nStart - nKeep);
+        bytes.Forget();
+        if (nFirst < 0)
+            nLastEnd = nStart + nKeep;
+        else
+            nRemovedAbove += nEnd - nStart - nKeep;
+        nFirst = nStart + nKeep;
+        ++nCount;
+    }
+    nLastEnd -= nRemovedAbove;
+    EndUndoAction();
+    Call(SCI_SETMODEVENTMASK, (uptr_t)nEventMask);
+    if (nCount > 0 && (nEventMask & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)))
+        NotifyBatchModified(nFirst, nLastEnd - nFirst, 0);
     return nCount;
 }
 

@@ -317,6 +317,25 @@ TEST_F(EditorTest, FindTextMovesPastAnEmptyMatchAtTheCaret)
     editor.SetSearchFlags(SCFIND_REGEXP);
     EXPECT_EQ(editor.FindText("^", FALSE, FALSE), 3);
     EXPECT_EQ(editor.FindText("^", FALSE, FALSE), 6);
+    // Searching up moves on as well, and wraps round from the top.
+    EXPECT_EQ(editor.FindText("^", TRUE, FALSE), 3);
+    EXPECT_EQ(editor.FindText("^", TRUE, FALSE), 0);
+    EXPECT_EQ(editor.FindText("^", TRUE, FALSE), -1);
+    EXPECT_EQ(editor.GetCurrentPos(), 0);
+    EXPECT_EQ(editor.FindText("^", TRUE, TRUE), 6);
+    editor.SetSel(6, 6);
+    EXPECT_EQ(editor.FindText("$", TRUE, FALSE), 5);
+    EXPECT_EQ(editor.FindText("$", TRUE, FALSE), 2);
+    EXPECT_EQ(editor.FindText("$", TRUE, TRUE), 6);
+    // Over a CR LF pair, up and down.
+    SetText("ab\r\ncd\r\n");
+    editor.SetSel(4, 4);
+    EXPECT_EQ(editor.FindText("$", TRUE, FALSE), 2);
+    EXPECT_EQ(editor.FindText("$", FALSE, FALSE), 6);
+    // At the very end, down goes round to the top (or misses without wrap).
+    editor.SetSel(8, 8);
+    EXPECT_EQ(editor.FindText("$", FALSE, FALSE), -1);
+    EXPECT_EQ(editor.FindText("$", FALSE, TRUE), 2);
 }
 
 // Searching the target in runs of lines (as the wrapper does for regular
@@ -561,6 +580,42 @@ INSTANTIATE_TEST_SUITE_P(
         ReplaceCase{"regex_search_plain_replacement_many_lines", "a1 b2\nc3\n\nd4", "[0-9]", "#", RE, false, false, 0,
                     0, "a# b#\nc#\n\nd#", 4},
         ReplaceCase{"caret_pattern_many_lines", "ab\nab\nb", "^a", "", RE, true, false, 0, 0, "b\nb\nb", 2}));
+
+// Trimming line ends without a search: blanks and tabs before every kind of
+// line end and at the very end go, in one undo step; bookmarks stay on their
+// lines; a read-only document is left alone.
+TEST_F(EditorTest, TrimLineEndsTrimsEveryLineInOneStep)
+{
+    struct Case {
+        const char* before;
+        const char* after;
+        int lines;
+    } cases[] = {
+        {"a \r\nb\t\r\nc", "a\r\nb\r\nc", 2},
+        {"a \rb \t\r \n\t", "a\rb\r\n", 4},
+        {"  \r\n\r\nx y", "\r\n\r\nx y", 1},
+        {"clean\nlines", "clean\nlines", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.before);
+        SetText(c.before);
+        editor.EmptyUndoBuffer();
+        editor.Call(SCI_MARKERADD, 1, CMFCScintilla::BOOKMARK_MARKER);
+        EXPECT_EQ(editor.TrimLineEnds(), c.lines);
+        EXPECT_EQ(Text(), c.after);
+        EXPECT_EQ(editor.Call(SCI_MARKERNEXT, 0, CMFCScintilla::BOOKMARK_MASK), 1);
+        if (c.lines > 0) {
+            editor.Undo();
+            EXPECT_EQ(Text(), c.before);
+            EXPECT_FALSE(editor.CanUndo());
+        }
+    }
+    SetText("a \r\n");
+    editor.SetReadOnly(TRUE);
+    EXPECT_EQ(editor.TrimLineEnds(), 0);
+    EXPECT_EQ(Text(), "a \r\n");
+    editor.SetReadOnly(FALSE);
+}
 
 TEST_F(EditorTest, ReplaceAllInSelectionSelectsTheAdjustedRange)
 {

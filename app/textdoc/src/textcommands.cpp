@@ -145,10 +145,17 @@ int CDoodleView::TrimTrailingSpaces()
 {
     const Sci_Position nLine = m_editor.GetCurrentLine();
     int nCount;
+    m_editor.BeginUndoAction();
     {
         CSearchFlagsScope flags(m_editor, SCFIND_REGEXP);
         nCount = m_editor.ReplaceAllMatches("[ \t]+$", "", FALSE, TRUE);
     }
+    // A line of many thousand blanks before other text is more than the
+    // regular expression may judge in time: the search gives up there, and
+    // the lines are then trimmed one by one, every one of them.
+    if (m_editor.SearchWasTooComplex())
+        nCount = (nCount < 0 ? 0 : nCount) + m_editor.TrimLineEnds();
+    m_editor.EndUndoAction();
     m_editor.GotoLine(nLine, TRUE);
     return nCount < 0 ? 0 : nCount;
 }

@@ -608,8 +608,16 @@ Sci_Position CDoodleView::ReplaceAndFindNext(LPCSTR lpszFind, LPCSTR lpszReplace
 {
     // Only a selection that is a match of the find text under the current
     // options is replaced: any other selection stays as it is.
-    if (nReplace != -1)
-        m_editor.ReplaceMatchingSelection(lpszFind, lpszReplace, bRegex);
+    if (nReplace != -1) {
+        const Sci_Position nStart = m_editor.GetSelectionStart();
+        const BOOL bEmptyMatch = m_editor.GetSelectionEnd() == nStart;
+        const Sci_Position nNewLength = m_editor.ReplaceMatchingSelection(lpszFind, lpszReplace, bRegex);
+        // After an empty match ("$", "^") the search goes on from the end of
+        // what replaced it, past an empty match there, as Replace All does:
+        // the same place would otherwise be found and replaced again and again.
+        if (bEmptyMatch && nNewLength >= 0)
+            m_editor.SetSel(nStart + nNewLength, nStart + nNewLength);
+    }
     return m_editor.FindText(lpszFind, FALSE, TRUE);
 }
 
@@ -676,7 +684,15 @@ void CDoodleView::OnGotoLine()
     CGotoDialog dlg((int)m_editor.GetLineCount(), this);
     if (dlg.DoModal() != IDOK)
         return;
-    m_editor.GotoLine(dlg.GetLine() - 1, FALSE);
+    // A line inside a folded block is shown: the caret never stays on a
+    // line the user cannot see.
+    Sci_Position nLine = dlg.GetLine() - 1;
+    const Sci_Position nLast = m_editor.GetLineCount() - 1;
+    if (nLine > nLast)
+        nLine = nLast;
+    if (nLine < 0)
+        nLine = 0;
+    m_editor.GotoLine(nLine, TRUE);
 }
 
 void CDoodleView::StartMacroRecording(LPCSTR lpszName)

@@ -146,6 +146,11 @@ TEST_F(ViewFixture, ReplaceReplacesOnlyAMatchingSelectionThenFindsTheNext)
         {"foo foo", 0, 2, "foo", "bar", 0, 0, "foo foo", 4, 4, 7}, // part of a match
         {"ab12 cd34", 2, 4, "\\([0-9]\\)\\([0-9]\\)", "\\2\\1", RE, 0, "ab21 cd34", 7, 7, 9},
         {"foo", 0, 3, "foo", "x", 0, 0, "x", -1, 0, 1}, // nothing left to find
+        // An empty match replaced: the next one is on the next line, not the
+        // same place again.
+        {"ab\ncd", 2, 2, "$", ";", RE, 0, "ab;\ncd", 6, 6, 6},
+        {"ab\ncd", 2, 2, "$", "", RE, 0, "ab\ncd", 5, 5, 5},
+        {"ab\ncd", 3, 3, "^", "> ", RE, 0, "ab\n> cd", 0, 0, 0},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(std::string(r.text) + " / " + r.find);

@@ -328,6 +328,57 @@ TEST_F(TextCommandsTest, ABatchOfReplacementsIsReportedOnce)
     EXPECT_GT(m_pFrame->m_nTextChanged, nChangesBefore + 2);
 }
 
+// Trim Trailing Spaces trims every line, also next to a line whose blanks
+// are too many for the regular expression to judge in time, in one undo
+// step, keeping the caret line.
+TEST_F(TextCommandsTest, TrimTrailingSpacesTrimsEveryLineWhateverItsBlanks)
+{
+    const std::string longBlanks(30000, ' ');
+    const std::string longTabs(30000, '\t');
+    const std::string before = "a \r\n" + longBlanks + "x\r\ny  \r\n" + longTabs + " \r\nz\t";
+    CDoodleView* pView = NewView(before);
+    ASSERT_NE(pView, nullptr);
+    CMFCScintilla& ed = pView->GetEditor();
+    ed.GotoLine(2, FALSE);
+    Command(ID_EDIT_TRIM_TRAILING);
+    const std::string after = "a\r\n" + longBlanks + "x\r\ny\r\n\r\nz";
+    EXPECT_TRUE(EditorText(ed) == after) << "length " << EditorText(ed).size() << " instead of " << after.size();
+    EXPECT_EQ(ed.GetCurrentLine(), 2);
+    ed.Undo();
+    EXPECT_TRUE(EditorText(ed) == before);
+    EXPECT_FALSE(ed.CanUndo());
+}
+
+// Go To Line on a line inside a folded block opens the fold: the caret is
+// never left on a line the user cannot see (typing would change hidden text).
+TEST_F(TextCommandsTest, GoToLineShowsALineInsideAFold)
+{
+    CDoodleView* pView = NewView("|int f()\r\n{\r\n    int a;\r\n    return a;\r\n}\r\nint b;\r\n");
+    ASSERT_NE(pView, nullptr);
+    CMFCScintilla& ed = pView->GetEditor();
+    ed.SetFoldProperties(TRUE); // folding on, as the option turns it on
+    ed.Call(SCI_COLOURISE, 0, -1);
+    ASSERT_TRUE(ed.Call(SCI_GETFOLDLEVEL, 1) & SC_FOLDLEVELHEADERFLAG) << "the block is no fold";
+    ed.Call(SCI_FOLDLINE, 1, SC_FOLDACTION_CONTRACT);
+    ASSERT_FALSE(ed.Call(SCI_GETLINEVISIBLE, 3));
+    for (const char* line : {"4", "6"}) {
+        SCOPED_TRACE(line);
+        dlgtest::ModalScript script({[&] {
+            HWND h = dlgtest::FindDialog("Go To Line");
+            if (h == NULL)
+                return false;
+            ::SetDlgItemTextA(h, IDC_GOTO_LINE, line);
+            dlgtest::Click(h, IDOK);
+            return true;
+        }});
+        Command(ID_SEARCH_GOTO);
+        EXPECT_TRUE(script.Finished());
+        const Sci_Position nLine = ed.GetCurrentLine();
+        EXPECT_EQ(nLine, atoi(line) - 1);
+        EXPECT_TRUE(ed.Call(SCI_GETLINEVISIBLE, (uptr_t)nLine));
+    }
+}
+
 TEST_F(TextCommandsTest, CopyFilePathAndStatesThatNeedAPath)
 {
     CDoodleView* pView = NewView("x|");
