@@ -21,6 +21,9 @@ CString GetTemplateFolder();
 // The text of a template file: at most TEMPLATE_READ_MAX bytes, cut at the
 // first NUL; empty when it cannot be read.
 CString ReadTemplateFile(LPCSTR lpszPath);
+// The same text; FALSE (the system's error code set) when the file cannot
+// be opened or read, which an empty template is not.
+BOOL ReadTemplateText(LPCSTR lpszPath, CString& strText);
 // Whether a name may name a template or template folder: not empty, not
 // "." or "..", none of \ / : * ? " < > | and no control character, so it
 // always names something inside its folder.
@@ -67,7 +70,9 @@ public:
 
     // The operations behind the commands, on the selected item; they work
     // on disk first and change the tree only when that succeeded.
-    // Inserts the selected template into the current text view.
+    // Inserts the selected template into the current text view, or puts it
+    // on the clipboard; a template that cannot be read is reported and
+    // changes neither.
     BOOL AddToDocument();
     BOOL CopyToClipboard();
     // Creates a template file beside or in the selected item. Refused (with
@@ -111,6 +116,9 @@ protected:
     DECLARE_MESSAGE_MAP()
 
     HTREEITEM TargetFolder() const;
+    // The text of a template item; FALSE, after saying why, when its file
+    // cannot be read.
+    BOOL ReadItemText(HTREEITEM hItem, CString& strText) const;
     HTREEITEM InsertNode(HTREEITEM hParent, LPCSTR lpszName, LPCSTR lpszPath, BOOL bFolder);
     HTREEITEM FindChild(HTREEITEM hParent, LPCSTR lpszName) const;
     void UpdatePathsBelow(HTREEITEM hItem);

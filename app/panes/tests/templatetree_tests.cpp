@@ -278,6 +278,24 @@ TEST_F(TemplateTreeTest, OperationsOnDiskAndInTheTree)
              EXPECT_EQ(t.Tree().CreateTemplate("new.txt", "N"), nullptr);
          },
          "Empty=a file now,Folder(inner.txt=[<%REPLACE%>]),a.txt=alpha <%REPLACE%>!", kStartTree, 1},
+        {"a template gone from the disk is reported: the selection and the clipboard stay",
+         [](TemplateTreeTest& t, qmtest::MessageBoxRecorder& boxes) {
+             t.Select("Folder/inner.txt");
+             ASSERT_TRUE(t.Tree().CopyToClipboard());
+             ::DeleteFileA((t.m_folder + "\\a.txt").c_str());
+             t.Select("a.txt");
+             t.m_editor.ReplaceAllText("abc");
+             t.m_editor.SetSel(1, 2);
+             EXPECT_FALSE(t.Tree().AddToDocument());
+             EXPECT_EQ(t.EditorText(), "abc");
+             EXPECT_FALSE(t.Tree().CopyToClipboard());
+             std::string clip;
+             ASSERT_TRUE(qmtest::ClipboardText(clip));
+             EXPECT_EQ(clip, "[<%REPLACE%>]");
+             ASSERT_EQ(boxes.Texts().size(), 2u);
+             EXPECT_NE(boxes.Texts()[0].find("\"a.txt\" cannot be read"), std::string::npos) << boxes.Texts()[0];
+         },
+         "Empty(),Folder(inner.txt=[<%REPLACE%>])", kStartTree, 2},
         {"create a folder",
          [](TemplateTreeTest& t, qmtest::MessageBoxRecorder&) {
              t.Select("Folder");
