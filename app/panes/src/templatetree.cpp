@@ -301,20 +301,9 @@ BOOL CSolutionBarTemplateTree::CopyToClipboard()
     CString strText;
     if (!IsFileItem(hItem) || !ReadItemText(hItem, strText))
         return FALSE;
-    if (!OpenClipboard())
-        return FALSE;
-    ::EmptyClipboard();
-    HGLOBAL hData = ::GlobalAlloc(GMEM_MOVEABLE, (SIZE_T)strText.GetLength() + 1);
-    BOOL bDone = FALSE;
-    if (hData != NULL) {
-        memcpy(::GlobalLock(hData), strText.GetString(), (size_t)strText.GetLength() + 1);
-        ::GlobalUnlock(hData);
-        bDone = ::SetClipboardData(CF_TEXT, hData) != NULL;
-        if (!bDone)
-            ::GlobalFree(hData);
-    }
-    ::CloseClipboard();
-    return bDone;
+    // As Unicode text too: as bare bytes a Unicode program would read its
+    // letters in the ANSI code page.
+    return CopyTextToClipboard(m_hWnd, strText);
 }
 
 // --- creating and editing -------------------------------------------------------------

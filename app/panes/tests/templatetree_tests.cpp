@@ -375,6 +375,14 @@ TEST_F(TemplateTreeTest, CopyToClipboardPutsTheText)
     std::string clip;
     ASSERT_TRUE(qmtest::ClipboardText(clip));
     EXPECT_EQ(clip, "alpha <%REPLACE%>!");
+    // Letters of any script reach a Unicode program as they are.
+    const std::string text = "\xce\xb1\xce\xb2\xce\xb3 \xd0\x96 \xe6\x97\xa5\xe6\x9c\xac caf\xc3\xa9";
+    ASSERT_TRUE(panetest::WriteBytes(m_folder + "\\scripts.txt", text));
+    ASSERT_TRUE(Tree().FillFromFolder(NULL, m_folder.c_str(), TRUE));
+    Select("scripts.txt");
+    ASSERT_TRUE(Tree().CopyToClipboard());
+    ASSERT_TRUE(qmtest::ClipboardUnicodeText(clip));
+    EXPECT_EQ(clip, text);
 }
 
 // Real right clicks: the folder menu and the file menu, whose commands go

@@ -442,6 +442,30 @@ inline bool ClipboardText(std::string& text)
     return got;
 }
 
+// The clipboard's Unicode text (what a Unicode program pastes) as UTF-8.
+inline bool ClipboardUnicodeText(std::string& text)
+{
+    text.clear();
+    bool open = qmtest::WaitUntil([] { return OpenClipboard(nullptr) != FALSE; }, 5000, 50);
+    if (!open)
+        return false;
+    bool got = false;
+    if (HANDLE h = GetClipboardData(CF_UNICODETEXT)) {
+        if (const wchar_t* p = static_cast<const wchar_t*>(GlobalLock(h))) {
+            int n = WideCharToMultiByte(CP_UTF8, 0, p, -1, nullptr, 0, nullptr, nullptr);
+            if (n > 0) {
+                text.assign(static_cast<size_t>(n), '\0');
+                WideCharToMultiByte(CP_UTF8, 0, p, -1, &text[0], n, nullptr, nullptr);
+                text.resize(static_cast<size_t>(n - 1));
+                got = true;
+            }
+            GlobalUnlock(h);
+        }
+    }
+    CloseClipboard();
+    return got;
+}
+
 inline bool EmptyTheClipboard()
 {
     if (!qmtest::WaitUntil([] { return OpenClipboard(nullptr) != FALSE; }, 5000, 50))
