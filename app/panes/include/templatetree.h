@@ -83,7 +83,8 @@ public:
     // The Create Template dialog (preset with a text), then CreateTemplate;
     // while that fails the dialog comes back with the name and text.
     void AskCreateTemplate(LPCSTR lpszText);
-    // Gives the selected template a new name (when it differs) and text.
+    // Gives the selected template a new name (when it differs) and text; a
+    // text that cannot be written is reported.
     BOOL EditTemplate(LPCSTR lpszName, LPCSTR lpszText);
     // Renames a file or folder on disk and in the tree (paths below a
     // folder follow); beeps and keeps the old name on failure.

@@ -391,6 +391,14 @@ BOOL CSolutionBarTemplateTree::EditTemplate(LPCSTR lpszName, LPCSTR lpszText)
     }
     size_t nLength = lpszText != NULL ? strlen(lpszText) : 0;
     BOOL bWritten = WriteFileSafely(GetNode(hItem)->pathname, lpszText != NULL ? lpszText : "", nLength);
+    if (!bWritten) {
+        // The file keeps what it held: the user must know the edit is not in it.
+        const DWORD dwError = ::GetLastError();
+        CString strMsg;
+        strMsg.Format("The template \"%s\" could not be saved.\n\n%s", GetNode(hItem)->label,
+                      fx::SystemErrorText(dwError).GetString());
+        AfxMessageBox(strMsg, MB_OK | MB_ICONEXCLAMATION);
+    }
     return bRenamed && bWritten;
 }
 

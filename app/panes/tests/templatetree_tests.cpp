@@ -296,6 +296,16 @@ TEST_F(TemplateTreeTest, OperationsOnDiskAndInTheTree)
              EXPECT_NE(boxes.Texts()[0].find("\"a.txt\" cannot be read"), std::string::npos) << boxes.Texts()[0];
          },
          "Empty(),Folder(inner.txt=[<%REPLACE%>])", kStartTree, 2},
+        {"an edit whose text cannot be written is reported",
+         [](TemplateTreeTest& t, qmtest::MessageBoxRecorder& boxes) {
+             ::DeleteFileA((t.m_folder + "\\a.txt").c_str());
+             panetest::MakeFolder(t.m_folder + "\\a.txt");
+             t.Select("a.txt");
+             EXPECT_FALSE(t.Tree().EditTemplate("a.txt", "edited"));
+             ASSERT_EQ(boxes.Texts().size(), 1u);
+             EXPECT_NE(boxes.Texts()[0].find("\"a.txt\" could not be saved"), std::string::npos) << boxes.Texts()[0];
+         },
+         "Empty(),Folder(inner.txt=[<%REPLACE%>]),a.txt()", kStartTree, 1},
         {"create a folder",
          [](TemplateTreeTest& t, qmtest::MessageBoxRecorder&) {
              t.Select("Folder");
