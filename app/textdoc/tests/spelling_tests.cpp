@@ -88,6 +88,17 @@ protected:
             return true;
         };
     }
+
+    // Selects the suggestion with that text; false when the list has none.
+    static bool ChooseSuggestion(HWND hDlg, const std::string& word)
+    {
+        std::vector<std::string> lines = ListLines(hDlg, IDC_SPELL_SUGGESTIONS);
+        auto it = std::find(lines.begin(), lines.end(), word);
+        if (it == lines.end())
+            return false;
+        SelectLine(hDlg, IDC_SPELL_SUGGESTIONS, (int)(it - lines.begin()));
+        return true;
+    }
 };
 
 TEST_F(SpellingTest, ChangeIgnoreAllAndTheShiftedNextWord)
@@ -103,10 +114,7 @@ TEST_F(SpellingTest, ChangeIgnoreAllAndTheShiftedNextWord)
         // "teh": the suggestion "the" replaces it (same length).
         OnWord(ed, shown, "teh",
                [&](HWND hDlg) {
-                   std::vector<std::string> lines = ListLines(hDlg, IDC_SPELL_SUGGESTIONS);
-                   auto it = std::find(lines.begin(), lines.end(), "the");
-                   ASSERT_NE(it, lines.end());
-                   SelectLine(hDlg, IDC_SPELL_SUGGESTIONS, (int)(it - lines.begin()));
+                   ASSERT_TRUE(ChooseSuggestion(hDlg, "the"));
                    Click(hDlg, IDC_SPELL_CHANGE);
                }),
         // "sitt": a typed replacement one byte shorter.
@@ -154,10 +162,7 @@ TEST_F(SpellingTest, AReadOnlyDocumentOffersNoChangeAndKeepsItsWordsInPlace)
     ModalScript script({
         OnWord(ed, shown, "teh",
                [&](HWND hDlg) {
-                   std::vector<std::string> lines = ListLines(hDlg, IDC_SPELL_SUGGESTIONS);
-                   auto it = std::find(lines.begin(), lines.end(), "the");
-                   ASSERT_NE(it, lines.end());
-                   SelectLine(hDlg, IDC_SPELL_SUGGESTIONS, (int)(it - lines.begin()));
+                   ASSERT_TRUE(ChooseSuggestion(hDlg, "the"));
                    changeEnabled.push_back(IsWindowEnabled(GetDlgItem(hDlg, IDC_SPELL_CHANGE)) != FALSE);
                    SendMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDC_SPELL_CHANGE, BN_CLICKED),
                                 (LPARAM)GetDlgItem(hDlg, IDC_SPELL_CHANGE));
