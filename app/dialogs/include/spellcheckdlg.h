@@ -85,6 +85,8 @@ protected:
     DECLARE_MESSAGE_MAP()
 
     BOOL NextChunk();
+    // "Change" can replace the word: the editor takes edits.
+    BOOL CanChange() const;
 
     CEdit m_edit;
     CStatic m_suggestionsLabel;

@@ -371,7 +371,7 @@ void CSpellCheckDialog::FillSuggestions()
     if (nAdded > 0) {
         m_suggestionsLabel.EnableWindow(TRUE);
         m_suggestions.EnableWindow(TRUE);
-        m_change.EnableWindow(TRUE);
+        m_change.EnableWindow(CanChange());
     } else {
         m_suggestions.AddString(kNoSuggestions);
     }
@@ -436,12 +436,21 @@ void CSpellCheckDialog::OnAddToDictionary()
     NextMisspelling(TRUE);
 }
 
+BOOL CSpellCheckDialog::CanChange() const
+{
+    return m_pEditor != NULL && !m_pEditor->GetReadOnly();
+}
+
 void CSpellCheckDialog::OnChange()
 {
-    if (m_pEditor == NULL)
+    // A read-only document keeps its word, and the words after it keep
+    // their places.
+    if (!CanChange())
         return;
+    // The places move by what the editor took, whatever the words' lengths.
+    const Sci_Position nBefore = m_pEditor->GetLength();
     m_pEditor->ReplaceSelectedText(m_strCurrent);
-    int nDelta = m_strCurrent.GetLength() - m_strMisspelled.GetLength();
+    int nDelta = (int)(m_pEditor->GetLength() - nBefore);
     m_nOffsetCorrection += nDelta;
     m_nRegionEnd += nDelta;
     NextMisspelling(TRUE);
@@ -463,5 +472,5 @@ void CSpellCheckDialog::OnWordEdited()
     m_edit.GetWindowText(m_strCurrent);
     m_suggestions.EnableWindow(FALSE);
     m_suggestionsLabel.EnableWindow(FALSE);
-    m_change.EnableWindow(m_strCurrent != m_strMisspelled);
+    m_change.EnableWindow(CanChange() && m_strCurrent != m_strMisspelled);
 }

@@ -26,6 +26,7 @@
 #include "tidysheet.h"
 #include "customizetools.h"
 
+#include <fx/except.h>
 #include <qx/fonts.h>
 #include <qx/panelayout.h>
 #include <qx/tabbedcontainer.h>
@@ -798,6 +799,17 @@ BOOL CMainFrame::RunTool(const CToolRecord& tool)
     }
     CString cmdLine;
     cmdLine.Format("\"%s\" %s", tool.strCommand.GetString(), args.GetString());
+    // A start folder that cannot be entered stops the run: the tool would
+    // otherwise work on the files of whatever folder is current.
+    if (!folder.IsEmpty() && !::SetCurrentDirectoryA(folder)) {
+        const DWORD dwError = ::GetLastError();
+        ::SetCurrentDirectoryA(szCurrent);
+        CString strMsg;
+        strMsg.Format("\r\nError message: The start folder \"%s\" cannot be used: %s\r\nThe tool was not started.\r\n",
+                      folder.GetString(), fx::SystemErrorText(dwError).GetString());
+        ShowToolOutput(strMsg);
+        return FALSE;
+    }
     if (tool.nOutputMode == 1) {
         // The output goes into a new document's editing window.
         CQuillmateApp* pApp = GetQuillmateApp();
@@ -808,10 +820,9 @@ BOOL CMainFrame::RunTool(const CToolRecord& tool)
         CMFCScintilla* pEditor = pText != NULL ? pText->GetEditor() : NULL;
         if (pEditor == NULL) {
             ::OutputDebugStringA("CMAINFRAME::ONTOOLSMANAGER::FAILED TO CREATE A NEW DOCUMENT");
+            ::SetCurrentDirectoryA(szCurrent);
             return FALSE;
         }
-        if (!folder.IsEmpty())
-            ::SetCurrentDirectoryA(folder);
         ::InterlockedExchange(&m_bToolRunning, 1);
         m_hToolEditor = pEditor->GetSafeHwnd();
         pEditor->SetToolRunningFlag(&m_bToolRunning);
@@ -822,10 +833,10 @@ BOOL CMainFrame::RunTool(const CToolRecord& tool)
         return bStarted;
     }
     CProcessOutputView* pOutput = ShowToolWindow();
-    if (pOutput == NULL)
+    if (pOutput == NULL) {
+        ::SetCurrentDirectoryA(szCurrent);
         return FALSE;
-    if (!folder.IsEmpty())
-        ::SetCurrentDirectoryA(folder);
+    }
     ::InterlockedExchange(&m_bToolRunning, 1);
     BOOL bStarted = pOutput->RunCommand(cmdLine);
     if (!bStarted)

@@ -503,6 +503,40 @@ TEST_F(MainFrameTest, AToolWritesIntoANewDocument)
     EXPECT_EQ(0, frame->m_bToolRunning) << "the tools stay locked after the tool ended";
 }
 
+// A tool whose start folder is gone does not run in whatever folder happens
+// to be current (a "del *.obj" there would delete the wrong files): the Tool
+// Window names the folder, nothing starts and the Tools menu stays free.
+TEST_F(MainFrameTest, AToolWhoseStartFolderIsMissingDoesNotRun)
+{
+    Create();
+    qmtest::TempDir current;
+    char szOld[MAX_PATH] = "";
+    GetCurrentDirectoryA(MAX_PATH, szOld);
+    const std::string missing = current.Path() + "\\gone\\away";
+    for (int nMode : {0, 1}) {
+        SCOPED_TRACE(nMode);
+        SetCurrentDirectoryA(current.Path().c_str());
+        const size_t nDocuments = OpenPaths().size();
+        CToolRecord tool;
+        tool.strCommand = "cmd.exe";
+        tool.strArguments = "/c echo ran";
+        tool.strFolder = missing.c_str();
+        tool.nOutputMode = nMode;
+        EXPECT_FALSE(frame->RunTool(tool));
+        char szAfter[MAX_PATH] = "";
+        GetCurrentDirectoryA(MAX_PATH, szAfter);
+        EXPECT_EQ(Lower(szAfter), Lower(current.Path())) << "the current folder comes back";
+        EXPECT_EQ(0, frame->m_bToolRunning);
+        EXPECT_EQ(OpenPaths().size(), nDocuments) << "no document for a tool that did not start";
+        CProcessOutputView* pOutput = frame->ShowToolWindow();
+        ASSERT_NE(nullptr, pOutput);
+        char buf[1024] = "";
+        GetWindowTextA(pOutput->GetSafeHwnd(), buf, sizeof(buf));
+        EXPECT_NE(std::string(buf).find(missing), std::string::npos) << buf;
+    }
+    SetCurrentDirectoryA(szOld);
+}
+
 // A list the user emptied stays empty at the next start; a missing one
 // gives the two standard tools.
 TEST_F(MainFrameTest, AnEmptyToolListStaysEmpty)

@@ -21,6 +21,9 @@ CString GetTemplateFolder();
 // The text of a template file: at most TEMPLATE_READ_MAX bytes, cut at the
 // first NUL; empty when it cannot be read.
 CString ReadTemplateFile(LPCSTR lpszPath);
+// The same text; FALSE (the system's error code set) when the file cannot
+// be opened or read, which an empty template is not.
+BOOL ReadTemplateText(LPCSTR lpszPath, CString& strText);
 // Whether a name may name a template or template folder: not empty, not
 // "." or "..", none of \ / : * ? " < > | and no control character, so it
 // always names something inside its folder.
@@ -67,7 +70,9 @@ public:
 
     // The operations behind the commands, on the selected item; they work
     // on disk first and change the tree only when that succeeded.
-    // Inserts the selected template into the current text view.
+    // Inserts the selected template into the current text view, or puts it
+    // on the clipboard; a template that cannot be read is reported and
+    // changes neither.
     BOOL AddToDocument();
     BOOL CopyToClipboard();
     // Creates a template file beside or in the selected item. Refused (with
@@ -78,7 +83,8 @@ public:
     // The Create Template dialog (preset with a text), then CreateTemplate;
     // while that fails the dialog comes back with the name and text.
     void AskCreateTemplate(LPCSTR lpszText);
-    // Gives the selected template a new name (when it differs) and text.
+    // Gives the selected template a new name (when it differs) and text; a
+    // text that cannot be written is reported.
     BOOL EditTemplate(LPCSTR lpszName, LPCSTR lpszText);
     // Renames a file or folder on disk and in the tree (paths below a
     // folder follow); beeps and keeps the old name on failure.
@@ -111,6 +117,9 @@ protected:
     DECLARE_MESSAGE_MAP()
 
     HTREEITEM TargetFolder() const;
+    // The text of a template item; FALSE, after saying why, when its file
+    // cannot be read.
+    BOOL ReadItemText(HTREEITEM hItem, CString& strText) const;
     HTREEITEM InsertNode(HTREEITEM hParent, LPCSTR lpszName, LPCSTR lpszPath, BOOL bFolder);
     HTREEITEM FindChild(HTREEITEM hParent, LPCSTR lpszName) const;
     void UpdatePathsBelow(HTREEITEM hItem);

@@ -74,23 +74,42 @@ CString GetTemplateFolder()
     return GetAppDataFolder() + "\\Templates";
 }
 
-CString ReadTemplateFile(LPCSTR lpszPath)
+BOOL ReadTemplateText(LPCSTR lpszPath, CString& strText)
 {
+    strText.Empty();
     HANDLE hFile = ::CreateFileA(lpszPath, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, OPEN_EXISTING,
                                  FILE_ATTRIBUTE_NORMAL, NULL);
     if (hFile == INVALID_HANDLE_VALUE)
-        return CString();
+        return FALSE;
     std::vector<char> buffer(TEMPLATE_READ_MAX + 1, '\0');
     DWORD nTotal = 0;
+    BOOL bRead = TRUE;
     while (nTotal < TEMPLATE_READ_MAX) {
         DWORD nRead = 0;
-        if (!::ReadFile(hFile, buffer.data() + nTotal, TEMPLATE_READ_MAX - nTotal, &nRead, NULL) || nRead == 0)
+        if (!::ReadFile(hFile, buffer.data() + nTotal, TEMPLATE_READ_MAX - nTotal, &nRead, NULL)) {
+            bRead = FALSE;
+            break;
+        }
+        if (nRead == 0)
             break;
         nTotal += nRead;
     }
+    const DWORD dwError = ::GetLastError();
     ::CloseHandle(hFile);
+    if (!bRead) {
+        ::SetLastError(dwError);
+        return FALSE;
+    }
     buffer[nTotal] = '\0';
-    return CString(buffer.data());
+    strText = buffer.data();
+    return TRUE;
+}
+
+CString ReadTemplateFile(LPCSTR lpszPath)
+{
+    CString strText;
+    ReadTemplateText(lpszPath, strText);
+    return strText;
 }
 
 BOOL IsValidTemplateName(LPCSTR lpszName)
@@ -255,32 +274,36 @@ BOOL CSolutionBarTemplateTree::AddToDocument()
     HTREEITEM hItem = GetSelectedItem();
     IEditorFrame* pFrame = GetEditorFrame();
     CMFCScintilla* pEditor = pFrame != NULL ? pFrame->GetCurrentEditor() : NULL;
-    if (pEditor == NULL || !IsFileItem(hItem))
+    CString strText;
+    if (pEditor == NULL || !IsFileItem(hItem) || !ReadItemText(hItem, strText))
         return FALSE;
-    pEditor->InsertTemplateText(ReadTemplateFile(GetNode(hItem)->pathname));
+    pEditor->InsertTemplateText(strText);
     return TRUE;
+}
+
+BOOL CSolutionBarTemplateTree::ReadItemText(HTREEITEM hItem, CString& strText) const
+{
+    const TreeNodeInfo* pNode = GetNode(hItem);
+    if (pNode != NULL && ReadTemplateText(pNode->pathname, strText))
+        return TRUE;
+    // An empty text would replace the selection or empty the clipboard.
+    const DWORD dwError = ::GetLastError();
+    CString strMsg;
+    strMsg.Format("The template \"%s\" cannot be read.\n\n%s", pNode != NULL ? pNode->label : "",
+                  fx::SystemErrorText(dwError).GetString());
+    AfxMessageBox(strMsg, MB_OK | MB_ICONEXCLAMATION);
+    return FALSE;
 }
 
 BOOL CSolutionBarTemplateTree::CopyToClipboard()
 {
     HTREEITEM hItem = GetSelectedItem();
-    if (!IsFileItem(hItem))
+    CString strText;
+    if (!IsFileItem(hItem) || !ReadItemText(hItem, strText))
         return FALSE;
-    CString strText = ReadTemplateFile(GetNode(hItem)->pathname);
-    if (!OpenClipboard())
-        return FALSE;
-    ::EmptyClipboard();
-    HGLOBAL hData = ::GlobalAlloc(GMEM_MOVEABLE, (SIZE_T)strText.GetLength() + 1);
-    BOOL bDone = FALSE;
-    if (hData != NULL) {
-        memcpy(::GlobalLock(hData), strText.GetString(), (size_t)strText.GetLength() + 1);
-        ::GlobalUnlock(hData);
-        bDone = ::SetClipboardData(CF_TEXT, hData) != NULL;
-        if (!bDone)
-            ::GlobalFree(hData);
-    }
-    ::CloseClipboard();
-    return bDone;
+    // As Unicode text too: as bare bytes a Unicode program would read its
+    // letters in the ANSI code page.
+    return CopyTextToClipboard(m_hWnd, strText);
 }
 
 // --- creating and editing -------------------------------------------------------------
@@ -368,6 +391,14 @@ BOOL CSolutionBarTemplateTree::EditTemplate(LPCSTR lpszName, LPCSTR lpszText)
     }
     size_t nLength = lpszText != NULL ? strlen(lpszText) : 0;
     BOOL bWritten = WriteFileSafely(GetNode(hItem)->pathname, lpszText != NULL ? lpszText : "", nLength);
+    if (!bWritten) {
+        // The file keeps what it held: the user must know the edit is not in it.
+        const DWORD dwError = ::GetLastError();
+        CString strMsg;
+        strMsg.Format("The template \"%s\" could not be saved.\n\n%s", GetNode(hItem)->label,
+                      fx::SystemErrorText(dwError).GetString());
+        AfxMessageBox(strMsg, MB_OK | MB_ICONEXCLAMATION);
+    }
     return bRenamed && bWritten;
 }
 

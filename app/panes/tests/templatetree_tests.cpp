@@ -278,6 +278,34 @@ TEST_F(TemplateTreeTest, OperationsOnDiskAndInTheTree)
              EXPECT_EQ(t.Tree().CreateTemplate("new.txt", "N"), nullptr);
          },
          "Empty=a file now,Folder(inner.txt=[<%REPLACE%>]),a.txt=alpha <%REPLACE%>!", kStartTree, 1},
+        {"a template gone from the disk is reported: the selection and the clipboard stay",
+         [](TemplateTreeTest& t, qmtest::MessageBoxRecorder& boxes) {
+             t.Select("Folder/inner.txt");
+             ASSERT_TRUE(t.Tree().CopyToClipboard());
+             ::DeleteFileA((t.m_folder + "\\a.txt").c_str());
+             t.Select("a.txt");
+             t.m_editor.ReplaceAllText("abc");
+             t.m_editor.SetSel(1, 2);
+             EXPECT_FALSE(t.Tree().AddToDocument());
+             EXPECT_EQ(t.EditorText(), "abc");
+             EXPECT_FALSE(t.Tree().CopyToClipboard());
+             std::string clip;
+             ASSERT_TRUE(qmtest::ClipboardText(clip));
+             EXPECT_EQ(clip, "[<%REPLACE%>]");
+             ASSERT_EQ(boxes.Texts().size(), 2u);
+             EXPECT_NE(boxes.Texts()[0].find("\"a.txt\" cannot be read"), std::string::npos) << boxes.Texts()[0];
+         },
+         "Empty(),Folder(inner.txt=[<%REPLACE%>])", kStartTree, 2},
+        {"an edit whose text cannot be written is reported",
+         [](TemplateTreeTest& t, qmtest::MessageBoxRecorder& boxes) {
+             ::DeleteFileA((t.m_folder + "\\a.txt").c_str());
+             panetest::MakeFolder(t.m_folder + "\\a.txt");
+             t.Select("a.txt");
+             EXPECT_FALSE(t.Tree().EditTemplate("a.txt", "edited"));
+             ASSERT_EQ(boxes.Texts().size(), 1u);
+             EXPECT_NE(boxes.Texts()[0].find("\"a.txt\" could not be saved"), std::string::npos) << boxes.Texts()[0];
+         },
+         "Empty(),Folder(inner.txt=[<%REPLACE%>]),a.txt()", kStartTree, 1},
         {"create a folder",
          [](TemplateTreeTest& t, qmtest::MessageBoxRecorder&) {
              t.Select("Folder");
@@ -357,6 +385,14 @@ TEST_F(TemplateTreeTest, CopyToClipboardPutsTheText)
     std::string clip;
     ASSERT_TRUE(qmtest::ClipboardText(clip));
     EXPECT_EQ(clip, "alpha <%REPLACE%>!");
+    // Letters of any script reach a Unicode program as they are.
+    const std::string text = "\xce\xb1\xce\xb2\xce\xb3 \xd0\x96 \xe6\x97\xa5\xe6\x9c\xac caf\xc3\xa9";
+    ASSERT_TRUE(panetest::WriteBytes(m_folder + "\\scripts.txt", text));
+    ASSERT_TRUE(Tree().FillFromFolder(NULL, m_folder.c_str(), TRUE));
+    Select("scripts.txt");
+    ASSERT_TRUE(Tree().CopyToClipboard());
+    ASSERT_TRUE(qmtest::ClipboardUnicodeText(clip));
+    EXPECT_EQ(clip, text);
 }
 
 // Real right clicks: the folder menu and the file menu, whose commands go

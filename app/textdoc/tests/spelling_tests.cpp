@@ -88,6 +88,17 @@ protected:
             return true;
         };
     }
+
+    // Selects the suggestion with that text; false when the list has none.
+    static bool ChooseSuggestion(HWND hDlg, const std::string& word)
+    {
+        std::vector<std::string> lines = ListLines(hDlg, IDC_SPELL_SUGGESTIONS);
+        auto it = std::find(lines.begin(), lines.end(), word);
+        if (it == lines.end())
+            return false;
+        SelectLine(hDlg, IDC_SPELL_SUGGESTIONS, (int)(it - lines.begin()));
+        return true;
+    }
 };
 
 TEST_F(SpellingTest, ChangeIgnoreAllAndTheShiftedNextWord)
@@ -103,10 +114,7 @@ TEST_F(SpellingTest, ChangeIgnoreAllAndTheShiftedNextWord)
         // "teh": the suggestion "the" replaces it (same length).
         OnWord(ed, shown, "teh",
                [&](HWND hDlg) {
-                   std::vector<std::string> lines = ListLines(hDlg, IDC_SPELL_SUGGESTIONS);
-                   auto it = std::find(lines.begin(), lines.end(), "the");
-                   ASSERT_NE(it, lines.end());
-                   SelectLine(hDlg, IDC_SPELL_SUGGESTIONS, (int)(it - lines.begin()));
+                   ASSERT_TRUE(ChooseSuggestion(hDlg, "the"));
                    Click(hDlg, IDC_SPELL_CHANGE);
                }),
         // "sitt": a typed replacement one byte shorter.
@@ -136,6 +144,48 @@ TEST_F(SpellingTest, ChangeIgnoreAllAndTheShiftedNextWord)
     EXPECT_EQ(boxes.Texts(), std::vector<std::string>{kComplete});
     EXPECT_EQ(ed.GetSelectionStart(), 4);
     EXPECT_EQ(ed.GetSelectionEnd(), 4);
+}
+
+// A read-only document is checked without "Change": the button stays off
+// for a suggestion and for a typed word, a click that reaches the dialog
+// anyway changes nothing, and the next words are selected where they are.
+TEST_F(SpellingTest, AReadOnlyDocumentOffersNoChangeAndKeepsItsWordsInPlace)
+{
+    const std::string text = "teh cat sitt on teh mat";
+    CDoodleView* pView = NewView(text);
+    ASSERT_NE(pView, nullptr);
+    CMFCScintilla& ed = pView->GetEditor();
+    ed.SetReadOnly(TRUE);
+    qmtest::MessageBoxRecorder boxes;
+    std::vector<Shown> shown;
+    std::vector<bool> changeEnabled;
+    ModalScript script({
+        OnWord(ed, shown, "teh",
+               [&](HWND hDlg) {
+                   ASSERT_TRUE(ChooseSuggestion(hDlg, "the"));
+                   changeEnabled.push_back(IsWindowEnabled(GetDlgItem(hDlg, IDC_SPELL_CHANGE)) != FALSE);
+                   SendMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDC_SPELL_CHANGE, BN_CLICKED),
+                                (LPARAM)GetDlgItem(hDlg, IDC_SPELL_CHANGE));
+                   Click(hDlg, IDC_SPELL_IGNORE);
+               }),
+        OnWord(ed, shown, "sitt",
+               [&](HWND hDlg) {
+                   SetWindowTextA(GetDlgItem(hDlg, IDC_SPELL_WORD), "sat");
+                   changeEnabled.push_back(IsWindowEnabled(GetDlgItem(hDlg, IDC_SPELL_CHANGE)) != FALSE);
+                   Click(hDlg, IDC_SPELL_IGNORE);
+               }),
+        OnWord(ed, shown, "teh", [](HWND hDlg) { Click(hDlg, IDC_SPELL_IGNORE); }),
+    });
+    Spelling();
+    EXPECT_TRUE(script.Finished());
+    EXPECT_EQ(changeEnabled, (std::vector<bool>{false, false}));
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[1].selected, "sitt");
+    EXPECT_EQ(shown[1].selStart, 8);
+    EXPECT_EQ(shown[2].selected, "teh");
+    EXPECT_EQ(shown[2].selStart, 16);
+    EXPECT_EQ(EditorText(ed), text);
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{kComplete});
 }
 
 TEST_F(SpellingTest, OnlyTheSelectionIsCheckedAndItComesBack)

@@ -423,24 +423,40 @@ inline void TypeText(const std::wstring& text)
         SendInput(static_cast<UINT>(ins.size()), ins.data(), sizeof(INPUT));
 }
 
-// Reads the text on the clipboard (CF_TEXT); false when it holds none.
-inline bool ClipboardText(std::string& text)
+// Reads the text on the clipboard in a format: CF_TEXT as its bytes,
+// CF_UNICODETEXT (what a Unicode program pastes) as UTF-8; false when it
+// holds none.
+inline bool ClipboardTextOf(UINT format, std::string& text)
 {
     text.clear();
     bool open = qmtest::WaitUntil([] { return OpenClipboard(nullptr) != FALSE; }, 5000, 50);
     if (!open)
         return false;
     bool got = false;
-    if (HANDLE h = GetClipboardData(CF_TEXT)) {
-        if (const char* p = static_cast<const char*>(GlobalLock(h))) {
-            text = p;
-            got = true;
+    if (HANDLE h = GetClipboardData(format)) {
+        if (const void* p = GlobalLock(h)) {
+            if (format == CF_UNICODETEXT) {
+                const wchar_t* wide = static_cast<const wchar_t*>(p);
+                int n = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
+                if (n > 0) {
+                    text.assign(static_cast<size_t>(n), '\0');
+                    WideCharToMultiByte(CP_UTF8, 0, wide, -1, &text[0], n, nullptr, nullptr);
+                    text.resize(static_cast<size_t>(n - 1));
+                    got = true;
+                }
+            } else {
+                text = static_cast<const char*>(p);
+                got = true;
+            }
             GlobalUnlock(h);
         }
     }
     CloseClipboard();
     return got;
 }
+
+inline bool ClipboardText(std::string& text) { return ClipboardTextOf(CF_TEXT, text); }
+inline bool ClipboardUnicodeText(std::string& text) { return ClipboardTextOf(CF_UNICODETEXT, text); }
 
 inline bool EmptyTheClipboard()
 {
