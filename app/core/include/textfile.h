@@ -78,7 +78,8 @@ public:
     TextFile& operator=(const TextFile&) = delete;
 
     // --- reading ---
-    // Opens the file for reading and reads its attributes. FALSE when it
+    // Opens the file for reading and reads its attributes; a program that
+    // has the file open for writing may go on writing it. FALSE when it
     // cannot be opened.
     BOOL Open(LPCSTR lpszPath);
     // Reads the next chunk of at most nLimit bytes into pBuffer, which holds

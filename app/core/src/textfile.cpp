@@ -189,7 +189,10 @@ BOOL TextFile::Open(LPCSTR lpszPath)
         m_dwError = ERROR_INVALID_NAME;
         return FALSE;
     }
-    m_hFile = ::CreateFileA(lpszPath, GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
+    // Writers are let in: a log that a running program keeps open for
+    // writing is read as far as it goes (the head was read the same way).
+    m_hFile = ::CreateFileA(lpszPath, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, NULL);
     if (m_hFile == INVALID_HANDLE_VALUE) {
         m_dwError = ::GetLastError();
         return FALSE;

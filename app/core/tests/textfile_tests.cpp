@@ -603,6 +603,26 @@ TEST(TextFileInfo, SizeAndReadOnly)
     SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
+TEST(TextFileInfo, AFileAnotherProgramIsWritingCanBeRead)
+{
+    // A log that a running program keeps open for writing, sharing it with
+    // readers: the editor reads what is there so far.
+    qmtest::TempDir temp;
+    const std::string path = temp.Path("build.log");
+    HANDLE hWriter = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, CREATE_ALWAYS,
+                                 FILE_ATTRIBUTE_NORMAL, NULL);
+    ASSERT_NE(hWriter, INVALID_HANDLE_VALUE);
+    DWORD nWritten = 0;
+    ASSERT_TRUE(WriteFile(hWriter, "step 1 done\r\n", 13, &nWritten, NULL));
+    TextFile file;
+    ASSERT_TRUE(file.Open(path.c_str())) << "error " << file.GetLastError();
+    CMemoryText text;
+    EXPECT_EQ(ReadAllText(file, ENC_ANSI, 0, text), TEXTIO_OK);
+    EXPECT_EQ(text.GetText(), "step 1 done\r\n");
+    file.Close();
+    CloseHandle(hWriter);
+}
+
 // ---------------------------------------------------------------------------
 // ANSI text: the system's legacy code page, converted to and from the
 // component's UTF-8.
