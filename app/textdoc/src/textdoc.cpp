@@ -636,9 +636,15 @@ BOOL CDoodleDoc::DoSave(LPCSTR lpszPathName, BOOL /*bReplace*/)
     // has nothing to copy: it is written again and the user is told.
     const BOOL bFileGone = !bNewName && m_diskStamp.bValid && m_strPathName.CompareNoCase(strPath) == 0 &&
                            ::GetFileAttributesA(strPath) == INVALID_FILE_ATTRIBUTES;
+    // A save with nothing changed since this document last read or wrote
+    // the file copies nothing: the copy would be the file as it is, and it
+    // would push the copy of an older version out of the store.
+    const BOOL bNothingChanged = !bNewName && !IsModified() && !m_bAnsiInexact && m_diskStamp.bValid &&
+                                 m_strPathName.CompareNoCase(strPath) == 0 &&
+                                 !FileStamp::Of(strPath).Differs(m_diskStamp) && !bFileGone;
     RefreshBackupSettings();
     BOOL bBackedUp = TRUE;
-    if (!bNewName && !bFileGone && m_backups.IsEnabled())
+    if (!bNewName && !bFileGone && !bNothingChanged && m_backups.IsEnabled())
         bBackedUp = m_backups.BackupFile(strPath, FALSE);
 
     int nOldEncoding = m_nEncoding;

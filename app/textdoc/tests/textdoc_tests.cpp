@@ -739,6 +739,36 @@ TEST_F(TextDocTest, SavingKeepsABackupOfThePreviousFile)
     coretest::ClearProfile();
 }
 
+// Saving again with nothing changed copies nothing: with one version kept,
+// the copy of the file before the last real save stays.
+TEST_F(TextDocTest, ASecondSaveWithoutChangesKeepsTheBackup)
+{
+    m_pFrame->m_editor.nBackupEnabled = 1;
+    m_pFrame->m_editor.nBackupVersions = 1;
+    m_pFrame->m_editor.strBackupFolder = (m_temp.Path("backups")).c_str();
+    std::string path = CopyFixture(m_temp, "utf8-nobom-lf.txt");
+    std::string original = ReadBytes(path);
+    CDoodleDoc* pDoc = Open(path);
+    ASSERT_NE(pDoc, nullptr);
+    Type(Editor(pDoc), "v2 ");
+    ASSERT_TRUE(pDoc->DoFileSave());
+    ASSERT_FALSE(pDoc->IsModified());
+    ASSERT_TRUE(pDoc->DoFileSave());
+    EXPECT_EQ(ReadBytes(path), "v2 " + original);
+    ASSERT_EQ(pDoc->GetBackupStore().GetCount(), 1);
+    EXPECT_EQ(ReadBytes(std::string(pDoc->GetBackupStore().GetEntry(0).path)), original);
+
+    // Changed by another program in between: that file is what gets copied.
+    WriteBytes(path, "outside\n");
+    {
+        qmtest::MessageBoxRecorder boxes(IDYES); // overwrite the changed file
+        ASSERT_TRUE(pDoc->DoFileSave());
+    }
+    ASSERT_EQ(pDoc->GetBackupStore().GetCount(), 1);
+    EXPECT_EQ(ReadBytes(std::string(pDoc->GetBackupStore().GetEntry(0).path)), "outside\n");
+    coretest::ClearProfile();
+}
+
 // A save and the backup copy before it go wrong together: one message, the
 // save's. A backup that fails before a save that works: one message, the
 // backup's, and the save happens.
