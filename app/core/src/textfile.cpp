@@ -718,11 +718,30 @@ bool CAnsiDecodingSink::AppendText(const char* pText, int nLength)
 {
     if (pText == NULL || nLength <= 0)
         return true;
+    if (m_bUtf8)
+        return m_target.AppendText(pText, nLength);
     // Bytes below 0x80 are the same characters in every ANSI code page and
     // in UTF-8: a piece of nothing else goes on as it is, without the two
     // conversion buffers (a piece's size in UTF-16 and again in UTF-8).
-    if (m_held.empty() && IsAscii(pText, (size_t)nLength))
+    if (m_held.empty() && IsAscii(pText, (size_t)nLength)) {
+        m_nSeen += (ULONGLONG)nLength;
         return m_target.AppendText(pText, nLength);
+    }
+    if (m_bAllAscii) {
+        m_bAllAscii = false;
+        // Everything before this piece is the same text in UTF-8.
+        if (m_bMayBeUtf8 && m_held.empty()) {
+            const BYTE* p = reinterpret_cast<const BYTE*>(pText);
+            ULONGLONG nFirst = 0;
+            while (p[nFirst] < 0x80)
+                ++nFirst;
+            if (m_nSeen + nFirst >= m_nUtf8From && IsUtf8Text(p, nLength)) {
+                m_bUtf8 = true;
+                return m_target.AppendText(pText, nLength);
+            }
+        }
+    }
+    m_nSeen += (ULONGLONG)nLength;
     std::string joined;
     if (!m_held.empty()) {
         joined = m_held + std::string(pText, (size_t)nLength);

@@ -9,6 +9,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <functional>
 #include <tuple>
@@ -753,6 +754,58 @@ TEST(AnsiText, DecodingSinkTellsWhenTheBytesWouldNotComeBack)
         ASSERT_TRUE(sink.Finish());
         EXPECT_EQ(sink.IsExact(), c.exact) << "code page " << c.cp << ": " << c.bytes.substr(0, 16);
     }
+}
+
+// A load whose encoding was guessed from an ASCII head: the first piece with
+// other bytes decides. UTF-8 text there (starting at or after the offset
+// given) passes as it is, with every piece after it; anything else is ANSI.
+TEST(AnsiText, DecodingSinkTakesUtf8FoundAfterAnAsciiHead)
+{
+    const std::string ascii(40, 'a');
+    const struct {
+        const char* name;
+        ULONGLONG nFrom; // ULLONG_MAX: not allowed
+        std::vector<std::string> pieces;
+        std::string text;
+        bool utf8;
+    } cases[] = {
+        {"utf8 after the head", 40, {ascii, " caf\xC3\xA9", " \xE9"}, ascii + " caf\xC3\xA9 \xE9", true},
+        {"ansi after the head", 40, {ascii, " caf\xE9", " \xC3\xA9"}, ascii + " caf\xC3\xA9 \xC3\x83\xC2\xA9", false},
+        {"utf8 inside the head", 41, {ascii, "\xC3\xA9"}, ascii + "\xC3\x83\xC2\xA9", false},
+        {"utf8 not allowed", ULLONG_MAX, {ascii, "\xC3\xA9"}, ascii + "\xC3\x83\xC2\xA9", false},
+    };
+    for (const auto& c : cases) {
+        CMemoryText target;
+        CAnsiDecodingSink sink(target, 1252);
+        if (c.nFrom != ULLONG_MAX)
+            sink.AllowUtf8From(c.nFrom);
+        for (const std::string& piece : c.pieces)
+            ASSERT_TRUE(sink.AppendText(piece.data(), (int)piece.size())) << c.name;
+        ASSERT_TRUE(sink.Finish());
+        EXPECT_EQ(target.GetText(), c.text) << c.name;
+        EXPECT_EQ(sink.IsUtf8(), c.utf8) << c.name;
+    }
+}
+
+TEST(AnsiText, Utf8TextNeedsLegalSequencesAndOneOfSeveralBytes)
+{
+    const struct {
+        std::string bytes;
+        bool utf8;
+    } cases[] = {
+        {"caf\xC3\xA9", true},
+        {"\xE2\x82\xAC \xF0\x9F\x98\x80", true},
+        {"plain ascii", false},
+        {"", false},
+        {"caf\xE9", false},             // ANSI
+        {"\xC3\xA9 then \xA9", false},   // a stray continuation byte
+        {"\xC0\xAF", false},             // an overlong form
+        {"\xED\xA0\x80", false},         // a surrogate half
+        {"\xC3\xA9 cut \xE2\x82", true}, // a sequence cut by the end
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsUtf8Text(reinterpret_cast<const unsigned char*>(c.bytes.data()), (int)c.bytes.size()), c.utf8)
+            << ::testing::PrintToString(c.bytes);
 }
 
 // A stamp taken at load or save tells whether another program changed the

@@ -353,7 +353,7 @@ CDocument* CQuillmateApp::OpenFile(LPCSTR lpszPath)
         return NULL;
     if (bHavePath)
         NormalizeLoadEncoding(nEncoding, nMark);
-    CDoodleDoc::SetOpenOptions(CTextOpenOptions(nEncoding, nMark, m_bOpenReadOnly));
+    CDoodleDoc::SetOpenOptions(CTextOpenOptions(nEncoding, nMark, m_bOpenReadOnly, m_nOpenEncoding == ENC_DETECT));
     return m_pTextTemplate->OpenDocumentFile(bHavePath ? lpszPath : NULL);
 }
 

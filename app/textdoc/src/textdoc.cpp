@@ -380,7 +380,7 @@ BOOL CDoodleDoc::OnOpenDocument(LPCSTR lpszPathName)
     m_nMarkLength = nMark;
 
     DeleteContents();
-    if (!LoadFile(lpszPathName, options.bReadOnly))
+    if (!LoadFile(lpszPathName, options.bReadOnly, options.bDetected || options.nEncoding == ENC_DETECT))
         return FALSE;
     SetModifiedFlag(FALSE);
     if (IEditorFrame* pFrame = GetEditorFrame())
@@ -398,7 +398,7 @@ void CDoodleDoc::Serialize(CArchive& ar)
                               ar.GetFile()->GetFilePath());
 }
 
-BOOL CDoodleDoc::LoadFile(LPCSTR lpszPathName, BOOL bForceReadOnly)
+BOOL CDoodleDoc::LoadFile(LPCSTR lpszPathName, BOOL bForceReadOnly, BOOL bEncodingDetected)
 {
     CMFCScintilla* pEditor = GetEditor();
     if (pEditor == NULL)
@@ -447,11 +447,18 @@ BOOL CDoodleDoc::LoadFile(LPCSTR lpszPathName, BOOL bForceReadOnly)
     };
     CAnsiDecodingSink ansiSink(sink);
     const bool bAnsi = m_nEncoding == ENC_ANSI;
+    // The head told ANSI from ASCII alone: UTF-8 further on is UTF-8.
+    if (bAnsi && bEncodingDetected)
+        ansiSink.AllowUtf8From(FileHeadDetector::HEAD_SIZE);
     TextIoResult result =
         ReadAllText(m_file, m_nEncoding, m_nMarkLength, bAnsi ? (ITextSink&)ansiSink : sink, progress);
     if (bAnsi && (result == TEXTIO_OK || result == TEXTIO_LOSSY) && !ansiSink.Finish())
         result = TEXTIO_SINK_FAILED;
-    m_bAnsiInexact = bAnsi && !ansiSink.IsExact();
+    m_bAnsiInexact = bAnsi && !ansiSink.IsUtf8() && !ansiSink.IsExact();
+    if (bAnsi && ansiSink.IsUtf8()) {
+        m_nEncoding = ENC_UTF8;
+        m_nMarkLength = 0;
+    }
     m_file.Close();
     if (pMain != NULL)
         pMain->SetProgress(FALSE, 0, 0);

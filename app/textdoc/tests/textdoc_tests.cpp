@@ -1137,6 +1137,53 @@ TEST_F(TextDocTest, AChosenEncodingSkipsOnlyARealMark)
     EXPECT_EQ(CDoodleDoc::GetPendingOpenOptions().nEncoding, ENC_DETECT);
 }
 
+// A file whose head is plain ASCII and whose first other letters come later:
+// UTF-8 there makes it a UTF-8 file (without mark), ANSI bytes keep it ANSI,
+// and an encoding the user chose is kept whatever follows.
+TEST_F(TextDocTest, LettersAfterAnAsciiHeadDecideBetweenUtf8AndAnsi)
+{
+    std::string head;
+    while (head.size() < 3000)
+        head += "// plain ASCII comment line of the licence header\r\n";
+    struct Case {
+        const char* name;
+        std::string tail; // after the ASCII head
+        const CTextOpenOptions* pOptions;
+        std::string shownTail; // in the editor (UTF-8)
+        int nEncoding;
+        std::string savedTail; // after appending u-umlaut and saving
+    };
+    const CTextOpenOptions detectedByTheApp(ENC_ANSI, 0, FALSE, TRUE);
+    const CTextOpenOptions chosenAnsi(ENC_ANSI, 0, FALSE);
+    const Case cases[] = {
+        {"utf8", "caf\xC3\xA9 \xCE\xB1\r\n", NULL, "caf\xC3\xA9 \xCE\xB1\r\n", ENC_UTF8,
+         "caf\xC3\xA9 \xCE\xB1\r\n\xC3\xBC"},
+        {"utf8 detected by the app", "caf\xC3\xA9\r\n", &detectedByTheApp, "caf\xC3\xA9\r\n", ENC_UTF8,
+         "caf\xC3\xA9\r\n\xC3\xBC"},
+        {"ansi", "caf\xE9\r\n", NULL, "caf\xC3\xA9\r\n", ENC_ANSI, "caf\xE9\r\n\xFC"},
+        {"utf8 read as the chosen ansi", "caf\xC3\xA9\r\n", &chosenAnsi, "caf\xC3\x83\xC2\xA9\r\n", ENC_ANSI,
+         "caf\xC3\xA9\r\n\xFC"},
+    };
+    // What follows the head (the head itself must be there unchanged).
+    auto tail = [&](const std::string& text) {
+        return text.compare(0, head.size(), head) == 0 ? text.substr(head.size()) : "<head changed>";
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string path = m_temp.Path("late" + std::to_string(n++) + ".txt");
+        WriteBytes(path, head + c.tail);
+        CDoodleDoc* pDoc = Open(path, c.pOptions);
+        ASSERT_NE(pDoc, nullptr);
+        EXPECT_EQ(tail(EditorText(Editor(pDoc))), c.shownTail);
+        EXPECT_EQ(pDoc->GetEncoding(), c.nEncoding);
+        EXPECT_EQ(pDoc->GetMarkLength(), 0);
+        Editor(pDoc).Call(SCI_APPENDTEXT, 2, (sptr_t) "\xC3\xBC");
+        ASSERT_TRUE(pDoc->DoFileSave());
+        EXPECT_EQ(tail(ReadBytes(path)), c.savedTail);
+    }
+}
+
 // Save As through the real dialog: it starts at the document's folder,
 // name, encoding and line ending, and writes what the user chose.
 TEST_F(TextDocTest, SaveAsDialogStartsAtTheDocumentsOwnChoices)
