@@ -83,6 +83,35 @@ TEST_F(HexDocTest, ABinaryFileOpensEditsAndSavesByteExact)
     EXPECT_TRUE(boxes.Texts().empty());
 }
 
+// Opened read-only (the box of the open dialogs), the bytes cannot be
+// changed; the request is for that open only.
+TEST_F(HexDocTest, AReadOnlyOpenRefusesChanges)
+{
+    const std::string original = MakeBinary();
+    std::string path = Path("locked.bin");
+    coretest::WriteBytes(path, original);
+    CHexDocument::SetOpenReadOnly(TRUE);
+    CHexDocument* pDoc = OpenHex(path);
+    ASSERT_TRUE(pDoc != NULL);
+    CHexEditView* pView = HexView(pDoc);
+    pView->GetGrid().SetPosition(16);
+    pView->GetGrid().SendMessage(WM_CHAR, '4');
+    pView->GetGrid().SendMessage(WM_CHAR, '1');
+    pView->GetGrid().SendMessage(WM_KEYDOWN, VK_DELETE);
+    EXPECT_FALSE(pDoc->IsModified());
+    EXPECT_EQ(512u, pView->GetGrid().GetLength());
+    EXPECT_EQ(original, coretest::ReadBytes(path));
+
+    std::string other = Path("free.bin");
+    coretest::WriteBytes(other, original);
+    CHexDocument* pFree = OpenHex(other);
+    ASSERT_TRUE(pFree != NULL);
+    HexView(pFree)->GetGrid().SetPosition(16);
+    HexView(pFree)->GetGrid().SendMessage(WM_CHAR, '4');
+    HexView(pFree)->GetGrid().SendMessage(WM_CHAR, '1');
+    EXPECT_TRUE(pFree->IsModified());
+}
+
 TEST_F(HexDocTest, SaveAsWritesTheNewFileAndTakesItsName)
 {
     std::string path = Path("data.bin");
