@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 const BYTE g_textFileMarks[3][3] = {
     {0xEF, 0xBB, 0xBF},
@@ -46,11 +47,25 @@ CString CreateTempFileBeside(LPCSTR lpszPath)
         ::SetLastError(ERROR_INVALID_NAME);
         return CString();
     }
+    // Through the wide call: a folder named in other scripts may take more
+    // bytes in the program's UTF-8 code page than the narrow call's MAX_PATH
+    // holds (the name came back cut, and the file it made was left behind).
     CString folder = FolderOf(lpszPath);
-    char szTemp[MAX_PATH + 16];
-    if (!::GetTempFileNameA(folder, "qmt", 0, szTemp))
+    const int nWide = ::MultiByteToWideChar(CP_ACP, 0, folder, -1, NULL, 0);
+    if (nWide <= 0)
         return CString();
-    return CString(szTemp);
+    std::wstring wideFolder((size_t)nWide, L'\0');
+    ::MultiByteToWideChar(CP_ACP, 0, folder, -1, &wideFolder[0], nWide);
+    WCHAR szTemp[MAX_PATH + 16];
+    if (!::GetTempFileNameW(wideFolder.c_str(), L"qmt", 0, szTemp))
+        return CString();
+    const int nNarrow = ::WideCharToMultiByte(CP_ACP, 0, szTemp, -1, NULL, 0, NULL, NULL);
+    std::string temp(nNarrow > 0 ? (size_t)nNarrow : 0, '\0');
+    if (nNarrow <= 0 || !::WideCharToMultiByte(CP_ACP, 0, szTemp, -1, &temp[0], nNarrow, NULL, NULL)) {
+        ::DeleteFileW(szTemp);
+        return CString();
+    }
+    return CString(temp.c_str());
 }
 
 BOOL ReplaceFileWithTemp(LPCSTR lpszTemp, LPCSTR lpszTarget)

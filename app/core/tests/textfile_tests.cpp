@@ -576,6 +576,51 @@ TEST(SafeSave, ReplacingKeepsAttributesAndCreatesNewFiles)
     EXPECT_EQ(ReadBytes(fresh), "");
 }
 
+// A path under MAX_PATH characters that takes more than MAX_PATH bytes in
+// the program's UTF-8 code page (letters of two or three bytes each).
+TEST(SafeSave, LongPathsInOtherScriptsAreWrittenAndRead)
+{
+    ASSERT_EQ(GetACP(), (UINT)CP_UTF8) << "the test program's manifest sets the UTF-8 code page";
+    qmtest::TempDir temp;
+    // Two folders of 80 CJK letters (240 bytes each), then a name.
+    std::string letters;
+    for (int i = 0; i < 80; ++i)
+        letters += "\xE6\x97\xA5";
+    std::string folder = temp.Path(letters);
+    ASSERT_TRUE(CreateDirectoryA(folder.c_str(), NULL)) << folder;
+    folder += "\\" + letters;
+    ASSERT_TRUE(CreateDirectoryA(folder.c_str(), NULL)) << folder;
+    const std::string path = folder + "\\" + letters.substr(0, 30) + ".txt";
+    ASSERT_GT(folder.size(), (size_t)MAX_PATH);
+    ASSERT_LT(MultiByteToWideChar(CP_UTF8, 0, path.c_str(), -1, NULL, 0), MAX_PATH);
+    CMemoryText text("first\r\n");
+    TextFile file;
+    ASSERT_EQ(SaveText(file, path.c_str(), ENC_ANSI, FALSE, text), TEXTIO_OK) << "error " << file.GetLastError();
+    EXPECT_EQ(ReadBytes(path), "first\r\n");
+    text.SetText("second\r\n");
+    ASSERT_EQ(SaveText(file, path.c_str(), ENC_ANSI, FALSE, text), TEXTIO_OK) << "error " << file.GetLastError();
+    EXPECT_EQ(ReadBytes(path), "second\r\n");
+    ASSERT_TRUE(file.Open(path.c_str()));
+    CMemoryText back;
+    EXPECT_EQ(ReadAllText(file, ENC_ANSI, 0, back), TEXTIO_OK);
+    EXPECT_EQ(back.GetText(), "second\r\n");
+    file.Close();
+    // Nothing else was left in the folder.
+    WIN32_FIND_DATAA fd;
+    int n = 0;
+    HANDLE h = FindFirstFileA((folder + "\\*").c_str(), &fd);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    std::string names;
+    do {
+        if (!(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+            ++n;
+            names += std::string(" ") + fd.cFileName;
+        }
+    } while (FindNextFileA(h, &fd));
+    FindClose(h);
+    EXPECT_EQ(n, 1) << names;
+}
+
 TEST(SafeSave, SinkFailureAndMissingFileAreReported)
 {
     struct RefusingSink : ITextSink {
