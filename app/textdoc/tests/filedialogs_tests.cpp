@@ -286,6 +286,43 @@ TEST(FileInfoDialog, ReadOnlyClicksFlipTheAttribute)
     }
 }
 
+// Files of 2 GB and more show their whole size.
+TEST(FileInfoDialog, LargeFilesShowTheirWholeSize)
+{
+    qmtest::TempDir temp;
+    const struct {
+        ULONGLONG nSize;
+        const char* text;
+    } cases[] = {
+        {3ull << 30, "3221225472 (bytes)"},
+        {(5ull << 30) + 12, "5368709132 (bytes)"},
+    };
+    for (const auto& c : cases) {
+        std::string path = temp.Path("big.img");
+        HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
+        ASSERT_NE(h, INVALID_HANDLE_VALUE);
+        LARGE_INTEGER end;
+        end.QuadPart = (LONGLONG)c.nSize;
+        ASSERT_TRUE(SetFilePointerEx(h, end, NULL, FILE_BEGIN) && SetEndOfFile(h));
+        CloseHandle(h);
+        CFileInfoDialog dlg(path.c_str());
+        HWND hDlg = NULL;
+        std::string size;
+        ModalScript script({
+            [&] { return (hDlg = FindDialog("File Properties")) != NULL; },
+            [&] {
+                size = ItemText(hDlg, IDC_INFO_SIZE);
+                Click(hDlg, IDCANCEL);
+                return true;
+            },
+        });
+        dlg.DoModal();
+        EXPECT_TRUE(script.Finished());
+        EXPECT_EQ(size, c.text);
+        DeleteFileA(path.c_str());
+    }
+}
+
 TEST(FileInfoDialog, FileTimesUseEnglishMonthNames)
 {
     SYSTEMTIME st = {2024, 3, 0, 5, 14, 7, 9, 0};
