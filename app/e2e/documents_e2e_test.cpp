@@ -206,6 +206,10 @@ const RoundTripCase kRoundTrips[] = {
     // No mark, not UTF-8: the system's legacy ANSI code page (1252 here),
     // shown as its letters and written back as its bytes.
     {"ansi", Bytes("caf\xE9\r\n"), Bytes("caf\xC3\xA9\r\n"), Bytes("caf\xE9\r\n\xE9!")},
+    // UTF-8 without a mark whose first letters beyond ASCII come after the
+    // first kilobyte: UTF-8 all the same.
+    {"utf8_after_an_ascii_head", std::string(1500, '-') + "\r\ncaf\xC3\xA9\r\n",
+     std::string(1500, '-') + "\r\ncaf\xC3\xA9\r\n", std::string(1500, '-') + "\r\ncaf\xC3\xA9\r\n\xC3\xA9!"},
 };
 
 class RoundTripTest : public QmateTest, public ::testing::WithParamInterface<RoundTripCase> {
