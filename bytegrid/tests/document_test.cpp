@@ -4,6 +4,8 @@
 #include "document.h"
 #include "test_files.h"
 
+#include <qmtest/filenames.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -418,17 +420,7 @@ TEST(Document, SavesInALongFolderNamedInOtherScripts)
     const std::string copy = folder + "\\" + letters.substr(0, 30) + ".bin";
     ASSERT_TRUE(doc.Save(copy, &error)) << error;
     EXPECT_EQ(bgtest::ReadBytes(copy), Bytes("aBCDEFGH"));
-    WIN32_FIND_DATAA fd;
-    std::vector<std::string> names;
-    HANDLE h = FindFirstFileA((folder + "\\*").c_str(), &fd);
-    ASSERT_NE(h, INVALID_HANDLE_VALUE);
-    do {
-        if (!(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-            names.push_back(fd.cFileName);
-    } while (FindNextFileA(h, &fd));
-    FindClose(h);
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"doc.bin", letters.substr(0, 30) + ".bin"}));
+    EXPECT_EQ(qmtest::FileNamesIn(folder), (std::vector<std::string>{"doc.bin", letters.substr(0, 30) + ".bin"}));
 }
 
 TEST(Document, SaveAsLeavesTheLoadedFileAlone)

@@ -5,6 +5,7 @@
 #include "textfile.h"
 
 #include <fx/codepage.h>
+#include <qmtest/filenames.h>
 
 #include <gmock/gmock.h>
 
@@ -606,19 +607,7 @@ TEST(SafeSave, LongPathsInOtherScriptsAreWrittenAndRead)
     EXPECT_EQ(back.GetText(), "second\r\n");
     file.Close();
     // Nothing else was left in the folder.
-    WIN32_FIND_DATAA fd;
-    int n = 0;
-    HANDLE h = FindFirstFileA((folder + "\\*").c_str(), &fd);
-    ASSERT_NE(h, INVALID_HANDLE_VALUE);
-    std::string names;
-    do {
-        if (!(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
-            ++n;
-            names += std::string(" ") + fd.cFileName;
-        }
-    } while (FindNextFileA(h, &fd));
-    FindClose(h);
-    EXPECT_EQ(n, 1) << names;
+    EXPECT_EQ(qmtest::FileNamesIn(folder), std::vector<std::string>{letters.substr(0, 30) + ".txt"});
 }
 
 TEST(SafeSave, SinkFailureAndMissingFileAreReported)

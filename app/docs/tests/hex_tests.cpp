@@ -90,25 +90,26 @@ TEST_F(HexDocTest, AReadOnlyOpenRefusesChanges)
     const std::string original = MakeBinary();
     std::string path = Path("locked.bin");
     coretest::WriteBytes(path, original);
+    // "41" typed at offset 16, then Delete.
+    auto edit = [](CHexEditView* pView) {
+        pView->GetGrid().SetPosition(16);
+        pView->GetGrid().SendMessage(WM_CHAR, '4');
+        pView->GetGrid().SendMessage(WM_CHAR, '1');
+        pView->GetGrid().SendMessage(WM_KEYDOWN, VK_DELETE);
+    };
     CHexDocument::SetOpenReadOnly(TRUE);
     CHexDocument* pDoc = OpenHex(path);
     ASSERT_TRUE(pDoc != NULL);
-    CHexEditView* pView = HexView(pDoc);
-    pView->GetGrid().SetPosition(16);
-    pView->GetGrid().SendMessage(WM_CHAR, '4');
-    pView->GetGrid().SendMessage(WM_CHAR, '1');
-    pView->GetGrid().SendMessage(WM_KEYDOWN, VK_DELETE);
+    edit(HexView(pDoc));
     EXPECT_FALSE(pDoc->IsModified());
-    EXPECT_EQ(512u, pView->GetGrid().GetLength());
+    EXPECT_EQ(512u, HexView(pDoc)->GetGrid().GetLength());
     EXPECT_EQ(original, coretest::ReadBytes(path));
 
     std::string other = Path("free.bin");
     coretest::WriteBytes(other, original);
     CHexDocument* pFree = OpenHex(other);
     ASSERT_TRUE(pFree != NULL);
-    HexView(pFree)->GetGrid().SetPosition(16);
-    HexView(pFree)->GetGrid().SendMessage(WM_CHAR, '4');
-    HexView(pFree)->GetGrid().SendMessage(WM_CHAR, '1');
+    edit(HexView(pFree));
     EXPECT_TRUE(pFree->IsModified());
 }
 

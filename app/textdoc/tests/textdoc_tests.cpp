@@ -702,10 +702,7 @@ TEST_F(TextDocTest, ASaveThatCannotReplaceTheFileKeepsIt)
 // compares two chosen versions through the main frame.
 TEST_F(TextDocTest, SavingKeepsABackupOfThePreviousFile)
 {
-    std::string backupRoot = m_temp.Path("backups");
-    m_pFrame->m_editor.nBackupEnabled = 1;
-    m_pFrame->m_editor.nBackupVersions = 3;
-    m_pFrame->m_editor.strBackupFolder = backupRoot.c_str();
+    KeepBackups(3);
     std::string path = CopyFixture(m_temp, "utf8-nobom-lf.txt");
     std::string original = ReadBytes(path);
     CDoodleDoc* pDoc = Open(path);
@@ -743,9 +740,7 @@ TEST_F(TextDocTest, SavingKeepsABackupOfThePreviousFile)
 // the copy of the file before the last real save stays.
 TEST_F(TextDocTest, ASecondSaveWithoutChangesKeepsTheBackup)
 {
-    m_pFrame->m_editor.nBackupEnabled = 1;
-    m_pFrame->m_editor.nBackupVersions = 1;
-    m_pFrame->m_editor.strBackupFolder = (m_temp.Path("backups")).c_str();
+    KeepBackups(1);
     std::string path = CopyFixture(m_temp, "utf8-nobom-lf.txt");
     std::string original = ReadBytes(path);
     CDoodleDoc* pDoc = Open(path);
@@ -774,9 +769,7 @@ TEST_F(TextDocTest, ASecondSaveWithoutChangesKeepsTheBackup)
 // backup's, and the save happens.
 TEST_F(TextDocTest, ARefusedSaveShowsOneMessage)
 {
-    m_pFrame->m_editor.nBackupEnabled = 1;
-    m_pFrame->m_editor.nBackupVersions = 3;
-    m_pFrame->m_editor.strBackupFolder = (m_temp.Path("backups")).c_str();
+    KeepBackups(3);
     std::string path = CopyFixture(m_temp, "utf8-nobom-lf.txt");
     std::string original = ReadBytes(path);
     CDoodleDoc* pDoc = Open(path);
