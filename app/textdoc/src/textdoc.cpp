@@ -649,9 +649,13 @@ BOOL CDoodleDoc::DoSave(LPCSTR lpszPathName, BOOL /*bReplace*/)
     const BOOL bNothingChanged = !bNewName && !IsModified() && !m_bAnsiInexact && m_diskStamp.bValid &&
                                  m_strPathName.CompareNoCase(strPath) == 0 &&
                                  !FileStamp::Of(strPath).Differs(m_diskStamp) && !bFileGone;
+    // A Save As that names the document's own file replaces it as a save
+    // does (to write it in another encoding, say): it is copied too.
+    const BOOL bOwnFile = !bNewName || (!m_strPathName.IsEmpty() && m_strPathName.CompareNoCase(strPath) == 0 &&
+                                        ::GetFileAttributesA(strPath) != INVALID_FILE_ATTRIBUTES);
     RefreshBackupSettings();
     BOOL bBackedUp = TRUE;
-    if (!bNewName && !bFileGone && !bNothingChanged && m_backups.IsEnabled())
+    if (bOwnFile && !bFileGone && !bNothingChanged && m_backups.IsEnabled())
         bBackedUp = m_backups.BackupFile(strPath, FALSE);
 
     int nOldEncoding = m_nEncoding;

@@ -764,6 +764,28 @@ TEST_F(TextDocTest, ASecondSaveWithoutChangesKeepsTheBackup)
     coretest::ClearProfile();
 }
 
+// Save As over the document's own file (to write it in another encoding)
+// replaces the file like a save: the file as it was is copied first.
+TEST_F(TextDocTest, SaveAsOverItsOwnFileKeepsABackup)
+{
+    KeepBackups(3);
+    std::string path = CopyFixture(m_temp, "utf8-nobom-lf.txt");
+    std::string original = ReadBytes(path);
+    CDoodleDoc* pDoc = Open(path);
+    ASSERT_NE(pDoc, nullptr);
+    Type(Editor(pDoc), "v2 ");
+    g_choice.strPath = path.c_str();
+    g_choice.strDefExt = "txt";
+    g_choice.nEncoding = ENC_UTF16LE;
+    g_choice.nEOLMode = pDoc->GetEOLMode();
+    CDoodleDoc::SetSaveAsPrompt(&ScriptedSaveAs);
+    ASSERT_TRUE(pDoc->DoSave(NULL));
+    EXPECT_EQ(ReadBytes(path).substr(0, 6), std::string("\xFF\xFEv\0" "2\0", 6));
+    ASSERT_EQ(pDoc->GetBackupStore().GetCount(), 1);
+    EXPECT_EQ(ReadBytes(std::string(pDoc->GetBackupStore().GetEntry(0).path)), original);
+    coretest::ClearProfile();
+}
+
 // A save and the backup copy before it go wrong together: one message, the
 // save's. A backup that fails before a save that works: one message, the
 // backup's, and the save happens.
