@@ -531,6 +531,32 @@ TEST_F(QmateTest, ACommandLineFileOpensBesideTheWaitingFiles)
     ASSERT_TRUE(Close());
 }
 
+// A file named by its short (8.3) name is the file already open under its
+// long name: it is shown once, under the long name.
+TEST_F(QmateTest, AFileNamedByItsShortNameOpensOnce)
+{
+    std::string path = WriteFile("a rather long file name.txt", "one file\r\n");
+    char shortName[MAX_PATH] = "";
+    ASSERT_GT(GetShortPathNameA(path.c_str(), shortName, sizeof(shortName)), 0u);
+    if (e2e::Lower(shortName) == e2e::Lower(path))
+        GTEST_SKIP() << "platform limit: the file system gives no short names";
+    ASSERT_TRUE(Start("\"" + path + "\""));
+    E2E_REQUIRE_EDITOR(EditorHolding("one file\r\n"));
+    ASSERT_TRUE(qmtest::WriteRegistryString(HKEY_CURRENT_USER, QM_REGKEY_FILESTOOPEN, "1", shortName));
+    PostMessageA(Main(), 0x501, 0, 0);
+    ASSERT_TRUE(qmtest::Answered(Main()));
+    EXPECT_EQ(Editors().size(), 1u) << CaptionList();
+    ASSERT_TRUE(Close());
+
+    // Started with the short name, the document carries the long one.
+    ASSERT_TRUE(qmtest::WriteRegistryDword(HKEY_CURRENT_USER, e2e::SettingsKey("GenSettings"), "RememberOpenFiles", 0));
+    ASSERT_TRUE(Start(std::string("\"") + shortName + "\""));
+    E2E_REQUIRE_EDITOR(EditorHolding("one file\r\n"));
+    EXPECT_TRUE(qmtest::WaitUntil([&] { return AnyCaptionContains("a rather long file name.txt"); }, 5000))
+        << CaptionList();
+    ASSERT_TRUE(Close());
+}
+
 // The file the editor is started with may be one of the waiting files: it
 // is shown once, and the editor starts.
 TEST_F(QmateTest, ACommandLineFileThatIsAlsoWaitingOpensOnce)
