@@ -23,12 +23,14 @@ if ! flock -n 9; then
 fi
 
 xvfb_pid=
+keep="${WINEPREFIX%/}.session-keep"
 cleanup() {
   # -k asks the server to end; -w waits until it has, so the next session
   # starts its own instead of finding this one on its way out.
   WINEPREFIX="$WINEPREFIX" wineserver -k 9>&- >/dev/null 2>&1 || true
   WINEPREFIX="$WINEPREFIX" wineserver -w 9>&- >/dev/null 2>&1 || true
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -f "$keep"
 }
 trap cleanup EXIT INT TERM
 
@@ -54,6 +56,15 @@ setsid wine wineboot -i 9>&- </dev/null >/dev/null 2>&1
 # Wine's RPC service, which OLE's start-up in the editor waits for: started
 # now, detached, so no program of the session has to wait for it to come up.
 setsid wine net start rpcss 9>&- </dev/null >/dev/null 2>&1 &
+# The session's desktop stays up until the session ends. Wine closes a
+# desktop about a second after the last program on it ends, and the next
+# program that makes a window waits about a second for a new desktop process;
+# one started while the old desktop process is on its way out can find no
+# desktop at all ("no driver could be loaded"), and every window it makes
+# fails. A program that waits on a pipe nobody writes keeps the desktop in use;
+# the server's stop at the end ends it.
+rm -f "$keep" && mkfifo "$keep" &&
+  setsid wine cmd.exe /q <>"$keep" 9>&- >/dev/null 2>&1 &
 # Wine's own fonts (Tahoma, Marlett, MS Sans Serif ...) from the fonts-wine
 # package: this Wine build does not find them in its data folder by itself.
 fontdir="$WINEPREFIX/drive_c/windows/Fonts"
