@@ -189,6 +189,8 @@ private:
 
     bool Cancelled() const { return m_pCancel != nullptr && *m_pCancel != 0; }
     bool InComment(Sci_Position nStart, Sci_Position nEnd) const;
+    // InComment for a header match, which may run over several lines.
+    bool HeaderInComment(Sci_Position nStart, Sci_Position nEnd);
     // Target [nFrom, nTo], search, the match (target left as Scintilla leaves it).
     Match SearchTarget(const std::string& strPattern, Sci_Position nFrom, Sci_Position nTo);
     // The first match at or after nFrom up to the end of the text.

@@ -354,6 +354,36 @@ bool CFunctionScan::InComment(Sci_Position nStart, Sci_Position nEnd) const
     return m_bPlain ? m_comments.ContainsByWalk(nStart, nEnd) : m_comments.Contains(nStart, nEnd);
 }
 
+bool CFunctionScan::HeaderInComment(Sci_Position nStart, Sci_Position nEnd)
+{
+    if (InComment(nStart, nEnd))
+        return true;
+    const Sci_Position nFirstLine = m_editor.LineFromPosition(nStart);
+    const Sci_Position nLastLine = m_editor.LineFromPosition(nEnd);
+    if (nFirstLine == nLastLine)
+        return false;
+    // A header over several lines is in a comment too when what it holds of
+    // each line, blanks aside, lies in a comment: a remark in parentheses
+    // that runs on over two line comments is no routine.
+    std::string part;
+    for (Sci_Position nLine = nFirstLine; nLine <= nLastLine; nLine++) {
+        const Sci_Position nFrom = std::max(nStart, m_editor.PositionFromLine(nLine));
+        const Sci_Position nTo = std::min(nEnd, m_editor.GetLineEndPosition(nLine));
+        if (nFrom >= nTo)
+            continue;
+        part.resize((size_t)(nTo - nFrom) + 1);
+        m_editor.GetTextRange(nFrom, nTo, &part[0]);
+        part.resize((size_t)(nTo - nFrom));
+        const size_t nFirst = part.find_first_not_of(" \t");
+        if (nFirst == std::string::npos)
+            continue;
+        const size_t nLast = part.find_last_not_of(" \t");
+        if (!InComment(nFrom + (Sci_Position)nFirst, nFrom + (Sci_Position)nLast + 1))
+            return false;
+    }
+    return true;
+}
+
 CFunctionScan::Match CFunctionScan::SearchTarget(const std::string& strPattern, Sci_Position nFrom, Sci_Position nTo)
 {
     Sci_Position nPos = m_pace.Search(m_editor, strPattern, nFrom, nTo);
@@ -426,7 +456,7 @@ void CFunctionScan::Scan()
             entry.nMatchEnd = m_editor.GetTargetEnd();
             entry.nLineStart = m_editor.PositionFromLine(entry.nLine);
             entry.nEndPos = entry.nMatchEnd;
-            entry.bInComment = InComment(entry.nMatchStart, entry.nMatchEnd);
+            entry.bInComment = HeaderInComment(entry.nMatchStart, entry.nMatchEnd);
             if (entry.bInComment && (m_language.nRules & kRuleNoCommentedHeaders) != 0)
                 bCounts = false;
             if (bCounts) {

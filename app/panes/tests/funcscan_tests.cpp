@@ -415,6 +415,16 @@ const EdgeCase kCCases[] = {
      "bool Point::operator==(const Point& o) const {\n    return x == o.x;\n}\nPoint::~Point() {\n}\n",
      {{"operator==", 0}, {"~Point", 3}}},
     {"a routine commented out whole", 2, "/* int g(int a) {\n} */\nint h(int a) {\n}\n", {{"h", 2}}},
+    {"a remark in parentheses over two line comments before a routine", 3,
+     "// A search resumes past its start (a pattern that matches\n// nothing would find itself).\n"
+     "int resume(int a)\n{\n}\n",
+     {{"resume", 2}}},
+    {"the same over indented line comments and a blank comment line", 2,
+     "    // keep it (for now,\n    //\n    //   until the caller) \nstatic int keep(void) {\n}\n", {{"keep", 3}}},
+    {"the same over two block comments", 2, "/* see lookup (the cache */\n/* first) */\nint lookup(int k)\n{\n}\n",
+     {{"lookup", 2}}},
+    {"a header over two lines with a comment after each", 2,
+     "int add(int a, /* first */\n        int b)  // second\n{\n    return a + b;\n}\n", {{"add", 0}}},
 };
 
 TEST_F(ScanTest, RealCShapesListTheirRoutines)
