@@ -19,6 +19,7 @@ enum : UINT {
     kCmdFileCompare = 32831,
     kCmdPreviewInBrowser = 521,
     kCmdEditFind = 0xE124,
+    kCmdFileOpenHex = 32790,
 };
 enum {
     kHexFindText = 59592
@@ -456,6 +457,35 @@ TEST_F(HexTest, BinaryFileOpensInTheHexViewAndCtrlSSavesTheEditByteExact)
     EXPECT_EQ(FilesInWork(), 1);
     ASSERT_TRUE(Close());
     EXPECT_EQ(e2e::Hex(qmtest::ReadWholeFile(path)), e2e::Hex(expected));
+}
+
+// "Open as read-only" ticked in the Open as Hex dialog: the bytes cannot be
+// changed, so nothing can be saved over the file.
+TEST_F(HexTest, OpenAsHexReadOnlyRefusesChanges)
+{
+    const std::string original = BinaryBytes();
+    std::string path = WriteFile("data.bin", original);
+    ASSERT_TRUE(Start());
+    PostCommand(kCmdFileOpenHex);
+    HWND open = nullptr;
+    ASSERT_TRUE(qmtest::WaitUntil([&] { return (open = m_prog.FindOtherWindow("#32770")) != nullptr; }, 15000));
+    HWND readOnly = GetDlgItem(open, 1040); // the dialog's read-only box
+    ASSERT_TRUE(readOnly && IsWindowVisible(readOnly)) << "the Open as Hex dialog shows no read-only box";
+    SendMessageA(readOnly, BM_SETCHECK, BST_CHECKED, 0);
+    HWND name = FileNameBox(open);
+    ASSERT_TRUE(name);
+    SendMessageA(name, WM_SETTEXT, 0, (LPARAM)path.c_str());
+    PostMessageA(open, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), (LPARAM)GetDlgItem(open, IDOK));
+    HWND grid = WaitForVisible("BytegridWin");
+    ASSERT_TRUE(grid) << CaptionList();
+    SendMessageA(grid, kBgmSetPane, 0, 0);
+    SendMessageA(grid, kBgmSetModeFlag, 0, 0);
+    SendMessageA(grid, kBgmSetPosition, 2, 0);
+    SendMessageA(grid, WM_CHAR, 'A', 0);
+    SendMessageA(grid, WM_CHAR, 'b', 0);
+    EXPECT_EQ(SendMessageA(grid, kBgmIsModified, 0, 0), 0) << "the read-only hex view took the typed digits";
+    ASSERT_TRUE(Close());
+    EXPECT_EQ(e2e::Hex(qmtest::ReadWholeFile(path)), e2e::Hex(original));
 }
 
 // A binary file whose name and folder the legacy code page cannot spell.

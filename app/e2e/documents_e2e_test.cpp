@@ -206,6 +206,10 @@ const RoundTripCase kRoundTrips[] = {
     // No mark, not UTF-8: the system's legacy ANSI code page (1252 here),
     // shown as its letters and written back as its bytes.
     {"ansi", Bytes("caf\xE9\r\n"), Bytes("caf\xC3\xA9\r\n"), Bytes("caf\xE9\r\n\xE9!")},
+    // UTF-8 without a mark whose first letters beyond ASCII come after the
+    // first kilobyte: UTF-8 all the same.
+    {"utf8_after_an_ascii_head", std::string(1500, '-') + "\r\ncaf\xC3\xA9\r\n",
+     std::string(1500, '-') + "\r\ncaf\xC3\xA9\r\n", std::string(1500, '-') + "\r\ncaf\xC3\xA9\r\n\xC3\xA9!"},
 };
 
 class RoundTripTest : public QmateTest, public ::testing::WithParamInterface<RoundTripCase> {
@@ -524,6 +528,32 @@ TEST_F(QmateTest, ACommandLineFileOpensBesideTheWaitingFiles)
     EXPECT_TRUE(EditorHolding("named on the command line\r\n"));
     EXPECT_EQ(Editors().size(), 2u);
     EXPECT_FALSE(AnyCaptionContains("Untitled")) << CaptionList();
+    ASSERT_TRUE(Close());
+}
+
+// A file named by its short (8.3) name is the file already open under its
+// long name: it is shown once, under the long name.
+TEST_F(QmateTest, AFileNamedByItsShortNameOpensOnce)
+{
+    std::string path = WriteFile("a rather long file name.txt", "one file\r\n");
+    char shortName[MAX_PATH] = "";
+    ASSERT_GT(GetShortPathNameA(path.c_str(), shortName, sizeof(shortName)), 0u);
+    if (e2e::Lower(shortName) == e2e::Lower(path))
+        GTEST_SKIP() << "platform limit: the file system gives no short names";
+    ASSERT_TRUE(Start("\"" + path + "\""));
+    E2E_REQUIRE_EDITOR(EditorHolding("one file\r\n"));
+    ASSERT_TRUE(qmtest::WriteRegistryString(HKEY_CURRENT_USER, QM_REGKEY_FILESTOOPEN, "1", shortName));
+    PostMessageA(Main(), 0x501, 0, 0);
+    ASSERT_TRUE(qmtest::Answered(Main()));
+    EXPECT_EQ(Editors().size(), 1u) << CaptionList();
+    ASSERT_TRUE(Close());
+
+    // Started with the short name, the document carries the long one.
+    ASSERT_TRUE(qmtest::WriteRegistryDword(HKEY_CURRENT_USER, e2e::SettingsKey("GenSettings"), "RememberOpenFiles", 0));
+    ASSERT_TRUE(Start(std::string("\"") + shortName + "\""));
+    E2E_REQUIRE_EDITOR(EditorHolding("one file\r\n"));
+    EXPECT_TRUE(qmtest::WaitUntil([&] { return AnyCaptionContains("a rather long file name.txt"); }, 5000))
+        << CaptionList();
     ASSERT_TRUE(Close());
 }
 

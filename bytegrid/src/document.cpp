@@ -22,6 +22,31 @@ constexpr DWORD kCopyChunk = 1u << 20;
 constexpr uint64_t kFlushStep = 16u << 20;
 constexpr uint64_t kEarlyFlushFrom = 2 * kFlushStep;
 
+// A new empty file with a unique name in `folder` (ending in a backslash),
+// made through the wide call: a folder named in other scripts may take more
+// bytes in a UTF-8 code page than the narrow call's MAX_PATH holds. Empty on
+// failure, with the reason in *error.
+std::string MakeTempFileIn(const std::string& folder, const wchar_t* prefix, DWORD* error)
+{
+    int n = MultiByteToWideChar(CP_ACP, 0, folder.c_str(), -1, nullptr, 0);
+    std::wstring wide(n > 0 ? static_cast<size_t>(n) : 0, L'\0');
+    WCHAR temp[MAX_PATH + 16];
+    if (n <= 0 || !MultiByteToWideChar(CP_ACP, 0, folder.c_str(), -1, &wide[0], n) ||
+        !GetTempFileNameW(wide.c_str(), prefix, 0, temp)) {
+        *error = GetLastError();
+        return std::string();
+    }
+    n = WideCharToMultiByte(CP_ACP, 0, temp, -1, nullptr, 0, nullptr, nullptr);
+    std::string narrow(n > 0 ? static_cast<size_t>(n) : 0, '\0');
+    if (n <= 0 || !WideCharToMultiByte(CP_ACP, 0, temp, -1, &narrow[0], n, nullptr, nullptr)) {
+        *error = GetLastError();
+        DeleteFileW(temp);
+        return std::string();
+    }
+    narrow.resize(static_cast<size_t>(n - 1));
+    return narrow;
+}
+
 uint8_t Fold(uint8_t c) { return c >= 'A' && c <= 'Z' ? static_cast<uint8_t>(c + 32) : c; }
 uint8_t Unfold(uint8_t c) { return c >= 'a' && c <= 'z' ? static_cast<uint8_t>(c - 32) : c; }
 
@@ -414,7 +439,9 @@ bool Document::Save(const std::string& path, DWORD* error)
         *error = ERROR_INVALID_PARAMETER;
         return false;
     }
-    char full[MAX_PATH * 2];
+    // A path of MAX_PATH characters takes up to four times as many bytes in
+    // a UTF-8 code page.
+    char full[MAX_PATH * 4];
     char* name = nullptr;
     DWORD got = GetFullPathNameA(path.c_str(), sizeof full, full, &name);
     if (got == 0 || got >= sizeof full || !name || !*name) {
@@ -432,11 +459,10 @@ bool Document::Save(const std::string& path, DWORD* error)
     }
 
     // Write everything into a temporary file beside the target first.
-    char temp[MAX_PATH];
-    if (!GetTempFileNameA(folder.c_str(), "bgt", 0, temp)) {
-        *error = GetLastError();
+    const std::string tempName = MakeTempFileIn(folder, L"bgt", error);
+    if (tempName.empty())
         return false;
-    }
+    const char* temp = tempName.c_str();
     SaveOutput out;
     if (!out.Create(temp, table_.Length(), error)) {
         DeleteFileA(temp);
@@ -504,12 +530,12 @@ bool Document::SaveOverMappedFile(const std::string& target, const std::string& 
     // while it is mapped. It can be renamed, though: move it aside, put the
     // new file in its place, then switch over to the new file.
     std::string folder = target.substr(0, target.find_last_of("\\/") + 1);
-    char aside[MAX_PATH];
-    if (!GetTempFileNameA(folder.c_str(), "bgo", 0, aside)) {
-        *error = GetLastError();
+    const std::string asideName = MakeTempFileIn(folder, L"bgo", error);
+    if (asideName.empty()) {
         DeleteFileA(temp.c_str());
         return false;
     }
+    const char* aside = asideName.c_str();
     if (!MoveFileExA(target.c_str(), aside, MOVEFILE_REPLACE_EXISTING)) {
         *error = GetLastError();
         DeleteFileA(temp.c_str());

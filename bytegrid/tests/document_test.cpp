@@ -4,6 +4,8 @@
 #include "document.h"
 #include "test_files.h"
 
+#include <qmtest/filenames.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -390,6 +392,35 @@ TEST(Document, SaveOverTheLoadedFileKeepsTheUndoHistory)
     ASSERT_TRUE(l.doc.Redo(&c));
     EXPECT_EQ(Text(l.doc), "xyABEFGH");
     EXPECT_TRUE(l.doc.Modified()) << "the first save's state is not the last save's";
+}
+
+// A folder named in other scripts whose path takes more than MAX_PATH bytes
+// in the program's UTF-8 code page (but fewer characters): saving over the
+// loaded file and saving a copy beside it both work and leave nothing else.
+TEST(Document, SavesInALongFolderNamedInOtherScripts)
+{
+    ASSERT_EQ(GetACP(), static_cast<UINT>(CP_UTF8)) << "the test program's manifest sets the UTF-8 code page";
+    qmtest::TempDir temp;
+    std::string letters;
+    for (int i = 0; i < 80; ++i)
+        letters += "\xE6\x97\xA5"; // a CJK letter, three bytes
+    std::string folder = temp.Path(letters);
+    ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
+    folder += "\\" + letters;
+    ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
+    ASSERT_GT(folder.size(), static_cast<size_t>(MAX_PATH));
+    const std::string path = folder + "\\doc.bin";
+    ASSERT_TRUE(bgtest::WriteBytes(path, Bytes("ABCDEFGH")));
+    Document doc;
+    DWORD error = 0;
+    ASSERT_TRUE(doc.Load(path, &error)) << error;
+    ASSERT_TRUE(Put(doc, 0, 1, "a"));
+    ASSERT_TRUE(doc.Save(path, &error)) << error;
+    EXPECT_EQ(bgtest::ReadBytes(path), Bytes("aBCDEFGH"));
+    const std::string copy = folder + "\\" + letters.substr(0, 30) + ".bin";
+    ASSERT_TRUE(doc.Save(copy, &error)) << error;
+    EXPECT_EQ(bgtest::ReadBytes(copy), Bytes("aBCDEFGH"));
+    EXPECT_EQ(qmtest::FileNamesIn(folder), (std::vector<std::string>{"doc.bin", letters.substr(0, 30) + ".bin"}));
 }
 
 TEST(Document, SaveAsLeavesTheLoadedFileAlone)

@@ -30,3 +30,8 @@ inline bool IsUtf16Encoding(int nEncoding) { return nEncoding == ENC_UTF16LE || 
 // (see FileHeadDetector) and the mark length; returns whether the file is
 // binary: no encoding was found and the head holds a NUL byte.
 bool DetectFileHead(const unsigned char* p, int n, long long nFileSize, int& nCode, int& nMarkLength);
+
+// Whether the n bytes at p read as UTF-8 text: every sequence is legal and
+// at least one is longer than a byte. A sequence cut by the end of the bytes
+// is not held against them.
+bool IsUtf8Text(const unsigned char* p, int n);

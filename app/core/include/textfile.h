@@ -78,7 +78,8 @@ public:
     TextFile& operator=(const TextFile&) = delete;
 
     // --- reading ---
-    // Opens the file for reading and reads its attributes. FALSE when it
+    // Opens the file for reading and reads its attributes; a program that
+    // has the file open for writing may go on writing it. FALSE when it
     // cannot be opened.
     BOOL Open(LPCSTR lpszPath);
     // Reads the next chunk of at most nLimit bytes into pBuffer, which holds
@@ -264,6 +265,17 @@ public:
     bool AppendText(const char* pText, int nLength) override;
     // Ends the load: a lead byte still waiting goes to the sink by itself.
     bool Finish();
+    // A file whose first nOffset bytes were all ASCII (so the encoding was
+    // guessed from ASCII alone) may still be UTF-8: when the first piece
+    // with other bytes has none before nOffset and reads as UTF-8 text, it
+    // and every later piece go to the sink as they are.
+    void AllowUtf8From(ULONGLONG nOffset)
+    {
+        m_bMayBeUtf8 = true;
+        m_nUtf8From = nOffset;
+    }
+    // True once the text was found to be UTF-8 (see AllowUtf8From).
+    bool IsUtf8() const { return m_bUtf8; }
     // False once a piece held bytes that are no character of the code page
     // (an invalid double-byte pair, say): written back in that code page,
     // the text would not give the same bytes again.
@@ -280,6 +292,11 @@ private:
     std::string m_utf8;
     std::string m_back;
     bool m_bExact = true;
+    bool m_bMayBeUtf8 = false; // see AllowUtf8From
+    bool m_bUtf8 = false;
+    bool m_bAllAscii = true;   // every byte so far was ASCII
+    ULONGLONG m_nSeen = 0;     // bytes of the pieces so far
+    ULONGLONG m_nUtf8From = 0;
 };
 
 // Converts text between the legacy ANSI code page (bFromAnsi / bToAnsi) and

@@ -187,3 +187,25 @@ bool DetectFileHead(const unsigned char* p, int n, long long nFileSize, int& nCo
     nCode = DetectCode(p, n, nFileSize, nMarkLength);
     return nCode == ENC_ANSI && n > 0 && memchr(p, 0, (size_t)n) != nullptr;
 }
+
+bool IsUtf8Text(const unsigned char* p, int n)
+{
+    if (p == nullptr)
+        return false;
+    bool bMulti = false;
+    int nPos = 0;
+    while (nPos < n) {
+        if (p[nPos] < 0x80) {
+            ++nPos;
+            continue;
+        }
+        const int nLen = 1 + TrailingBytes(p[nPos]);
+        if (nPos + nLen > n)
+            break; // cut by the end
+        if (!IsLegalUtf8(p + nPos, nLen))
+            return false;
+        bMulti = true;
+        nPos += nLen;
+    }
+    return bMulti;
+}

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 const BYTE g_textFileMarks[3][3] = {
     {0xEF, 0xBB, 0xBF},
@@ -46,11 +47,25 @@ CString CreateTempFileBeside(LPCSTR lpszPath)
         ::SetLastError(ERROR_INVALID_NAME);
         return CString();
     }
+    // Through the wide call: a folder named in other scripts may take more
+    // bytes in the program's UTF-8 code page than the narrow call's MAX_PATH
+    // holds (the name came back cut, and the file it made was left behind).
     CString folder = FolderOf(lpszPath);
-    char szTemp[MAX_PATH + 16];
-    if (!::GetTempFileNameA(folder, "qmt", 0, szTemp))
+    const int nWide = ::MultiByteToWideChar(CP_ACP, 0, folder, -1, NULL, 0);
+    if (nWide <= 0)
         return CString();
-    return CString(szTemp);
+    std::wstring wideFolder((size_t)nWide, L'\0');
+    ::MultiByteToWideChar(CP_ACP, 0, folder, -1, &wideFolder[0], nWide);
+    WCHAR szTemp[MAX_PATH + 16];
+    if (!::GetTempFileNameW(wideFolder.c_str(), L"qmt", 0, szTemp))
+        return CString();
+    const int nNarrow = ::WideCharToMultiByte(CP_ACP, 0, szTemp, -1, NULL, 0, NULL, NULL);
+    std::string temp(nNarrow > 0 ? (size_t)nNarrow : 0, '\0');
+    if (nNarrow <= 0 || !::WideCharToMultiByte(CP_ACP, 0, szTemp, -1, &temp[0], nNarrow, NULL, NULL)) {
+        ::DeleteFileW(szTemp);
+        return CString();
+    }
+    return CString(temp.c_str());
 }
 
 BOOL ReplaceFileWithTemp(LPCSTR lpszTemp, LPCSTR lpszTarget)
@@ -189,7 +204,10 @@ BOOL TextFile::Open(LPCSTR lpszPath)
         m_dwError = ERROR_INVALID_NAME;
         return FALSE;
     }
-    m_hFile = ::CreateFileA(lpszPath, GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
+    // Writers are let in: a log that a running program keeps open for
+    // writing is read as far as it goes (the head was read the same way).
+    m_hFile = ::CreateFileA(lpszPath, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, NULL);
     if (m_hFile == INVALID_HANDLE_VALUE) {
         m_dwError = ::GetLastError();
         return FALSE;
@@ -715,11 +733,30 @@ bool CAnsiDecodingSink::AppendText(const char* pText, int nLength)
 {
     if (pText == NULL || nLength <= 0)
         return true;
+    if (m_bUtf8)
+        return m_target.AppendText(pText, nLength);
     // Bytes below 0x80 are the same characters in every ANSI code page and
     // in UTF-8: a piece of nothing else goes on as it is, without the two
     // conversion buffers (a piece's size in UTF-16 and again in UTF-8).
-    if (m_held.empty() && IsAscii(pText, (size_t)nLength))
+    if (m_held.empty() && IsAscii(pText, (size_t)nLength)) {
+        m_nSeen += (ULONGLONG)nLength;
         return m_target.AppendText(pText, nLength);
+    }
+    if (m_bAllAscii) {
+        m_bAllAscii = false;
+        // Everything before this piece is the same text in UTF-8.
+        if (m_bMayBeUtf8 && m_held.empty()) {
+            const BYTE* p = reinterpret_cast<const BYTE*>(pText);
+            ULONGLONG nFirst = 0;
+            while (p[nFirst] < 0x80)
+                ++nFirst;
+            if (m_nSeen + nFirst >= m_nUtf8From && IsUtf8Text(p, nLength)) {
+                m_bUtf8 = true;
+                return m_target.AppendText(pText, nLength);
+            }
+        }
+    }
+    m_nSeen += (ULONGLONG)nLength;
     std::string joined;
     if (!m_held.empty()) {
         joined = m_held + std::string(pText, (size_t)nLength);

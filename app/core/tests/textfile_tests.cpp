@@ -5,10 +5,12 @@
 #include "textfile.h"
 
 #include <fx/codepage.h>
+#include <qmtest/filenames.h>
 
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <functional>
 #include <tuple>
@@ -575,6 +577,39 @@ TEST(SafeSave, ReplacingKeepsAttributesAndCreatesNewFiles)
     EXPECT_EQ(ReadBytes(fresh), "");
 }
 
+// A path under MAX_PATH characters that takes more than MAX_PATH bytes in
+// the program's UTF-8 code page (letters of two or three bytes each).
+TEST(SafeSave, LongPathsInOtherScriptsAreWrittenAndRead)
+{
+    ASSERT_EQ(GetACP(), (UINT)CP_UTF8) << "the test program's manifest sets the UTF-8 code page";
+    qmtest::TempDir temp;
+    // Two folders of 80 CJK letters (240 bytes each), then a name.
+    std::string letters;
+    for (int i = 0; i < 80; ++i)
+        letters += "\xE6\x97\xA5";
+    std::string folder = temp.Path(letters);
+    ASSERT_TRUE(CreateDirectoryA(folder.c_str(), NULL)) << folder;
+    folder += "\\" + letters;
+    ASSERT_TRUE(CreateDirectoryA(folder.c_str(), NULL)) << folder;
+    const std::string path = folder + "\\" + letters.substr(0, 30) + ".txt";
+    ASSERT_GT(folder.size(), (size_t)MAX_PATH);
+    ASSERT_LT(MultiByteToWideChar(CP_UTF8, 0, path.c_str(), -1, NULL, 0), MAX_PATH);
+    CMemoryText text("first\r\n");
+    TextFile file;
+    ASSERT_EQ(SaveText(file, path.c_str(), ENC_ANSI, FALSE, text), TEXTIO_OK) << "error " << file.GetLastError();
+    EXPECT_EQ(ReadBytes(path), "first\r\n");
+    text.SetText("second\r\n");
+    ASSERT_EQ(SaveText(file, path.c_str(), ENC_ANSI, FALSE, text), TEXTIO_OK) << "error " << file.GetLastError();
+    EXPECT_EQ(ReadBytes(path), "second\r\n");
+    ASSERT_TRUE(file.Open(path.c_str()));
+    CMemoryText back;
+    EXPECT_EQ(ReadAllText(file, ENC_ANSI, 0, back), TEXTIO_OK);
+    EXPECT_EQ(back.GetText(), "second\r\n");
+    file.Close();
+    // Nothing else was left in the folder.
+    EXPECT_EQ(qmtest::FileNamesIn(folder), std::vector<std::string>{letters.substr(0, 30) + ".txt"});
+}
+
 TEST(SafeSave, SinkFailureAndMissingFileAreReported)
 {
     struct RefusingSink : ITextSink {
@@ -601,6 +636,26 @@ TEST(TextFileInfo, SizeAndReadOnly)
     EXPECT_TRUE(file.IsReadOnly());
     file.Close();
     SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+TEST(TextFileInfo, AFileAnotherProgramIsWritingCanBeRead)
+{
+    // A log that a running program keeps open for writing, sharing it with
+    // readers: the editor reads what is there so far.
+    qmtest::TempDir temp;
+    const std::string path = temp.Path("build.log");
+    HANDLE hWriter = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, CREATE_ALWAYS,
+                                 FILE_ATTRIBUTE_NORMAL, NULL);
+    ASSERT_NE(hWriter, INVALID_HANDLE_VALUE);
+    DWORD nWritten = 0;
+    ASSERT_TRUE(WriteFile(hWriter, "step 1 done\r\n", 13, &nWritten, NULL));
+    TextFile file;
+    ASSERT_TRUE(file.Open(path.c_str())) << "error " << file.GetLastError();
+    CMemoryText text;
+    EXPECT_EQ(ReadAllText(file, ENC_ANSI, 0, text), TEXTIO_OK);
+    EXPECT_EQ(text.GetText(), "step 1 done\r\n");
+    file.Close();
+    CloseHandle(hWriter);
 }
 
 // ---------------------------------------------------------------------------
@@ -733,6 +788,58 @@ TEST(AnsiText, DecodingSinkTellsWhenTheBytesWouldNotComeBack)
         ASSERT_TRUE(sink.Finish());
         EXPECT_EQ(sink.IsExact(), c.exact) << "code page " << c.cp << ": " << c.bytes.substr(0, 16);
     }
+}
+
+// A load whose encoding was guessed from an ASCII head: the first piece with
+// other bytes decides. UTF-8 text there (starting at or after the offset
+// given) passes as it is, with every piece after it; anything else is ANSI.
+TEST(AnsiText, DecodingSinkTakesUtf8FoundAfterAnAsciiHead)
+{
+    const std::string ascii(40, 'a');
+    const struct {
+        const char* name;
+        ULONGLONG nFrom; // ULLONG_MAX: not allowed
+        std::vector<std::string> pieces;
+        std::string text;
+        bool utf8;
+    } cases[] = {
+        {"utf8 after the head", 40, {ascii, " caf\xC3\xA9", " \xE9"}, ascii + " caf\xC3\xA9 \xE9", true},
+        {"ansi after the head", 40, {ascii, " caf\xE9", " \xC3\xA9"}, ascii + " caf\xC3\xA9 \xC3\x83\xC2\xA9", false},
+        {"utf8 inside the head", 41, {ascii, "\xC3\xA9"}, ascii + "\xC3\x83\xC2\xA9", false},
+        {"utf8 not allowed", ULLONG_MAX, {ascii, "\xC3\xA9"}, ascii + "\xC3\x83\xC2\xA9", false},
+    };
+    for (const auto& c : cases) {
+        CMemoryText target;
+        CAnsiDecodingSink sink(target, 1252);
+        if (c.nFrom != ULLONG_MAX)
+            sink.AllowUtf8From(c.nFrom);
+        for (const std::string& piece : c.pieces)
+            ASSERT_TRUE(sink.AppendText(piece.data(), (int)piece.size())) << c.name;
+        ASSERT_TRUE(sink.Finish());
+        EXPECT_EQ(target.GetText(), c.text) << c.name;
+        EXPECT_EQ(sink.IsUtf8(), c.utf8) << c.name;
+    }
+}
+
+TEST(AnsiText, Utf8TextNeedsLegalSequencesAndOneOfSeveralBytes)
+{
+    const struct {
+        std::string bytes;
+        bool utf8;
+    } cases[] = {
+        {"caf\xC3\xA9", true},
+        {"\xE2\x82\xAC \xF0\x9F\x98\x80", true},
+        {"plain ascii", false},
+        {"", false},
+        {"caf\xE9", false},             // ANSI
+        {"\xC3\xA9 then \xA9", false},   // a stray continuation byte
+        {"\xC0\xAF", false},             // an overlong form
+        {"\xED\xA0\x80", false},         // a surrogate half
+        {"\xC3\xA9 cut \xE2\x82", true}, // a sequence cut by the end
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsUtf8Text(reinterpret_cast<const unsigned char*>(c.bytes.data()), (int)c.bytes.size()), c.utf8)
+            << ::testing::PrintToString(c.bytes);
 }
 
 // A stamp taken at load or save tells whether another program changed the

@@ -37,6 +37,9 @@ public:
     // Loads the file into the first view's control. FALSE (after a message)
     // when the path is empty or the control cannot load it.
     BOOL LoadFile(LPCSTR lpszPathName);
+    // The next open shows its file read-only (the control refuses every
+    // change of the bytes); used by that open only.
+    static void SetOpenReadOnly(BOOL bReadOnly);
 
     CHexEditView* GetHexView() const;
 

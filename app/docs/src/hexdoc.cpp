@@ -10,6 +10,9 @@
 
 namespace {
 
+// The read-only request of the next open.
+BOOL g_bOpenReadOnly = FALSE;
+
 bool IsHexDigit(char c)
 {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
@@ -41,10 +44,16 @@ CHexEditView* CHexDocument::GetHexView() const
     return DYNAMIC_DOWNCAST(CHexEditView, pView);
 }
 
+void CHexDocument::SetOpenReadOnly(BOOL bReadOnly) { g_bOpenReadOnly = bReadOnly; }
+
 BOOL CHexDocument::OnOpenDocument(LPCSTR lpszPathName)
 {
+    const BOOL bReadOnly = g_bOpenReadOnly;
+    g_bOpenReadOnly = FALSE;
     if (!CDocument::OnOpenDocument(lpszPathName) || !LoadFile(lpszPathName))
         return FALSE;
+    if (bReadOnly)
+        GetHexView()->GetGrid().SetOption(BGO_NOTIFY | BGO_READONLY);
     // The workspace records whether the file head looks binary (a head that
     // cannot be read counts as binary).
     FileHeadDetector detector;

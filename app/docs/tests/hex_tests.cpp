@@ -83,6 +83,36 @@ TEST_F(HexDocTest, ABinaryFileOpensEditsAndSavesByteExact)
     EXPECT_TRUE(boxes.Texts().empty());
 }
 
+// Opened read-only (the box of the open dialogs), the bytes cannot be
+// changed; the request is for that open only.
+TEST_F(HexDocTest, AReadOnlyOpenRefusesChanges)
+{
+    const std::string original = MakeBinary();
+    std::string path = Path("locked.bin");
+    coretest::WriteBytes(path, original);
+    // "41" typed at offset 16, then Delete.
+    auto edit = [](CHexEditView* pView) {
+        pView->GetGrid().SetPosition(16);
+        pView->GetGrid().SendMessage(WM_CHAR, '4');
+        pView->GetGrid().SendMessage(WM_CHAR, '1');
+        pView->GetGrid().SendMessage(WM_KEYDOWN, VK_DELETE);
+    };
+    CHexDocument::SetOpenReadOnly(TRUE);
+    CHexDocument* pDoc = OpenHex(path);
+    ASSERT_TRUE(pDoc != NULL);
+    edit(HexView(pDoc));
+    EXPECT_FALSE(pDoc->IsModified());
+    EXPECT_EQ(512u, HexView(pDoc)->GetGrid().GetLength());
+    EXPECT_EQ(original, coretest::ReadBytes(path));
+
+    std::string other = Path("free.bin");
+    coretest::WriteBytes(other, original);
+    CHexDocument* pFree = OpenHex(other);
+    ASSERT_TRUE(pFree != NULL);
+    edit(HexView(pFree));
+    EXPECT_TRUE(pFree->IsModified());
+}
+
 TEST_F(HexDocTest, SaveAsWritesTheNewFileAndTakesItsName)
 {
     std::string path = Path("data.bin");

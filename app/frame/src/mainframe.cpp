@@ -636,9 +636,15 @@ BOOL CMainFrame::ActivateChildWindow(LPCSTR lpszPath)
 {
     if (lpszPath == NULL || *lpszPath == '\0' || m_hWndMDIClient == NULL)
         return FALSE;
-    char szFull[MAX_PATH * 2];
+    char szFull[MAX_PATH * 4];
     if (::GetFullPathNameA(lpszPath, sizeof(szFull), szFull, NULL) == 0)
         lstrcpynA(szFull, lpszPath, sizeof(szFull));
+    // Documents carry the long form of their names (a short 8.3 name is the
+    // same file).
+    char szLong[MAX_PATH * 4];
+    DWORD nLong = ::GetLongPathNameA(szFull, szLong, sizeof(szLong));
+    if (nLong > 0 && nLong < sizeof(szLong))
+        lstrcpynA(szFull, szLong, sizeof(szFull));
     for (HWND h = ::GetWindow(m_hWndMDIClient, GW_CHILD); h != NULL; h = ::GetWindow(h, GW_HWNDNEXT)) {
         CFrameWnd* pChild = dynamic_cast<CFrameWnd*>(CWnd::FromHandlePermanent(h));
         if (pChild == NULL)

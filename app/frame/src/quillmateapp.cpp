@@ -347,13 +347,17 @@ CDocument* CQuillmateApp::OpenFile(LPCSTR lpszPath)
                 nFormat = probe.IsBinary() ? OPEN_FORMAT_HEX : OPEN_FORMAT_TEXT;
         }
     }
-    if (nFormat == OPEN_FORMAT_HEX && bHavePath && m_pHexTemplate != NULL)
-        return m_pHexTemplate->OpenDocumentFile(lpszPath);
+    if (nFormat == OPEN_FORMAT_HEX && bHavePath && m_pHexTemplate != NULL) {
+        CHexDocument::SetOpenReadOnly(m_bOpenReadOnly);
+        CDocument* pHex = m_pHexTemplate->OpenDocumentFile(lpszPath);
+        CHexDocument::SetOpenReadOnly(FALSE);
+        return pHex;
+    }
     if (m_pTextTemplate == NULL)
         return NULL;
     if (bHavePath)
         NormalizeLoadEncoding(nEncoding, nMark);
-    CDoodleDoc::SetOpenOptions(CTextOpenOptions(nEncoding, nMark, m_bOpenReadOnly));
+    CDoodleDoc::SetOpenOptions(CTextOpenOptions(nEncoding, nMark, m_bOpenReadOnly, m_nOpenEncoding == ENC_DETECT));
     return m_pTextTemplate->OpenDocumentFile(bHavePath ? lpszPath : NULL);
 }
 

@@ -38,8 +38,12 @@ struct CTextOpenOptions {
     int nEncoding;   // encoding code; 4 = detect from the file head
     int nMarkLength; // bytes of byte-order mark to skip when reading
     BOOL bReadOnly;  // open read-only whatever the file's attribute
-    CTextOpenOptions() : nEncoding(4), nMarkLength(0), bReadOnly(FALSE) {}
-    CTextOpenOptions(int enc, int mark, BOOL ro) : nEncoding(enc), nMarkLength(mark), bReadOnly(ro) {}
+    BOOL bDetected;  // the encoding was found from the file head, not chosen
+    CTextOpenOptions() : nEncoding(4), nMarkLength(0), bReadOnly(FALSE), bDetected(FALSE) {}
+    CTextOpenOptions(int enc, int mark, BOOL ro, BOOL detected = FALSE)
+        : nEncoding(enc), nMarkLength(mark), bReadOnly(ro), bDetected(detected)
+    {
+    }
 };
 
 class CDoodleDoc : public CDocument, public IBackupHistorySource {
@@ -93,8 +97,10 @@ public:
     // --- loading and saving ------------------------------------------------
     // Loads a file into the first view's editing window with the document's
     // encoding and mark length. FALSE (after a message) when it cannot be
-    // read; the editor is then left empty.
-    BOOL LoadFile(LPCSTR lpszPathName, BOOL bForceReadOnly);
+    // read; the editor is then left empty. bEncodingDetected: the encoding
+    // was guessed from the file head, so an ANSI guess made from ASCII alone
+    // gives way to UTF-8 found further on.
+    BOOL LoadFile(LPCSTR lpszPathName, BOOL bForceReadOnly, BOOL bEncodingDetected = FALSE);
     // Writes the text to lpszPathName in the document's encoding and
     // line-ending mode. FALSE (after a message) when the file could not be
     // written; the file on disk is then as it was.

@@ -212,7 +212,8 @@ BOOL CFileInfoDialog::OnInitDialog()
     HANDLE hFind = m_strPath.IsEmpty() ? INVALID_HANDLE_VALUE : ::FindFirstFileA(m_strPath, &fd);
     if (hFind != INVALID_HANDLE_VALUE) {
         ::FindClose(hFind);
-        m_strSize.Format("%02d (bytes)", (int)fd.nFileSizeLow);
+        // The whole size: files of 2 GB and more are common enough.
+        m_strSize.Format("%02llu (bytes)", ((unsigned long long)fd.nFileSizeHigh << 32) | fd.nFileSizeLow);
         m_strCreated = FormatFileTime(fd.ftCreationTime);
         m_strModified = FormatFileTime(fd.ftLastWriteTime);
         m_strAccessed = FormatFileTime(fd.ftLastAccessTime);

@@ -380,7 +380,7 @@ BOOL CDoodleDoc::OnOpenDocument(LPCSTR lpszPathName)
     m_nMarkLength = nMark;
 
     DeleteContents();
-    if (!LoadFile(lpszPathName, options.bReadOnly))
+    if (!LoadFile(lpszPathName, options.bReadOnly, options.bDetected || options.nEncoding == ENC_DETECT))
         return FALSE;
     SetModifiedFlag(FALSE);
     if (IEditorFrame* pFrame = GetEditorFrame())
@@ -398,7 +398,7 @@ void CDoodleDoc::Serialize(CArchive& ar)
                               ar.GetFile()->GetFilePath());
 }
 
-BOOL CDoodleDoc::LoadFile(LPCSTR lpszPathName, BOOL bForceReadOnly)
+BOOL CDoodleDoc::LoadFile(LPCSTR lpszPathName, BOOL bForceReadOnly, BOOL bEncodingDetected)
 {
     CMFCScintilla* pEditor = GetEditor();
     if (pEditor == NULL)
@@ -447,11 +447,18 @@ BOOL CDoodleDoc::LoadFile(LPCSTR lpszPathName, BOOL bForceReadOnly)
     };
     CAnsiDecodingSink ansiSink(sink);
     const bool bAnsi = m_nEncoding == ENC_ANSI;
+    // The head told ANSI from ASCII alone: UTF-8 further on is UTF-8.
+    if (bAnsi && bEncodingDetected)
+        ansiSink.AllowUtf8From(FileHeadDetector::HEAD_SIZE);
     TextIoResult result =
         ReadAllText(m_file, m_nEncoding, m_nMarkLength, bAnsi ? (ITextSink&)ansiSink : sink, progress);
     if (bAnsi && (result == TEXTIO_OK || result == TEXTIO_LOSSY) && !ansiSink.Finish())
         result = TEXTIO_SINK_FAILED;
-    m_bAnsiInexact = bAnsi && !ansiSink.IsExact();
+    m_bAnsiInexact = bAnsi && !ansiSink.IsUtf8() && !ansiSink.IsExact();
+    if (bAnsi && ansiSink.IsUtf8()) {
+        m_nEncoding = ENC_UTF8;
+        m_nMarkLength = 0;
+    }
     m_file.Close();
     if (pMain != NULL)
         pMain->SetProgress(FALSE, 0, 0);
@@ -636,9 +643,19 @@ BOOL CDoodleDoc::DoSave(LPCSTR lpszPathName, BOOL /*bReplace*/)
     // has nothing to copy: it is written again and the user is told.
     const BOOL bFileGone = !bNewName && m_diskStamp.bValid && m_strPathName.CompareNoCase(strPath) == 0 &&
                            ::GetFileAttributesA(strPath) == INVALID_FILE_ATTRIBUTES;
+    // A save with nothing changed since this document last read or wrote
+    // the file copies nothing: the copy would be the file as it is, and it
+    // would push the copy of an older version out of the store.
+    const BOOL bNothingChanged = !bNewName && !IsModified() && !m_bAnsiInexact && m_diskStamp.bValid &&
+                                 m_strPathName.CompareNoCase(strPath) == 0 &&
+                                 !FileStamp::Of(strPath).Differs(m_diskStamp) && !bFileGone;
+    // A Save As that names the document's own file replaces it as a save
+    // does (to write it in another encoding, say): it is copied too.
+    const BOOL bOwnFile = !bNewName || (!m_strPathName.IsEmpty() && m_strPathName.CompareNoCase(strPath) == 0 &&
+                                        ::GetFileAttributesA(strPath) != INVALID_FILE_ATTRIBUTES);
     RefreshBackupSettings();
     BOOL bBackedUp = TRUE;
-    if (!bNewName && !bFileGone && m_backups.IsEnabled())
+    if (bOwnFile && !bFileGone && !bNothingChanged && m_backups.IsEnabled())
         bBackedUp = m_backups.BackupFile(strPath, FALSE);
 
     int nOldEncoding = m_nEncoding;

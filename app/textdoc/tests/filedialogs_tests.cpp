@@ -89,6 +89,44 @@ TEST_F(FileDialogTest, SaveModeStartsAtTheDocumentsEncodingAndLineEnding)
     EXPECT_EQ(dlg.GetLineEnding(), 1);
 }
 
+// A name in other scripts that fits the system's limit of characters but
+// takes more bytes than that in the program's UTF-8 code page comes back
+// whole, in both modes.
+TEST_F(FileDialogTest, ALongNameInOtherScriptsComesBackWhole)
+{
+    ASSERT_EQ(GetACP(), (UINT)CP_UTF8) << "the test program's manifest sets the UTF-8 code page";
+    std::string folder = m_temp.Path("");
+    for (int i = 0; i < 40; ++i)
+        folder += "\xCE\xB1\xCE\xB2"; // Greek alpha, beta
+    ASSERT_TRUE(CreateDirectoryA(folder.c_str(), NULL)) << folder;
+    std::string name;
+    for (int i = 0; i < 25; ++i)
+        name += "\xE6\x97\xA5"; // a CJK letter
+    name += ".txt";
+    const std::string path = folder + "\\" + name;
+    ASSERT_GT(path.size(), (size_t)MAX_PATH);
+    for (BOOL bOpen : {FALSE, TRUE}) {
+        SCOPED_TRACE(bOpen ? "open" : "save");
+        CFileDialogEx dlg(bOpen, NULL, NULL, folder.c_str());
+        FileDialogWindows w;
+        ModalScript script({
+            [&] {
+                w = FindFileDialogWindows();
+                return w.hExtra != NULL;
+            },
+            [&] {
+                HWND hName = GetDlgItem(w.hDlg, cmb13) ? GetDlgItem(w.hDlg, cmb13) : GetDlgItem(w.hDlg, edt1);
+                SetWindowTextA(hName, path.c_str());
+                Click(w.hDlg, IDOK);
+                return true;
+            },
+        });
+        ASSERT_EQ(dlg.DoModal(), IDOK);
+        EXPECT_EQ(std::string(dlg.GetPathName()), path);
+        EXPECT_EQ(std::string(dlg.GetFileName()), name);
+    }
+}
+
 // Confirming a name stores the filter index and takes the filter's first
 // extension as the default extension.
 TEST_F(FileDialogTest, ConfirmingANameStoresTheFilterAndItsExtension)
@@ -245,6 +283,43 @@ TEST(FileInfoDialog, ReadOnlyClicksFlipTheAttribute)
         BOOL bReadOnly = (GetFileAttributesA(path.c_str()) & FILE_ATTRIBUTE_READONLY) != 0;
         EXPECT_EQ(bReadOnly, nClicks == 1) << nClicks;
         SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    }
+}
+
+// Files of 2 GB and more show their whole size.
+TEST(FileInfoDialog, LargeFilesShowTheirWholeSize)
+{
+    qmtest::TempDir temp;
+    const struct {
+        ULONGLONG nSize;
+        const char* text;
+    } cases[] = {
+        {3ull << 30, "3221225472 (bytes)"},
+        {(5ull << 30) + 12, "5368709132 (bytes)"},
+    };
+    for (const auto& c : cases) {
+        std::string path = temp.Path("big.img");
+        HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
+        ASSERT_NE(h, INVALID_HANDLE_VALUE);
+        LARGE_INTEGER end;
+        end.QuadPart = (LONGLONG)c.nSize;
+        ASSERT_TRUE(SetFilePointerEx(h, end, NULL, FILE_BEGIN) && SetEndOfFile(h));
+        CloseHandle(h);
+        CFileInfoDialog dlg(path.c_str());
+        HWND hDlg = NULL;
+        std::string size;
+        ModalScript script({
+            [&] { return (hDlg = FindDialog("File Properties")) != NULL; },
+            [&] {
+                size = ItemText(hDlg, IDC_INFO_SIZE);
+                Click(hDlg, IDCANCEL);
+                return true;
+            },
+        });
+        dlg.DoModal();
+        EXPECT_TRUE(script.Finished());
+        EXPECT_EQ(size, c.text);
+        DeleteFileA(path.c_str());
     }
 }
 

@@ -120,6 +120,13 @@ int TextDocTest::DocumentCount()
     return n;
 }
 
+void TextDocTest::KeepBackups(int nVersions)
+{
+    m_pFrame->m_editor.nBackupEnabled = 1;
+    m_pFrame->m_editor.nBackupVersions = nVersions;
+    m_pFrame->m_editor.strBackupFolder = m_temp.Path("backups").c_str();
+}
+
 void TextDocTest::LoadLexers()
 {
     ASSERT_TRUE(m_pFrame->m_lexers.LoadAll(coretest::FixturePath("config/set1").c_str()));

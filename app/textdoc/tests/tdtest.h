@@ -100,6 +100,9 @@ protected:
 
     // Loads the syntax configurations of the core's fixture set.
     void LoadLexers();
+    // Backups on, nVersions copies kept, under the folder "backups" of the
+    // test's own folder.
+    void KeepBackups(int nVersions);
 
     CTestMainFrame* m_pFrame = NULL;
     CMultiDocTemplate* m_pTemplate = NULL;

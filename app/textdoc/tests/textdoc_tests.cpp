@@ -702,10 +702,7 @@ TEST_F(TextDocTest, ASaveThatCannotReplaceTheFileKeepsIt)
 // compares two chosen versions through the main frame.
 TEST_F(TextDocTest, SavingKeepsABackupOfThePreviousFile)
 {
-    std::string backupRoot = m_temp.Path("backups");
-    m_pFrame->m_editor.nBackupEnabled = 1;
-    m_pFrame->m_editor.nBackupVersions = 3;
-    m_pFrame->m_editor.strBackupFolder = backupRoot.c_str();
+    KeepBackups(3);
     std::string path = CopyFixture(m_temp, "utf8-nobom-lf.txt");
     std::string original = ReadBytes(path);
     CDoodleDoc* pDoc = Open(path);
@@ -739,14 +736,62 @@ TEST_F(TextDocTest, SavingKeepsABackupOfThePreviousFile)
     coretest::ClearProfile();
 }
 
+// Saving again with nothing changed copies nothing: with one version kept,
+// the copy of the file before the last real save stays.
+TEST_F(TextDocTest, ASecondSaveWithoutChangesKeepsTheBackup)
+{
+    KeepBackups(1);
+    std::string path = CopyFixture(m_temp, "utf8-nobom-lf.txt");
+    std::string original = ReadBytes(path);
+    CDoodleDoc* pDoc = Open(path);
+    ASSERT_NE(pDoc, nullptr);
+    Type(Editor(pDoc), "v2 ");
+    ASSERT_TRUE(pDoc->DoFileSave());
+    ASSERT_FALSE(pDoc->IsModified());
+    ASSERT_TRUE(pDoc->DoFileSave());
+    EXPECT_EQ(ReadBytes(path), "v2 " + original);
+    ASSERT_EQ(pDoc->GetBackupStore().GetCount(), 1);
+    EXPECT_EQ(ReadBytes(std::string(pDoc->GetBackupStore().GetEntry(0).path)), original);
+
+    // Changed by another program in between: that file is what gets copied.
+    WriteBytes(path, "outside\n");
+    {
+        qmtest::MessageBoxRecorder boxes(IDYES); // overwrite the changed file
+        ASSERT_TRUE(pDoc->DoFileSave());
+    }
+    ASSERT_EQ(pDoc->GetBackupStore().GetCount(), 1);
+    EXPECT_EQ(ReadBytes(std::string(pDoc->GetBackupStore().GetEntry(0).path)), "outside\n");
+    coretest::ClearProfile();
+}
+
+// Save As over the document's own file (to write it in another encoding)
+// replaces the file like a save: the file as it was is copied first.
+TEST_F(TextDocTest, SaveAsOverItsOwnFileKeepsABackup)
+{
+    KeepBackups(3);
+    std::string path = CopyFixture(m_temp, "utf8-nobom-lf.txt");
+    std::string original = ReadBytes(path);
+    CDoodleDoc* pDoc = Open(path);
+    ASSERT_NE(pDoc, nullptr);
+    Type(Editor(pDoc), "v2 ");
+    g_choice.strPath = path.c_str();
+    g_choice.strDefExt = "txt";
+    g_choice.nEncoding = ENC_UTF16LE;
+    g_choice.nEOLMode = pDoc->GetEOLMode();
+    CDoodleDoc::SetSaveAsPrompt(&ScriptedSaveAs);
+    ASSERT_TRUE(pDoc->DoSave(NULL));
+    EXPECT_EQ(ReadBytes(path).substr(0, 6), std::string("\xFF\xFEv\0" "2\0", 6));
+    ASSERT_EQ(pDoc->GetBackupStore().GetCount(), 1);
+    EXPECT_EQ(ReadBytes(std::string(pDoc->GetBackupStore().GetEntry(0).path)), original);
+    coretest::ClearProfile();
+}
+
 // A save and the backup copy before it go wrong together: one message, the
 // save's. A backup that fails before a save that works: one message, the
 // backup's, and the save happens.
 TEST_F(TextDocTest, ARefusedSaveShowsOneMessage)
 {
-    m_pFrame->m_editor.nBackupEnabled = 1;
-    m_pFrame->m_editor.nBackupVersions = 3;
-    m_pFrame->m_editor.strBackupFolder = (m_temp.Path("backups")).c_str();
+    KeepBackups(3);
     std::string path = CopyFixture(m_temp, "utf8-nobom-lf.txt");
     std::string original = ReadBytes(path);
     CDoodleDoc* pDoc = Open(path);
@@ -1105,6 +1150,53 @@ TEST_F(TextDocTest, AChosenEncodingSkipsOnlyARealMark)
     CDoodleDoc::SetOpenOptions(ansi);
     ASSERT_NE(NewDocument(), nullptr);
     EXPECT_EQ(CDoodleDoc::GetPendingOpenOptions().nEncoding, ENC_DETECT);
+}
+
+// A file whose head is plain ASCII and whose first other letters come later:
+// UTF-8 there makes it a UTF-8 file (without mark), ANSI bytes keep it ANSI,
+// and an encoding the user chose is kept whatever follows.
+TEST_F(TextDocTest, LettersAfterAnAsciiHeadDecideBetweenUtf8AndAnsi)
+{
+    std::string head;
+    while (head.size() < 3000)
+        head += "// plain ASCII comment line of the licence header\r\n";
+    struct Case {
+        const char* name;
+        std::string tail; // after the ASCII head
+        const CTextOpenOptions* pOptions;
+        std::string shownTail; // in the editor (UTF-8)
+        int nEncoding;
+        std::string savedTail; // after appending u-umlaut and saving
+    };
+    const CTextOpenOptions detectedByTheApp(ENC_ANSI, 0, FALSE, TRUE);
+    const CTextOpenOptions chosenAnsi(ENC_ANSI, 0, FALSE);
+    const Case cases[] = {
+        {"utf8", "caf\xC3\xA9 \xCE\xB1\r\n", NULL, "caf\xC3\xA9 \xCE\xB1\r\n", ENC_UTF8,
+         "caf\xC3\xA9 \xCE\xB1\r\n\xC3\xBC"},
+        {"utf8 detected by the app", "caf\xC3\xA9\r\n", &detectedByTheApp, "caf\xC3\xA9\r\n", ENC_UTF8,
+         "caf\xC3\xA9\r\n\xC3\xBC"},
+        {"ansi", "caf\xE9\r\n", NULL, "caf\xC3\xA9\r\n", ENC_ANSI, "caf\xE9\r\n\xFC"},
+        {"utf8 read as the chosen ansi", "caf\xC3\xA9\r\n", &chosenAnsi, "caf\xC3\x83\xC2\xA9\r\n", ENC_ANSI,
+         "caf\xC3\xA9\r\n\xFC"},
+    };
+    // What follows the head (the head itself must be there unchanged).
+    auto tail = [&](const std::string& text) {
+        return text.compare(0, head.size(), head) == 0 ? text.substr(head.size()) : "<head changed>";
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string path = m_temp.Path("late" + std::to_string(n++) + ".txt");
+        WriteBytes(path, head + c.tail);
+        CDoodleDoc* pDoc = Open(path, c.pOptions);
+        ASSERT_NE(pDoc, nullptr);
+        EXPECT_EQ(tail(EditorText(Editor(pDoc))), c.shownTail);
+        EXPECT_EQ(pDoc->GetEncoding(), c.nEncoding);
+        EXPECT_EQ(pDoc->GetMarkLength(), 0);
+        Editor(pDoc).Call(SCI_APPENDTEXT, 2, (sptr_t) "\xC3\xBC");
+        ASSERT_TRUE(pDoc->DoFileSave());
+        EXPECT_EQ(tail(ReadBytes(path)), c.savedTail);
+    }
 }
 
 // Save As through the real dialog: it starts at the document's folder,

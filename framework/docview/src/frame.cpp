@@ -118,6 +118,12 @@ CString FullPath(LPCSTR lpszFileName)
     DWORD n = ::GetFullPathNameA(lpszFileName, (DWORD)sizeof(szPath), szPath, &lpszFilePart);
     if (n == 0 || n >= sizeof(szPath))
         return CString(lpszFileName);
+    // The long form of every name of a file that exists: a file named by
+    // its short (8.3) name is the same document as under its long name.
+    char szLong[MAX_PATH * 4];
+    n = ::GetLongPathNameA(szPath, szLong, (DWORD)sizeof(szLong));
+    if (n > 0 && n < sizeof(szLong))
+        return CString(szLong);
     return CString(szPath);
 }
 

@@ -27,6 +27,9 @@ void CCommonDialog::OnCancel() {}
 namespace {
 
 const size_t kMultiSelectBuffer = 64 * 1024;
+// One name: a path of MAX_PATH characters, which takes up to three bytes a
+// character in the UTF-8 code page (four for a pair of surrogates).
+const size_t kOneNameBuffer = MAX_PATH * 4;
 
 // The three names of a DEVNAMES block.
 CString DevNamesField(HGLOBAL hDevNames, int nField)
@@ -66,7 +69,7 @@ CFileDialog::CFileDialog(BOOL bOpenFileDialog, LPCSTR lpszDefExt, LPCSTR lpszFil
 {
     ZeroMemory(&m_ofn, sizeof(m_ofn));
     m_szFileTitle[0] = '\0';
-    m_fileBuffer.assign(MAX_PATH, '\0');
+    m_fileBuffer.assign(kOneNameBuffer, '\0');
     m_ofn.lStructSize = sizeof(m_ofn);
     m_ofn.lpstrFile = m_fileBuffer.data();
     m_ofn.nMaxFile = (DWORD)m_fileBuffer.size();
