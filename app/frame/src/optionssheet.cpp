@@ -250,8 +250,17 @@ void CPageFileFilter::OnAdd()
         return;
     switch (AddFileFilter(pattern, label)) {
     case FILTER_OK: {
-        int nRow = m_list.InsertItem(m_list.GetItemCount(), label);
-        m_list.SetItemText(nRow, 1, pattern);
+        // The pattern names the stored value (regardless of case): a pattern
+        // listed already takes the new label in its row.
+        int nRow = 0;
+        while (nRow < m_list.GetItemCount() && m_list.GetItemText(nRow, 1).CompareNoCase(pattern) != 0)
+            ++nRow;
+        if (nRow < m_list.GetItemCount())
+            m_list.SetItemText(nRow, 0, label);
+        else {
+            nRow = m_list.InsertItem(m_list.GetItemCount(), label);
+            m_list.SetItemText(nRow, 1, pattern);
+        }
         SetDlgItemText(IDC_FILTER_LABEL, "");
         SetDlgItemText(IDC_FILTER_EXTENSION, "");
         GetDlgItem(IDC_FILTER_LABEL)->SetFocus();

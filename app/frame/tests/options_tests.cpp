@@ -311,6 +311,42 @@ TEST_F(OptionsTest, FiltersAreWrittenAtOnceAndDeletedTogether)
     EXPECT_EQ(boxes.Texts()[1], "Please select one or more filters before pressing Delete.");
 }
 
+// The extension names the stored value: adding one that is listed already
+// (in any case) gives it the new label, in its own row, and deleting that
+// row leaves no filter behind.
+TEST_F(OptionsTest, AFilterAddedAgainTakesTheNewLabelInItsRow)
+{
+    Create();
+    SetString("FileFilter", "*.txt", "Text files");
+    std::vector<std::string> labels;
+    std::vector<std::pair<std::string, std::string>> afterAdd;
+    int nRowsAfterDelete = -1;
+    ASSERT_TRUE(RunSheet(ID_TOOLS_EDITOR_PROPERTIES, "Document Properties",
+                         {[&](HWND hSheet) {
+                              HWND hPage = ShowPage(hSheet, PAGE_FILTERS);
+                              SetItemText(hPage, IDC_FILTER_LABEL, "Plain text");
+                              SetItemText(hPage, IDC_FILTER_EXTENSION, "*.TXT");
+                              SendMessageA(hPage, WM_COMMAND, MAKEWPARAM(IDC_FILTER_ADD, BN_CLICKED), 0);
+                              afterAdd = StringValues("FileFilter");
+                              HWND hList = GetDlgItem(hPage, IDC_FILTER_LIST);
+                              for (int i = 0; i < ListView_GetItemCount(hList); ++i) {
+                                  char text[64] = "";
+                                  ListView_GetItemText(hList, i, 0, text, sizeof(text));
+                                  labels.push_back(text);
+                              }
+                              ListView_SetItemState(hList, 0, LVIS_SELECTED, LVIS_SELECTED);
+                              SendMessageA(hPage, WM_COMMAND, MAKEWPARAM(IDC_FILTER_DELETE, BN_CLICKED), 0);
+                              nRowsAfterDelete = ListView_GetItemCount(hList);
+                              return true;
+                          },
+                          Ok}));
+    ASSERT_EQ(afterAdd.size(), 1u);
+    EXPECT_EQ(afterAdd[0].second, "Plain text");
+    EXPECT_EQ(labels, std::vector<std::string>{"Plain text"});
+    EXPECT_EQ(nRowsAfterDelete, 0);
+    EXPECT_TRUE(StringValues("FileFilter").empty());
+}
+
 // Turning backups off deletes the map and the numbered folders under the
 // root the copies were made in; a folder typed in the same Apply keeps its
 // own numbered folders.
