@@ -229,6 +229,30 @@ TEST_F(OptionsTest, SixPagesInOrderAndTheNumbersTheyKeep)
     EXPECT_EQ(value, 724u);
 }
 
+// The Explorer menu box loads the shell library, or starts the set-up tool
+// elevated, from the folder of the program the installer recorded; a
+// recorded path without a folder on a drive names none, and nothing is
+// taken from the root of the current drive or the search path.
+TEST(ShellMenuFiles, OnlyBesideAProgramNamedInFull)
+{
+    const struct {
+        const char* appPath;
+        const char* expected;
+    } cases[] = {
+        {"C:\\Apps\\Q\\Qmate.exe", "C:\\Apps\\Q\\Quillmate_Setuptool.exe"},
+        {"d:\\Q\\", "d:\\Q\\Quillmate_Setuptool.exe"},
+        {"", ""},
+        {"Qmate.exe", ""},
+        {"Apps\\Qmate.exe", ""},
+        {"\\Apps\\Qmate.exe", ""},
+        {"C:Qmate.exe", ""},
+        {"\\\\server\\share\\Qmate.exe", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(std::string(CPageGeneralMore::InstalledFile(c.appPath, "Quillmate_Setuptool.exe")), c.expected)
+            << "AppPath \"" << c.appPath << "\"";
+}
+
 TEST_F(OptionsTest, OkWithoutChangesKeepsTheTheme)
 {
     Create();
