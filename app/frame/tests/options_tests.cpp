@@ -118,6 +118,14 @@ void ChooseColour(HWND hPage, int nID, COLORREF clr)
     SendMessageA(hPage, WM_COMMAND, MAKEWPARAM(nID, CPN_SELCHANGE), (LPARAM)hPicker);
 }
 
+// A filter typed into the page and added.
+void AddFilter(HWND hPage, const char* label, const char* pattern)
+{
+    SetItemText(hPage, IDC_FILTER_LABEL, label);
+    SetItemText(hPage, IDC_FILTER_EXTENSION, pattern);
+    SendMessageA(hPage, WM_COMMAND, MAKEWPARAM(IDC_FILTER_ADD, BN_CLICKED), 0);
+}
+
 class OptionsTest : public MainFrameTest {
 protected:
     // Runs a command that opens a modal sheet with this caption; each step
@@ -302,13 +310,9 @@ TEST_F(OptionsTest, FiltersAreWrittenAtOnceAndDeletedTogether)
     ASSERT_TRUE(RunSheet(ID_TOOLS_EDITOR_PROPERTIES, "Document Properties",
                          {[&](HWND hSheet) {
                               HWND hPage = ShowPage(hSheet, PAGE_FILTERS);
-                              SetItemText(hPage, IDC_FILTER_LABEL, "QM files");
-                              SetItemText(hPage, IDC_FILTER_EXTENSION, "*.qmx");
-                              SendMessageA(hPage, WM_COMMAND, MAKEWPARAM(IDC_FILTER_ADD, BN_CLICKED), 0);
+                              AddFilter(hPage, "QM files", "*.qmx");
                               // A "|" would shift every later filter of the dialogs.
-                              SetItemText(hPage, IDC_FILTER_LABEL, "Bad|label");
-                              SetItemText(hPage, IDC_FILTER_EXTENSION, "*.bad");
-                              SendMessageA(hPage, WM_COMMAND, MAKEWPARAM(IDC_FILTER_ADD, BN_CLICKED), 0);
+                              AddFilter(hPage, "Bad|label", "*.bad");
                               afterAdd = StringValues("FileFilter");
                               HWND hList = GetDlgItem(hPage, IDC_FILTER_LIST);
                               nRowsAfterAdd = ListView_GetItemCount(hList);
@@ -348,9 +352,7 @@ TEST_F(OptionsTest, AFilterAddedAgainTakesTheNewLabelInItsRow)
     ASSERT_TRUE(RunSheet(ID_TOOLS_EDITOR_PROPERTIES, "Document Properties",
                          {[&](HWND hSheet) {
                               HWND hPage = ShowPage(hSheet, PAGE_FILTERS);
-                              SetItemText(hPage, IDC_FILTER_LABEL, "Plain text");
-                              SetItemText(hPage, IDC_FILTER_EXTENSION, "*.TXT");
-                              SendMessageA(hPage, WM_COMMAND, MAKEWPARAM(IDC_FILTER_ADD, BN_CLICKED), 0);
+                              AddFilter(hPage, "Plain text", "*.TXT");
                               afterAdd = StringValues("FileFilter");
                               HWND hList = GetDlgItem(hPage, IDC_FILTER_LIST);
                               for (int i = 0; i < ListView_GetItemCount(hList); ++i) {
