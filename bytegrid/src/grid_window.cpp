@@ -86,6 +86,7 @@ private:
     void OnUnicodeChar(uint32_t ch);
     void TypeHexDigit(int digit);
     void TypeBytes(const uint8_t* bytes, size_t n);
+    static bool UnicodeTextFirst();
     void DeleteSelectionOrByte(bool backwards);
     void HitTest(int x, int y, uint64_t* pos, int* pane, int* nibble) const;
     void OnMouseDown(int x, int y, bool shift);
@@ -829,6 +830,18 @@ bool Grid::CanPaste() const
     return IsClipboardFormatAvailable(CF_TEXT) || (format && IsClipboardFormatAvailable(format));
 }
 
+// Whether the clipboard, open, holds Unicode text put there as such.
+bool Grid::UnicodeTextFirst()
+{
+    for (UINT format = EnumClipboardFormats(0); format != 0; format = EnumClipboardFormats(format)) {
+        if (format == CF_UNICODETEXT)
+            return true;
+        if (format == CF_TEXT || format == CF_OEMTEXT)
+            return false;
+    }
+    return false;
+}
+
 bool Grid::Paste()
 {
     if (ReadOnly()) {
@@ -858,16 +871,32 @@ bool Grid::Paste()
             if (p)
                 GlobalUnlock(h);
         }
-        if (!got && (h = GetClipboardData(CF_TEXT)) != nullptr) {
-            const char* p = static_cast<const char*>(GlobalLock(h));
+        // Text put there as Unicode (its form comes before the ANSI one the
+        // system makes of it) is taken as UTF-8: the ANSI form would carry
+        // it in the keyboard's code page. Text put there as ANSI stays bytes.
+        std::string text;
+        if (!got && UnicodeTextFirst() && (h = GetClipboardData(CF_UNICODETEXT)) != nullptr) {
+            const wchar_t* p = static_cast<const wchar_t*>(GlobalLock(h));
             if (p) {
-                size_t n = strnlen(p, GlobalSize(h));
-                if (cs_.pane != BGPANE_HEX || !HexTextToBytes(p, n, &bytes))
-                    bytes.assign(p, p + n);
+                const int units = static_cast<int>(wcsnlen(p, GlobalSize(h) / sizeof(wchar_t)));
+                const int n = units ? WideCharToMultiByte(CP_UTF8, 0, p, units, nullptr, 0, nullptr, nullptr) : 0;
+                text.resize(static_cast<size_t>(n));
+                if (n > 0)
+                    WideCharToMultiByte(CP_UTF8, 0, p, units, &text[0], n, nullptr, nullptr);
                 got = true;
                 GlobalUnlock(h);
             }
         }
+        if (!got && (h = GetClipboardData(CF_TEXT)) != nullptr) {
+            const char* p = static_cast<const char*>(GlobalLock(h));
+            if (p) {
+                text.assign(p, strnlen(p, GlobalSize(h)));
+                got = true;
+                GlobalUnlock(h);
+            }
+        }
+        if (got && bytes.empty() && (cs_.pane != BGPANE_HEX || !HexTextToBytes(text.data(), text.size(), &bytes)))
+            bytes.assign(text.begin(), text.end());
     } catch (const std::bad_alloc&) {
         CloseClipboard();
         Fail(ERROR_NOT_ENOUGH_MEMORY);

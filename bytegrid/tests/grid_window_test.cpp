@@ -237,6 +237,20 @@ protected:
         CloseClipboard();
     }
 
+    // Puts UTF-16 text alone on the clipboard, as Unicode programs do (the
+    // system makes the ANSI form from it when asked).
+    void SetClipboardUnicode(const std::wstring& text)
+    {
+        ASSERT_TRUE(OpenClipboard(parent));
+        EmptyClipboard();
+        const size_t size = (text.size() + 1) * sizeof(wchar_t);
+        HGLOBAL g = GlobalAlloc(GMEM_MOVEABLE, size);
+        memcpy(GlobalLock(g), text.c_str(), size);
+        GlobalUnlock(g);
+        SetClipboardData(CF_UNICODETEXT, g);
+        CloseClipboard();
+    }
+
     qmtest::TempDir folder;
     std::string path;
     std::vector<uint8_t> fixture;
@@ -688,6 +702,36 @@ TEST_F(GridWindow, ClipboardCopyCutAndPaste)
     EXPECT_EQ(Send(BGM_CANPASTE), 0);
     EXPECT_EQ(Send(WM_PASTE), 0);
     EXPECT_EQ(AllShown(), before);
+}
+
+// Text that another program put on the clipboard as Unicode pastes into the
+// character pane as its UTF-8 bytes, as typing it does (it came through the
+// ANSI form the system makes, in the keyboard's code page: "O" or "?").
+// Text put there as bytes stays bytes.
+TEST_F(GridWindow, UnicodeTextFromOtherProgramsPastesAsUtf8)
+{
+    Send(BGM_SETMODEFLAG, 1);
+    Send(BGM_SETPANE, BGPANE_ASCII);
+    Send(BGM_SETPOSITION, 0);
+    SetClipboardUnicode(L"\x03A9\x0416\x6F22 \xD83D\xDE00!");
+    EXPECT_EQ(Send(BGM_CANPASTE), 1);
+    ASSERT_EQ(Send(WM_PASTE), 1);
+    EXPECT_EQ(Shown(0, 13), Bytes("\xCE\xA9\xD0\x96\xE6\xBC\xA2 \xF0\x9F\x98\x80!"));
+    EXPECT_EQ(Caret(), 13u);
+
+    // Hex digits from a Unicode program are bytes in the hex pane.
+    SetClipboardUnicode(L"de ad");
+    Send(BGM_SETPANE, BGPANE_HEX);
+    Send(BGM_SETPOSITION, 0);
+    ASSERT_EQ(Send(WM_PASTE), 1);
+    EXPECT_EQ(Shown(0, 3), (std::vector<uint8_t>{0xDE, 0xAD, 0xCE}));
+
+    // Bytes put on the clipboard as ANSI text are pasted as they are.
+    SetClipboardText("\xE9t\xE9");
+    Send(BGM_SETPANE, BGPANE_ASCII);
+    Send(BGM_SETPOSITION, 0);
+    ASSERT_EQ(Send(WM_PASTE), 1);
+    EXPECT_EQ(Shown(0, 3), Bytes("\xE9t\xE9"));
 }
 
 TEST_F(GridWindow, SaveWritesTheBytesAndClearsTheModifiedState)
