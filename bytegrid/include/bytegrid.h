@@ -14,6 +14,10 @@
  * All messages are sent to the control window (SendMessage). Offsets travel
  * in WPARAM/LPARAM/LRESULT (pointer sized); the two search records keep the
  * 32-bit fields their callers fill in.
+ *
+ * Typed characters come as WM_CHAR (one byte) or as WM_UNICHAR (a code
+ * point): the ASCII pane takes a character beyond ASCII as its UTF-8 bytes,
+ * the hex pane only the digits 0-9, A-F and a-f.
  */
 #ifndef BYTEGRID_H
 #define BYTEGRID_H

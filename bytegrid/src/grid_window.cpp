@@ -83,8 +83,10 @@ private:
     // ---- input
     void OnKeyDown(UINT vk);
     void OnChar(unsigned ch);
+    void OnUnicodeChar(uint32_t ch);
     void TypeHexDigit(int digit);
-    void TypeByte(uint8_t b);
+    void TypeBytes(const uint8_t* bytes, size_t n);
+    static bool UnicodeTextFirst();
     void DeleteSelectionOrByte(bool backwards);
     void HitTest(int x, int y, uint64_t* pos, int* pane, int* nibble) const;
     void OnMouseDown(int x, int y, bool shift);
@@ -563,8 +565,40 @@ void Grid::OnChar(unsigned ch)
         }
         TypeHexDigit(digit);
     } else {
-        TypeByte(static_cast<uint8_t>(ch));
+        const uint8_t b = static_cast<uint8_t>(ch);
+        TypeBytes(&b, 1);
     }
+    Changed(true);
+}
+
+void Grid::OnUnicodeChar(uint32_t ch)
+{
+    if (ch < 0x80) {
+        OnChar(ch);
+        return;
+    }
+    // Beyond ASCII: no hex digit; in the character pane the character's
+    // UTF-8 bytes (the bytes the find dialog's text search looks for).
+    uint8_t bytes[4];
+    size_t n = 0;
+    if (cs_.pane == BGPANE_ASCII && ch <= 0x10FFFF && !(ch >= 0xD800 && ch <= 0xDFFF)) {
+        if (ch < 0x800) {
+            bytes[n++] = static_cast<uint8_t>(0xC0 | (ch >> 6));
+        } else if (ch < 0x10000) {
+            bytes[n++] = static_cast<uint8_t>(0xE0 | (ch >> 12));
+            bytes[n++] = static_cast<uint8_t>(0x80 | ((ch >> 6) & 0x3F));
+        } else {
+            bytes[n++] = static_cast<uint8_t>(0xF0 | (ch >> 18));
+            bytes[n++] = static_cast<uint8_t>(0x80 | ((ch >> 12) & 0x3F));
+            bytes[n++] = static_cast<uint8_t>(0x80 | ((ch >> 6) & 0x3F));
+        }
+        bytes[n++] = static_cast<uint8_t>(0x80 | (ch & 0x3F));
+    }
+    if (n == 0) {
+        MessageBeep(MB_OK);
+        return;
+    }
+    TypeBytes(bytes, n);
     Changed(true);
 }
 
@@ -609,20 +643,20 @@ void Grid::TypeHexDigit(int digit)
         MessageBeep(MB_ICONEXCLAMATION);
 }
 
-void Grid::TypeByte(uint8_t b)
+void Grid::TypeBytes(const uint8_t* bytes, size_t n)
 {
     CaretState after = cs_;
     after.nibble = 0;
     bool ok;
     if (HasSelection()) {
         uint64_t start = SelStart();
-        after.caret = after.anchor = start + 1;
+        after.caret = after.anchor = start + n;
         // Insert mode replaces the selection; overwrite mode writes over its
-        // first byte.
-        ok = Edit(start, insert_ ? SelEnd() - start : 1, &b, 1, true, after);
+        // first bytes.
+        ok = Edit(start, insert_ ? SelEnd() - start : n, bytes, n, true, after);
     } else {
-        after.caret = after.anchor = cs_.caret + 1;
-        ok = Edit(cs_.caret, insert_ ? 0 : 1, &b, 1, true, after);
+        after.caret = after.anchor = cs_.caret + n;
+        ok = Edit(cs_.caret, insert_ ? 0 : n, bytes, n, true, after);
     }
     if (!ok)
         MessageBeep(MB_ICONEXCLAMATION);
@@ -796,6 +830,18 @@ bool Grid::CanPaste() const
     return IsClipboardFormatAvailable(CF_TEXT) || (format && IsClipboardFormatAvailable(format));
 }
 
+// Whether the clipboard, open, holds Unicode text put there as such.
+bool Grid::UnicodeTextFirst()
+{
+    for (UINT format = EnumClipboardFormats(0); format != 0; format = EnumClipboardFormats(format)) {
+        if (format == CF_UNICODETEXT)
+            return true;
+        if (format == CF_TEXT || format == CF_OEMTEXT)
+            return false;
+    }
+    return false;
+}
+
 bool Grid::Paste()
 {
     if (ReadOnly()) {
@@ -825,16 +871,32 @@ bool Grid::Paste()
             if (p)
                 GlobalUnlock(h);
         }
-        if (!got && (h = GetClipboardData(CF_TEXT)) != nullptr) {
-            const char* p = static_cast<const char*>(GlobalLock(h));
+        // Text put there as Unicode (its form comes before the ANSI one the
+        // system makes of it) is taken as UTF-8: the ANSI form would carry
+        // it in the keyboard's code page. Text put there as ANSI stays bytes.
+        std::string text;
+        if (!got && UnicodeTextFirst() && (h = GetClipboardData(CF_UNICODETEXT)) != nullptr) {
+            const wchar_t* p = static_cast<const wchar_t*>(GlobalLock(h));
             if (p) {
-                size_t n = strnlen(p, GlobalSize(h));
-                if (cs_.pane != BGPANE_HEX || !HexTextToBytes(p, n, &bytes))
-                    bytes.assign(p, p + n);
+                const int units = static_cast<int>(wcsnlen(p, GlobalSize(h) / sizeof(wchar_t)));
+                const int n = units ? WideCharToMultiByte(CP_UTF8, 0, p, units, nullptr, 0, nullptr, nullptr) : 0;
+                text.resize(static_cast<size_t>(n));
+                if (n > 0)
+                    WideCharToMultiByte(CP_UTF8, 0, p, units, &text[0], n, nullptr, nullptr);
                 got = true;
                 GlobalUnlock(h);
             }
         }
+        if (!got && (h = GetClipboardData(CF_TEXT)) != nullptr) {
+            const char* p = static_cast<const char*>(GlobalLock(h));
+            if (p) {
+                text.assign(p, strnlen(p, GlobalSize(h)));
+                got = true;
+                GlobalUnlock(h);
+            }
+        }
+        if (got && bytes.empty() && (cs_.pane != BGPANE_HEX || !HexTextToBytes(text.data(), text.size(), &bytes)))
+            bytes.assign(text.begin(), text.end());
     } catch (const std::bad_alloc&) {
         CloseClipboard();
         Fail(ERROR_NOT_ENOUGH_MEMORY);
@@ -1135,6 +1197,12 @@ LRESULT Grid::Handle(UINT msg, WPARAM wp, LPARAM lp)
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS | DLGC_WANTTAB | DLGC_WANTALLKEYS;
     case WM_KEYDOWN: OnKeyDown(static_cast<UINT>(wp)); return 0;
     case WM_CHAR: OnChar(static_cast<unsigned>(wp) & 0xFF); return 0;
+    // The host's message pump hands on a character beyond ASCII this way.
+    case WM_UNICHAR:
+        if (wp == UNICODE_NOCHAR)
+            return 1; // yes, this window takes WM_UNICHAR
+        OnUnicodeChar(static_cast<uint32_t>(wp));
+        return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
         OnMouseDown(static_cast<short>(LOWORD(lp)), static_cast<short>(HIWORD(lp)), (wp & MK_SHIFT) != 0);

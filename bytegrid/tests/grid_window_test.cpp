@@ -237,6 +237,20 @@ protected:
         CloseClipboard();
     }
 
+    // Puts UTF-16 text alone on the clipboard, as Unicode programs do (the
+    // system makes the ANSI form from it when asked).
+    void SetClipboardUnicode(const std::wstring& text)
+    {
+        ASSERT_TRUE(OpenClipboard(parent));
+        EmptyClipboard();
+        const size_t size = (text.size() + 1) * sizeof(wchar_t);
+        HGLOBAL g = GlobalAlloc(GMEM_MOVEABLE, size);
+        memcpy(GlobalLock(g), text.c_str(), size);
+        GlobalUnlock(g);
+        SetClipboardData(CF_UNICODETEXT, g);
+        CloseClipboard();
+    }
+
     qmtest::TempDir folder;
     std::string path;
     std::vector<uint8_t> fixture;
@@ -480,6 +494,51 @@ TEST_F(GridWindow, InsertKeyTogglesModeAndTypingInserts)
     EXPECT_EQ(Caret(), 2u);
 }
 
+// A character beyond ASCII reaches the control as WM_UNICHAR (the editor's
+// message pump hands such characters on that way): the character pane takes
+// its UTF-8 bytes, whatever the keyboard's code page; the hex pane takes
+// none. It was passed to the default procedure, which made an ANSI character
+// of it ("O" for an Omega).
+TEST_F(GridWindow, CharactersBeyondAsciiAreTypedAsTheirUtf8Bytes)
+{
+    EXPECT_EQ(Send(WM_UNICHAR, UNICODE_NOCHAR), 1) << "the control takes WM_UNICHAR";
+    struct Case {
+        bool insert;
+        int pane;
+        UINT ch;
+        std::vector<uint8_t> bytes; // what lands at offset 4; none: nothing changes
+    } cases[] = {
+        {true, BGPANE_ASCII, 0x03A9, {0xCE, 0xA9}},             // Greek capital Omega
+        {true, BGPANE_ASCII, 0x0416, {0xD0, 0x96}},             // Cyrillic Zhe
+        {true, BGPANE_ASCII, 0x6F22, {0xE6, 0xBC, 0xA2}},       // a CJK ideograph
+        {true, BGPANE_ASCII, 0x1F600, {0xF0, 0x9F, 0x98, 0x80}}, // beyond the 16-bit range
+        {true, BGPANE_ASCII, 'A', {'A'}},
+        {false, BGPANE_ASCII, 0x03A9, {0xCE, 0xA9}},
+        {true, BGPANE_HEX, 0x03A9, {}},
+        {true, BGPANE_HEX, 0x0E50, {}}, // a Thai digit is no hex digit
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ch);
+        Send(BGM_SETMODEFLAG, c.insert ? 1 : 0);
+        Send(BGM_SETPANE, static_cast<WPARAM>(c.pane));
+        Send(BGM_SETPOSITION, 4);
+        std::vector<uint8_t> before = AllShown();
+        std::vector<uint8_t> expected = before;
+        if (c.insert)
+            expected.insert(expected.begin() + 4, c.bytes.begin(), c.bytes.end());
+        else
+            std::copy(c.bytes.begin(), c.bytes.end(), expected.begin() + 4);
+        Send(WM_UNICHAR, c.ch, 1);
+        EXPECT_EQ(AllShown(), expected);
+        EXPECT_EQ(Caret(), 4u + c.bytes.size());
+        if (!c.bytes.empty()) {
+            // One step takes the whole character back.
+            EXPECT_EQ(Send(BGM_UNDO), 1);
+            EXPECT_EQ(AllShown(), before);
+        }
+    }
+}
+
 TEST_F(GridWindow, UndoAndRedoRestoreBytesCaretAndSavedState)
 {
     ASSERT_EQ(GetFocus(), grid);
@@ -643,6 +702,36 @@ TEST_F(GridWindow, ClipboardCopyCutAndPaste)
     EXPECT_EQ(Send(BGM_CANPASTE), 0);
     EXPECT_EQ(Send(WM_PASTE), 0);
     EXPECT_EQ(AllShown(), before);
+}
+
+// Text that another program put on the clipboard as Unicode pastes into the
+// character pane as its UTF-8 bytes, as typing it does (it came through the
+// ANSI form the system makes, in the keyboard's code page: "O" or "?").
+// Text put there as bytes stays bytes.
+TEST_F(GridWindow, UnicodeTextFromOtherProgramsPastesAsUtf8)
+{
+    Send(BGM_SETMODEFLAG, 1);
+    Send(BGM_SETPANE, BGPANE_ASCII);
+    Send(BGM_SETPOSITION, 0);
+    SetClipboardUnicode(L"\x03A9\x0416\x6F22 \xD83D\xDE00!");
+    EXPECT_EQ(Send(BGM_CANPASTE), 1);
+    ASSERT_EQ(Send(WM_PASTE), 1);
+    EXPECT_EQ(Shown(0, 13), Bytes("\xCE\xA9\xD0\x96\xE6\xBC\xA2 \xF0\x9F\x98\x80!"));
+    EXPECT_EQ(Caret(), 13u);
+
+    // Hex digits from a Unicode program are bytes in the hex pane.
+    SetClipboardUnicode(L"de ad");
+    Send(BGM_SETPANE, BGPANE_HEX);
+    Send(BGM_SETPOSITION, 0);
+    ASSERT_EQ(Send(WM_PASTE), 1);
+    EXPECT_EQ(Shown(0, 3), (std::vector<uint8_t>{0xDE, 0xAD, 0xCE}));
+
+    // Bytes put on the clipboard as ANSI text are pasted as they are.
+    SetClipboardText("\xE9t\xE9");
+    Send(BGM_SETPANE, BGPANE_ASCII);
+    Send(BGM_SETPOSITION, 0);
+    ASSERT_EQ(Send(WM_PASTE), 1);
+    EXPECT_EQ(Shown(0, 3), Bytes("\xE9t\xE9"));
 }
 
 TEST_F(GridWindow, SaveWritesTheBytesAndClearsTheModifiedState)

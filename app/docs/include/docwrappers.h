@@ -62,5 +62,6 @@ public:
 
 protected:
     afx_msg void OnRButtonDown(UINT nFlags, CPoint point);
+    afx_msg LRESULT OnUniChar(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 };

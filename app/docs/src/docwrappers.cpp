@@ -57,7 +57,18 @@ void CMFCCompare::OnRButtonDown(UINT nFlags, CPoint point)
 
 BEGIN_MESSAGE_MAP(CMFCBytegrid, CWnd)
     ON_WM_RBUTTONDOWN()
+    ON_MESSAGE(WM_UNICHAR, OnUniChar)
 END_MESSAGE_MAP()
+
+LRESULT CMFCBytegrid::OnUniChar(WPARAM wParam, LPARAM lParam)
+{
+    // The control takes a character beyond ASCII whole. Handed on as a wide
+    // WM_CHAR to its ANSI procedure it would pass through the keyboard's
+    // code page ("O" for an Omega, "?" for most letters).
+    if (m_pfnSuper != NULL)
+        return ::CallWindowProcA(m_pfnSuper, m_hWnd, WM_UNICHAR, wParam, lParam);
+    return Default();
+}
 
 namespace {
 LRESULT ClipboardOp(HWND hWnd, UINT nMsg)

@@ -83,6 +83,33 @@ TEST_F(HexDocTest, ABinaryFileOpensEditsAndSavesByteExact)
     EXPECT_TRUE(boxes.Texts().empty());
 }
 
+// Letters beyond ASCII typed into the character pane go in as their UTF-8
+// bytes, through the editor's message pump as they come from the keyboard
+// (they went through the keyboard's code page: an Omega became "O").
+TEST_F(HexDocTest, LettersInOtherScriptsTypedAsCharactersKeepTheirBytes)
+{
+    std::string path = Path("letters.bin");
+    coretest::WriteBytes(path, MakeBinary());
+    CHexDocument* pDoc = OpenHex(path);
+    ASSERT_TRUE(pDoc != NULL);
+    CMFCBytegrid& grid = HexView(pDoc)->GetGrid();
+    grid.SendMessage(BGM_SETPANE, BGPANE_ASCII);
+    grid.SendMessage(BGM_SETMODEFLAG, 1); // insert
+    grid.SetPosition(4);
+    // Omega, Zhe, a CJK ideograph and one beyond 16 bits (two units).
+    for (WCHAR ch : {(WCHAR)0x03A9, (WCHAR)0x0416, (WCHAR)0x6F22, (WCHAR)0xD83D, (WCHAR)0xDE00})
+        ASSERT_TRUE(::PostMessageW(grid.m_hWnd, WM_CHAR, ch, 1));
+    MSG msg;
+    while (::PeekMessageW(&msg, grid.m_hWnd, WM_CHAR, WM_CHAR, PM_NOREMOVE))
+        ASSERT_TRUE(AfxPumpMessage());
+    std::string expected = MakeBinary();
+    expected.insert(4, "\xCE\xA9\xD0\x96\xE6\xBC\xA2\xF0\x9F\x98\x80");
+    EXPECT_EQ(expected.size(), grid.GetLength());
+    EXPECT_EQ(4u + 11u, grid.GetPosition());
+    m_pMain->SendMessage(WM_COMMAND, ID_FILE_SAVE);
+    EXPECT_EQ(expected, coretest::ReadBytes(path));
+}
+
 // Opened read-only (the box of the open dialogs), the bytes cannot be
 // changed; the request is for that open only.
 TEST_F(HexDocTest, AReadOnlyOpenRefusesChanges)

@@ -72,6 +72,24 @@ BOOL DefaultSaveAsPrompt(CDoodleDoc* pDoc, CDoodleDoc::SaveAsChoice& choice)
     return TRUE;
 }
 
+// Whether the text holds a line end that is not of the given mode, that is
+// whether converting it to that mode changes anything.
+BOOL HoldsOtherLineEnds(const char* pText, size_t nLength, int nEOLMode)
+{
+    for (size_t i = 0; i < nLength; i++) {
+        if (pText[i] == '\r') {
+            const BOOL bPair = i + 1 < nLength && pText[i + 1] == '\n';
+            if (nEOLMode != (bPair ? EOL_CRLF : EOL_CR))
+                return TRUE;
+            if (bPair)
+                i++;
+        } else if (pText[i] == '\n' && nEOLMode != EOL_LF) {
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
+
 } // namespace
 
 int FileMarkLength(LPCSTR lpszPath, int nEncoding)
@@ -602,9 +620,13 @@ BOOL CDoodleDoc::DoSave(LPCSTR lpszPathName, BOOL /*bReplace*/)
     BOOL bWriteMark = bNewName || m_strPathName.IsEmpty() || m_nMarkLength > 0;
 
     // A different line ending chosen for the file converts the text; a save
-    // that does not happen takes the conversion back.
+    // that does not happen takes the conversion back. A text with nothing to
+    // convert makes no undo step, so none is taken back (that would undo the
+    // last edit).
     BOOL bConvertedEOLs = FALSE;
-    if (nEOLMode != m_nEOLMode && bNewName) {
+    const char* pText = (const char*)pEditor->Call(SCI_GETCHARACTERPOINTER);
+    if (nEOLMode != m_nEOLMode && bNewName && pText != NULL &&
+        HoldsOtherLineEnds(pText, (size_t)pEditor->GetLength(), nEOLMode)) {
         BOOL bWasReadOnly = pEditor->GetReadOnly();
         pEditor->SetReadOnly(FALSE);
         pEditor->BeginUndoAction();

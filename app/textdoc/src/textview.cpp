@@ -845,6 +845,11 @@ void CDoodleView::OnEditorNotify(const SCNotification* pNotify)
         if ((pNotify->modificationType & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)) && pFrame != NULL)
             pFrame->OnTextChanged();
         break;
+    case SCN_ZOOM:
+        // Zooming (Ctrl and the wheel) changes the numbers' size as well.
+        if (m_bLineNumbers)
+            m_editor.SetLineNumberMargin(1, CMFCScintilla::LINENUMBER_MARGIN);
+        break;
     case SCN_MACRORECORD:
         if (m_bRecording)
             m_macro.AddStep((int)pNotify->message, pNotify->wParam, pNotify->lParam);

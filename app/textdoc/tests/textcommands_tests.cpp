@@ -328,6 +328,42 @@ TEST_F(TextCommandsTest, ABatchOfReplacementsIsReportedOnce)
     EXPECT_GT(m_pFrame->m_nTextChanged, nChangesBefore + 2);
 }
 
+// The line-number margin fits the numbers at every zoom: zooming in (Ctrl
+// and the wheel, Ctrl and +) widens it, zooming back narrows it again.
+TEST_F(TextCommandsTest, TheLineNumberMarginFollowsTheZoom)
+{
+    CDoodleView* pView = NewView("|");
+    ASSERT_NE(pView, nullptr);
+    CMFCScintilla& ed = pView->GetEditor();
+    std::string text;
+    for (int i = 0; i < 12000; ++i)
+        text += "x\r\n";
+    ed.ReplaceAllText(text.c_str());
+    PumpMessages();
+    // Five digits of the line-number style at the zoom in force.
+    auto fitting = [&]() {
+        const int nNine = (int)ed.Call(SCI_TEXTWIDTH, STYLE_LINENUMBER, (sptr_t) "9");
+        return std::max(36, 5 * nNine + 4);
+    };
+    const int nPlain = (int)ed.Call(SCI_GETMARGINWIDTHN, CMFCScintilla::LINENUMBER_MARGIN);
+    EXPECT_EQ(nPlain, fitting());
+    struct Step {
+        UINT nMsg;
+        int nZoom;
+    } steps[] = {{SCI_ZOOMIN, 1}, {SCI_SETZOOM, 8}, {SCI_ZOOMOUT, 7}, {SCI_SETZOOM, 0}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.nZoom);
+        if (step.nMsg == SCI_SETZOOM)
+            ed.Call(SCI_SETZOOM, (uptr_t)step.nZoom);
+        else
+            ed.Call(step.nMsg);
+        PumpMessages();
+        ASSERT_EQ((int)ed.Call(SCI_GETZOOM), step.nZoom);
+        EXPECT_EQ((int)ed.Call(SCI_GETMARGINWIDTHN, CMFCScintilla::LINENUMBER_MARGIN), fitting());
+    }
+    EXPECT_EQ((int)ed.Call(SCI_GETMARGINWIDTHN, CMFCScintilla::LINENUMBER_MARGIN), nPlain);
+}
+
 // Trim Trailing Spaces trims every line, also next to a line whose blanks
 // are too many for the regular expression to judge in time, in one undo
 // step, keeping the caret line.

@@ -1247,29 +1247,51 @@ TEST_F(TextDocTest, SaveAsDialogStartsAtTheDocumentsOwnChoices)
     EXPECT_EQ(pDoc->GetEOLMode(), EOL_CRLF);
 }
 
-// A Save As that fails takes back the line-ending conversion it asked for.
+// A Save As that fails takes back the line-ending conversion it asked for,
+// and only that: a text that had no line end to convert keeps the last edit
+// made before the save (taking the conversion back undid that edit instead).
 TEST_F(TextDocTest, AFailedSaveAsKeepsTheTextAsItWas)
 {
-    std::string path = CopyFixture(m_temp, "utf8-nobom-lf.txt");
-    CDoodleDoc* pDoc = Open(path);
-    ASSERT_NE(pDoc, nullptr);
-    Type(Editor(pDoc), "edit ");
-    std::string text = EditorText(Editor(pDoc));
-    g_choice.strPath = (m_temp.Path("no-such-folder\\out.txt")).c_str();
-    g_choice.strDefExt = "txt";
-    g_choice.nEncoding = ENC_UTF8;
-    g_choice.nEOLMode = EOL_CRLF;
-    CDoodleDoc::SetSaveAsPrompt(&ScriptedSaveAs);
-    {
-        qmtest::MessageBoxRecorder boxes;
-        EXPECT_FALSE(pDoc->DoSave(NULL));
-        EXPECT_EQ(boxes.Texts().size(), 1u);
+    struct Case {
+        const char* name;
+        const char* bytes;
+        int nEOL;       // the file's own line ending
+        int nChosenEOL; // the one chosen in the Save As prompt
+    } cases[] = {
+        {"lf.txt", "line one\nline two\n", EOL_LF, EOL_CRLF},
+        {"oneline.txt", "just one line", EOL_CRLF, EOL_LF},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string path = m_temp.Path(c.name);
+        WriteBytes(path, c.bytes);
+        CDoodleDoc* pDoc = Open(path);
+        ASSERT_NE(pDoc, nullptr);
+        ASSERT_EQ(pDoc->GetEOLMode(), c.nEOL);
+        Type(Editor(pDoc), "edit ");
+        std::string text = EditorText(Editor(pDoc));
+        ASSERT_EQ(text, std::string("edit ") + c.bytes);
+        g_choice.strPath = (m_temp.Path("no-such-folder\\out.txt")).c_str();
+        g_choice.strDefExt = "txt";
+        g_choice.nEncoding = ENC_UTF8;
+        g_choice.nEOLMode = c.nChosenEOL;
+        CDoodleDoc::SetSaveAsPrompt(&ScriptedSaveAs);
+        {
+            qmtest::MessageBoxRecorder boxes;
+            EXPECT_FALSE(pDoc->DoSave(NULL));
+            EXPECT_EQ(boxes.Texts().size(), 1u);
+        }
+        EXPECT_EQ(EditorText(Editor(pDoc)), text);
+        EXPECT_EQ(pDoc->GetEOLMode(), c.nEOL);
+        EXPECT_EQ(Editor(pDoc).GetEOLMode(), c.nEOL);
+        EXPECT_EQ(std::string(pDoc->GetPathName()), path);
+        EXPECT_TRUE(pDoc->IsModified());
+        // The edit is still one undo step away.
+        Editor(pDoc).Undo();
+        EXPECT_EQ(EditorText(Editor(pDoc)), c.bytes);
+        pDoc->SetModifiedFlag(FALSE);
+        pDoc->OnCloseDocument();
     }
-    EXPECT_EQ(EditorText(Editor(pDoc)), text);
-    EXPECT_EQ(pDoc->GetEOLMode(), EOL_LF);
-    EXPECT_EQ(Editor(pDoc).GetEOLMode(), EOL_LF);
-    EXPECT_EQ(std::string(pDoc->GetPathName()), path);
-    EXPECT_TRUE(pDoc->IsModified());
 }
 
 // Fold margin clicks fold header lines only; turning folding off opens
