@@ -36,6 +36,21 @@ void ChooseCombo(HWND hDlg, int nID, int nSel)
     PostMessageA(hDlg, WM_COMMAND, MAKEWPARAM(nID, CBN_SELCHANGE), (LPARAM)GetDlgItem(hDlg, nID));
 }
 
+// A script step: the dialog and its extra controls are up, in w.
+std::function<bool()> DialogUp(FileDialogWindows& w)
+{
+    return [&w] {
+        w = FindFileDialogWindows();
+        return w.hExtra != NULL;
+    };
+}
+
+// The file-name box (a combo box or an edit box, by the dialog's style).
+HWND NameBox(const FileDialogWindows& w)
+{
+    return GetDlgItem(w.hDlg, cmb13) ? GetDlgItem(w.hDlg, cmb13) : GetDlgItem(w.hDlg, edt1);
+}
+
 class FileDialogTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -61,10 +76,7 @@ TEST_F(FileDialogTest, SaveModeStartsAtTheDocumentsEncodingAndLineEnding)
     FileDialogWindows w;
     int nSelEncoding = -1, nSelEol = -1, nEncodings = -1, nEols = -1;
     ModalScript script({
-        [&] {
-            w = FindFileDialogWindows();
-            return w.hExtra != NULL;
-        },
+        DialogUp(w),
         [&] {
             nSelEncoding = ComboSel(w.hExtra, IDC_FILE_ENCODING);
             nSelEol = ComboSel(w.hExtra, IDC_FILE_LINE_ENDING);
@@ -110,12 +122,9 @@ TEST_F(FileDialogTest, ALongNameInOtherScriptsComesBackWhole)
         CFileDialogEx dlg(bOpen, NULL, NULL, folder.c_str());
         FileDialogWindows w;
         ModalScript script({
+            DialogUp(w),
             [&] {
-                w = FindFileDialogWindows();
-                return w.hExtra != NULL;
-            },
-            [&] {
-                HWND hName = GetDlgItem(w.hDlg, cmb13) ? GetDlgItem(w.hDlg, cmb13) : GetDlgItem(w.hDlg, edt1);
+                HWND hName = NameBox(w);
                 SetWindowTextA(hName, path.c_str());
                 Click(w.hDlg, IDOK);
                 return true;
@@ -135,10 +144,7 @@ TEST_F(FileDialogTest, ConfirmingANameStoresTheFilterAndItsExtension)
     CFileDialogEx dlg(FALSE, "out", NULL, m_temp.Path().c_str());
     FileDialogWindows w;
     ModalScript script({
-        [&] {
-            w = FindFileDialogWindows();
-            return w.hExtra != NULL;
-        },
+        DialogUp(w),
         [&] {
             Click(w.hDlg, IDOK);
             return true;
@@ -162,10 +168,7 @@ TEST_F(FileDialogTest, OpenModeDisablesTheEncodingForTheHexView)
     int nViewAs = -1, nEncoding = -1, nEncodings = -1;
     BOOL bEnabledHex = TRUE, bEnabledText = FALSE;
     ModalScript script({
-        [&] {
-            w = FindFileDialogWindows();
-            return w.hExtra != NULL;
-        },
+        DialogUp(w),
         [&] {
             nViewAs = ComboSel(w.hExtra, IDC_FILE_VIEW_AS);
             nEncoding = ComboSel(w.hExtra, IDC_FILE_ENCODING);
@@ -351,7 +354,7 @@ TEST_F(FileDialogTest, OpenModeStartsWithTheFocusInTheFileName)
         },
         [&] {
             // The keys arrive through the dialog's own loop.
-            HWND hName = GetDlgItem(w.hDlg, cmb13) ? GetDlgItem(w.hDlg, cmb13) : GetDlgItem(w.hDlg, edt1);
+            HWND hName = NameBox(w);
             typed = WindowText(hName);
             viewAs = WindowText(GetDlgItem(w.hExtra, IDC_FILE_VIEW_AS));
             return typed == "typed.txt";

@@ -127,6 +127,15 @@ void TextDocTest::KeepBackups(int nVersions)
     m_pFrame->m_editor.strBackupFolder = m_temp.Path("backups").c_str();
 }
 
+CDoodleDoc* TextDocTest::OpenKeepingBackups(int nVersions, std::string& path, std::string& original)
+{
+    KeepBackups(nVersions);
+    path = m_temp.Path("utf8-nobom-lf.txt");
+    EXPECT_TRUE(CopyFileA(coretest::FixturePath("text/utf8-nobom-lf.txt").c_str(), path.c_str(), FALSE));
+    original = coretest::ReadBytes(path);
+    return Open(path);
+}
+
 void TextDocTest::LoadLexers()
 {
     ASSERT_TRUE(m_pFrame->m_lexers.LoadAll(coretest::FixturePath("config/set1").c_str()));

@@ -103,6 +103,9 @@ protected:
     // Backups on, nVersions copies kept, under the folder "backups" of the
     // test's own folder.
     void KeepBackups(int nVersions);
+    // Backups on as KeepBackups, and a copy of the fixture
+    // "utf8-nobom-lf.txt" opened: its path and its bytes as they were.
+    CDoodleDoc* OpenKeepingBackups(int nVersions, std::string& path, std::string& original);
 
     CTestMainFrame* m_pFrame = NULL;
     CMultiDocTemplate* m_pTemplate = NULL;

@@ -69,6 +69,12 @@ std::string CopyFixture(qmtest::TempDir& temp, const std::string& name, const st
     return target;
 }
 
+// The bytes of a document's backup copy i.
+std::string BackupBytes(CDoodleDoc* pDoc, int i)
+{
+    return ReadBytes(std::string(pDoc->GetBackupStore().GetEntry(i).path));
+}
+
 std::string Utf8FromCodePage(const std::string& bytes, UINT cp)
 {
     CStringW wide = fx::ToWide(bytes.c_str(), cp, (int)bytes.size());
@@ -702,16 +708,14 @@ TEST_F(TextDocTest, ASaveThatCannotReplaceTheFileKeepsIt)
 // compares two chosen versions through the main frame.
 TEST_F(TextDocTest, SavingKeepsABackupOfThePreviousFile)
 {
-    KeepBackups(3);
-    std::string path = CopyFixture(m_temp, "utf8-nobom-lf.txt");
-    std::string original = ReadBytes(path);
-    CDoodleDoc* pDoc = Open(path);
+    std::string path, original;
+    CDoodleDoc* pDoc = OpenKeepingBackups(3, path, original);
     ASSERT_NE(pDoc, nullptr);
     EXPECT_EQ(pDoc->GetBackupStore().GetCount(), 0);
     Type(Editor(pDoc), "v2 ");
     ASSERT_TRUE(pDoc->DoFileSave());
     ASSERT_EQ(pDoc->GetBackupStore().GetCount(), 1);
-    EXPECT_EQ(ReadBytes(std::string(pDoc->GetBackupStore().GetEntry(0).path)), original);
+    EXPECT_EQ(BackupBytes(pDoc, 0), original);
     EXPECT_EQ(ReadBytes(path), "v2 " + original);
 
     // The history: the current file and the copy chosen, then compared.
@@ -740,10 +744,8 @@ TEST_F(TextDocTest, SavingKeepsABackupOfThePreviousFile)
 // the copy of the file before the last real save stays.
 TEST_F(TextDocTest, ASecondSaveWithoutChangesKeepsTheBackup)
 {
-    KeepBackups(1);
-    std::string path = CopyFixture(m_temp, "utf8-nobom-lf.txt");
-    std::string original = ReadBytes(path);
-    CDoodleDoc* pDoc = Open(path);
+    std::string path, original;
+    CDoodleDoc* pDoc = OpenKeepingBackups(1, path, original);
     ASSERT_NE(pDoc, nullptr);
     Type(Editor(pDoc), "v2 ");
     ASSERT_TRUE(pDoc->DoFileSave());
@@ -751,7 +753,7 @@ TEST_F(TextDocTest, ASecondSaveWithoutChangesKeepsTheBackup)
     ASSERT_TRUE(pDoc->DoFileSave());
     EXPECT_EQ(ReadBytes(path), "v2 " + original);
     ASSERT_EQ(pDoc->GetBackupStore().GetCount(), 1);
-    EXPECT_EQ(ReadBytes(std::string(pDoc->GetBackupStore().GetEntry(0).path)), original);
+    EXPECT_EQ(BackupBytes(pDoc, 0), original);
 
     // Changed by another program in between: that file is what gets copied.
     WriteBytes(path, "outside\n");
@@ -760,7 +762,7 @@ TEST_F(TextDocTest, ASecondSaveWithoutChangesKeepsTheBackup)
         ASSERT_TRUE(pDoc->DoFileSave());
     }
     ASSERT_EQ(pDoc->GetBackupStore().GetCount(), 1);
-    EXPECT_EQ(ReadBytes(std::string(pDoc->GetBackupStore().GetEntry(0).path)), "outside\n");
+    EXPECT_EQ(BackupBytes(pDoc, 0), "outside\n");
     coretest::ClearProfile();
 }
 
@@ -768,10 +770,8 @@ TEST_F(TextDocTest, ASecondSaveWithoutChangesKeepsTheBackup)
 // replaces the file like a save: the file as it was is copied first.
 TEST_F(TextDocTest, SaveAsOverItsOwnFileKeepsABackup)
 {
-    KeepBackups(3);
-    std::string path = CopyFixture(m_temp, "utf8-nobom-lf.txt");
-    std::string original = ReadBytes(path);
-    CDoodleDoc* pDoc = Open(path);
+    std::string path, original;
+    CDoodleDoc* pDoc = OpenKeepingBackups(3, path, original);
     ASSERT_NE(pDoc, nullptr);
     Type(Editor(pDoc), "v2 ");
     g_choice.strPath = path.c_str();
@@ -782,7 +782,7 @@ TEST_F(TextDocTest, SaveAsOverItsOwnFileKeepsABackup)
     ASSERT_TRUE(pDoc->DoSave(NULL));
     EXPECT_EQ(ReadBytes(path).substr(0, 6), std::string("\xFF\xFEv\0" "2\0", 6));
     ASSERT_EQ(pDoc->GetBackupStore().GetCount(), 1);
-    EXPECT_EQ(ReadBytes(std::string(pDoc->GetBackupStore().GetEntry(0).path)), original);
+    EXPECT_EQ(BackupBytes(pDoc, 0), original);
     coretest::ClearProfile();
 }
 
@@ -791,10 +791,8 @@ TEST_F(TextDocTest, SaveAsOverItsOwnFileKeepsABackup)
 // backup's, and the save happens.
 TEST_F(TextDocTest, ARefusedSaveShowsOneMessage)
 {
-    KeepBackups(3);
-    std::string path = CopyFixture(m_temp, "utf8-nobom-lf.txt");
-    std::string original = ReadBytes(path);
-    CDoodleDoc* pDoc = Open(path);
+    std::string path, original;
+    CDoodleDoc* pDoc = OpenKeepingBackups(3, path, original);
     ASSERT_NE(pDoc, nullptr);
     Type(Editor(pDoc), "v2 ");
     {
