@@ -351,8 +351,10 @@ std::vector<CFileFilterEntry> ReadFileFilters()
 {
     std::vector<CFileFilterEntry> filters;
     for (const qm::ProfileValue& v : qm::EnumProfileValues("FileFilter")) {
+        // The key's unnamed value holds no pattern: listed, it would end the
+        // dialogs' filter lists ("||") before "All Files".
         CString label = qm::GetProfileString("FileFilter", v.name, "");
-        if (label.IsEmpty() || label.Find('|') >= 0 || v.name.Find('|') >= 0)
+        if (v.name.IsEmpty() || label.IsEmpty() || label.Find('|') >= 0 || v.name.Find('|') >= 0)
             continue;
         filters.push_back({v.name, label});
     }
@@ -397,7 +399,7 @@ void FillFileFilterCombo(HWND hCombo)
         return;
     ::SendMessageA(hCombo, CB_ADDSTRING, 0, (LPARAM) "*.*");
     for (const qm::ProfileValue& v : qm::EnumProfileValues("FileFilter")) {
-        if (!qm::GetProfileString("FileFilter", v.name, "").IsEmpty())
+        if (!v.name.IsEmpty() && !qm::GetProfileString("FileFilter", v.name, "").IsEmpty())
             ::SendMessageA(hCombo, CB_ADDSTRING, 0, (LPARAM)v.name.GetString());
     }
 }

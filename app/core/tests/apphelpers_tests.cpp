@@ -243,6 +243,8 @@ TEST_F(ProfileHelpers, FileFiltersAddedAndRefused)
     for (const auto& c : cases)
         EXPECT_EQ(AddFileFilter(c.pattern, c.label), c.result) << c.pattern << " " << c.label;
     AfxGetApp()->WriteProfileString("FileFilter", "*.zz", "Damaged|label");
+    // The key's unnamed value, as a registry editor leaves it.
+    AfxGetApp()->WriteProfileString("FileFilter", "", "Nameless");
     std::vector<CFileFilterEntry> filters = ReadFileFilters();
     ASSERT_EQ(filters.size(), 1u);
     EXPECT_EQ(filters[0].pattern, "*.qmx");
@@ -280,6 +282,8 @@ TEST_F(ProfileHelpers, FileFilters)
     EXPECT_EQ(GetNthFileFilterName(4), "");
     EXPECT_EQ(GetNthFileFilterName(0), "");
 
+    // The key's unnamed value lists no pattern.
+    app->WriteProfileString("FileFilter", "", "Nameless");
     HWND combo = CreateWindowA("COMBOBOX", "", CBS_DROPDOWNLIST | WS_POPUP, 0, 0, 200, 200, NULL, NULL, NULL, NULL);
     ASSERT_NE(combo, (HWND)NULL);
     FillFileFilterCombo(combo);

@@ -121,6 +121,11 @@ public:
 
     // TRUE when the Explorer context-menu handler is registered.
     static BOOL IsShellMenuRegistered();
+    // The installed file beside the editor program that the installer
+    // recorded ("Settings"\"AppPath"); empty when that names no folder on a
+    // drive, as the file would then be looked for wherever the system
+    // looks (the root of the current drive, the search path).
+    static CString InstalledFile(LPCSTR lpszAppPath, LPCSTR lpszFileName);
 
 protected:
     afx_msg void OnShellMenu();

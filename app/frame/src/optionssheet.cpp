@@ -250,8 +250,17 @@ void CPageFileFilter::OnAdd()
         return;
     switch (AddFileFilter(pattern, label)) {
     case FILTER_OK: {
-        int nRow = m_list.InsertItem(m_list.GetItemCount(), label);
-        m_list.SetItemText(nRow, 1, pattern);
+        // The pattern names the stored value (regardless of case): a pattern
+        // listed already takes the new label in its row.
+        int nRow = 0;
+        while (nRow < m_list.GetItemCount() && m_list.GetItemText(nRow, 1).CompareNoCase(pattern) != 0)
+            ++nRow;
+        if (nRow < m_list.GetItemCount())
+            m_list.SetItemText(nRow, 0, label);
+        else {
+            nRow = m_list.InsertItem(m_list.GetItemCount(), label);
+            m_list.SetItemText(nRow, 1, pattern);
+        }
         SetDlgItemText(IDC_FILTER_LABEL, "");
         SetDlgItemText(IDC_FILTER_EXTENSION, "");
         GetDlgItem(IDC_FILTER_LABEL)->SetFocus();
@@ -493,17 +502,26 @@ void CPageGeneralMore::OnTheme()
     SetModified(TRUE);
 }
 
+CString CPageGeneralMore::InstalledFile(LPCSTR lpszAppPath, LPCSTR lpszFileName)
+{
+    CPathParts parts(lpszAppPath);
+    const CString drive = parts.GetDrive(), dir = parts.GetDir();
+    const char letter = drive.GetLength() == 2 && drive[1] == ':' ? (char)(drive[0] | 0x20) : '\0';
+    if (letter < 'a' || letter > 'z' || dir.IsEmpty() || (dir[0] != '\\' && dir[0] != '/'))
+        return CString();
+    return parts.GetFolder() + lpszFileName; // the folder ends with its separator
+}
+
 BOOL CPageGeneralMore::OnApply()
 {
     if (m_nShellMenu != m_nShellMenuAtOpen) {
-        // The installation folder, as the installer wrote it.
+        // The installation folder, as the installer wrote it. Without one
+        // nothing is loaded or started (the set-up tool runs elevated).
         CQXProfileStore store;
         CString appPath = store.GetProfileString("Settings", "AppPath", "");
-        CString folder = CPathParts(appPath).GetFolder();
         if (!IsWindowsVersionAbove5()) {
-            CString library;
-            library.Format("%s\\QmateShell.dll", folder.GetString());
-            if (HMODULE hLib = ::LoadLibraryA(library)) {
+            CString library = InstalledFile(appPath, "QmateShell.dll");
+            if (HMODULE hLib = library.IsEmpty() ? NULL : ::LoadLibraryA(library)) {
                 typedef HRESULT(STDAPICALLTYPE * Entry)();
                 Entry pfn = (Entry)(void*)::GetProcAddress(hLib, m_nShellMenu ? "DllRegisterServer"
                                                                               : "DllUnregisterServer");
@@ -512,10 +530,11 @@ BOOL CPageGeneralMore::OnApply()
                 ::FreeLibrary(hLib);
             }
         } else {
-            CString tool;
-            tool.Format("%s\\Quillmate_Setuptool.exe", folder.GetString());
-            ::ShellExecuteA(NULL, "runas", tool, m_nShellMenu ? "true" : "false", NULL, SW_HIDE);
-            m_nShellMenuAtOpen = m_nShellMenu;
+            CString tool = InstalledFile(appPath, "Quillmate_Setuptool.exe");
+            if (!tool.IsEmpty()) {
+                ::ShellExecuteA(NULL, "runas", tool, m_nShellMenu ? "true" : "false", NULL, SW_HIDE);
+                m_nShellMenuAtOpen = m_nShellMenu;
+            }
         }
     }
     m_pFrame->GetEditorSettings()->nResetUndoOnSave = m_nResetUndo;

@@ -5,6 +5,7 @@
 
 #include <qx/profile.h>
 
+#include <limits.h>
 #include <string.h>
 
 namespace {
@@ -122,7 +123,9 @@ void LoadBackupSettingsFromProfile(CEditorSettings& e)
     CQXProfileStore store;
     e.nDeleteBackupsOnExit = ReadFlag(store, kBackup, "DeleteOnExit", 0);
     e.nBackupEnabled = ReadFlag(store, kBackup, "Enabled", 1);
-    e.nBackupVersions = ReadFlag(store, kBackup, "Versions", 1);
+    // Fewer than one copy would delete every copy a document has when it
+    // opens; more than the options page offers deletes nothing.
+    e.nBackupVersions = ReadInt(store, kBackup, "Versions", 1, 1, INT_MAX);
     e.strBackupFolder = store.GetProfileString(kBackup, "BackupFolder", "");
     if (e.strBackupFolder.IsEmpty())
         e.strBackupFolder = CBackupSettings::DefaultFolder();

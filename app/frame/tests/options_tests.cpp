@@ -118,6 +118,14 @@ void ChooseColour(HWND hPage, int nID, COLORREF clr)
     SendMessageA(hPage, WM_COMMAND, MAKEWPARAM(nID, CPN_SELCHANGE), (LPARAM)hPicker);
 }
 
+// A filter typed into the page and added.
+void AddFilter(HWND hPage, const char* label, const char* pattern)
+{
+    SetItemText(hPage, IDC_FILTER_LABEL, label);
+    SetItemText(hPage, IDC_FILTER_EXTENSION, pattern);
+    SendMessageA(hPage, WM_COMMAND, MAKEWPARAM(IDC_FILTER_ADD, BN_CLICKED), 0);
+}
+
 class OptionsTest : public MainFrameTest {
 protected:
     // Runs a command that opens a modal sheet with this caption; each step
@@ -229,6 +237,30 @@ TEST_F(OptionsTest, SixPagesInOrderAndTheNumbersTheyKeep)
     EXPECT_EQ(value, 724u);
 }
 
+// The Explorer menu box loads the shell library, or starts the set-up tool
+// elevated, from the folder of the program the installer recorded; a
+// recorded path without a folder on a drive names none, and nothing is
+// taken from the root of the current drive or the search path.
+TEST(ShellMenuFiles, OnlyBesideAProgramNamedInFull)
+{
+    const struct {
+        const char* appPath;
+        const char* expected;
+    } cases[] = {
+        {"C:\\Apps\\Q\\Qmate.exe", "C:\\Apps\\Q\\Quillmate_Setuptool.exe"},
+        {"d:\\Q\\", "d:\\Q\\Quillmate_Setuptool.exe"},
+        {"", ""},
+        {"Qmate.exe", ""},
+        {"Apps\\Qmate.exe", ""},
+        {"\\Apps\\Qmate.exe", ""},
+        {"C:Qmate.exe", ""},
+        {"\\\\server\\share\\Qmate.exe", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(std::string(CPageGeneralMore::InstalledFile(c.appPath, "Quillmate_Setuptool.exe")), c.expected)
+            << "AppPath \"" << c.appPath << "\"";
+}
+
 TEST_F(OptionsTest, OkWithoutChangesKeepsTheTheme)
 {
     Create();
@@ -278,13 +310,9 @@ TEST_F(OptionsTest, FiltersAreWrittenAtOnceAndDeletedTogether)
     ASSERT_TRUE(RunSheet(ID_TOOLS_EDITOR_PROPERTIES, "Document Properties",
                          {[&](HWND hSheet) {
                               HWND hPage = ShowPage(hSheet, PAGE_FILTERS);
-                              SetItemText(hPage, IDC_FILTER_LABEL, "QM files");
-                              SetItemText(hPage, IDC_FILTER_EXTENSION, "*.qmx");
-                              SendMessageA(hPage, WM_COMMAND, MAKEWPARAM(IDC_FILTER_ADD, BN_CLICKED), 0);
+                              AddFilter(hPage, "QM files", "*.qmx");
                               // A "|" would shift every later filter of the dialogs.
-                              SetItemText(hPage, IDC_FILTER_LABEL, "Bad|label");
-                              SetItemText(hPage, IDC_FILTER_EXTENSION, "*.bad");
-                              SendMessageA(hPage, WM_COMMAND, MAKEWPARAM(IDC_FILTER_ADD, BN_CLICKED), 0);
+                              AddFilter(hPage, "Bad|label", "*.bad");
                               afterAdd = StringValues("FileFilter");
                               HWND hList = GetDlgItem(hPage, IDC_FILTER_LIST);
                               nRowsAfterAdd = ListView_GetItemCount(hList);
@@ -309,6 +337,40 @@ TEST_F(OptionsTest, FiltersAreWrittenAtOnceAndDeletedTogether)
     ASSERT_EQ(boxes.Texts().size(), 2u);
     EXPECT_NE(boxes.Texts()[0].find("|"), std::string::npos) << boxes.Texts()[0];
     EXPECT_EQ(boxes.Texts()[1], "Please select one or more filters before pressing Delete.");
+}
+
+// The extension names the stored value: adding one that is listed already
+// (in any case) gives it the new label, in its own row, and deleting that
+// row leaves no filter behind.
+TEST_F(OptionsTest, AFilterAddedAgainTakesTheNewLabelInItsRow)
+{
+    Create();
+    SetString("FileFilter", "*.txt", "Text files");
+    std::vector<std::string> labels;
+    std::vector<std::pair<std::string, std::string>> afterAdd;
+    int nRowsAfterDelete = -1;
+    ASSERT_TRUE(RunSheet(ID_TOOLS_EDITOR_PROPERTIES, "Document Properties",
+                         {[&](HWND hSheet) {
+                              HWND hPage = ShowPage(hSheet, PAGE_FILTERS);
+                              AddFilter(hPage, "Plain text", "*.TXT");
+                              afterAdd = StringValues("FileFilter");
+                              HWND hList = GetDlgItem(hPage, IDC_FILTER_LIST);
+                              for (int i = 0; i < ListView_GetItemCount(hList); ++i) {
+                                  char text[64] = "";
+                                  ListView_GetItemText(hList, i, 0, text, sizeof(text));
+                                  labels.push_back(text);
+                              }
+                              ListView_SetItemState(hList, 0, LVIS_SELECTED, LVIS_SELECTED);
+                              SendMessageA(hPage, WM_COMMAND, MAKEWPARAM(IDC_FILTER_DELETE, BN_CLICKED), 0);
+                              nRowsAfterDelete = ListView_GetItemCount(hList);
+                              return true;
+                          },
+                          Ok}));
+    ASSERT_EQ(afterAdd.size(), 1u);
+    EXPECT_EQ(afterAdd[0].second, "Plain text");
+    EXPECT_EQ(labels, std::vector<std::string>{"Plain text"});
+    EXPECT_EQ(nRowsAfterDelete, 0);
+    EXPECT_TRUE(StringValues("FileFilter").empty());
 }
 
 // Turning backups off deletes the map and the numbered folders under the

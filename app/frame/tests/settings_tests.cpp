@@ -108,6 +108,22 @@ TEST_F(SettingsTest, TheBackupFolderDefaultsToBackupBesideTheProgram)
     EXPECT_EQ("D:\\Keep", std::string(editor.strBackupFolder));
 }
 
+// A count of versions below one would have every document's copies deleted
+// when it opens, with backups still on: it is damage and keeps one copy. A
+// count above the options page's 99 deletes nothing and is kept.
+TEST_F(SettingsTest, BackupVersionsBelowOneKeepOneCopy)
+{
+    const struct {
+        DWORD stored;
+        int expected;
+    } table[] = {{0, 1}, {(DWORD)-4, 1}, {0x80000000u, 1}, {1, 1}, {7, 7}, {99, 99}, {250, 250}};
+    for (const auto& c : table) {
+        SetDword("BackupSettings", "Versions", c.stored);
+        LoadBackupSettingsFromProfile(editor);
+        EXPECT_EQ(c.expected, editor.nBackupVersions) << "stored " << (int)c.stored;
+    }
+}
+
 TEST_F(SettingsTest, WhatIsSavedLoadsBackTheSame)
 {
     LoadAll();
