@@ -569,7 +569,8 @@ CPaneBase* AutoHidePanel::Clone(DockingLayoutStore* pLayout, PaneCloneMap* pMap,
 
 BOOL AutoHidePanel::DoPropExchange(CQXPPropExchange* pPX, PaneExchangeContext& ctx)
 {
-    CPaneBase::DoPropExchange(pPX, ctx);
+    if (!CPaneBase::DoPropExchange(pPX, ctx))
+        return FALSE;
     ExchangeIntProp(pPX, "Direction", &m_nDirection, 0);
     int nCount = (int)m_lstPanes.size();
     ExchangeIntProp(pPX, "Panes", &nCount, 0);

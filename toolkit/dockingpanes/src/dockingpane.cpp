@@ -246,7 +246,8 @@ CPaneBase* CQXPDockingPane::Clone(DockingLayoutStore* pLayout, PaneCloneMap* pMa
 
 BOOL CQXPDockingPane::DoPropExchange(CQXPPropExchange* pPX, PaneExchangeContext& ctx)
 {
-    CPaneBase::DoPropExchange(pPX, ctx);
+    if (!CPaneBase::DoPropExchange(pPX, ctx))
+        return FALSE;
     ExchangeTextProp(pPX, "Title", &m_strTitle);
     ExchangeIntProp(pPX, "ID", &m_nID, 0);
     ExchangeIntProp(pPX, "IconID", &m_nIconID, -1);

@@ -135,7 +135,8 @@ CPaneBase* CQXPDockingPaneMiniWnd::Clone(DockingLayoutStore* pLayout, PaneCloneM
 
 BOOL CQXPDockingPaneMiniWnd::DoPropExchange(CQXPPropExchange* pPX, PaneExchangeContext& ctx)
 {
-    CPaneBase::DoPropExchange(pPX, ctx);
+    if (!CPaneBase::DoPropExchange(pPX, ctx))
+        return FALSE;
     ExchangeIntProp(pPX, "WindowRectTopPos", &m_rcScreen.top, 0L);
     ExchangeIntProp(pPX, "WindowRectBottomPos", &m_rcScreen.bottom, 0L);
     ExchangeIntProp(pPX, "WindowRectLeftPos", &m_rcScreen.left, 0L);
@@ -147,6 +148,10 @@ BOOL CQXPDockingPaneMiniWnd::DoPropExchange(CQXPPropExchange* pPX, PaneExchangeC
     ExchangeIntProp(pPX, "TopContaner", &nTop, 0);
     if (pPX->IsStoring())
         return TRUE;
+    // A frame turned inside out is a damaged layout: placed on the screen
+    // it would be a sliver at its edge.
+    if (m_rcScreen.right < m_rcScreen.left || m_rcScreen.bottom < m_rcScreen.top)
+        return FALSE;
     CPaneBase* p = ctx.Lookup(nTop);
     if (!p || p->GetType() != paneTypeSplitterContainer || !ctx.CanAdopt(this, p))
         return FALSE;

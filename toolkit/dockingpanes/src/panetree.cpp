@@ -114,7 +114,9 @@ BOOL CPaneBase::DoPropExchange(CQXPPropExchange* pPX, PaneExchangeContext& /*ctx
 {
     ExchangeIntProp(pPX, "DockingCX", &m_szDocking.cx, 0);
     ExchangeIntProp(pPX, "DockingCY", &m_szDocking.cy, 0);
-    return TRUE;
+    // A size below nothing is a damaged layout: laid out, it would leave
+    // its panes no room at all and no splitter to pull them back by.
+    return pPX->IsStoring() || (m_szDocking.cx >= 0 && m_szDocking.cy >= 0);
 }
 
 CPaneBase* CPaneBase::Clone(DockingLayoutStore* pLayout, PaneCloneMap* pMap, DWORD /*dwIgnoredOptions*/)

@@ -754,7 +754,8 @@ void CDockingSplitterWnd::TrackDrag(CPoint pt)
 
 BOOL CPaneSplitterContainer::DoPropExchange(CQXPPropExchange* pPX, PaneExchangeContext& ctx)
 {
-    CPaneBase::DoPropExchange(pPX, ctx);
+    if (!CPaneBase::DoPropExchange(pPX, ctx))
+        return FALSE;
     ExchangeBoolProp(pPX, "Horiz", &m_bHoriz, FALSE);
     int nCount = (int)m_lstPanes.size();
     ExchangeIntProp(pPX, "Panes", &nCount, 0);

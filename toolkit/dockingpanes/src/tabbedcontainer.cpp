@@ -641,7 +641,8 @@ BOOL CQXPDockingPaneTabbedContainer::IsCaptionButtonVisible(int nButton) const
 
 BOOL CQXPDockingPaneTabbedContainer::DoPropExchange(CQXPPropExchange* pPX, PaneExchangeContext& ctx)
 {
-    CPaneBase::DoPropExchange(pPX, ctx);
+    if (!CPaneBase::DoPropExchange(pPX, ctx))
+        return FALSE;
     int nCount = (int)m_lstPanes.size();
     int nSelected = ctx.IndexOf(m_pSelectedPane);
     ExchangeIntProp(pPX, "Panes", &nCount, 0);

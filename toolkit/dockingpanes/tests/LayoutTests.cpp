@@ -345,6 +345,18 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"holder out of range", [](const SavedLayout& r) { r.SetInt(PaneSection(1), "LastHolder", 500); }},
         Damage{"auto-hide side outside 0..3",
                [](const SavedLayout& r) { r.SetInt(PaneSection(r.IndexOfType(5)), "Direction", 7); }},
+        Damage{"negative docked width of a tabbed container",
+               [](const SavedLayout& r) { r.SetInt(PaneSection(r.IndexOfFilled(1)), "DockingCX", INT_MIN); }},
+        Damage{"negative docked height of a pane", [](const SavedLayout& r) { r.SetInt(PaneSection(3), "DockingCY", -1); }},
+        Damage{"negative docked width of a splitter",
+               [](const SavedLayout& r) { r.SetInt(PaneSection(r.IndexOfType(2)), "DockingCX", -200); }},
+        Damage{"floating frame with its right edge left of its left edge",
+               [](const SavedLayout& r) {
+                   r.SetInt(PaneSection(r.IndexOfType(3)), "WindowRectLeftPos", 0x7FFFFFF0);
+                   r.SetInt(PaneSection(r.IndexOfType(3)), "WindowRectRightPos", (int)0x80000010);
+               }},
+        Damage{"floating frame with its bottom above its top",
+               [](const SavedLayout& r) { r.SetInt(PaneSection(r.IndexOfType(3)), "WindowRectBottomPos", 20); }},
         Damage{"floating frame without content",
                [](const SavedLayout& r) { r.SetInt(PaneSection(r.IndexOfType(3)), "TopContaner", 0); }},
         Damage{"floating frame holding a tabbed container",
