@@ -562,7 +562,12 @@ void CSolutionBarTemplateTree::OnEditTemplate()
     HTREEITEM hItem = GetSelectedItem();
     if (!IsFileItem(hItem))
         return;
-    CTemplateManager dlg(GetNode(hItem)->label, ReadTemplateFile(GetNode(hItem)->pathname), this);
+    // A template that cannot be read is reported, not edited as an empty
+    // text that would then be written over it.
+    CString strText;
+    if (!ReadItemText(hItem, strText))
+        return;
+    CTemplateManager dlg(GetNode(hItem)->label, strText, this);
     if (dlg.DoModal() == IDOK)
         EditTemplate(dlg.GetName(), dlg.GetText());
 }

@@ -292,10 +292,13 @@ TEST_F(TemplateTreeTest, OperationsOnDiskAndInTheTree)
              std::string clip;
              ASSERT_TRUE(qmtest::ClipboardText(clip));
              EXPECT_EQ(clip, "[<%REPLACE%>]");
-             ASSERT_EQ(boxes.Texts().size(), 2u);
-             EXPECT_NE(boxes.Texts()[0].find("\"a.txt\" cannot be read"), std::string::npos) << boxes.Texts()[0];
+             // Edit: reported, and no editor opens on an empty text.
+             t.Tree().SendMessage(WM_COMMAND, ID_TEMPLATE_EDIT, 0);
+             ASSERT_EQ(boxes.Texts().size(), 3u);
+             for (const std::string& text : boxes.Texts())
+                 EXPECT_NE(text.find("\"a.txt\" cannot be read"), std::string::npos) << text;
          },
-         "Empty(),Folder(inner.txt=[<%REPLACE%>])", kStartTree, 2},
+         "Empty(),Folder(inner.txt=[<%REPLACE%>])", kStartTree, 3},
         {"an edit whose text cannot be written is reported",
          [](TemplateTreeTest& t, qmtest::MessageBoxRecorder& boxes) {
              ::DeleteFileA((t.m_folder + "\\a.txt").c_str());
