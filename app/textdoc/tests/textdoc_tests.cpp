@@ -339,6 +339,42 @@ TEST_F(TextDocTest, SplitterPanesShareTheText)
     EXPECT_EQ(EditorText(pNew->GetEditor()).substr(0, 7), "shared ");
 }
 
+// A view setting changed while the frame is split reaches both panes, not
+// only the one with the focus.
+TEST_F(TextDocTest, ViewSettingsReachEveryPaneOfASplitFrame)
+{
+    std::string path = CopyFixture(m_temp, "utf8-nobom-lf.txt");
+    CDoodleDoc* pDoc = Open(path);
+    ASSERT_NE(pDoc, nullptr);
+    CDoodleFrame* pFrame = FrameOf(pDoc);
+    ASSERT_NE(pFrame, nullptr);
+    CSplitterWnd& split = pFrame->GetSplitter();
+    ASSERT_TRUE(split.SplitRow(120));
+    PumpMessages();
+    ASSERT_EQ(split.GetRowCount(), 2);
+    struct Setting {
+        const char* name;
+        void (*set)(CDoodleFrame* pFrame, BOOL bOn);
+        int message;
+    };
+    const Setting settings[] = {
+        {"word wrap", [](CDoodleFrame* f, BOOL b) { f->SetWordWrap(b); }, SCI_GETWRAPMODE},
+        {"whitespace", [](CDoodleFrame* f, BOOL b) { f->SetWhitespace(b); }, SCI_GETVIEWWS},
+        {"line ends", [](CDoodleFrame* f, BOOL b) { f->SetLineEndings(b); }, SCI_GETVIEWEOL},
+    };
+    for (const Setting& setting : settings) {
+        SCOPED_TRACE(setting.name);
+        for (BOOL bOn : {TRUE, FALSE}) {
+            setting.set(pFrame, bOn);
+            for (int row = 0; row < 2; ++row) {
+                CDoodleView* pPane = dynamic_cast<CDoodleView*>(split.GetPane(row, 0));
+                ASSERT_NE(pPane, nullptr);
+                EXPECT_EQ(pPane->GetEditor().Call(setting.message) != 0, bOn != FALSE) << "pane " << row;
+            }
+        }
+    }
+}
+
 // Each pane's row has the splitter's vertical scroll bar: it follows the
 // pane's first line, and dragging its thumb scrolls that pane only.
 TEST_F(TextDocTest, SplitterScrollBarsFollowAndScrollTheirPane)
