@@ -1376,6 +1376,38 @@ TEST_F(TextDocTest, FoldMarginClicksAndTurningFoldingOff)
         EXPECT_TRUE(ed.GetLineVisible(nLine)) << "line " << nLine << " stays hidden";
 }
 
+// Turning folding off with the window split opens the folded blocks of both
+// panes: without the fold margin a block still folded in the other pane
+// could not be opened again.
+TEST_F(TextDocTest, TurningFoldingOffOpensTheFoldsOfEveryPane)
+{
+    LoadLexers();
+    m_pFrame->m_settings.nCodeFolding = 1;
+    std::string path = m_temp.Path("fold.cpp");
+    WriteBytes(path, "int f()\r\n{\r\n    return 1;\r\n}\r\nint g()\r\n{\r\n    return 2;\r\n}\r\n");
+    CDoodleDoc* pDoc = Open(path);
+    ASSERT_NE(pDoc, nullptr);
+    CSplitterWnd& split = FrameOf(pDoc)->GetSplitter();
+    ASSERT_TRUE(split.SplitRow(120));
+    PumpMessages();
+    ASSERT_EQ(split.GetRowCount(), 2);
+    for (int row = 0; row < 2; ++row) {
+        CDoodleView* pPane = dynamic_cast<CDoodleView*>(split.GetPane(row, 0));
+        ASSERT_NE(pPane, nullptr);
+        CMFCScintilla& ed = pPane->GetEditor();
+        ed.Call(SCI_COLOURISE, 0, -1);
+        ASSERT_TRUE(ed.GetFoldLevel(1) & SC_FOLDLEVELHEADERFLAG);
+        ed.Call(SCI_FOLDLINE, 1, SC_FOLDACTION_CONTRACT);
+        ASSERT_FALSE(ed.GetLineVisible(2));
+    }
+    FrameOf(pDoc)->SetCodeFolding(FALSE);
+    for (int row = 0; row < 2; ++row) {
+        CMFCScintilla& ed = dynamic_cast<CDoodleView*>(split.GetPane(row, 0))->GetEditor();
+        for (Sci_Position nLine = 0; nLine < ed.GetLineCount(); ++nLine)
+            EXPECT_TRUE(ed.GetLineVisible(nLine)) << "pane " << row << " line " << nLine << " stays hidden";
+    }
+}
+
 // The close question names an untitled document without its modified mark;
 // the title keeps the mark when the user does not save.
 TEST_F(TextDocTest, SaveQuestionNamesTheDocumentWithoutItsMark)
