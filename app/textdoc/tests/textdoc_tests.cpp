@@ -303,18 +303,29 @@ TEST(TextDocPaths, LineEndingModeComesFromTheFirstLineBreak)
         EXPECT_EQ(DetectEOLMode(c.text, strlen(c.text), EOL_CRLF), c.mode) << c.text;
 }
 
+namespace {
+
+// The splitter of the document's frame, split into two rows; NULL when the
+// document has no frame or the frame would not split.
+CSplitterWnd* SplitInTwo(CDoodleDoc* pDoc)
+{
+    CDoodleFrame* pFrame = pDoc != NULL ? FrameOf(pDoc) : NULL;
+    if (pFrame == NULL || !pFrame->GetSplitter().SplitRow(120))
+        return NULL;
+    PumpMessages();
+    return pFrame->GetSplitter().GetRowCount() == 2 ? &pFrame->GetSplitter() : NULL;
+}
+
+} // namespace
+
 // Two panes of the splitter show one text: typing in one changes the other.
 TEST_F(TextDocTest, SplitterPanesShareTheText)
 {
     std::string path = CopyFixture(m_temp, "utf8-nobom-lf.txt");
     CDoodleDoc* pDoc = Open(path);
-    ASSERT_NE(pDoc, nullptr);
-    CDoodleFrame* pFrame = FrameOf(pDoc);
-    ASSERT_NE(pFrame, nullptr);
-    CSplitterWnd& split = pFrame->GetSplitter();
-    ASSERT_TRUE(split.SplitRow(120));
-    PumpMessages();
-    ASSERT_EQ(split.GetRowCount(), 2);
+    CSplitterWnd* pSplit = SplitInTwo(pDoc);
+    ASSERT_NE(pSplit, nullptr);
+    CSplitterWnd& split = *pSplit;
     CDoodleView* pTop = dynamic_cast<CDoodleView*>(split.GetPane(0, 0));
     CDoodleView* pBottom = dynamic_cast<CDoodleView*>(split.GetPane(1, 0));
     ASSERT_NE(pTop, nullptr);
@@ -345,13 +356,10 @@ TEST_F(TextDocTest, ViewSettingsReachEveryPaneOfASplitFrame)
 {
     std::string path = CopyFixture(m_temp, "utf8-nobom-lf.txt");
     CDoodleDoc* pDoc = Open(path);
-    ASSERT_NE(pDoc, nullptr);
+    CSplitterWnd* pSplit = SplitInTwo(pDoc);
+    ASSERT_NE(pSplit, nullptr);
+    CSplitterWnd& split = *pSplit;
     CDoodleFrame* pFrame = FrameOf(pDoc);
-    ASSERT_NE(pFrame, nullptr);
-    CSplitterWnd& split = pFrame->GetSplitter();
-    ASSERT_TRUE(split.SplitRow(120));
-    PumpMessages();
-    ASSERT_EQ(split.GetRowCount(), 2);
     struct Setting {
         const char* name;
         void (*set)(CDoodleFrame* pFrame, BOOL bOn);
@@ -1386,11 +1394,9 @@ TEST_F(TextDocTest, TurningFoldingOffOpensTheFoldsOfEveryPane)
     std::string path = m_temp.Path("fold.cpp");
     WriteBytes(path, "int f()\r\n{\r\n    return 1;\r\n}\r\nint g()\r\n{\r\n    return 2;\r\n}\r\n");
     CDoodleDoc* pDoc = Open(path);
-    ASSERT_NE(pDoc, nullptr);
-    CSplitterWnd& split = FrameOf(pDoc)->GetSplitter();
-    ASSERT_TRUE(split.SplitRow(120));
-    PumpMessages();
-    ASSERT_EQ(split.GetRowCount(), 2);
+    CSplitterWnd* pSplit = SplitInTwo(pDoc);
+    ASSERT_NE(pSplit, nullptr);
+    CSplitterWnd& split = *pSplit;
     for (int row = 0; row < 2; ++row) {
         CDoodleView* pPane = dynamic_cast<CDoodleView*>(split.GetPane(row, 0));
         ASSERT_NE(pPane, nullptr);
