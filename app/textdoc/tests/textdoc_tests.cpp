@@ -1384,6 +1384,36 @@ TEST_F(TextDocTest, FoldMarginClicksAndTurningFoldingOff)
         EXPECT_TRUE(ed.GetLineVisible(nLine)) << "line " << nLine << " stays hidden";
 }
 
+// View As chosen in one pane of a split window colours both panes alike:
+// they show one text in one language.
+TEST_F(TextDocTest, ViewAsInOnePaneColoursBothPanes)
+{
+    LoadLexers();
+    std::string path = m_temp.Path("view-as.cpp");
+    WriteBytes(path, "int main() { return 0; } // note\r\n");
+    CDoodleDoc* pDoc = Open(path);
+    CSplitterWnd* pSplit = SplitInTwo(pDoc);
+    ASSERT_NE(pSplit, nullptr);
+    CDoodleView* pTop = dynamic_cast<CDoodleView*>(pSplit->GetPane(0, 0));
+    CDoodleView* pBottom = dynamic_cast<CDoodleView*>(pSplit->GetPane(1, 0));
+    ASSERT_NE(pTop, nullptr);
+    ASSERT_NE(pBottom, nullptr);
+    int nText = -1;
+    for (int i = 0; i < m_pFrame->m_lexers.GetCount(); ++i)
+        if (m_pFrame->m_lexers.GetAt(i).GetMenuText() == "Text")
+            nText = i;
+    ASSERT_GE(nText, 0);
+    ASSERT_EQ(LexerName(pTop->GetEditor()), "cpp");
+    pBottom->SetLanguage(nText);
+    for (CDoodleView* pPane : {pTop, pBottom}) {
+        EXPECT_EQ(LexerName(pPane->GetEditor()), "");
+        for (int style = 0; style < 32; ++style)
+            EXPECT_EQ(pPane->GetEditor().Call(SCI_STYLEGETFORE, (uptr_t)style),
+                      pBottom->GetEditor().Call(SCI_STYLEGETFORE, (uptr_t)style))
+                << "style " << style << " in the " << (pPane == pTop ? "top" : "bottom") << " pane";
+    }
+}
+
 // Turning folding off with the window split opens the folded blocks of both
 // panes: without the fold margin a block still folded in the other pane
 // could not be opened again.
