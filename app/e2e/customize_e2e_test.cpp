@@ -1021,4 +1021,161 @@ TEST_F(CustomizeTest, AContextMenuEditedOnTheMenusPageIsWhatTheEditorShows)
     ASSERT_TRUE(CloseDiscarding());
 }
 
+
+// Every entry of a list box of another process, in order.
+std::vector<std::string> ListTexts(HWND list)
+{
+    std::vector<std::string> texts;
+    for (LRESULT i = 0; i < SendMessageA(list, LB_GETCOUNT, 0, 0); ++i) {
+        // Another process's list: its text comes over as UTF-16.
+        wchar_t text[512] = {};
+        if (SendMessageW(list, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0) < 512)
+            SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+        texts.push_back(std::string(text, text + wcslen(text)));
+    }
+    return texts;
+}
+
+// A shortcut taken off a command on the Keyboard page stays off: the stored
+// table no longer has it, and the page shows none after a restart.
+TEST_F(CustomizeTest, AShortcutRemovedOnTheKeyboardPageStaysRemovedAfterARestart)
+{
+    ASSERT_TRUE(Start());
+    HWND sheet = nullptr;
+    HWND page = KeyboardPageOn("File", "Save", sheet);
+    ASSERT_TRUE(page) << "commands: " << ::testing::PrintToString(sheet ? ListTexts(GetDlgItem(Page(sheet), QX_CID_KEYBOARD_COMMANDS)) : std::vector<std::string>());
+    HWND keys = GetDlgItem(page, QX_CID_KEYBOARD_KEYS);
+    ASSERT_EQ((std::vector<std::string>{"Ctrl+S"}), ListTexts(keys));
+    SendMessageA(keys, LB_SETCURSEL, 0, 0);
+    SendMessageA(page, WM_COMMAND, MAKEWPARAM(QX_CID_KEYBOARD_KEYS, LBN_SELCHANGE), reinterpret_cast<LPARAM>(keys));
+    ASSERT_TRUE(IsWindowEnabled(GetDlgItem(page, QX_CID_KEYBOARD_REMOVE)));
+    Press(page, QX_CID_KEYBOARD_REMOVE);
+    ASSERT_TRUE(qmtest::WaitUntil([&] { return ListTexts(keys).empty(); }, 5000));
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(page, QX_CID_KEYBOARD_REMOVE)));
+    ASSERT_TRUE(CloseSheet(sheet));
+    ASSERT_TRUE(Close());
+
+    DWORD type = 0;
+    std::vector<BYTE> data;
+    ASSERT_TRUE(qmtest::ReadRegistryValue(HKEY_CURRENT_USER, e2e::SettingsKey("CommandBars").c_str(), "Accelerators",
+                                          type, data));
+    ASSERT_EQ(data.size() % 6, 0u);
+    ASSERT_GT(data.size(), 0u);
+    // Save is 57603 (E103); Ctrl+S stays nobody's.
+    for (size_t i = 0; i < data.size(); i += 6) {
+        EXPECT_FALSE(data[i + 4] == 0x03 && data[i + 5] == 0xE1) << "Save keeps a shortcut at " << i;
+        EXPECT_FALSE((data[i] & ~0x02) == 0x09 && data[i + 2] == 'S' && data[i + 3] == 0) << "Ctrl+S at " << i;
+    }
+
+    ASSERT_TRUE(Start());
+    page = KeyboardPageOn("File", "Save", sheet);
+    ASSERT_TRUE(page);
+    EXPECT_TRUE(ListTexts(GetDlgItem(page, QX_CID_KEYBOARD_KEYS)).empty());
+    ASSERT_TRUE(CloseSheet(sheet));
+    ASSERT_TRUE(Close());
+}
+
+
+// Keys pressed in the shortcut box are what it shows, also those that are
+// the mnemonics of the sheet's tabs (the sheet stays on its Keyboard page),
+// and one already taken replaces its old command when the user says so.
+TEST_F(CustomizeTest, TheShortcutBoxTakesTheKeysTheUserPresses)
+{
+    ASSERT_TRUE(Start());
+    HWND sheet = nullptr;
+    HWND page = KeyboardPageOn("File", "Save", sheet);
+    ASSERT_TRUE(page);
+    const int nKeyboardPage = PageIndex(sheet);
+    HWND edit = GetDlgItem(page, QX_CID_KEYBOARD_SHORTCUT);
+    struct Case {
+        std::initializer_list<WORD> chord;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {{VK_MENU, 'C'}, "Alt+C"},
+        {{VK_MENU, 'O'}, "Alt+O"},
+        {{VK_MENU, 'K'}, "Alt+K"},
+        {{VK_CONTROL, VK_MENU, 'T'}, "Ctrl+Alt+T"},
+        {{VK_SHIFT, VK_ESCAPE}, "Shift+Esc"},
+        {{VK_F12}, "F12"},
+        {{VK_ESCAPE}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        qmtest::ClickInWindow(edit, POINT{5, 5});
+        ASSERT_TRUE(qmtest::WaitUntil([&] { return GetFocus() == edit || qmtest::Answered(sheet); }, 5000));
+        qmtest::SendChord(c.chord);
+        qmtest::Answered(sheet);
+        EXPECT_TRUE(qmtest::WaitUntil([&] { return qmtest::WindowTextOf(edit) == c.shown; }, 5000))
+            << "[" << qmtest::WindowTextOf(edit) << "]";
+        EXPECT_EQ(nKeyboardPage, PageIndex(sheet));
+        EXPECT_TRUE(IsWindowVisible(sheet));
+    }
+
+    // Ctrl+N, New's, goes to Save after a Yes.
+    qmtest::ClickInWindow(edit, POINT{5, 5});
+    qmtest::SendChord({VK_CONTROL, 'N'});
+    ASSERT_TRUE(qmtest::WaitUntil([&] { return qmtest::WindowTextOf(edit) == "Ctrl+N"; }, 5000));
+    Press(page, QX_CID_KEYBOARD_ASSIGN);
+    EXPECT_NE(Answer(IDYES).find("This shortcut is currently assigned."), std::string::npos);
+    HWND keys = GetDlgItem(page, QX_CID_KEYBOARD_KEYS);
+    // In table order: the new entry took the place of New's.
+    ASSERT_TRUE(qmtest::WaitUntil([&] { return ListTexts(keys) == std::vector<std::string>{"Ctrl+N", "Ctrl+S"}; }, 5000))
+        << ::testing::PrintToString(ListTexts(keys));
+    ASSERT_TRUE(CloseSheet(sheet));
+    ASSERT_TRUE(Close());
+
+    // One Ctrl+N in the stored table, Save's (57603, E103).
+    DWORD type = 0;
+    std::vector<BYTE> data;
+    ASSERT_TRUE(qmtest::ReadRegistryValue(HKEY_CURRENT_USER, e2e::SettingsKey("CommandBars").c_str(), "Accelerators",
+                                          type, data));
+    ASSERT_EQ(data.size() % 6, 0u);
+    std::vector<int> ctrlN;
+    for (size_t i = 0; i < data.size(); i += 6)
+        if ((data[i] & ~0x02) == 0x09 && data[i + 2] == 'N' && data[i + 3] == 0)
+            ctrlN.push_back(data[i + 4] | data[i + 5] << 8);
+    EXPECT_EQ(std::vector<int>{57603}, ctrlN);
+}
+
+// Tools moved and deleted on the Tools page: the stored list keeps the
+// page's order, and each entry keeps its own command through the move.
+TEST_F(CustomizeTest, ToolsMovedAndDeletedOnTheToolsPageAreStoredInTheirNewOrder)
+{
+    HWND sheet = nullptr, page = nullptr, list = nullptr;
+    ASSERT_TRUE(OpenToolsPage(sheet, page, list));
+    ASSERT_EQ((std::vector<std::string>{"Command Prompt", "Explorer"}), ListTexts(list));
+    HWND strip = GetDlgItem(page, QX_IDC_EDIT_LIST_STRIP);
+    ASSERT_TRUE(strip);
+    auto pressStrip = [&](int id) {
+        PostMessageA(strip, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(strip, id)));
+    };
+    ASSERT_TRUE(ChooseListText(page, IDC_TOOLS_LIST, "Command Prompt"));
+    pressStrip(QX_IDS_EDITLIST_DOWN);
+    ASSERT_TRUE(qmtest::WaitUntil(
+        [&] { return ListTexts(list) == std::vector<std::string>{"Explorer", "Command Prompt"}; }, 5000));
+    EXPECT_EQ(1, SendMessageA(list, LB_GETCURSEL, 0, 0));
+    EXPECT_EQ("cmd.exe", qmtest::WindowTextOf(GetDlgItem(page, IDC_TOOLS_COMMAND)));
+    SendMessageA(GetDlgItem(page, IDC_TOOLS_ARGS), WM_SETTEXT, 0, reinterpret_cast<LPARAM>("/k echo $FileName"));
+    ASSERT_TRUE(ChooseListText(page, IDC_TOOLS_LIST, "Explorer"));
+    EXPECT_EQ("explorer.exe", qmtest::WindowTextOf(GetDlgItem(page, IDC_TOOLS_COMMAND)));
+    EXPECT_EQ("", qmtest::WindowTextOf(GetDlgItem(page, IDC_TOOLS_ARGS)));
+    pressStrip(QX_IDS_EDITLIST_DELETE);
+    ASSERT_TRUE(qmtest::WaitUntil([&] { return ListTexts(list) == std::vector<std::string>{"Command Prompt"}; }, 5000));
+    EXPECT_EQ("cmd.exe", qmtest::WindowTextOf(GetDlgItem(page, IDC_TOOLS_COMMAND)));
+    EXPECT_EQ("/k echo $FileName", qmtest::WindowTextOf(GetDlgItem(page, IDC_TOOLS_ARGS)));
+    ASSERT_TRUE(CloseSheet(sheet));
+    ASSERT_TRUE(Close());
+
+    // One tool: menu text, arguments, command, folder.
+    const std::string expected = std::string("\x01\x00", 2) + "\x0e" "Command Prompt" + "\x11/k echo $FileName" +
+                                 "\x07" "cmd.exe" + std::string("\x00", 1);
+    EXPECT_EQ(expected, StoredTools()) << e2e::Hex(StoredTools(), 200);
+
+    ASSERT_TRUE(OpenToolsPage(sheet, page, list));
+    EXPECT_EQ((std::vector<std::string>{"Command Prompt"}), ListTexts(list));
+    ASSERT_TRUE(CloseSheet(sheet));
+    ASSERT_TRUE(Close());
+}
+
 } // namespace
