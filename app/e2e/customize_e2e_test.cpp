@@ -1156,24 +1156,28 @@ TEST_F(CustomizeTest, ToolsMovedAndDeletedOnTheToolsPageAreStoredInTheirNewOrder
         [&] { return ListTexts(list) == std::vector<std::string>{"Explorer", "Command Prompt"}; }, 5000));
     EXPECT_EQ(1, SendMessageA(list, LB_GETCURSEL, 0, 0));
     EXPECT_EQ("cmd.exe", qmtest::WindowTextOf(GetDlgItem(page, IDC_TOOLS_COMMAND)));
-    SendMessageA(GetDlgItem(page, IDC_TOOLS_ARGS), WM_SETTEXT, 0, reinterpret_cast<LPARAM>("/k echo $FileName"));
+    // Arguments longer than a one-byte length can say.
+    const std::string args = "/k echo $FileName " + std::string(300, 'x');
+    SendMessageA(GetDlgItem(page, IDC_TOOLS_ARGS), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(args.c_str()));
     ASSERT_TRUE(ChooseListText(page, IDC_TOOLS_LIST, "Explorer"));
     EXPECT_EQ("explorer.exe", qmtest::WindowTextOf(GetDlgItem(page, IDC_TOOLS_COMMAND)));
     EXPECT_EQ("", qmtest::WindowTextOf(GetDlgItem(page, IDC_TOOLS_ARGS)));
     pressStrip(QX_IDS_EDITLIST_DELETE);
     ASSERT_TRUE(qmtest::WaitUntil([&] { return ListTexts(list) == std::vector<std::string>{"Command Prompt"}; }, 5000));
     EXPECT_EQ("cmd.exe", qmtest::WindowTextOf(GetDlgItem(page, IDC_TOOLS_COMMAND)));
-    EXPECT_EQ("/k echo $FileName", qmtest::WindowTextOf(GetDlgItem(page, IDC_TOOLS_ARGS)));
+    EXPECT_EQ(args, qmtest::WindowTextOf(GetDlgItem(page, IDC_TOOLS_ARGS)));
     ASSERT_TRUE(CloseSheet(sheet));
     ASSERT_TRUE(Close());
 
     // One tool: menu text, arguments, command, folder.
-    const std::string expected = std::string("\x01\x00", 2) + "\x0e" "Command Prompt" + "\x11/k echo $FileName" +
+    const std::string expected = std::string("\x01\x00", 2) + "\x0e" "Command Prompt" + "\xff" +
+                                 static_cast<char>(args.size() & 0xFF) + static_cast<char>(args.size() >> 8) + args +
                                  "\x07" "cmd.exe" + std::string("\x00", 1);
     EXPECT_EQ(expected, StoredTools()) << e2e::Hex(StoredTools(), 200);
 
     ASSERT_TRUE(OpenToolsPage(sheet, page, list));
     EXPECT_EQ((std::vector<std::string>{"Command Prompt"}), ListTexts(list));
+    EXPECT_EQ(args, qmtest::WindowTextOf(GetDlgItem(page, IDC_TOOLS_ARGS)));
     ASSERT_TRUE(CloseSheet(sheet));
     ASSERT_TRUE(Close());
 }
