@@ -1138,6 +1138,72 @@ TEST_F(CustomizeTest, TheShortcutBoxTakesTheKeysTheUserPresses)
     EXPECT_EQ(std::vector<int>{57603}, ctrlN);
 }
 
+
+// A new toolbar renamed (a taken name is refused) and hidden by its check
+// box keeps its name and stays hidden after a restart; so does the
+// program's own toolbar.
+TEST_F(CustomizeTest, ToolbarsRenamedAndHiddenOnTheToolbarsPageStaySoAfterARestart)
+{
+    HWND main = Start();
+    ASSERT_TRUE(main);
+    HWND sheet = OpenSheet(kCmdCreateToolbars);
+    ASSERT_TRUE(sheet);
+    HWND page = Page(sheet);
+    HWND list = GetDlgItem(page, QX_CID_TOOLBARS_LIST);
+    Press(page, QX_CID_TOOLBARS_NEW);
+    HWND dlg = WaitDialog("New Toolbar");
+    ASSERT_TRUE(dlg);
+    Press(dlg, IDOK);
+    ASSERT_TRUE(qmtest::WaitUntil([&] { return FindListText(list, "Custom 1") >= 0; }, 10000));
+
+    ASSERT_TRUE(ChooseListText(page, QX_CID_TOOLBARS_LIST, "Custom 1"));
+    Press(page, QX_CID_TOOLBARS_RENAME);
+    dlg = WaitDialog("Rename Toolbar");
+    ASSERT_TRUE(dlg);
+    SendMessageA(GetDlgItem(dlg, QX_CID_NEW_TOOLBAR_NAME), WM_SETTEXT, 0, reinterpret_cast<LPARAM>("Toolbar"));
+    Press(dlg, IDOK);
+    EXPECT_NE(Answer(IDOK).find("A toolbar named 'Toolbar' already exists."), std::string::npos);
+    ASSERT_TRUE(IsWindow(dlg)) << "the dialog stays";
+    SendMessageA(GetDlgItem(dlg, QX_CID_NEW_TOOLBAR_NAME), WM_SETTEXT, 0, reinterpret_cast<LPARAM>("Mine"));
+    Press(dlg, IDOK);
+    ASSERT_TRUE(qmtest::WaitUntil([&] { return FindListText(list, "Mine") >= 0 && FindListText(list, "Custom 1") < 0; },
+                                  10000));
+
+    // Each check box clicked off: the bar goes from the frame.
+    for (const char* title : {"Mine", "Toolbar"}) {
+        SCOPED_TRACE(title);
+        const int nItem = FindListText(list, title);
+        ASSERT_GE(nItem, 0);
+        RECT rc = {};
+        ASSERT_NE(SendMessageA(list, LB_GETITEMRECT, nItem, reinterpret_cast<LPARAM>(&rc)), LB_ERR);
+        qmtest::ClickInWindow(list, POINT{rc.left + 2 + (rc.bottom - rc.top) / 2, (rc.top + rc.bottom) / 2});
+        EXPECT_TRUE(qmtest::WaitUntil(
+            [&] {
+                HWND bar = ProgramBar(main, title);
+                return bar == nullptr || !IsWindowVisible(bar);
+            },
+            10000))
+            << "the bar still shows";
+    }
+    qmtest::SaveWindowShot(sheet, QM_BIN_DIR, "qmate-customize-toolbars-hidden.png");
+    ASSERT_TRUE(CloseSheet(sheet));
+    ASSERT_TRUE(Close());
+
+    main = Start();
+    ASSERT_TRUE(main);
+    for (const char* title : {"Mine", "Toolbar"}) {
+        HWND bar = ProgramBar(main, title);
+        EXPECT_TRUE(bar == nullptr || !IsWindowVisible(bar)) << title << " shows again";
+    }
+    sheet = OpenSheet(kCmdCreateToolbars);
+    ASSERT_TRUE(sheet);
+    list = GetDlgItem(Page(sheet), QX_CID_TOOLBARS_LIST);
+    EXPECT_GE(FindListText(list, "Mine"), 0) << ::testing::PrintToString(ListTexts(list));
+    EXPECT_LT(FindListText(list, "Custom 1"), 0);
+    ASSERT_TRUE(CloseSheet(sheet));
+    ASSERT_TRUE(Close());
+}
+
 // Tools moved and deleted on the Tools page: the stored list keeps the
 // page's order, and each entry keeps its own command through the move.
 TEST_F(CustomizeTest, ToolsMovedAndDeletedOnTheToolsPageAreStoredInTheirNewOrder)
