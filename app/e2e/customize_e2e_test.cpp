@@ -1204,6 +1204,46 @@ TEST_F(CustomizeTest, ToolbarsRenamedAndHiddenOnTheToolbarsPageStaySoAfterAResta
     ASSERT_TRUE(Close());
 }
 
+
+// A button dragged off the program's toolbar onto the document goes; the
+// Toolbars page's Reset brings the toolbar back as the program made it,
+// and so it stays after a restart.
+TEST_F(CustomizeTest, AButtonDraggedOffTheToolbarGoesAndResetBringsItBack)
+{
+    HWND main = Start();
+    ASSERT_TRUE(main);
+    HWND toolbar = ProgramBar(main, "Toolbar");
+    ASSERT_TRUE(toolbar);
+    const qmtest::Picture original = ShotOf(toolbar);
+    HWND sheet = OpenSheetBelow(kCmdCreateToolbars, toolbar);
+    ASSERT_TRUE(sheet);
+    RECT rcMain, rcSheet;
+    GetWindowRect(main, &rcMain);
+    GetWindowRect(sheet, &rcSheet);
+    // A point of the frame's client area beside the sheet.
+    const POINT drop{(rcSheet.right + rcMain.right) / 2, (rcMain.top + rcMain.bottom) / 2};
+    qmtest::DragFromTo(FirstButtonOf(toolbar), drop, [](DWORD ms) { Sleep(ms); });
+    ASSERT_TRUE(qmtest::WaitUntil([&] { return !SamePicture(ShotOf(toolbar), original); }, 10000))
+        << "the button stayed";
+    qmtest::SaveWindowShot(toolbar, QM_BIN_DIR, "qmate-customize-button-dropped.png");
+
+    HWND page = Page(sheet);
+    ASSERT_TRUE(ChooseListText(page, QX_CID_TOOLBARS_LIST, "Toolbar"));
+    ASSERT_TRUE(IsWindowEnabled(GetDlgItem(page, QX_CID_TOOLBARS_RESET)));
+    Press(page, QX_CID_TOOLBARS_RESET);
+    EXPECT_NE(Answer(IDOK).find("Are you sure you want to reset the changes made to the 'Toolbar' toolbar?"),
+              std::string::npos);
+    ASSERT_TRUE(CloseSheet(sheet));
+    // Out of customize mode (which lays out every button, enabled).
+    EXPECT_TRUE(qmtest::WaitUntil([&] { return SamePicture(ShotOf(toolbar), original); }, 10000))
+        << "Reset did not bring the button back";
+    qmtest::SaveWindowShot(toolbar, QM_BIN_DIR, "qmate-customize-toolbar-reset.png");
+    ASSERT_TRUE(Close());
+
+    EXPECT_TRUE(RestartShows("Toolbar", original)) << "the reset toolbar changed in the restart";
+    ASSERT_TRUE(Close());
+}
+
 // Tools moved and deleted on the Tools page: the stored list keeps the
 // page's order, and each entry keeps its own command through the move.
 TEST_F(CustomizeTest, ToolsMovedAndDeletedOnTheToolsPageAreStoredInTheirNewOrder)
