@@ -105,6 +105,14 @@ protected:
         HWND bar = main ? ProgramBar(main, title) : nullptr;
         return bar && qmtest::WaitUntil([&] { return SamePicture(ShotOf(bar), expected); }, 30000);
     }
+    // Starts the editor and finds its "Toolbar": false when either is
+    // missing.
+    bool StartOnToolbar(HWND& main, HWND& toolbar)
+    {
+        main = Start();
+        toolbar = main ? ProgramBar(main, "Toolbar") : nullptr;
+        return toolbar != nullptr;
+    }
     static HWND Page(HWND sheet) { return reinterpret_cast<HWND>(SendMessageA(sheet, PSM_GETCURRENTPAGEHWND, 0, 0)); }
     // The sheet opened on its Keyboard page with a command of a category
     // chosen: the page, or null when the sheet, the category or the
@@ -505,10 +513,8 @@ HWND OpenContextMenu(DWORD pid, POINT pt)
 // toolbar looks as it did when the sheet closed.
 TEST_F(CustomizeTest, ACommandDroppedOnTheToolbarStaysAfterARestart)
 {
-    HWND main = Start();
-    ASSERT_TRUE(main);
-    HWND toolbar = ProgramBar(main, "Toolbar");
-    ASSERT_TRUE(toolbar);
+    HWND main = nullptr, toolbar = nullptr;
+    ASSERT_TRUE(StartOnToolbar(main, toolbar));
     const qmtest::Picture before = ShotOf(toolbar);
     HWND sheet = OpenSheetBelow(kCmdCreateToolbars, toolbar);
     ASSERT_TRUE(sheet);
@@ -886,10 +892,8 @@ TEST_F(CustomizeTest, ACtrlDragCopiesAButtonToAnotherBarAndBothStayAfterARestart
 // its caption ("Image and Text"), keeps the name after a restart.
 TEST_F(CustomizeTest, ANameGivenInTheCustomizeMenuSurvivesARestart)
 {
-    HWND main = Start();
-    ASSERT_TRUE(main);
-    HWND toolbar = ProgramBar(main, "Toolbar");
-    ASSERT_TRUE(toolbar);
+    HWND main = nullptr, toolbar = nullptr;
+    ASSERT_TRUE(StartOnToolbar(main, toolbar));
     HWND sheet = OpenSheetBelow(kCmdCreateToolbars, toolbar);
     ASSERT_TRUE(sheet);
     const POINT button = FirstButtonOf(toolbar);
@@ -1036,6 +1040,29 @@ std::vector<std::string> ListTexts(HWND list)
     return texts;
 }
 
+// The stored shortcut table (value "Accelerators", six bytes an entry);
+// empty when it is missing or not whole entries.
+std::vector<ACCEL> StoredShortcuts()
+{
+    DWORD type = 0;
+    std::vector<BYTE> data;
+    std::vector<ACCEL> entries;
+    if (!qmtest::ReadRegistryValue(HKEY_CURRENT_USER, e2e::SettingsKey("CommandBars").c_str(), "Accelerators", type,
+                                   data) ||
+        type != REG_BINARY || data.size() % 6 != 0)
+        return entries;
+    for (size_t i = 0; i < data.size(); i += 6)
+        entries.push_back(ACCEL{data[i], static_cast<WORD>(data[i + 2] | data[i + 3] << 8),
+                                static_cast<WORD>(data[i + 4] | data[i + 5] << 8)});
+    return entries;
+}
+
+// An entry for Ctrl and the key (FNOINVERT aside).
+bool IsCtrl(const ACCEL& entry, WORD key)
+{
+    return (entry.fVirt & ~FNOINVERT) == (FVIRTKEY | FCONTROL) && entry.key == key;
+}
+
 // A shortcut taken off a command on the Keyboard page stays off: the stored
 // table no longer has it, and the page shows none after a restart.
 TEST_F(CustomizeTest, AShortcutRemovedOnTheKeyboardPageStaysRemovedAfterARestart)
@@ -1055,16 +1082,12 @@ TEST_F(CustomizeTest, AShortcutRemovedOnTheKeyboardPageStaysRemovedAfterARestart
     ASSERT_TRUE(CloseSheet(sheet));
     ASSERT_TRUE(Close());
 
-    DWORD type = 0;
-    std::vector<BYTE> data;
-    ASSERT_TRUE(qmtest::ReadRegistryValue(HKEY_CURRENT_USER, e2e::SettingsKey("CommandBars").c_str(), "Accelerators",
-                                          type, data));
-    ASSERT_EQ(data.size() % 6, 0u);
-    ASSERT_GT(data.size(), 0u);
-    // Save is 57603 (E103); Ctrl+S stays nobody's.
-    for (size_t i = 0; i < data.size(); i += 6) {
-        EXPECT_FALSE(data[i + 4] == 0x03 && data[i + 5] == 0xE1) << "Save keeps a shortcut at " << i;
-        EXPECT_FALSE((data[i] & ~0x02) == 0x09 && data[i + 2] == 'S' && data[i + 3] == 0) << "Ctrl+S at " << i;
+    const std::vector<ACCEL> stored = StoredShortcuts();
+    ASSERT_FALSE(stored.empty());
+    // Save is 57603; Ctrl+S stays nobody's.
+    for (const ACCEL& entry : stored) {
+        EXPECT_NE(57603, entry.cmd) << "Save keeps a shortcut";
+        EXPECT_FALSE(IsCtrl(entry, 'S')) << "Ctrl+S for " << entry.cmd;
     }
 
     ASSERT_TRUE(Start());
@@ -1125,16 +1148,11 @@ TEST_F(CustomizeTest, TheShortcutBoxTakesTheKeysTheUserPresses)
     ASSERT_TRUE(CloseSheet(sheet));
     ASSERT_TRUE(Close());
 
-    // One Ctrl+N in the stored table, Save's (57603, E103).
-    DWORD type = 0;
-    std::vector<BYTE> data;
-    ASSERT_TRUE(qmtest::ReadRegistryValue(HKEY_CURRENT_USER, e2e::SettingsKey("CommandBars").c_str(), "Accelerators",
-                                          type, data));
-    ASSERT_EQ(data.size() % 6, 0u);
+    // One Ctrl+N in the stored table, Save's (57603).
     std::vector<int> ctrlN;
-    for (size_t i = 0; i < data.size(); i += 6)
-        if ((data[i] & ~0x02) == 0x09 && data[i + 2] == 'N' && data[i + 3] == 0)
-            ctrlN.push_back(data[i + 4] | data[i + 5] << 8);
+    for (const ACCEL& entry : StoredShortcuts())
+        if (IsCtrl(entry, 'N'))
+            ctrlN.push_back(entry.cmd);
     EXPECT_EQ(std::vector<int>{57603}, ctrlN);
 }
 
@@ -1210,10 +1228,8 @@ TEST_F(CustomizeTest, ToolbarsRenamedAndHiddenOnTheToolbarsPageStaySoAfterAResta
 // and so it stays after a restart.
 TEST_F(CustomizeTest, AButtonDraggedOffTheToolbarGoesAndResetBringsItBack)
 {
-    HWND main = Start();
-    ASSERT_TRUE(main);
-    HWND toolbar = ProgramBar(main, "Toolbar");
-    ASSERT_TRUE(toolbar);
+    HWND main = nullptr, toolbar = nullptr;
+    ASSERT_TRUE(StartOnToolbar(main, toolbar));
     const qmtest::Picture original = ShotOf(toolbar);
     HWND sheet = OpenSheetBelow(kCmdCreateToolbars, toolbar);
     ASSERT_TRUE(sheet);
