@@ -7,7 +7,10 @@
 // a right click and stays on the toolbar after a restart; a button copied
 // to the menu bar with Ctrl and a name given in the customize menu stay
 // after a restart; the editor's context menu edited on the Menus page is
-// what the editor shows, also after a restart.
+// what the editor shows, also after a restart. A shortcut removed or taken
+// over, tools moved and deleted, a toolbar renamed or hidden, and a
+// toolbar reset after a button was dragged off it stay so after a restart;
+// the shortcut box shows the keys pressed, tab mnemonics included.
 #include "qmate_fixture.h"
 
 #include <qmtest/mouse.h>
