@@ -7,7 +7,10 @@
 // a right click and stays on the toolbar after a restart; a button copied
 // to the menu bar with Ctrl and a name given in the customize menu stay
 // after a restart; the editor's context menu edited on the Menus page is
-// what the editor shows, also after a restart.
+// what the editor shows, also after a restart. A shortcut removed or taken
+// over, tools moved and deleted, a toolbar renamed or hidden, and a
+// toolbar reset after a button was dragged off it stay so after a restart;
+// the shortcut box shows the keys pressed, tab mnemonics included.
 #include "qmate_fixture.h"
 
 #include <qmtest/mouse.h>
@@ -104,6 +107,14 @@ protected:
         HWND main = Start();
         HWND bar = main ? ProgramBar(main, title) : nullptr;
         return bar && qmtest::WaitUntil([&] { return SamePicture(ShotOf(bar), expected); }, 30000);
+    }
+    // Starts the editor and finds its "Toolbar": false when either is
+    // missing.
+    bool StartOnToolbar(HWND& main, HWND& toolbar)
+    {
+        main = Start();
+        toolbar = main ? ProgramBar(main, "Toolbar") : nullptr;
+        return toolbar != nullptr;
     }
     static HWND Page(HWND sheet) { return reinterpret_cast<HWND>(SendMessageA(sheet, PSM_GETCURRENTPAGEHWND, 0, 0)); }
     // The sheet opened on its Keyboard page with a command of a category
@@ -505,10 +516,8 @@ HWND OpenContextMenu(DWORD pid, POINT pt)
 // toolbar looks as it did when the sheet closed.
 TEST_F(CustomizeTest, ACommandDroppedOnTheToolbarStaysAfterARestart)
 {
-    HWND main = Start();
-    ASSERT_TRUE(main);
-    HWND toolbar = ProgramBar(main, "Toolbar");
-    ASSERT_TRUE(toolbar);
+    HWND main = nullptr, toolbar = nullptr;
+    ASSERT_TRUE(StartOnToolbar(main, toolbar));
     const qmtest::Picture before = ShotOf(toolbar);
     HWND sheet = OpenSheetBelow(kCmdCreateToolbars, toolbar);
     ASSERT_TRUE(sheet);
@@ -886,10 +895,8 @@ TEST_F(CustomizeTest, ACtrlDragCopiesAButtonToAnotherBarAndBothStayAfterARestart
 // its caption ("Image and Text"), keeps the name after a restart.
 TEST_F(CustomizeTest, ANameGivenInTheCustomizeMenuSurvivesARestart)
 {
-    HWND main = Start();
-    ASSERT_TRUE(main);
-    HWND toolbar = ProgramBar(main, "Toolbar");
-    ASSERT_TRUE(toolbar);
+    HWND main = nullptr, toolbar = nullptr;
+    ASSERT_TRUE(StartOnToolbar(main, toolbar));
     HWND sheet = OpenSheetBelow(kCmdCreateToolbars, toolbar);
     ASSERT_TRUE(sheet);
     const POINT button = FirstButtonOf(toolbar);
@@ -1019,6 +1026,285 @@ TEST_F(CustomizeTest, AContextMenuEditedOnTheMenusPageIsWhatTheEditorShows)
         EXPECT_TRUE(qmtest::WaitUntil([&] { return ed.Text() == "abc"; }, 5000)) << "[" << ed.Text() << "]";
     }
     ASSERT_TRUE(CloseDiscarding());
+}
+
+
+// Every entry of a list box of another process, in order.
+std::vector<std::string> ListTexts(HWND list)
+{
+    std::vector<std::string> texts;
+    for (LRESULT i = 0; i < SendMessageA(list, LB_GETCOUNT, 0, 0); ++i) {
+        // Another process's list: its text comes over as UTF-16.
+        wchar_t text[512] = {};
+        if (SendMessageW(list, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0) < 512)
+            SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+        texts.push_back(std::string(text, text + wcslen(text)));
+    }
+    return texts;
+}
+
+// The stored shortcut table (value "Accelerators", six bytes an entry);
+// empty when it is missing or not whole entries.
+std::vector<ACCEL> StoredShortcuts()
+{
+    DWORD type = 0;
+    std::vector<BYTE> data;
+    std::vector<ACCEL> entries;
+    if (!qmtest::ReadRegistryValue(HKEY_CURRENT_USER, e2e::SettingsKey("CommandBars").c_str(), "Accelerators", type,
+                                   data) ||
+        type != REG_BINARY || data.size() % 6 != 0)
+        return entries;
+    for (size_t i = 0; i < data.size(); i += 6)
+        entries.push_back(ACCEL{data[i], static_cast<WORD>(data[i + 2] | data[i + 3] << 8),
+                                static_cast<WORD>(data[i + 4] | data[i + 5] << 8)});
+    return entries;
+}
+
+// An entry for Ctrl and the key (FNOINVERT aside).
+bool IsCtrl(const ACCEL& entry, WORD key)
+{
+    return (entry.fVirt & ~FNOINVERT) == (FVIRTKEY | FCONTROL) && entry.key == key;
+}
+
+// A shortcut taken off a command on the Keyboard page stays off: the stored
+// table no longer has it, and the page shows none after a restart.
+TEST_F(CustomizeTest, AShortcutRemovedOnTheKeyboardPageStaysRemovedAfterARestart)
+{
+    ASSERT_TRUE(Start());
+    HWND sheet = nullptr;
+    HWND page = KeyboardPageOn("File", "Save", sheet);
+    ASSERT_TRUE(page) << "commands: " << ::testing::PrintToString(sheet ? ListTexts(GetDlgItem(Page(sheet), QX_CID_KEYBOARD_COMMANDS)) : std::vector<std::string>());
+    HWND keys = GetDlgItem(page, QX_CID_KEYBOARD_KEYS);
+    ASSERT_EQ((std::vector<std::string>{"Ctrl+S"}), ListTexts(keys));
+    SendMessageA(keys, LB_SETCURSEL, 0, 0);
+    SendMessageA(page, WM_COMMAND, MAKEWPARAM(QX_CID_KEYBOARD_KEYS, LBN_SELCHANGE), reinterpret_cast<LPARAM>(keys));
+    ASSERT_TRUE(IsWindowEnabled(GetDlgItem(page, QX_CID_KEYBOARD_REMOVE)));
+    Press(page, QX_CID_KEYBOARD_REMOVE);
+    ASSERT_TRUE(qmtest::WaitUntil([&] { return ListTexts(keys).empty(); }, 5000));
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(page, QX_CID_KEYBOARD_REMOVE)));
+    ASSERT_TRUE(CloseSheet(sheet));
+    ASSERT_TRUE(Close());
+
+    const std::vector<ACCEL> stored = StoredShortcuts();
+    ASSERT_FALSE(stored.empty());
+    // Save is 57603; Ctrl+S stays nobody's.
+    for (const ACCEL& entry : stored) {
+        EXPECT_NE(57603, entry.cmd) << "Save keeps a shortcut";
+        EXPECT_FALSE(IsCtrl(entry, 'S')) << "Ctrl+S for " << entry.cmd;
+    }
+
+    ASSERT_TRUE(Start());
+    page = KeyboardPageOn("File", "Save", sheet);
+    ASSERT_TRUE(page);
+    EXPECT_TRUE(ListTexts(GetDlgItem(page, QX_CID_KEYBOARD_KEYS)).empty());
+    ASSERT_TRUE(CloseSheet(sheet));
+    ASSERT_TRUE(Close());
+}
+
+
+// Keys pressed in the shortcut box are what it shows, also those that are
+// the mnemonics of the sheet's tabs (the sheet stays on its Keyboard page),
+// and one already taken replaces its old command when the user says so.
+TEST_F(CustomizeTest, TheShortcutBoxTakesTheKeysTheUserPresses)
+{
+    ASSERT_TRUE(Start());
+    HWND sheet = nullptr;
+    HWND page = KeyboardPageOn("File", "Save", sheet);
+    ASSERT_TRUE(page);
+    const int nKeyboardPage = PageIndex(sheet);
+    HWND edit = GetDlgItem(page, QX_CID_KEYBOARD_SHORTCUT);
+    struct Case {
+        std::initializer_list<WORD> chord;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {{VK_MENU, 'C'}, "Alt+C"},
+        {{VK_MENU, 'O'}, "Alt+O"},
+        {{VK_MENU, 'K'}, "Alt+K"},
+        {{VK_CONTROL, VK_MENU, 'T'}, "Ctrl+Alt+T"},
+        {{VK_SHIFT, VK_ESCAPE}, "Shift+Esc"},
+        {{VK_F12}, "F12"},
+        {{VK_ESCAPE}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        qmtest::ClickInWindow(edit, POINT{5, 5});
+        ASSERT_TRUE(qmtest::WaitUntil([&] { return GetFocus() == edit || qmtest::Answered(sheet); }, 5000));
+        qmtest::SendChord(c.chord);
+        qmtest::Answered(sheet);
+        EXPECT_TRUE(qmtest::WaitUntil([&] { return qmtest::WindowTextOf(edit) == c.shown; }, 5000))
+            << "[" << qmtest::WindowTextOf(edit) << "]";
+        EXPECT_EQ(nKeyboardPage, PageIndex(sheet));
+        EXPECT_TRUE(IsWindowVisible(sheet));
+    }
+
+    // Ctrl+N, New's, goes to Save after a Yes.
+    qmtest::ClickInWindow(edit, POINT{5, 5});
+    qmtest::SendChord({VK_CONTROL, 'N'});
+    ASSERT_TRUE(qmtest::WaitUntil([&] { return qmtest::WindowTextOf(edit) == "Ctrl+N"; }, 5000));
+    Press(page, QX_CID_KEYBOARD_ASSIGN);
+    EXPECT_NE(Answer(IDYES).find("This shortcut is currently assigned."), std::string::npos);
+    HWND keys = GetDlgItem(page, QX_CID_KEYBOARD_KEYS);
+    // In table order: the new entry took the place of New's.
+    ASSERT_TRUE(qmtest::WaitUntil([&] { return ListTexts(keys) == std::vector<std::string>{"Ctrl+N", "Ctrl+S"}; }, 5000))
+        << ::testing::PrintToString(ListTexts(keys));
+    ASSERT_TRUE(CloseSheet(sheet));
+    ASSERT_TRUE(Close());
+
+    // One Ctrl+N in the stored table, Save's (57603).
+    std::vector<int> ctrlN;
+    for (const ACCEL& entry : StoredShortcuts())
+        if (IsCtrl(entry, 'N'))
+            ctrlN.push_back(entry.cmd);
+    EXPECT_EQ(std::vector<int>{57603}, ctrlN);
+}
+
+
+// A new toolbar renamed (a taken name is refused) and hidden by its check
+// box keeps its name and stays hidden after a restart; so does the
+// program's own toolbar.
+TEST_F(CustomizeTest, ToolbarsRenamedAndHiddenOnTheToolbarsPageStaySoAfterARestart)
+{
+    HWND main = Start();
+    ASSERT_TRUE(main);
+    HWND sheet = OpenSheet(kCmdCreateToolbars);
+    ASSERT_TRUE(sheet);
+    HWND page = Page(sheet);
+    HWND list = GetDlgItem(page, QX_CID_TOOLBARS_LIST);
+    Press(page, QX_CID_TOOLBARS_NEW);
+    HWND dlg = WaitDialog("New Toolbar");
+    ASSERT_TRUE(dlg);
+    Press(dlg, IDOK);
+    ASSERT_TRUE(qmtest::WaitUntil([&] { return FindListText(list, "Custom 1") >= 0; }, 10000));
+
+    ASSERT_TRUE(ChooseListText(page, QX_CID_TOOLBARS_LIST, "Custom 1"));
+    Press(page, QX_CID_TOOLBARS_RENAME);
+    dlg = WaitDialog("Rename Toolbar");
+    ASSERT_TRUE(dlg);
+    SendMessageA(GetDlgItem(dlg, QX_CID_NEW_TOOLBAR_NAME), WM_SETTEXT, 0, reinterpret_cast<LPARAM>("Toolbar"));
+    Press(dlg, IDOK);
+    EXPECT_NE(Answer(IDOK).find("A toolbar named 'Toolbar' already exists."), std::string::npos);
+    ASSERT_TRUE(IsWindow(dlg)) << "the dialog stays";
+    SendMessageA(GetDlgItem(dlg, QX_CID_NEW_TOOLBAR_NAME), WM_SETTEXT, 0, reinterpret_cast<LPARAM>("Mine"));
+    Press(dlg, IDOK);
+    ASSERT_TRUE(qmtest::WaitUntil([&] { return FindListText(list, "Mine") >= 0 && FindListText(list, "Custom 1") < 0; },
+                                  10000));
+
+    // Each check box clicked off: the bar goes from the frame.
+    for (const char* title : {"Mine", "Toolbar"}) {
+        SCOPED_TRACE(title);
+        const int nItem = FindListText(list, title);
+        ASSERT_GE(nItem, 0);
+        RECT rc = {};
+        ASSERT_NE(SendMessageA(list, LB_GETITEMRECT, nItem, reinterpret_cast<LPARAM>(&rc)), LB_ERR);
+        qmtest::ClickInWindow(list, POINT{rc.left + 2 + (rc.bottom - rc.top) / 2, (rc.top + rc.bottom) / 2});
+        EXPECT_TRUE(qmtest::WaitUntil(
+            [&] {
+                HWND bar = ProgramBar(main, title);
+                return bar == nullptr || !IsWindowVisible(bar);
+            },
+            10000))
+            << "the bar still shows";
+    }
+    qmtest::SaveWindowShot(sheet, QM_BIN_DIR, "qmate-customize-toolbars-hidden.png");
+    ASSERT_TRUE(CloseSheet(sheet));
+    ASSERT_TRUE(Close());
+
+    main = Start();
+    ASSERT_TRUE(main);
+    for (const char* title : {"Mine", "Toolbar"}) {
+        HWND bar = ProgramBar(main, title);
+        EXPECT_TRUE(bar == nullptr || !IsWindowVisible(bar)) << title << " shows again";
+    }
+    sheet = OpenSheet(kCmdCreateToolbars);
+    ASSERT_TRUE(sheet);
+    list = GetDlgItem(Page(sheet), QX_CID_TOOLBARS_LIST);
+    EXPECT_GE(FindListText(list, "Mine"), 0) << ::testing::PrintToString(ListTexts(list));
+    EXPECT_LT(FindListText(list, "Custom 1"), 0);
+    ASSERT_TRUE(CloseSheet(sheet));
+    ASSERT_TRUE(Close());
+}
+
+
+// A button dragged off the program's toolbar onto the document goes; the
+// Toolbars page's Reset brings the toolbar back as the program made it,
+// and so it stays after a restart.
+TEST_F(CustomizeTest, AButtonDraggedOffTheToolbarGoesAndResetBringsItBack)
+{
+    HWND main = nullptr, toolbar = nullptr;
+    ASSERT_TRUE(StartOnToolbar(main, toolbar));
+    const qmtest::Picture original = ShotOf(toolbar);
+    HWND sheet = OpenSheetBelow(kCmdCreateToolbars, toolbar);
+    ASSERT_TRUE(sheet);
+    RECT rcMain, rcSheet;
+    GetWindowRect(main, &rcMain);
+    GetWindowRect(sheet, &rcSheet);
+    // A point of the frame's client area beside the sheet.
+    const POINT drop{(rcSheet.right + rcMain.right) / 2, (rcMain.top + rcMain.bottom) / 2};
+    qmtest::DragFromTo(FirstButtonOf(toolbar), drop, [](DWORD ms) { Sleep(ms); });
+    ASSERT_TRUE(qmtest::WaitUntil([&] { return !SamePicture(ShotOf(toolbar), original); }, 10000))
+        << "the button stayed";
+    qmtest::SaveWindowShot(toolbar, QM_BIN_DIR, "qmate-customize-button-dropped.png");
+
+    HWND page = Page(sheet);
+    ASSERT_TRUE(ChooseListText(page, QX_CID_TOOLBARS_LIST, "Toolbar"));
+    ASSERT_TRUE(IsWindowEnabled(GetDlgItem(page, QX_CID_TOOLBARS_RESET)));
+    Press(page, QX_CID_TOOLBARS_RESET);
+    EXPECT_NE(Answer(IDOK).find("Are you sure you want to reset the changes made to the 'Toolbar' toolbar?"),
+              std::string::npos);
+    ASSERT_TRUE(CloseSheet(sheet));
+    // Out of customize mode (which lays out every button, enabled).
+    EXPECT_TRUE(qmtest::WaitUntil([&] { return SamePicture(ShotOf(toolbar), original); }, 10000))
+        << "Reset did not bring the button back";
+    qmtest::SaveWindowShot(toolbar, QM_BIN_DIR, "qmate-customize-toolbar-reset.png");
+    ASSERT_TRUE(Close());
+
+    EXPECT_TRUE(RestartShows("Toolbar", original)) << "the reset toolbar changed in the restart";
+    ASSERT_TRUE(Close());
+}
+
+// Tools moved and deleted on the Tools page: the stored list keeps the
+// page's order, and each entry keeps its own command through the move.
+TEST_F(CustomizeTest, ToolsMovedAndDeletedOnTheToolsPageAreStoredInTheirNewOrder)
+{
+    HWND sheet = nullptr, page = nullptr, list = nullptr;
+    ASSERT_TRUE(OpenToolsPage(sheet, page, list));
+    ASSERT_EQ((std::vector<std::string>{"Command Prompt", "Explorer"}), ListTexts(list));
+    HWND strip = GetDlgItem(page, QX_IDC_EDIT_LIST_STRIP);
+    ASSERT_TRUE(strip);
+    auto pressStrip = [&](int id) {
+        PostMessageA(strip, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(strip, id)));
+    };
+    ASSERT_TRUE(ChooseListText(page, IDC_TOOLS_LIST, "Command Prompt"));
+    pressStrip(QX_IDS_EDITLIST_DOWN);
+    ASSERT_TRUE(qmtest::WaitUntil(
+        [&] { return ListTexts(list) == std::vector<std::string>{"Explorer", "Command Prompt"}; }, 5000));
+    EXPECT_EQ(1, SendMessageA(list, LB_GETCURSEL, 0, 0));
+    EXPECT_EQ("cmd.exe", qmtest::WindowTextOf(GetDlgItem(page, IDC_TOOLS_COMMAND)));
+    // Arguments longer than a one-byte length can say.
+    const std::string args = "/k echo $FileName " + std::string(300, 'x');
+    SendMessageA(GetDlgItem(page, IDC_TOOLS_ARGS), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(args.c_str()));
+    ASSERT_TRUE(ChooseListText(page, IDC_TOOLS_LIST, "Explorer"));
+    EXPECT_EQ("explorer.exe", qmtest::WindowTextOf(GetDlgItem(page, IDC_TOOLS_COMMAND)));
+    EXPECT_EQ("", qmtest::WindowTextOf(GetDlgItem(page, IDC_TOOLS_ARGS)));
+    pressStrip(QX_IDS_EDITLIST_DELETE);
+    ASSERT_TRUE(qmtest::WaitUntil([&] { return ListTexts(list) == std::vector<std::string>{"Command Prompt"}; }, 5000));
+    EXPECT_EQ("cmd.exe", qmtest::WindowTextOf(GetDlgItem(page, IDC_TOOLS_COMMAND)));
+    EXPECT_EQ(args, qmtest::WindowTextOf(GetDlgItem(page, IDC_TOOLS_ARGS)));
+    ASSERT_TRUE(CloseSheet(sheet));
+    ASSERT_TRUE(Close());
+
+    // One tool: menu text, arguments, command, folder.
+    const std::string expected = std::string("\x01\x00", 2) + "\x0e" "Command Prompt" + "\xff" +
+                                 static_cast<char>(args.size() & 0xFF) + static_cast<char>(args.size() >> 8) + args +
+                                 "\x07" "cmd.exe" + std::string("\x00", 1);
+    EXPECT_EQ(expected, StoredTools()) << e2e::Hex(StoredTools(), 200);
+
+    ASSERT_TRUE(OpenToolsPage(sheet, page, list));
+    EXPECT_EQ((std::vector<std::string>{"Command Prompt"}), ListTexts(list));
+    EXPECT_EQ(args, qmtest::WindowTextOf(GetDlgItem(page, IDC_TOOLS_ARGS)));
+    ASSERT_TRUE(CloseSheet(sheet));
+    ASSERT_TRUE(Close());
 }
 
 } // namespace
