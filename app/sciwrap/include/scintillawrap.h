@@ -156,6 +156,9 @@ public:
     void ReplaceSelectedText(LPCSTR lpszText);
     void GotoLine(Sci_Position nLine, BOOL bEnsureVisible = FALSE);
     void GotoPos(Sci_Position nPos) { Call(SCI_GOTOPOS, (uptr_t)nPos); }
+    // Moves the caret to nPos and brings it into view, opening any fold
+    // that hides its line.
+    void ShowPos(Sci_Position nPos);
     Sci_Position FindColumn(Sci_Position nLine, Sci_Position nColumn) const
     {
         return Call(SCI_FINDCOLUMN, (uptr_t)nLine, nColumn);

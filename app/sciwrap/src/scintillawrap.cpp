@@ -240,6 +240,13 @@ void CMFCScintilla::GotoLine(Sci_Position nLine, BOOL bEnsureVisible)
     Call(SCI_GOTOLINE, (uptr_t)nLine);
 }
 
+void CMFCScintilla::ShowPos(Sci_Position nPos)
+{
+    Call(SCI_ENSUREVISIBLEENFORCEPOLICY, (uptr_t)LineFromPosition(nPos));
+    GotoPos(nPos);
+    ScrollCaret();
+}
+
 const char* const CMFCScintilla::kPatternTooComplex =
     "The regular expression is too complex for a line of this document (pattern too complex): the search "
     "was stopped there.";

@@ -226,8 +226,7 @@ void CDoodleDoc::GotoLineColumn(int nLine, int nColumn)
     CMFCScintilla* pEditor = GetEditor();
     if (pEditor == NULL)
         return;
-    pEditor->GotoPos(pEditor->FindColumn(nLine - 1, nColumn));
-    pEditor->ScrollCaret();
+    pEditor->ShowPos(pEditor->FindColumn(nLine - 1, nColumn));
     pEditor->SetFocus();
 }
 
@@ -248,8 +247,7 @@ void CDoodleDoc::GotoLinePosition(int nLine, int nPosition)
         nPos = nEnd; // past the end of the text
     if (nPos > nEnd)
         nPos = nEnd;
-    pEditor->GotoPos(nPos);
-    pEditor->ScrollCaret();
+    pEditor->ShowPos(nPos);
     pEditor->SetFocus();
 }
 

@@ -16,6 +16,25 @@ CDoodleFrame::BrowserPreviewFn g_pfnBrowserPreview = NULL;
 
 const char kFilesToOpenSection[] = "FilesToOpen";
 
+// Calls fn for every text view in the frame: each pane of a split frame is
+// a view of its own and takes the frame-wide view settings too.
+template <class Fn> void ForEachPane(CScintillaFrame* pFrame, Fn fn)
+{
+    CDoodleView* pActive = pFrame->GetTextView();
+    CDocument* pDoc = pActive != NULL ? pActive->GetDocument() : NULL;
+    if (pDoc == NULL) {
+        if (pActive != NULL)
+            fn(pActive);
+        return;
+    }
+    POSITION pos = pDoc->GetFirstViewPosition();
+    while (pos != NULL) {
+        CDoodleView* pView = dynamic_cast<CDoodleView*>(pDoc->GetNextView(pos));
+        if (pView != NULL && pView->GetParentFrame() == pFrame)
+            fn(pView);
+    }
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -38,38 +57,32 @@ CDoodleView* CScintillaFrame::GetTextView() const
 
 void CScintillaFrame::SetWordWrap(BOOL bOn)
 {
-    if (CDoodleView* pView = GetTextView())
-        pView->SetWordWrap(bOn);
+    ForEachPane(this, [&](CDoodleView* pView) { pView->SetWordWrap(bOn); });
 }
 
 void CScintillaFrame::SetWhitespace(BOOL bOn)
 {
-    if (CDoodleView* pView = GetTextView())
-        pView->SetWhitespace(bOn);
+    ForEachPane(this, [&](CDoodleView* pView) { pView->SetWhitespace(bOn); });
 }
 
 void CScintillaFrame::SetLineEndings(BOOL bOn)
 {
-    if (CDoodleView* pView = GetTextView())
-        pView->SetLineEndings(bOn);
+    ForEachPane(this, [&](CDoodleView* pView) { pView->SetLineEndings(bOn); });
 }
 
 void CScintillaFrame::SetCaretLine(BOOL bOn)
 {
-    if (CDoodleView* pView = GetTextView())
-        pView->SetCaretLine(bOn);
+    ForEachPane(this, [&](CDoodleView* pView) { pView->SetCaretLine(bOn); });
 }
 
 void CScintillaFrame::SetLineNumbers(BOOL bOn)
 {
-    if (CDoodleView* pView = GetTextView())
-        pView->SetLineNumbers(bOn);
+    ForEachPane(this, [&](CDoodleView* pView) { pView->SetLineNumbers(bOn); });
 }
 
 void CScintillaFrame::SetCodeFolding(BOOL bOn)
 {
-    if (CDoodleView* pView = GetTextView())
-        pView->SetCodeFolding(bOn);
+    ForEachPane(this, [&](CDoodleView* pView) { pView->SetCodeFolding(bOn); });
 }
 
 void CScintillaFrame::SetRuler(BOOL bOn)
@@ -83,14 +96,12 @@ void CScintillaFrame::SetRuler(BOOL bOn)
 
 void CScintillaFrame::SetBlockSelect(BOOL bOn)
 {
-    if (CDoodleView* pView = GetTextView())
-        pView->SetBlockSelect(bOn);
+    ForEachPane(this, [&](CDoodleView* pView) { pView->SetBlockSelect(bOn); });
 }
 
 void CScintillaFrame::SetViewFont(LPCSTR lpszFace, int nSize, BOOL bBold, BOOL bItalic)
 {
-    if (CDoodleView* pView = GetTextView())
-        pView->SetEditorFont(lpszFace, nSize, bBold, bItalic);
+    ForEachPane(this, [&](CDoodleView* pView) { pView->SetEditorFont(lpszFace, nSize, bBold, bItalic); });
 }
 
 void CScintillaFrame::ApplyViewAs()
@@ -101,8 +112,7 @@ void CScintillaFrame::ApplyViewAs()
 
 void CScintillaFrame::SetEditingValues(int nTabGuides, int nUseTabs, int nTabWidth, COLORREF clrCaretLine, int nAlpha)
 {
-    if (CDoodleView* pView = GetTextView())
-        pView->SetEditingValues(nTabGuides, nUseTabs, nTabWidth, clrCaretLine, nAlpha);
+    ForEachPane(this, [&](CDoodleView* pView) { pView->SetEditingValues(nTabGuides, nUseTabs, nTabWidth, clrCaretLine, nAlpha); });
 }
 
 void CScintillaFrame::StoreSessionPath()

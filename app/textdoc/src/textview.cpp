@@ -710,8 +710,7 @@ void CDoodleView::StopMacroRecording()
 
 void CDoodleView::GotoPosition(Sci_Position nPos)
 {
-    m_editor.GotoPos(nPos);
-    m_editor.ScrollCaret();
+    m_editor.ShowPos(nPos);
 }
 
 CString CDoodleView::GetAllText()

@@ -415,6 +415,40 @@ TEST_F(TextCommandsTest, GoToLineShowsALineInsideAFold)
     }
 }
 
+// The other ways a place is reached (a search result or an error line
+// opened at its line, a step back in the navigation history) open a fold
+// around it in the same way.
+TEST_F(TextCommandsTest, JumpsToAPlaceInsideAFoldShowIt)
+{
+    const std::string text = "int f()\r\n{\r\n    int a;\r\n    return a;\r\n}\r\nint b;\r\n";
+    struct Jump {
+        const char* name;
+        void (*go)(CDoodleView* pView, Sci_Position nInside);
+    };
+    const Jump jumps[] = {
+        {"line and position", [](CDoodleView* pView, Sci_Position) { pView->GetDocument()->GotoLinePosition(4, 2); }},
+        {"line and column", [](CDoodleView* pView, Sci_Position) { pView->GetDocument()->GotoLineColumn(4, 2); }},
+        {"position", [](CDoodleView* pView, Sci_Position nInside) { pView->GotoPosition(nInside); }},
+    };
+    for (const Jump& jump : jumps) {
+        SCOPED_TRACE(jump.name);
+        CDoodleView* pView = NewView("|" + text);
+        ASSERT_NE(pView, nullptr);
+        CMFCScintilla& ed = pView->GetEditor();
+        ed.SetFoldProperties(TRUE);
+        ed.Call(SCI_COLOURISE, 0, -1);
+        ASSERT_TRUE(ed.Call(SCI_GETFOLDLEVEL, 1) & SC_FOLDLEVELHEADERFLAG) << "the block is no fold";
+        ed.Call(SCI_FOLDLINE, 1, SC_FOLDACTION_CONTRACT);
+        ASSERT_FALSE(ed.Call(SCI_GETLINEVISIBLE, 3));
+        jump.go(pView, ed.PositionFromLine(3) + 2);
+        EXPECT_EQ(ed.GetCurrentLine(), 3);
+        EXPECT_TRUE(ed.Call(SCI_GETLINEVISIBLE, 3));
+        EXPECT_EQ(EditorText(ed), text);
+        pView->GetDocument()->SetModifiedFlag(FALSE);
+        pView->GetDocument()->OnCloseDocument();
+    }
+}
+
 TEST_F(TextCommandsTest, CopyFilePathAndStatesThatNeedAPath)
 {
     CDoodleView* pView = NewView("x|");

@@ -303,18 +303,29 @@ TEST(TextDocPaths, LineEndingModeComesFromTheFirstLineBreak)
         EXPECT_EQ(DetectEOLMode(c.text, strlen(c.text), EOL_CRLF), c.mode) << c.text;
 }
 
+namespace {
+
+// The splitter of the document's frame, split into two rows; NULL when the
+// document has no frame or the frame would not split.
+CSplitterWnd* SplitInTwo(CDoodleDoc* pDoc)
+{
+    CDoodleFrame* pFrame = pDoc != NULL ? FrameOf(pDoc) : NULL;
+    if (pFrame == NULL || !pFrame->GetSplitter().SplitRow(120))
+        return NULL;
+    PumpMessages();
+    return pFrame->GetSplitter().GetRowCount() == 2 ? &pFrame->GetSplitter() : NULL;
+}
+
+} // namespace
+
 // Two panes of the splitter show one text: typing in one changes the other.
 TEST_F(TextDocTest, SplitterPanesShareTheText)
 {
     std::string path = CopyFixture(m_temp, "utf8-nobom-lf.txt");
     CDoodleDoc* pDoc = Open(path);
-    ASSERT_NE(pDoc, nullptr);
-    CDoodleFrame* pFrame = FrameOf(pDoc);
-    ASSERT_NE(pFrame, nullptr);
-    CSplitterWnd& split = pFrame->GetSplitter();
-    ASSERT_TRUE(split.SplitRow(120));
-    PumpMessages();
-    ASSERT_EQ(split.GetRowCount(), 2);
+    CSplitterWnd* pSplit = SplitInTwo(pDoc);
+    ASSERT_NE(pSplit, nullptr);
+    CSplitterWnd& split = *pSplit;
     CDoodleView* pTop = dynamic_cast<CDoodleView*>(split.GetPane(0, 0));
     CDoodleView* pBottom = dynamic_cast<CDoodleView*>(split.GetPane(1, 0));
     ASSERT_NE(pTop, nullptr);
@@ -337,6 +348,39 @@ TEST_F(TextDocTest, SplitterPanesShareTheText)
     CDoodleView* pNew = dynamic_cast<CDoodleView*>(split.GetPane(1, 0));
     ASSERT_NE(pNew, nullptr);
     EXPECT_EQ(EditorText(pNew->GetEditor()).substr(0, 7), "shared ");
+}
+
+// A view setting changed while the frame is split reaches both panes, not
+// only the one with the focus.
+TEST_F(TextDocTest, ViewSettingsReachEveryPaneOfASplitFrame)
+{
+    std::string path = CopyFixture(m_temp, "utf8-nobom-lf.txt");
+    CDoodleDoc* pDoc = Open(path);
+    CSplitterWnd* pSplit = SplitInTwo(pDoc);
+    ASSERT_NE(pSplit, nullptr);
+    CSplitterWnd& split = *pSplit;
+    CDoodleFrame* pFrame = FrameOf(pDoc);
+    struct Setting {
+        const char* name;
+        void (*set)(CDoodleFrame* pFrame, BOOL bOn);
+        int message;
+    };
+    const Setting settings[] = {
+        {"word wrap", [](CDoodleFrame* f, BOOL b) { f->SetWordWrap(b); }, SCI_GETWRAPMODE},
+        {"whitespace", [](CDoodleFrame* f, BOOL b) { f->SetWhitespace(b); }, SCI_GETVIEWWS},
+        {"line ends", [](CDoodleFrame* f, BOOL b) { f->SetLineEndings(b); }, SCI_GETVIEWEOL},
+    };
+    for (const Setting& setting : settings) {
+        SCOPED_TRACE(setting.name);
+        for (BOOL bOn : {TRUE, FALSE}) {
+            setting.set(pFrame, bOn);
+            for (int row = 0; row < 2; ++row) {
+                CDoodleView* pPane = dynamic_cast<CDoodleView*>(split.GetPane(row, 0));
+                ASSERT_NE(pPane, nullptr);
+                EXPECT_EQ(pPane->GetEditor().Call(setting.message) != 0, bOn != FALSE) << "pane " << row;
+            }
+        }
+    }
 }
 
 // Each pane's row has the splitter's vertical scroll bar: it follows the
@@ -1338,6 +1382,66 @@ TEST_F(TextDocTest, FoldMarginClicksAndTurningFoldingOff)
     EXPECT_TRUE(ed.GetFoldExpanded(2));
     for (Sci_Position nLine = 0; nLine < ed.GetLineCount(); ++nLine)
         EXPECT_TRUE(ed.GetLineVisible(nLine)) << "line " << nLine << " stays hidden";
+}
+
+// View As chosen in one pane of a split window colours both panes alike:
+// they show one text in one language.
+TEST_F(TextDocTest, ViewAsInOnePaneColoursBothPanes)
+{
+    LoadLexers();
+    std::string path = m_temp.Path("view-as.cpp");
+    WriteBytes(path, "int main() { return 0; } // note\r\n");
+    CDoodleDoc* pDoc = Open(path);
+    CSplitterWnd* pSplit = SplitInTwo(pDoc);
+    ASSERT_NE(pSplit, nullptr);
+    CDoodleView* pTop = dynamic_cast<CDoodleView*>(pSplit->GetPane(0, 0));
+    CDoodleView* pBottom = dynamic_cast<CDoodleView*>(pSplit->GetPane(1, 0));
+    ASSERT_NE(pTop, nullptr);
+    ASSERT_NE(pBottom, nullptr);
+    int nText = -1;
+    for (int i = 0; i < m_pFrame->m_lexers.GetCount(); ++i)
+        if (m_pFrame->m_lexers.GetAt(i).GetMenuText() == "Text")
+            nText = i;
+    ASSERT_GE(nText, 0);
+    ASSERT_EQ(LexerName(pTop->GetEditor()), "cpp");
+    pBottom->SetLanguage(nText);
+    for (CDoodleView* pPane : {pTop, pBottom}) {
+        EXPECT_EQ(LexerName(pPane->GetEditor()), "");
+        for (int style = 0; style < 32; ++style)
+            EXPECT_EQ(pPane->GetEditor().Call(SCI_STYLEGETFORE, (uptr_t)style),
+                      pBottom->GetEditor().Call(SCI_STYLEGETFORE, (uptr_t)style))
+                << "style " << style << " in the " << (pPane == pTop ? "top" : "bottom") << " pane";
+    }
+}
+
+// Turning folding off with the window split opens the folded blocks of both
+// panes: without the fold margin a block still folded in the other pane
+// could not be opened again.
+TEST_F(TextDocTest, TurningFoldingOffOpensTheFoldsOfEveryPane)
+{
+    LoadLexers();
+    m_pFrame->m_settings.nCodeFolding = 1;
+    std::string path = m_temp.Path("fold.cpp");
+    WriteBytes(path, "int f()\r\n{\r\n    return 1;\r\n}\r\nint g()\r\n{\r\n    return 2;\r\n}\r\n");
+    CDoodleDoc* pDoc = Open(path);
+    CSplitterWnd* pSplit = SplitInTwo(pDoc);
+    ASSERT_NE(pSplit, nullptr);
+    CSplitterWnd& split = *pSplit;
+    for (int row = 0; row < 2; ++row) {
+        CDoodleView* pPane = dynamic_cast<CDoodleView*>(split.GetPane(row, 0));
+        ASSERT_NE(pPane, nullptr);
+        CMFCScintilla& ed = pPane->GetEditor();
+        ed.Call(SCI_COLOURISE, 0, -1);
+        ASSERT_TRUE(ed.GetFoldLevel(1) & SC_FOLDLEVELHEADERFLAG);
+        ed.Call(SCI_FOLDLINE, 1, SC_FOLDACTION_CONTRACT);
+        ASSERT_FALSE(ed.GetLineVisible(2));
+    }
+    FrameOf(pDoc)->SetCodeFolding(FALSE);
+    for (int row = 0; row < 2; ++row) {
+        CMFCScintilla& ed = dynamic_cast<CDoodleView*>(split.GetPane(row, 0))->GetEditor();
+        for (Sci_Position nLine = 0; nLine < ed.GetLineCount(); ++nLine)
+            EXPECT_TRUE(ed.GetLineVisible(nLine)) << "pane " << row << " line " << nLine << " stays hidden";
+    }
 }
 
 // The close question names an untitled document without its modified mark;
