@@ -538,8 +538,7 @@ TEST_F(QmateTest, AFileNamedByItsShortNameOpensOnce)
     std::string path = WriteFile("a rather long file name.txt", "one file\r\n");
     char shortName[MAX_PATH] = "";
     ASSERT_GT(GetShortPathNameA(path.c_str(), shortName, sizeof(shortName)), 0u);
-    if (e2e::Lower(shortName) == e2e::Lower(path))
-        GTEST_SKIP() << "platform limit: the file system gives no short names";
+    ASSERT_NE(e2e::Lower(shortName), e2e::Lower(path)) << "the file has no short name of its own";
     ASSERT_TRUE(Start("\"" + path + "\""));
     E2E_REQUIRE_EDITOR(EditorHolding("one file\r\n"));
     ASSERT_TRUE(qmtest::WriteRegistryString(HKEY_CURRENT_USER, QM_REGKEY_FILESTOOPEN, "1", shortName));
