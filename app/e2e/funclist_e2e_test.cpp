@@ -491,8 +491,12 @@ TEST_F(FunctionListTest, ClosingThePaneDuringAScan)
     RemoteScintilla ed = EditorOfLength(big.text.size());
     ASSERT_TRUE(ed) << "the document did not show";
     ASSERT_TRUE(qmtest::WaitUntil([&] { return List() != nullptr; }, 10000)) << "no function list window";
-    // The opened text's scan runs (its list is not there yet).
-    ASSERT_NE((LRESULT)big.names.size(), Ask(List(), LB_GETCOUNT)) << "the scan had ended already";
+    // An edit right away, so that a scan runs whether or not the opened
+    // text's scan is over already (on a fast machine it can be): the list
+    // does not show the edited text yet when the pane closes.
+    ASSERT_TRUE(FocusEditor(ed));
+    ASSERT_NO_FATAL_FAILURE(TypeAtStart(ed, L"int before_close(void) { }\n"));
+    ASSERT_NE("before_close", ItemAt(0)) << "the scan of the edited text had ended already";
     PostCommand(kCmdFunctionListPane);
     ASSERT_TRUE(AnswersWhile([&] { return List() != nullptr; }, "while the pane closed"));
 
@@ -501,6 +505,7 @@ TEST_F(FunctionListTest, ClosingThePaneDuringAScan)
     ASSERT_NO_FATAL_FAILURE(TypeAtStart(ed, L"int while_closed(void) { }\n"));
     PostCommand(kCmdFunctionListPane);
     Names expected = big.names;
+    expected.insert(expected.begin(), "before_close");
     expected.insert(expected.begin(), "while_closed");
     ASSERT_TRUE(AnswersWhile(
         [&] {

@@ -389,7 +389,7 @@ protected:
         qmtest::SendChord({VK_MENU});
         qmtest::SendChord({mnemonic});
         HWND popup = nullptr;
-        qmtest::WaitUntil([&] { return (popup = m_prog.FindOtherWindow()) != nullptr; }, 5000);
+        qmtest::WaitUntil([&] { return (popup = m_prog.FindOtherWindow()) != nullptr; }, 10000);
         return popup;
     }
 

@@ -245,7 +245,10 @@ FileDialogTypist::FileDialogTypist(const std::string& strName) : m_strName(strNa
             Sleep(100);
             HWND hDlg = FindWindowA("#32770", NULL);
             DWORD dwOwner = 0;
-            if (hDlg == NULL || (GetWindowThreadProcessId(hDlg, &dwOwner), dwOwner != dwProcess))
+            // A dialog not yet shown may still be setting its own starting
+            // name, over the one typed: wait until it shows.
+            if (hDlg == NULL || (GetWindowThreadProcessId(hDlg, &dwOwner), dwOwner != dwProcess) ||
+                !IsWindowVisible(hDlg))
                 continue;
             // The file-name box: the combo box of the Explorer form, else
             // the edit box.
@@ -255,6 +258,10 @@ FileDialogTypist::FileDialogTypist(const std::string& strName) : m_strName(strNa
             if (hName == NULL)
                 continue;
             SendMessageA(hName, WM_SETTEXT, 0, (LPARAM)m_strName.c_str());
+            char szTyped[1024] = "";
+            SendMessageA(hName, WM_GETTEXT, sizeof(szTyped), (LPARAM)szTyped);
+            if (m_strName != szTyped)
+                continue;
             PostMessageA(hDlg, WM_COMMAND, IDOK, 0);
             m_bTyped = true;
             return;
