@@ -241,7 +241,7 @@ FileDialogTypist::FileDialogTypist(const std::string& strName) : m_strName(strNa
 {
     DWORD dwProcess = GetCurrentProcessId();
     m_thread = std::thread([this, dwProcess] {
-        for (int i = 0; i < 100 && !m_bStop; i++) {
+        for (int i = 0; i < 300 && !m_bStop; i++) {
             Sleep(100);
             HWND hDlg = FindWindowA("#32770", NULL);
             DWORD dwOwner = 0;

@@ -128,7 +128,7 @@ public:
 };
 
 // Answers the next file dialog of this process from another thread: types
-// the name into it and presses OK (gives up after a few seconds).
+// the name into it and presses OK (gives up after thirty seconds).
 class FileDialogTypist {
 public:
     explicit FileDialogTypist(const std::string& strName);
