@@ -34,6 +34,8 @@ bool FileExists(LPCSTR lpszPath)
     return dw != INVALID_FILE_ATTRIBUTES && !(dw & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+const char kUtf8Mark[] = "\xEF\xBB\xBF";
+
 // Tidy keeps "no limit" (a wrap margin of 0 in its files) as the largest
 // number.
 const unsigned long kTidyNoLimit = 0x7FFFFFFF;
@@ -81,7 +83,8 @@ bool ReadFileSettings(LPCSTR lpszFile, std::vector<CFileSetting>& settings)
     std::string text;
     if (!fx::ReadWholeFile(lpszFile, text))
         return false;
-    for (size_t pos = 0; pos < text.size();) {
+    // A byte-order mark before the first line is no part of it.
+    for (size_t pos = text.compare(0, 3, kUtf8Mark) == 0 ? 3 : 0; pos < text.size();) {
         size_t end = text.find_first_of("\r\n", pos);
         if (end == std::string::npos)
             end = text.size();
@@ -223,6 +226,28 @@ bool PutValuesBack(std::string& text, const std::vector<CStandIn>& standIns)
 
 } // namespace
 
+int LoadTidyOptionFile(TidyDoc doc, LPCSTR lpszFile)
+{
+    // Tidy reads an option file's bytes as they are: the byte-order mark
+    // that Notepad (or this editor) writes before UTF-8 text would become
+    // part of the first option's name, and that option would be lost. Such
+    // a file reaches Tidy as a copy without its mark.
+    std::string text;
+    if (lpszFile == NULL || !fx::ReadWholeFile(lpszFile, text) || text.compare(0, 3, kUtf8Mark) != 0)
+        return tidyLoadConfig(doc, lpszFile);
+    char szFolder[MAX_PATH * 4] = "", szCopy[MAX_PATH * 4] = "";
+    const DWORD n = ::GetTempPathA(sizeof(szFolder), szFolder);
+    if (n == 0 || n >= sizeof(szFolder) || ::GetTempFileNameA(szFolder, "qtd", 0, szCopy) == 0)
+        return tidyLoadConfig(doc, lpszFile);
+    int rc = -1;
+    if (WriteFileSafely(szCopy, text.data() + 3, text.size() - 3))
+        rc = tidyLoadConfig(doc, szCopy);
+    else
+        rc = tidyLoadConfig(doc, lpszFile);
+    ::DeleteFileA(szCopy);
+    return rc;
+}
+
 BOOL CheckTidyOptionBounds(TidyDoc doc, CString& strError)
 {
     strError.Empty();
@@ -346,7 +371,7 @@ std::vector<CTidyOptionInfo> ReadTidyOptions(LPCSTR lpszFile)
     std::vector<CFileSetting> fileSettings;
     bool bNamesKnown = false;
     if (lpszFile != NULL && FileExists(lpszFile)) {
-        tidyLoadConfig(tidy.doc, lpszFile);
+        LoadTidyOptionFile(tidy.doc, lpszFile);
         bNamesKnown = ReadFileSettings(lpszFile, fileSettings);
         for (const CFileSetting& setting : fileSettings)
             setInFile.insert(setting.name);

@@ -85,7 +85,7 @@ CTidyResult RunTidyCommand(int nCommand, const std::string& text, LPCSTR lpszOpt
         // before the run starts (too many tags before Tidy reads them).
         CString bounds;
         const bool bWithin = CheckTidyFileBounds(lpszOptionFile, bounds) &&
-                             (tidyLoadConfig(doc, lpszOptionFile), CheckTidyOptionBounds(doc, bounds));
+                             (LoadTidyOptionFile(doc, lpszOptionFile), CheckTidyOptionBounds(doc, bounds));
         if (!bWithin) {
             result.report = std::string("The options in \"") + lpszOptionFile + "\" were refused: " +
                             bounds.GetString() + "\nThe document was left as it was.\n";

@@ -117,6 +117,46 @@ TEST(TidyOptions, ValuesComeFromTheFileAndDamageGivesDefaults)
     EXPECT_EQ(std::string(pIndent->value), std::string(Find(ReadTidyOptions(NULL), "indent")->value));
 }
 
+// An option file saved with a UTF-8 byte-order mark (as Notepad, or this
+// editor, saves UTF-8 text) gives its first option like any other: to the
+// page, to a run and to the bounds a run keeps.
+TEST(TidyOptions, AByteOrderMarkBeforeTheFirstOptionIsNoPartOfIt)
+{
+    qmtest::TempDir temp;
+    for (const char* mark : {"", "\xEF\xBB\xBF"}) {
+        SCOPED_TRACE(*mark ? "with a mark" : "without a mark");
+        const std::string file = temp.Path(*mark ? "marked.tidy" : "plain.tidy");
+        WriteBytes(file, std::string(mark) + "indent: yes\r\nindent-spaces: 5\r\nwrap: 0\r\n");
+        const std::vector<CTidyOptionInfo> options = ReadTidyOptions(file.c_str());
+        const CTidyOptionInfo* pIndent = Find(options, "indent");
+        const CTidyOptionInfo* pSpaces = Find(options, "indent-spaces");
+        ASSERT_TRUE(pIndent && pSpaces);
+        EXPECT_EQ(std::string(pIndent->value), "yes");
+        EXPECT_EQ(pSpaces->nValue, 5);
+        // Written back from the page, the file keeps what it set.
+        CString error;
+        ASSERT_TRUE(WriteTidyOptions(file.c_str(), PageValues(options), error)) << (LPCSTR)error;
+        const std::string written = ReadBytes(file);
+        EXPECT_NE(written.find("indent: yes"), std::string::npos) << written;
+        EXPECT_NE(written.find("indent-spaces: 5"), std::string::npos) << written;
+
+        WriteBytes(file, std::string(mark) + "indent: yes\r\nindent-spaces: 5\r\n");
+        const CTidyResult run = RunTidyCommand(TIDY_HTML_CLEAN, "<title>t</title><p>x", file.c_str(), 2);
+        ASSERT_TRUE(run.replaced) << run.report;
+        EXPECT_NE(run.output.find("\n     <head>\n"), std::string::npos) << "[" << run.output << "]";
+        EXPECT_EQ(run.report.find("unknown option"), std::string::npos) << run.report;
+
+        // A tag list on the first line counts towards the bound.
+        std::string tags = std::string(mark) + "new-inline-tags:";
+        for (int i = 0; i <= TIDY_DECLARED_TAGS_MAX; ++i)
+            tags += " t" + std::to_string(i);
+        WriteBytes(file, tags + "\n");
+        CString bounds;
+        EXPECT_FALSE(CheckTidyFileBounds(file.c_str(), bounds));
+        EXPECT_NE(std::string(bounds).find("new-inline-tags"), std::string::npos) << (LPCSTR)bounds;
+    }
+}
+
 TEST(TidyOptions, FilesAreWrittenWholeOrNotAtAll)
 {
     qmtest::TempDir temp;
