@@ -531,6 +531,38 @@ TEST_F(QmateTest, ACommandLineFileOpensBesideTheWaitingFiles)
     ASSERT_TRUE(Close());
 }
 
+// Several files named on the command line all open, in the order named; one
+// that cannot be read among them is reported and the others open all the
+// same.
+TEST_F(QmateTest, EveryFileNamedOnTheCommandLineOpens)
+{
+    const std::string first = WriteFile("first.txt", "first named\r\n");
+    const std::string second = WriteFile("second name with spaces.cpp", "int second_named;\r\n");
+    const std::string third = WriteFile("third.txt", "third named\r\n");
+    const std::string missing = File("not there.txt");
+    // Each start shows only what its command line names.
+    ASSERT_TRUE(qmtest::WriteRegistryDword(HKEY_CURRENT_USER, e2e::SettingsKey("GenSettings"), "RememberOpenFiles", 0));
+    ASSERT_TRUE(Start("\"" + first + "\" \"" + second + "\" \"" + third + "\""));
+    E2E_REQUIRE_EDITOR(EditorHolding("first named\r\n"));
+    EXPECT_TRUE(EditorHolding("int second_named;\r\n"));
+    EXPECT_TRUE(EditorHolding("third named\r\n"));
+    EXPECT_EQ(Editors().size(), 3u) << CaptionList();
+    // The last one named is the active document.
+    EXPECT_TRUE(qmtest::WaitUntil([&] { return AnyCaptionContains("Quillmate - third.txt"); }, 5000))
+        << CaptionList();
+    ASSERT_TRUE(Close());
+
+    ASSERT_TRUE(m_prog.Start(m_exe, "\"" + first + "\" \"" + missing + "\" \"" + third + "\"", m_work));
+    const std::string said = TakeMessage("Quillmate", 60000);
+    EXPECT_NE(said.find("could not be read"), std::string::npos) << said;
+    EXPECT_NE(said.find(missing), std::string::npos) << said;
+    EXPECT_TRUE(m_prog.WaitForMainWindow(QM_MAINFRAME_CLASS, 30000)) << "the main window did not show";
+    E2E_REQUIRE_EDITOR(EditorHolding("first named\r\n"));
+    EXPECT_TRUE(EditorHolding("third named\r\n"));
+    EXPECT_EQ(Editors().size(), 2u) << CaptionList();
+    ASSERT_TRUE(Close());
+}
+
 // A file named by its short (8.3) name is the file already open under its
 // long name: it is shown once, under the long name.
 TEST_F(QmateTest, AFileNamedByItsShortNameOpensOnce)

@@ -15,7 +15,9 @@ using qmtest::RemoteScintilla;
 enum : UINT {
     kCmdViewAsFirst = 25102,
     kCmdViewAsMore = 25128,
+    kCmdTidyHtml = 1305,
     kCmdTidyXml = 1307,
+    kCmdFileSave = 0xE103,
     kCmdMacroRecord = 6025,
     kCmdMacroStop = 6012,
     kCmdMacroPlay = 6013,
@@ -361,6 +363,33 @@ TEST_F(EditingTest, TidyOptionFilesAreInstalledAndXmlPrettyPrintRuns)
     PostCommand(kCmdTidyXml);
     EXPECT_TRUE(qmtest::WaitUntil([&] { return ed.Text() == "<a>\r\n  <b>\xc3\xa9</b>\r\n</a>\r\n"; }, 10000))
         << "[" << ed.Text() << "]";
+    ASSERT_TRUE(CloseDiscarding());
+}
+
+// A page saved in the legacy code page keeps declaring that code page after
+// HTML Clean & Repair and a save: its letters stay as they are on disk, and
+// so does the character set it names (a browser reads it by that name).
+TEST_F(EditingTest, TidyOnALegacyCodePagePageKeepsItsDeclaredCharacterSet)
+{
+    const std::string page = "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; "
+                             "charset=iso-8859-1\"><title>Caf\xe9</title></head>\r\n<body><p>R\xe9sum\xe9 "
+                             "<b>bold<i>both</b></i></body></html>\r\n";
+    const std::string path = WriteFile("latin.html", page);
+    ASSERT_TRUE(Start("\"" + path + "\""));
+    RemoteScintilla ed = EditorHolding(std::string("<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; "
+                                                   "charset=iso-8859-1\"><title>Caf\xc3\xa9</title></head>\r\n") +
+                                       "<body><p>R\xc3\xa9sum\xc3\xa9 <b>bold<i>both</b></i></body></html>\r\n");
+    E2E_REQUIRE_EDITOR(ed);
+    PostCommand(kCmdTidyHtml);
+    ASSERT_TRUE(qmtest::WaitUntil([&] { return ed.Text().find("</i></b>") != std::string::npos; }, 10000))
+        << "[" << ed.Text() << "]";
+    PostCommand(kCmdFileSave);
+    ASSERT_TRUE(qmtest::WaitUntil([&] { return qmtest::ReadWholeFile(path) != page; }, 10000));
+    const std::string saved = qmtest::ReadWholeFile(path);
+    EXPECT_NE(saved.find("charset=iso-8859-1"), std::string::npos) << saved;
+    EXPECT_EQ(saved.find("utf-8"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("<title>Caf\xe9</title>"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("R\xe9sum\xe9"), std::string::npos) << saved;
     ASSERT_TRUE(CloseDiscarding());
 }
 

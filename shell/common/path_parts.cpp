@@ -49,3 +49,23 @@ bool CPathParts::IsFolderOnDrive() const
     bool isLetter = (letter >= 'A' && letter <= 'Z') || (letter >= 'a' && letter <= 'z');
     return isLetter && !m_dir.empty() && (m_dir[0] == '\\' || m_dir[0] == '/');
 }
+
+bool CPathParts::IsFullPath() const
+{
+    if (IsFolderOnDrive())
+        return true;
+    // \\server\share\: two separators, a server name, a separator, a share
+    // name and a separator. "\\.\" and "\\?\" name devices and the system's
+    // own namespaces, not a share.
+    auto isSeparator = [](char c) { return c == '\\' || c == '/'; };
+    if (!m_drive.empty() || m_dir.size() < 2 || !isSeparator(m_dir[0]) || !isSeparator(m_dir[1]))
+        return false;
+    const size_t serverEnd = m_dir.find_first_of("\\/", 2);
+    if (serverEnd == std::string::npos || serverEnd == 2)
+        return false;
+    const std::string server = m_dir.substr(2, serverEnd - 2);
+    if (server == "." || server == "?")
+        return false;
+    const size_t shareEnd = m_dir.find_first_of("\\/", serverEnd + 1);
+    return shareEnd != std::string::npos && shareEnd > serverEnd + 1;
+}

@@ -20,6 +20,9 @@ public:
     // nothing relative, nothing that a search of the path could resolve, no
     // network share.
     bool IsFolderOnDrive() const;
+    // True for a folder on a drive and for one on a network share
+    // ("\\server\share\..."): a path named in full, which no search resolves.
+    bool IsFullPath() const;
 
 private:
     std::string m_drive;

@@ -71,9 +71,11 @@ void CEditorLauncher::AddFile(const std::string& path)
 
 bool CEditorLauncher::OpenFiles()
 {
-    // The editor is started from this path, so it has to name a program on a
-    // drive: an empty or relative one would be resolved by a search.
-    if (m_editorPath.empty() || !CPathParts(m_editorPath).IsFolderOnDrive()) {
+    // The editor is started from this path, so it has to name a program in
+    // full, on a drive or on a network share (an editor run from a share
+    // records that path): an empty or relative one would be resolved by a
+    // search.
+    if (m_editorPath.empty() || !CPathParts(m_editorPath).IsFullPath()) {
         std::string text = Format("Sorry, but I do not know where %s is.  You can fix this problem by launching %s.",
                                   kTitle, kTitle);
         Tell(text, MB_ICONINFORMATION);

@@ -630,6 +630,26 @@ TEST_P(ExtensionHandOverTest, WritesTheListAndWakesTheMainFrameOnce)
 
 INSTANTIATE_TEST_SUITE_P(ImageNames, ExtensionHandOverTest, ::testing::Values("Qmate.exe", "QMATE.EXE"));
 
+// An editor run from a network share records that path, a path named in
+// full: the command hands the files over to it like to any other.
+TEST_F(ExtensionTest, AnEditorRunFromANetworkShareIsWoken)
+{
+    std::string program = StandInCopy("Qmate.exe");
+    ASSERT_TRUE(SetString(HKEY_CURRENT_USER, QM_REGKEY_APP, QM_REGVAL_QUILLMATEPATH,
+                          "\\\\fileserver\\tools\\Quillmate\\Qmate.exe"));
+    std::string record = m_dir->Path("editor.txt");
+    StandInEditor editor(program, record, "");
+    ASSERT_TRUE(editor.Ready());
+    MessageBoxWatcher boxes;
+
+    EXPECT_EQ(RunCommand(kThreeFiles), S_OK);
+
+    ASSERT_TRUE(WaitFor([&] { return CountLines(RecordLines(record), "0x501 frame") > 0; }, 20000))
+        << "the running editor was not woken";
+    EXPECT_TRUE(boxes.Boxes().empty()) << boxes.Boxes()[0].text;
+    EXPECT_FALSE(FileExists(m_startRecord)) << "a second editor was started";
+}
+
 TEST_F(ExtensionTest, StartsTheEditorWithoutArgumentsWhenNoneRuns)
 {
     std::string program = StandInCopy("Qmate.exe");

@@ -11,6 +11,7 @@ struct PathCase {
     const char* fname;
     const char* ext;
     bool onDrive;
+    bool fullPath; // on a drive or on a network share
 };
 
 class PathPartsTest : public ::testing::TestWithParam<PathCase> {
@@ -26,20 +27,27 @@ TEST_P(PathPartsTest, SplitsLikeTheRuntime)
     EXPECT_EQ(parts.GetExt(), c.ext);
     EXPECT_EQ(parts.GetFolder(), std::string(c.drive) + c.dir);
     EXPECT_EQ(parts.IsFolderOnDrive(), c.onDrive);
+    EXPECT_EQ(parts.IsFullPath(), c.fullPath);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Paths, PathPartsTest,
-    ::testing::Values(PathCase{"C:\\Apps\\Q\\Qmate.exe", "C:", "\\Apps\\Q\\", "Qmate", ".exe", true},
-                      PathCase{"c:/apps/q/Qmate.exe", "c:", "/apps/q/", "Qmate", ".exe", true},
-                      PathCase{"Qmate.exe", "", "", "Qmate", ".exe", false},
-                      PathCase{"", "", "", "", "", false},
-                      PathCase{"C:Qmate.exe", "C:", "", "Qmate", ".exe", false},
-                      PathCase{"\\Apps\\Qmate.exe", "", "\\Apps\\", "Qmate", ".exe", false},
-                      PathCase{"\\\\server\\share\\Qmate.exe", "", "\\\\server\\share\\", "Qmate", ".exe", false},
-                      PathCase{"C:\\my.folder\\readme", "C:", "\\my.folder\\", "readme", "", true},
-                      PathCase{"C:\\a\\archive.tar.gz", "C:", "\\a\\", "archive.tar", ".gz", true},
-                      PathCase{"C:\\Apps\\Q\\", "C:", "\\Apps\\Q\\", "", "", true},
-                      PathCase{"1:\\x\\y.exe", "1:", "\\x\\", "y", ".exe", false}));
+    ::testing::Values(PathCase{"C:\\Apps\\Q\\Qmate.exe", "C:", "\\Apps\\Q\\", "Qmate", ".exe", true, true},
+                      PathCase{"c:/apps/q/Qmate.exe", "c:", "/apps/q/", "Qmate", ".exe", true, true},
+                      PathCase{"Qmate.exe", "", "", "Qmate", ".exe", false, false},
+                      PathCase{"", "", "", "", "", false, false},
+                      PathCase{"C:Qmate.exe", "C:", "", "Qmate", ".exe", false, false},
+                      PathCase{"\\Apps\\Qmate.exe", "", "\\Apps\\", "Qmate", ".exe", false, false},
+                      PathCase{"\\\\server\\share\\Qmate.exe", "", "\\\\server\\share\\", "Qmate", ".exe", false, true},
+                      PathCase{"//server/share/tools/Qmate.exe", "", "//server/share/tools/", "Qmate", ".exe", false, true},
+                      PathCase{"\\\\server\\Qmate.exe", "", "\\\\server\\", "Qmate", ".exe", false, false},
+                      PathCase{"\\\\server\\\\Qmate.exe", "", "\\\\server\\\\", "Qmate", ".exe", false, false},
+                      PathCase{"\\\\\\share\\Qmate.exe", "", "\\\\\\share\\", "Qmate", ".exe", false, false},
+                      PathCase{"\\\\.\\pipe\\Qmate.exe", "", "\\\\.\\pipe\\", "Qmate", ".exe", false, false},
+                      PathCase{"\\\\?\\C:\\Qmate.exe", "", "\\\\?\\C:\\", "Qmate", ".exe", false, false},
+                      PathCase{"C:\\my.folder\\readme", "C:", "\\my.folder\\", "readme", "", true, true},
+                      PathCase{"C:\\a\\archive.tar.gz", "C:", "\\a\\", "archive.tar", ".gz", true, true},
+                      PathCase{"C:\\Apps\\Q\\", "C:", "\\Apps\\Q\\", "", "", true, true},
+                      PathCase{"1:\\x\\y.exe", "1:", "\\x\\", "y", ".exe", false, false}));
 
 } // namespace

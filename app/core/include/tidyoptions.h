@@ -76,3 +76,9 @@ BOOL CheckTidyFileBounds(LPCSTR lpszFile, CString& strError);
 struct _TidyDoc; // tidy.h's handle of a document, as tidy.h declares it
 typedef const struct _TidyDoc* TidyDoc;
 BOOL CheckTidyOptionBounds(TidyDoc doc, CString& strError);
+
+// Loads an option file into a Tidy document as Tidy's own loader does; a
+// file saved with a byte-order mark (UTF-8, or UTF-16 as Notepad's
+// "Unicode") is read as its text, the mark left out. Tidy's result for the
+// file (below 0 when it could not be read).
+int LoadTidyOptionFile(TidyDoc doc, LPCSTR lpszFile);

@@ -14,6 +14,8 @@
 
 #include "fx/string.h"
 
+#include "filehead.h"
+
 enum TidyCommand {
     TIDY_HTML_CLEAN = 0,  // "html_clean.tidy"
     TIDY_XHTML_CLEAN = 1, // "xhtml_clean.tidy"
@@ -36,7 +38,13 @@ struct CTidyResult {
 // Runs one Tidy command over text. lpszOptionFile NULL or missing: Tidy's
 // defaults (plus XML input for TIDY_XML_PRETTY). nEolMode is the editing
 // component's line-ending mode (0 CR LF, 1 CR, 2 LF) the output is written in.
-CTidyResult RunTidyCommand(int nCommand, const std::string& text, LPCSTR lpszOptionFile, int nEolMode);
+// nFileEncoding is the encoding code (filehead.h) the document is saved in:
+// Tidy makes a page's declared character set ("<meta charset>", the
+// content type's "charset=") say UTF-8, the text it is given, which is
+// right only for a document saved as UTF-8; for any other the declaration
+// is kept as the page has it.
+CTidyResult RunTidyCommand(int nCommand, const std::string& text, LPCSTR lpszOptionFile, int nEolMode,
+                           int nFileEncoding = ENC_UTF8);
 
 // The XML check: "** document is well formed **", or
 // "Line: %d Col: %d Error parsing xml := '%s'." with the one-based row and

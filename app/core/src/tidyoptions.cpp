@@ -3,6 +3,7 @@
 
 #include "apphelpers.h"
 #include "textfile.h"
+#include "utf16text.h"
 
 #include <fx/except.h>
 #include <fx/file.h>
@@ -32,6 +33,27 @@ bool FileExists(LPCSTR lpszPath)
 {
     DWORD dw = ::GetFileAttributesA(lpszPath);
     return dw != INVALID_FILE_ATTRIBUTES && !(dw & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// An option file's text as Tidy reads it: UTF-8 without a byte-order mark.
+// Notepad and this editor may save one with a mark, as UTF-8 or as UTF-16
+// ("Unicode"): the mark goes and UTF-16 becomes UTF-8. False when the text
+// is the file's bytes as they are.
+bool OptionFileText(const std::string& bytes, std::string& text)
+{
+    const unsigned char* p = (const unsigned char*)bytes.data();
+    if (bytes.size() >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF) {
+        text = bytes.substr(3);
+        return true;
+    }
+    if (bytes.size() >= 2 && ((p[0] == 0xFF && p[1] == 0xFE) || (p[0] == 0xFE && p[1] == 0xFF))) {
+        Utf16ToUtf8 convert(p[0] == 0xFE);
+        text.assign(Utf16ToUtf8::MaxOutput(bytes.size() - 2), '\0');
+        text.resize(convert.Convert(p + 2, bytes.size() - 2, true, &text[0]));
+        return true;
+    }
+    text = bytes;
+    return false;
 }
 
 // Tidy keeps "no limit" (a wrap margin of 0 in its files) as the largest
@@ -78,9 +100,10 @@ struct CFileSetting {
 
 bool ReadFileSettings(LPCSTR lpszFile, std::vector<CFileSetting>& settings)
 {
-    std::string text;
-    if (!fx::ReadWholeFile(lpszFile, text))
+    std::string bytes, text;
+    if (!fx::ReadWholeFile(lpszFile, bytes))
         return false;
+    OptionFileText(bytes, text);
     for (size_t pos = 0; pos < text.size();) {
         size_t end = text.find_first_of("\r\n", pos);
         if (end == std::string::npos)
@@ -223,6 +246,28 @@ bool PutValuesBack(std::string& text, const std::vector<CStandIn>& standIns)
 
 } // namespace
 
+int LoadTidyOptionFile(TidyDoc doc, LPCSTR lpszFile)
+{
+    // Tidy reads an option file's bytes as they are: a byte-order mark
+    // would become part of the first option's name (that option lost), and
+    // UTF-16 would be no options at all. Such a file reaches Tidy as a copy
+    // in UTF-8 without a mark.
+    std::string bytes, text;
+    if (lpszFile == NULL || !fx::ReadWholeFile(lpszFile, bytes) || !OptionFileText(bytes, text))
+        return tidyLoadConfig(doc, lpszFile);
+    char szFolder[MAX_PATH * 4] = "", szCopy[MAX_PATH * 4] = "";
+    const DWORD n = ::GetTempPathA(sizeof(szFolder), szFolder);
+    if (n == 0 || n >= sizeof(szFolder) || ::GetTempFileNameA(szFolder, "qtd", 0, szCopy) == 0)
+        return tidyLoadConfig(doc, lpszFile);
+    int rc = -1;
+    if (WriteFileSafely(szCopy, text.data(), text.size()))
+        rc = tidyLoadConfig(doc, szCopy);
+    else
+        rc = tidyLoadConfig(doc, lpszFile);
+    ::DeleteFileA(szCopy);
+    return rc;
+}
+
 BOOL CheckTidyOptionBounds(TidyDoc doc, CString& strError)
 {
     strError.Empty();
@@ -346,7 +391,7 @@ std::vector<CTidyOptionInfo> ReadTidyOptions(LPCSTR lpszFile)
     std::vector<CFileSetting> fileSettings;
     bool bNamesKnown = false;
     if (lpszFile != NULL && FileExists(lpszFile)) {
-        tidyLoadConfig(tidy.doc, lpszFile);
+        LoadTidyOptionFile(tidy.doc, lpszFile);
         bNamesKnown = ReadFileSettings(lpszFile, fileSettings);
         for (const CFileSetting& setting : fileSettings)
             setInFile.insert(setting.name);

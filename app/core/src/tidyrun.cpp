@@ -58,7 +58,8 @@ CString GetTidyOptionFilePath(int nCommand)
     return path;
 }
 
-CTidyResult RunTidyCommand(int nCommand, const std::string& text, LPCSTR lpszOptionFile, int nEolMode)
+CTidyResult RunTidyCommand(int nCommand, const std::string& text, LPCSTR lpszOptionFile, int nEolMode,
+                           int nFileEncoding)
 {
     CTidyResult result;
     result.rc = -1;
@@ -84,7 +85,7 @@ CTidyResult RunTidyCommand(int nCommand, const std::string& text, LPCSTR lpszOpt
         // before the run starts (too many tags before Tidy reads them).
         CString bounds;
         const bool bWithin = CheckTidyFileBounds(lpszOptionFile, bounds) &&
-                             (tidyLoadConfig(doc, lpszOptionFile), CheckTidyOptionBounds(doc, bounds));
+                             (LoadTidyOptionFile(doc, lpszOptionFile), CheckTidyOptionBounds(doc, bounds));
         if (!bWithin) {
             result.report = std::string("The options in \"") + lpszOptionFile + "\" were refused: " +
                             bounds.GetString() + "\nThe document was left as it was.\n";
@@ -106,8 +107,17 @@ CTidyResult RunTidyCommand(int nCommand, const std::string& text, LPCSTR lpszOpt
     }
     if (rc >= 0)
         rc = tidyParseString(doc, text.c_str());
+    // Tidy's clean-up makes the page's character-set declaration name the
+    // output encoding, unless that encoding has no name ("raw"). The text
+    // is UTF-8 only here: a document saved in another encoding keeps what
+    // it declares, and the output is UTF-8 again for the writing.
+    const bool bKeepDeclaredCharset = nFileEncoding != ENC_UTF8;
+    if (rc >= 0 && bKeepDeclaredCharset && !SetOptionValue(doc, "output-encoding", "raw"))
+        rc = -1;
     if (rc >= 0)
         rc = tidyCleanAndRepair(doc);
+    if (rc >= 0 && bKeepDeclaredCharset && !SetOptionValue(doc, "output-encoding", "utf8"))
+        rc = -1;
     if (rc >= 0)
         rc = tidyRunDiagnostics(doc);
     if (rc > 1 && !SetOptionBool(doc, "force-output", true))

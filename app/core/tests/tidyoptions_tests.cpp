@@ -117,6 +117,61 @@ TEST(TidyOptions, ValuesComeFromTheFileAndDamageGivesDefaults)
     EXPECT_EQ(std::string(pIndent->value), std::string(Find(ReadTidyOptions(NULL), "indent")->value));
 }
 
+// The bytes of an option file saved as UTF-8 with a mark or as UTF-16.
+std::string Saved(const std::string& how, const std::string& text)
+{
+    if (how == "utf-8 with a mark")
+        return "\xEF\xBB\xBF" + text;
+    if (how != "utf-16le" && how != "utf-16be")
+        return text;
+    std::string out = how == "utf-16le" ? "\xFF\xFE" : "\xFE\xFF";
+    for (char c : text) {
+        const char unit[2] = {how == "utf-16le" ? c : '\0', how == "utf-16le" ? '\0' : c};
+        out.append(unit, 2);
+    }
+    return out;
+}
+
+// An option file saved with a byte-order mark (as Notepad, or this editor,
+// saves UTF-8 or "Unicode" text) gives its options like any other file: to
+// the page, to a run and to the bounds a run keeps.
+TEST(TidyOptions, FilesSavedWithAByteOrderMarkGiveAllTheirOptions)
+{
+    qmtest::TempDir temp;
+    for (const std::string how : {"plain", "utf-8 with a mark", "utf-16le", "utf-16be"}) {
+        SCOPED_TRACE(how);
+        const std::string file = temp.Path(how + ".tidy");
+        WriteBytes(file, Saved(how, "indent: yes\r\nindent-spaces: 5\r\nwrap: 0\r\n"));
+        const std::vector<CTidyOptionInfo> options = ReadTidyOptions(file.c_str());
+        const CTidyOptionInfo* pIndent = Find(options, "indent");
+        const CTidyOptionInfo* pSpaces = Find(options, "indent-spaces");
+        ASSERT_TRUE(pIndent && pSpaces);
+        EXPECT_EQ(std::string(pIndent->value), "yes");
+        EXPECT_EQ(pSpaces->nValue, 5);
+        // Written back from the page, the file keeps what it set.
+        CString error;
+        ASSERT_TRUE(WriteTidyOptions(file.c_str(), PageValues(options), error)) << (LPCSTR)error;
+        const std::string written = ReadBytes(file);
+        EXPECT_NE(written.find("indent: yes"), std::string::npos) << written;
+        EXPECT_NE(written.find("indent-spaces: 5"), std::string::npos) << written;
+
+        WriteBytes(file, Saved(how, "indent: yes\r\nindent-spaces: 5\r\n"));
+        const CTidyResult run = RunTidyCommand(TIDY_HTML_CLEAN, "<title>t</title><p>x", file.c_str(), 2);
+        ASSERT_TRUE(run.replaced) << run.report;
+        EXPECT_NE(run.output.find("\n     <head>\n"), std::string::npos) << "[" << run.output << "]";
+        EXPECT_EQ(run.report.find("unknown option"), std::string::npos) << run.report;
+
+        // A tag list on the first line counts towards the bound.
+        std::string tags = "new-inline-tags:";
+        for (int i = 0; i <= TIDY_DECLARED_TAGS_MAX; ++i)
+            tags += " t" + std::to_string(i);
+        WriteBytes(file, Saved(how, tags + "\n"));
+        CString bounds;
+        EXPECT_FALSE(CheckTidyFileBounds(file.c_str(), bounds));
+        EXPECT_NE(std::string(bounds).find("new-inline-tags"), std::string::npos) << (LPCSTR)bounds;
+    }
+}
+
 TEST(TidyOptions, FilesAreWrittenWholeOrNotAtAll)
 {
     qmtest::TempDir temp;

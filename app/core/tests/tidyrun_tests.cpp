@@ -37,7 +37,16 @@ struct TidyCase {
     bool replaced;
     std::vector<std::string> contains; // parts of the output (of the report when not replaced)
     std::vector<std::string> lacks;    // parts the output must not have
+    int fileEncoding = ENC_UTF8;       // what the document is saved in
 };
+
+// A page that declares its character set, in both ways.
+const std::string kLatinContentType =
+    "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=iso-8859-1\">"
+    "<title>Caf\xc3\xa9</title></head><body><p>R\xc3\xa9sum\xc3\xa9</p></body></html>";
+const std::string kWindowsCharset =
+    "<!DOCTYPE html><html><head><meta charset=\"windows-1252\"><title>t</title></head>"
+    "<body><p>\xe2\x80\x9cquoted\xe2\x80\x9d</p></body></html>";
 
 const TidyCase kCases[] = {
     {"html repaired", TIDY_HTML_CLEAN, true, "<title>t</title><p>Hello <b>world", LF, true, {"<!DOCTYPE html>", "<title>t</title>", "<b>world</b>", "</html>\n"}, {"generator", "\r"}},
@@ -53,6 +62,13 @@ const TidyCase kCases[] = {
     {"empty xml", TIDY_XML_PRETTY, true, "", LF, false, {"left as it was"}, {}},
     {"nul inside", TIDY_HTML_CLEAN, true, std::string("<p>a\0b", 7), LF, false, {"NUL", "left as it was"}, {}},
     {"unknown command", 7, false, "<p>x", LF, false, {"left as it was"}, {}},
+    // The declared character set is the file's: kept for a file saved in
+    // the legacy code page or UTF-16, made UTF-8 only for a UTF-8 file.
+    {"ansi file keeps its content type", TIDY_HTML_CLEAN, true, kLatinContentType, LF, true, {"charset=iso-8859-1", "Caf\xc3\xa9", "R\xc3\xa9sum\xc3\xa9"}, {"utf-8"}, ENC_ANSI},
+    {"ansi file keeps its meta charset", TIDY_HTML_CLEAN, true, kWindowsCharset, LF, true, {"<meta charset=\"windows-1252\">", "\xe2\x80\x9cquoted\xe2\x80\x9d"}, {"utf-8"}, ENC_ANSI},
+    {"xhtml of an ansi file keeps it", TIDY_XHTML_CLEAN, true, kLatinContentType, LF, true, {"charset=iso-8859-1", "Caf\xc3\xa9"}, {"utf-8"}, ENC_ANSI},
+    {"utf-16 file keeps its meta charset", TIDY_HTML_CLEAN, true, kWindowsCharset, CRLF, true, {"<meta charset=\"windows-1252\">"}, {"utf-8"}, ENC_UTF16LE},
+    {"utf-8 file says utf-8", TIDY_HTML_CLEAN, true, kLatinContentType, LF, true, {"charset=utf-8", "Caf\xc3\xa9"}, {"iso-8859-1"}, ENC_UTF8},
 };
 
 TEST(TidyRun, CommandsOverSmallTexts)
@@ -61,7 +77,7 @@ TEST(TidyRun, CommandsOverSmallTexts)
         SCOPED_TRACE(c.name);
         LPCSTR name = GetTidyOptionFileName(c.command);
         std::string file = c.withFile && name != NULL ? Shipped(name) : std::string();
-        CTidyResult r = RunTidyCommand(c.command, c.input, file.empty() ? NULL : file.c_str(), c.eol);
+        CTidyResult r = RunTidyCommand(c.command, c.input, file.empty() ? NULL : file.c_str(), c.eol, c.fileEncoding);
         EXPECT_EQ(r.replaced, c.replaced) << r.report;
         const std::string& where = c.replaced ? r.output : r.report;
         for (const std::string& part : c.contains)

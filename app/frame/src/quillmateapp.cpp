@@ -44,6 +44,30 @@ BOOL FileExists(LPCSTR lpszPath)
     return dwAttrs != INVALID_FILE_ATTRIBUTES && (dwAttrs & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
+// The framework's command line keeps the first file name only; the editor
+// opens every one it is given, so the names after the first are kept here.
+class CQuillmateCommandLineInfo : public CCommandLineInfo {
+public:
+    void ParseParam(const char* pszParam, BOOL bFlag, BOOL bLast) override
+    {
+        const BOOL bHadName = !m_strFileName.IsEmpty();
+        CCommandLineInfo::ParseParam(pszParam, bFlag, bLast);
+        if (!bFlag && bHadName && pszParam != NULL && *pszParam != '\0')
+            m_moreFiles.push_back(pszParam);
+    }
+
+    // Only a plain open takes them: for printing the next words name the
+    // printer, its driver and its port.
+    std::vector<CString> MoreFilesToOpen() const
+    {
+        return m_nShellCommand == FileOpen || m_nShellCommand == FileNothing ? m_moreFiles
+                                                                              : std::vector<CString>();
+    }
+
+private:
+    std::vector<CString> m_moreFiles;
+};
+
 } // namespace
 
 CString GetProfileMakerWord()
@@ -178,7 +202,7 @@ BOOL CQuillmateApp::InitInstance()
         return FALSE;
     CMainFrame* pFrame = m_pMainFrame;
 
-    CCommandLineInfo cmdInfo;
+    CQuillmateCommandLineInfo cmdInfo;
     ParseCommandLine(cmdInfo);
     // Files handed over while the editor was closed replace the empty
     // document; a file named on the command line is still opened.
@@ -195,6 +219,12 @@ BOOL CQuillmateApp::InitInstance()
     // missing file) has had its message: the editor starts all the same.
     if (!ProcessShellCommand(cmdInfo) && cmdInfo.m_nShellCommand != CCommandLineInfo::FileOpen)
         return FALSE;
+    // Every further file named, in order, like the first.
+    for (const CString& path : cmdInfo.MoreFilesToOpen()) {
+        if (m_pMainFrame != pFrame || !::IsWindow(pFrame->GetSafeHwnd()))
+            break;
+        OpenDocumentFile(path);
+    }
     if (m_pMainFrame != pFrame || !::IsWindow(pFrame->GetSafeHwnd()))
         return FALSE;
 

@@ -220,7 +220,9 @@ std::string CDoodleView::GetWholeText() const
 BOOL CDoodleView::RunTidy(int nCommand)
 {
     const std::string text = GetWholeText();
-    CTidyResult result = RunTidyCommand(nCommand, text, GetTidyOptionFilePath(nCommand), m_editor.GetEOLMode());
+    CDoodleDoc* pDoc = GetDocument();
+    CTidyResult result = RunTidyCommand(nCommand, text, GetTidyOptionFilePath(nCommand), m_editor.GetEOLMode(),
+                                        pDoc != NULL ? pDoc->GetEncoding() : ENC_UTF8);
     BOOL bReplaced = FALSE;
     if (result.replaced) {
         if (m_editor.GetReadOnly()) {
