@@ -93,6 +93,9 @@ void CCompareView::OnSetFocus(CWnd* pOldWnd)
     CView::OnSetFocus(pOldWnd);
     if (IEditorFrame* pFrame = GetEditorFrame())
         pFrame->SetCurrentViewWnd(this);
+    // The keys are the compare window's: the view itself takes none.
+    if (::IsWindow(m_wndCompare.m_hWnd))
+        m_wndCompare.SetFocus();
 }
 
 void CCompareView::OnDestroy()

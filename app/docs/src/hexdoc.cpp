@@ -186,6 +186,9 @@ void CHexEditView::OnSetFocus(CWnd* pOldWnd)
     CView::OnSetFocus(pOldWnd);
     if (IEditorFrame* pFrame = GetEditorFrame())
         pFrame->SetCurrentViewWnd(this);
+    // The keys are the control's: the view itself takes none.
+    if (::IsWindow(m_wndGrid.m_hWnd))
+        m_wndGrid.SetFocus();
 }
 
 void CHexEditView::OnDestroy()
