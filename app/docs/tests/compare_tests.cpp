@@ -122,6 +122,32 @@ TEST_F(CompareDocTest, TheTemporaryResultFileGoesWithTheWindow)
     EXPECT_FALSE(coretest::FileExists(second));
 }
 
+// A compare is never saved: Save and Save As are off, and a save asked for
+// anyway leaves the chosen file as it was (it used to be emptied).
+TEST_F(CompareDocTest, SaveAndSaveAsAreOffAndWriteNothing)
+{
+    WriteFixtures();
+    coretest::WriteBytes(Path("keep.txt"), "what was there\r\n");
+    CCompareDocument* pDoc = NewCompare();
+    ASSERT_TRUE(pDoc != NULL);
+    ASSERT_TRUE(pDoc->CompareFiles(Path("a.txt").c_str(), Path("b.txt").c_str()));
+    FrameOf(pDoc)->ActivateFrame();
+    Pump(50);
+    EXPECT_FALSE(IsCommandEnabled(m_pMain, ID_FILE_SAVE));
+    EXPECT_FALSE(IsCommandEnabled(m_pMain, ID_FILE_SAVE_AS));
+
+    const CString strTitle = pDoc->GetTitle();
+    for (BOOL bReplace : {TRUE, FALSE}) {
+        EXPECT_FALSE(pDoc->DoSave(Path("keep.txt").c_str(), bReplace)) << bReplace;
+        EXPECT_EQ("what was there\r\n", coretest::ReadBytes(Path("keep.txt"))) << bReplace;
+        EXPECT_FALSE(coretest::FileExists(Path("new.txt")));
+        EXPECT_FALSE(pDoc->DoSave(Path("new.txt").c_str(), bReplace)) << bReplace;
+        EXPECT_FALSE(coretest::FileExists(Path("new.txt"))) << bReplace;
+    }
+    EXPECT_TRUE(pDoc->GetPathName().IsEmpty()) << (LPCSTR)pDoc->GetPathName();
+    EXPECT_EQ(std::string((LPCSTR)strTitle), std::string((LPCSTR)pDoc->GetTitle()));
+}
+
 TEST_F(CompareDocTest, SameNamesInTwoFoldersAndAMissingFile)
 {
     ::CreateDirectoryA(Path("one").c_str(), NULL);
