@@ -465,6 +465,15 @@ protected:
         qmtest::SendChord({VK_CONTROL, 'S'});
     }
 
+    // The find box on the toolbar.
+    HWND FindBox() const
+    {
+        for (HWND h : qmtest::DescendantsOfClass(Main(), "ComboBox"))
+            if (GetDlgCtrlID(h) == 5000)
+                return h;
+        return nullptr;
+    }
+
     bool m_marks = false;
 };
 
@@ -515,6 +524,39 @@ TEST_F(HexTest, KeysMoveAndTypeInTheHexViewWithoutAClickFirst)
     expected[2] = static_cast<char>(0xC4);
     EXPECT_EQ(e2e::Hex(WaitForFile(path, expected)), e2e::Hex(expected));
     ASSERT_TRUE(Close());
+}
+
+// The toolbar's find box searches a hex document for the bytes typed into
+// it: a click puts the caret into the box and Enter finds (it used to stay
+// disabled, so the typed digits went into the bytes instead).
+TEST_F(HexTest, TheToolbarFindBoxFindsBytesInTheHexView)
+{
+    const std::string original = BinaryBytes();
+    std::string path = WriteFile("data.bin", original);
+    ASSERT_TRUE(Start("\"" + path + "\""));
+    HWND grid = WaitForVisible("BytegridWin");
+    ASSERT_TRUE(grid) << "the binary file opened in no hex window";
+    HWND box = FindBox();
+    ASSERT_TRUE(box) << "no find box on the toolbar";
+    HWND boxEdit = GetWindow(box, GW_CHILD);
+    ASSERT_TRUE(boxEdit);
+    EXPECT_TRUE(qmtest::WaitUntil([&] { return IsWindowEnabled(box) != FALSE; }, 5000))
+        << "the find box is disabled while a hex document is active";
+    ASSERT_TRUE(qmtest::BringToForeground(Main()));
+    RECT rc;
+    GetClientRect(boxEdit, &rc);
+    qmtest::ClickInWindow(boxEdit, {rc.right / 2, rc.bottom / 2});
+    EXPECT_TRUE(qmtest::WaitUntil([&] { return qmtest::FocusOnThreadOf(box) == boxEdit; }, 5000))
+        << "a click into the find box left the focus on "
+        << qmtest::WindowClassOf(qmtest::FocusOnThreadOf(box));
+    qmtest::TypeText(L"E4 09 2E\n");
+    EXPECT_TRUE(qmtest::WaitUntil([&] { return SendMessageA(grid, kBgmGetSelStart, 0, 0) == 20; }, 5000))
+        << "the find box found nothing: the selection starts at " << SendMessageA(grid, kBgmGetSelStart, 0, 0);
+    EXPECT_EQ(SendMessageA(grid, kBgmIsModified, 0, 0), 0) << "the typed search text went into the bytes";
+    for (HWND h : qmtest::TopLevelWindowsOf(m_prog.Pid()))
+        EXPECT_FALSE(qmtest::WindowClassOf(h) == "#32770") << "a message: " << DialogText(h);
+    ASSERT_TRUE(Close());
+    EXPECT_EQ(e2e::Hex(qmtest::ReadWholeFile(path)), e2e::Hex(original));
 }
 
 // "Open as read-only" ticked in the Open as Hex dialog: the bytes cannot be
