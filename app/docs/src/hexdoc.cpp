@@ -50,7 +50,11 @@ BOOL CHexDocument::OnOpenDocument(LPCSTR lpszPathName)
 {
     const BOOL bReadOnly = g_bOpenReadOnly;
     g_bOpenReadOnly = FALSE;
-    if (!CDocument::OnOpenDocument(lpszPathName) || !LoadFile(lpszPathName))
+    // The control reads the file itself, sharing it with a program that has
+    // it open for writing; the framework's own open, which reads nothing
+    // here, would refuse such a file.
+    DeleteContents();
+    if (!LoadFile(lpszPathName))
         return FALSE;
     if (bReadOnly)
         GetHexView()->GetGrid().SetOption(BGO_NOTIFY | BGO_READONLY);

@@ -202,6 +202,30 @@ TEST_F(HexDocTest, AFileThatCannotBeLoadedOpensNoDocument)
     EXPECT_FALSE(boxes.Texts().empty());
 }
 
+// A file another program is writing (a log, a database) opens all the same:
+// the other program lets readers in, and the hex view only reads it.
+TEST_F(HexDocTest, AFileAnotherProgramIsWritingOpens)
+{
+    std::string path = Path("in use.bin");
+    coretest::WriteBytes(path, MakeBinary());
+    HANDLE hWriter = ::CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, NULL, OPEN_EXISTING,
+                                   FILE_ATTRIBUTE_NORMAL, NULL);
+    ASSERT_NE(INVALID_HANDLE_VALUE, hWriter);
+    qmtest::MessageBoxRecorder boxes;
+    CHexDocument* pDoc = OpenHex(path);
+    EXPECT_TRUE(pDoc != NULL);
+    EXPECT_TRUE(boxes.Texts().empty()) << (boxes.Texts().empty() ? "" : boxes.Texts()[0]);
+    if (pDoc != NULL) {
+        CHexEditView* pView = HexView(pDoc);
+        ASSERT_TRUE(pView != NULL);
+        EXPECT_EQ(512u, pView->GetGrid().GetLength());
+        EXPECT_FALSE(pDoc->IsModified());
+        EXPECT_EQ(path, std::string(pDoc->GetPathName()));
+        FrameOf(pDoc)->SendMessage(WM_CLOSE);
+    }
+    ::CloseHandle(hWriter);
+}
+
 TEST_F(HexDocTest, FindSelectsTheMatchAndMovesOn)
 {
     std::string path = Path("data.bin");
