@@ -79,8 +79,14 @@ BOOL CHexDocument::LoadFile(LPCSTR lpszPathName)
         return FALSE;
     }
     if (!pView->GetGrid().LoadFile(lpszPathName)) {
+        const DWORD dwError = pView->GetGrid().GetLastError();
+        // The system's own text for this one speaks of saving, or is missing.
+        CString strReason = dwError == ERROR_FILE_TOO_LARGE
+                                ? CString("The file is larger than 4 GB (4,294,967,295 bytes), the most the hex view "
+                                          "can show.")
+                                : fx::SystemErrorText(dwError);
         CString str;
-        str.Format("Cannot open \"%s\".\n\n%s", lpszPathName, (LPCSTR)fx::SystemErrorText(pView->GetGrid().GetLastError()));
+        str.Format("Cannot open \"%s\".\n\n%s", lpszPathName, (LPCSTR)strReason);
         AfxMessageBox(str, MB_OK | MB_ICONEXCLAMATION);
         return FALSE;
     }
