@@ -38,6 +38,11 @@ enum : UINT {
     kBgmSetPane = 2145,
     kBgmSetModeFlag = 2143,
     kBgmGetSelStart = 2124,
+    kBgmGetPosition = 2116,
+};
+// Message of the compare window: 1 while a selection exists.
+enum : UINT {
+    kCompareCanCopy = 56001
 };
 
 // The marker colours of the compare header: first file, second file.
@@ -342,6 +347,31 @@ TEST_F(DocsTest, SelectAllAndCopyOfACompareKeepTheFinalLineEnd)
     ASSERT_TRUE(Close());
 }
 
+// Keys reach the compare window as soon as it shows: Shift+Down selects
+// there, without a click into the window first.
+TEST_F(DocsTest, KeysMoveInTheCompareWindowWithoutAClickFirst)
+{
+    HWND dlg = OpenCompareDialogWith("a.txt", "one\r\ntwo\r\nthree\r\n", "b.txt", "one\r\n2\r\nthree\r\n");
+    ASSERT_TRUE(dlg);
+    Click(dlg, IDOK);
+    HWND win = WaitForVisible("CompareWin");
+    ASSERT_TRUE(win) << CaptionList();
+    ASSERT_TRUE(qmtest::BringToForeground(Main()));
+    EXPECT_TRUE(qmtest::WaitUntil([&] { return qmtest::FocusOnThreadOf(win) == win; }, 10000))
+        << "the keyboard focus is on " << qmtest::WindowClassOf(qmtest::FocusOnThreadOf(win))
+        << ", not on the compare window";
+    EXPECT_EQ(SendMessageA(win, kCompareCanCopy, 0, 0), 0) << "a selection before any key";
+    // The compare fills the window after it shows: pressed again until it took.
+    EXPECT_TRUE(qmtest::WaitUntil(
+        [&] {
+            qmtest::SendChord({VK_SHIFT, VK_DOWN});
+            return qmtest::WaitUntil([&] { return SendMessageA(win, kCompareCanCopy, 0, 0) != 0; }, 500, 50);
+        },
+        10000, 0))
+        << "Shift+Down selected nothing in the compare window";
+    ASSERT_TRUE(Close());
+}
+
 // An ANSI file's letters come from the system's legacy code page: compared
 // with a UTF-8 file, both sides show "café", and the same line in both
 // encodings is common.
@@ -435,6 +465,15 @@ protected:
         qmtest::SendChord({VK_CONTROL, 'S'});
     }
 
+    // The find box on the toolbar.
+    HWND FindBox() const
+    {
+        for (HWND h : qmtest::DescendantsOfClass(Main(), "ComboBox"))
+            if (GetDlgCtrlID(h) == 5000)
+                return h;
+        return nullptr;
+    }
+
     bool m_marks = false;
 };
 
@@ -457,6 +496,67 @@ TEST_F(HexTest, BinaryFileOpensInTheHexViewAndCtrlSSavesTheEditByteExact)
     EXPECT_EQ(FilesInWork(), 1);
     ASSERT_TRUE(Close());
     EXPECT_EQ(e2e::Hex(qmtest::ReadWholeFile(path)), e2e::Hex(expected));
+}
+
+// Keys typed after a binary file opened reach the hex window, without a
+// click into it first: the arrows move, digits overwrite a byte.
+TEST_F(HexTest, KeysMoveAndTypeInTheHexViewWithoutAClickFirst)
+{
+    const std::string original = BinaryBytes();
+    std::string path = WriteFile("data.bin", original);
+    ASSERT_TRUE(Start("\"" + path + "\""));
+    HWND grid = WaitForVisible("BytegridWin");
+    ASSERT_TRUE(grid) << "the binary file opened in no hex window";
+    ASSERT_TRUE(qmtest::BringToForeground(Main()));
+    EXPECT_TRUE(qmtest::WaitUntil([&] { return qmtest::FocusOnThreadOf(grid) == grid; }, 10000))
+        << "the keyboard focus is on " << qmtest::WindowClassOf(qmtest::FocusOnThreadOf(grid))
+        << ", not on the hex window";
+    qmtest::SendChord({VK_RIGHT});
+    qmtest::SendChord({VK_RIGHT});
+    EXPECT_TRUE(qmtest::WaitUntil([&] { return SendMessageA(grid, kBgmGetPosition, 0, 0) == 2; }, 5000))
+        << "the arrows left the caret at " << SendMessageA(grid, kBgmGetPosition, 0, 0);
+    qmtest::TypeText(L"c4");
+    EXPECT_TRUE(qmtest::WaitUntil([&] { return SendMessageA(grid, kBgmGetPosition, 0, 0) == 3; }, 5000))
+        << "the typed digits left the caret at " << SendMessageA(grid, kBgmGetPosition, 0, 0);
+    EXPECT_NE(SendMessageA(grid, kBgmIsModified, 0, 0), 0) << "the typed digits changed nothing";
+    PressCtrlS();
+    std::string expected = original;
+    expected[2] = static_cast<char>(0xC4);
+    EXPECT_EQ(e2e::Hex(WaitForFile(path, expected)), e2e::Hex(expected));
+    ASSERT_TRUE(Close());
+}
+
+// The toolbar's find box searches a hex document for the bytes typed into
+// it: a click puts the caret into the box and Enter finds (it used to stay
+// disabled, so the typed digits went into the bytes instead).
+TEST_F(HexTest, TheToolbarFindBoxFindsBytesInTheHexView)
+{
+    const std::string original = BinaryBytes();
+    std::string path = WriteFile("data.bin", original);
+    ASSERT_TRUE(Start("\"" + path + "\""));
+    HWND grid = WaitForVisible("BytegridWin");
+    ASSERT_TRUE(grid) << "the binary file opened in no hex window";
+    HWND box = FindBox();
+    ASSERT_TRUE(box) << "no find box on the toolbar";
+    HWND boxEdit = GetWindow(box, GW_CHILD);
+    ASSERT_TRUE(boxEdit);
+    EXPECT_TRUE(qmtest::WaitUntil([&] { return IsWindowEnabled(box) != FALSE; }, 5000))
+        << "the find box is disabled while a hex document is active";
+    ASSERT_TRUE(qmtest::BringToForeground(Main()));
+    RECT rc;
+    GetClientRect(boxEdit, &rc);
+    qmtest::ClickInWindow(boxEdit, {rc.right / 2, rc.bottom / 2});
+    EXPECT_TRUE(qmtest::WaitUntil([&] { return qmtest::FocusOnThreadOf(box) == boxEdit; }, 5000))
+        << "a click into the find box left the focus on "
+        << qmtest::WindowClassOf(qmtest::FocusOnThreadOf(box));
+    qmtest::TypeText(L"E4 09 2E\n");
+    EXPECT_TRUE(qmtest::WaitUntil([&] { return SendMessageA(grid, kBgmGetSelStart, 0, 0) == 20; }, 5000))
+        << "the find box found nothing: the selection starts at " << SendMessageA(grid, kBgmGetSelStart, 0, 0);
+    EXPECT_EQ(SendMessageA(grid, kBgmIsModified, 0, 0), 0) << "the typed search text went into the bytes";
+    for (HWND h : qmtest::TopLevelWindowsOf(m_prog.Pid()))
+        EXPECT_FALSE(qmtest::WindowClassOf(h) == "#32770") << "a message: " << DialogText(h);
+    ASSERT_TRUE(Close());
+    EXPECT_EQ(e2e::Hex(qmtest::ReadWholeFile(path)), e2e::Hex(original));
 }
 
 // "Open as read-only" ticked in the Open as Hex dialog: the bytes cannot be

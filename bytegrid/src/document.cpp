@@ -381,7 +381,9 @@ bool Document::Find(const std::vector<uint8_t>& pattern, bool matchCase, bool up
     std::vector<uint8_t> pat(pattern);
     if (!matchCase)
         std::transform(pat.begin(), pat.end(), pat.begin(), Fold);
-    std::vector<uint8_t> buf(kSearchChunk + m - 1);
+    // A window never holds more than the document: a short document does not
+    // pay for a whole block on every search.
+    std::vector<uint8_t> buf(static_cast<size_t>(std::min<uint64_t>(kSearchChunk + m - 1, len)));
     auto load = [&](uint64_t at, size_t n) {
         table_.Read(at, n, buf.data());
         if (!matchCase)

@@ -69,6 +69,14 @@ public:
 
     // Never asks to save: the document holds nothing of its own.
     BOOL SaveModified() override { return TRUE; }
+    // Never saved, for the same reason: Save and Save As are disabled, and a
+    // save asked for anyway writes nothing (it would leave an empty file
+    // under the chosen name).
+    BOOL DoSave(LPCSTR lpszPathName, BOOL bReplace = TRUE) override;
+
+protected:
+    afx_msg void OnUpdateFileSave(CCmdUI* pCmdUI);
+    DECLARE_MESSAGE_MAP()
 };
 
 class CCompareFrame : public CExtraDocFrame {

@@ -17,6 +17,14 @@ class CHTMLPreviewDoc : public CDocument {
 public:
     BOOL OnNewDocument() override;
     BOOL SaveModified() override { return TRUE; }
+    // Never saved: the page is the source view's text, which its own document
+    // saves. Save and Save As are disabled, and a save asked for anyway writes
+    // nothing (it would leave an empty file under the chosen name).
+    BOOL DoSave(LPCSTR lpszPathName, BOOL bReplace = TRUE) override;
+
+protected:
+    afx_msg void OnUpdateFileSave(CCmdUI* pCmdUI);
+    DECLARE_MESSAGE_MAP()
 };
 
 class CHTMLPreviewFrame : public CExtraDocFrame {

@@ -12,6 +12,15 @@ const COLORREF CCompareView::kSecondColour = RGB(247, 243, 121);
 
 IMPLEMENT_DYNCREATE(CCompareDocument, CDocument)
 
+BEGIN_MESSAGE_MAP(CCompareDocument, CDocument)
+    ON_UPDATE_COMMAND_UI(ID_FILE_SAVE, OnUpdateFileSave)
+    ON_UPDATE_COMMAND_UI(ID_FILE_SAVE_AS, OnUpdateFileSave)
+END_MESSAGE_MAP()
+
+BOOL CCompareDocument::DoSave(LPCSTR, BOOL) { return FALSE; }
+
+void CCompareDocument::OnUpdateFileSave(CCmdUI* pCmdUI) { pCmdUI->Enable(FALSE); }
+
 BOOL CCompareDocument::CompareFiles(LPCSTR lpszFirst, LPCSTR lpszSecond)
 {
     POSITION pos = GetFirstViewPosition();
@@ -93,6 +102,9 @@ void CCompareView::OnSetFocus(CWnd* pOldWnd)
     CView::OnSetFocus(pOldWnd);
     if (IEditorFrame* pFrame = GetEditorFrame())
         pFrame->SetCurrentViewWnd(this);
+    // The keys are the compare window's: the view itself takes none.
+    if (::IsWindow(m_wndCompare.m_hWnd))
+        m_wndCompare.SetFocus();
 }
 
 void CCompareView::OnDestroy()

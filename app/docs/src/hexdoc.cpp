@@ -50,7 +50,11 @@ BOOL CHexDocument::OnOpenDocument(LPCSTR lpszPathName)
 {
     const BOOL bReadOnly = g_bOpenReadOnly;
     g_bOpenReadOnly = FALSE;
-    if (!CDocument::OnOpenDocument(lpszPathName) || !LoadFile(lpszPathName))
+    // The control reads the file itself, sharing it with a program that has
+    // it open for writing; the framework's own open, which reads nothing
+    // here, would refuse such a file.
+    DeleteContents();
+    if (!LoadFile(lpszPathName))
         return FALSE;
     if (bReadOnly)
         GetHexView()->GetGrid().SetOption(BGO_NOTIFY | BGO_READONLY);
@@ -75,8 +79,14 @@ BOOL CHexDocument::LoadFile(LPCSTR lpszPathName)
         return FALSE;
     }
     if (!pView->GetGrid().LoadFile(lpszPathName)) {
+        const DWORD dwError = pView->GetGrid().GetLastError();
+        // The system's own text for this one speaks of saving, or is missing.
+        CString strReason = dwError == ERROR_FILE_TOO_LARGE
+                                ? CString("The file is larger than 4 GB (4,294,967,295 bytes), the most the hex view "
+                                          "can show.")
+                                : fx::SystemErrorText(dwError);
         CString str;
-        str.Format("Cannot open \"%s\".\n\n%s", lpszPathName, (LPCSTR)fx::SystemErrorText(pView->GetGrid().GetLastError()));
+        str.Format("Cannot open \"%s\".\n\n%s", lpszPathName, (LPCSTR)strReason);
         AfxMessageBox(str, MB_OK | MB_ICONEXCLAMATION);
         return FALSE;
     }
@@ -186,6 +196,9 @@ void CHexEditView::OnSetFocus(CWnd* pOldWnd)
     CView::OnSetFocus(pOldWnd);
     if (IEditorFrame* pFrame = GetEditorFrame())
         pFrame->SetCurrentViewWnd(this);
+    // The keys are the control's: the view itself takes none.
+    if (::IsWindow(m_wndGrid.m_hWnd))
+        m_wndGrid.SetFocus();
 }
 
 void CHexEditView::OnDestroy()

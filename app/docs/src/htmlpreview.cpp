@@ -8,7 +8,16 @@ IMPLEMENT_DYNCREATE(CHTMLPreviewDoc, CDocument)
 IMPLEMENT_DYNCREATE(CHTMLPreviewFrame, CExtraDocFrame)
 IMPLEMENT_DYNCREATE(CHTMLPreviewView, CHtmlView)
 
+BEGIN_MESSAGE_MAP(CHTMLPreviewDoc, CDocument)
+    ON_UPDATE_COMMAND_UI(ID_FILE_SAVE, OnUpdateFileSave)
+    ON_UPDATE_COMMAND_UI(ID_FILE_SAVE_AS, OnUpdateFileSave)
+END_MESSAGE_MAP()
+
 BOOL CHTMLPreviewDoc::OnNewDocument() { return CDocument::OnNewDocument(); }
+
+BOOL CHTMLPreviewDoc::DoSave(LPCSTR, BOOL) { return FALSE; }
+
+void CHTMLPreviewDoc::OnUpdateFileSave(CCmdUI* pCmdUI) { pCmdUI->Enable(FALSE); }
 
 void CHTMLPreviewView::OnInitialUpdate()
 {

@@ -122,6 +122,54 @@ TEST_F(CompareDocTest, TheTemporaryResultFileGoesWithTheWindow)
     EXPECT_FALSE(coretest::FileExists(second));
 }
 
+// The compare and the web preview hold no file of their own and are never
+// saved: Save and Save As are off, and a save asked for anyway leaves the
+// chosen file as it was (Save As used to empty it and take its name).
+struct UnsavedDocCase {
+    const char* name;
+    bool compare; // else the web preview
+};
+
+void PrintTo(const UnsavedDocCase& c, std::ostream* os) { *os << c.name; }
+
+class UnsavedDocTest : public CompareDocTest, public ::testing::WithParamInterface<UnsavedDocCase> {};
+
+TEST_P(UnsavedDocTest, SaveAndSaveAsAreOffAndWriteNothing)
+{
+    WriteFixtures();
+    coretest::WriteBytes(Path("keep.txt"), "what was there\r\n");
+    CDocument* pDoc = NULL;
+    if (GetParam().compare) {
+        CCompareDocument* pCompare = NewCompare();
+        ASSERT_TRUE(pCompare != NULL);
+        ASSERT_TRUE(pCompare->CompareFiles(Path("a.txt").c_str(), Path("b.txt").c_str()));
+        pDoc = pCompare;
+    } else {
+        pDoc = m_pPreviewTemplate->OpenDocumentFile(NULL);
+        ASSERT_TRUE(pDoc != NULL);
+    }
+    FrameOf(pDoc)->ActivateFrame();
+    Pump(50);
+    EXPECT_FALSE(IsCommandEnabled(m_pMain, ID_FILE_SAVE));
+    EXPECT_FALSE(IsCommandEnabled(m_pMain, ID_FILE_SAVE_AS));
+
+    const CString strTitle = pDoc->GetTitle();
+    for (BOOL bReplace : {TRUE, FALSE}) {
+        EXPECT_FALSE(pDoc->DoSave(Path("keep.txt").c_str(), bReplace)) << bReplace;
+        EXPECT_EQ("what was there\r\n", coretest::ReadBytes(Path("keep.txt"))) << bReplace;
+        EXPECT_FALSE(pDoc->DoSave(Path("new.txt").c_str(), bReplace)) << bReplace;
+        EXPECT_FALSE(coretest::FileExists(Path("new.txt"))) << bReplace;
+    }
+    EXPECT_TRUE(pDoc->GetPathName().IsEmpty()) << (LPCSTR)pDoc->GetPathName();
+    EXPECT_EQ(std::string((LPCSTR)strTitle), std::string((LPCSTR)pDoc->GetTitle()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Docs, UnsavedDocTest,
+                         ::testing::Values(UnsavedDocCase{"compare", true}, UnsavedDocCase{"web_preview", false}),
+                         [](const ::testing::TestParamInfo<UnsavedDocCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
 TEST_F(CompareDocTest, SameNamesInTwoFoldersAndAMissingFile)
 {
     ::CreateDirectoryA(Path("one").c_str(), NULL);

@@ -202,6 +202,56 @@ TEST_F(HexDocTest, AFileThatCannotBeLoadedOpensNoDocument)
     EXPECT_FALSE(boxes.Texts().empty());
 }
 
+// A file another program is writing (a log, a database) opens all the same:
+// the other program lets readers in, and the hex view only reads it.
+TEST_F(HexDocTest, AFileAnotherProgramIsWritingOpens)
+{
+    std::string path = Path("in use.bin");
+    coretest::WriteBytes(path, MakeBinary());
+    HANDLE hWriter = ::CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, NULL, OPEN_EXISTING,
+                                   FILE_ATTRIBUTE_NORMAL, NULL);
+    ASSERT_NE(INVALID_HANDLE_VALUE, hWriter);
+    qmtest::MessageBoxRecorder boxes;
+    CHexDocument* pDoc = OpenHex(path);
+    EXPECT_TRUE(pDoc != NULL);
+    EXPECT_TRUE(boxes.Texts().empty()) << (boxes.Texts().empty() ? "" : boxes.Texts()[0]);
+    if (pDoc != NULL) {
+        CHexEditView* pView = HexView(pDoc);
+        ASSERT_TRUE(pView != NULL);
+        EXPECT_EQ(512u, pView->GetGrid().GetLength());
+        EXPECT_FALSE(pDoc->IsModified());
+        EXPECT_EQ(path, std::string(pDoc->GetPathName()));
+        FrameOf(pDoc)->SendMessage(WM_CLOSE);
+    }
+    ::CloseHandle(hWriter);
+}
+
+// A file past the 4 GB the hex view can hold is refused with a message that
+// says so (the system's text for the error is missing under Wine, and on
+// Windows speaks of saving).
+TEST_F(HexDocTest, AFileLargerThanFourGigabytesIsRefusedWithItsReason)
+{
+    std::string path = Path("huge.bin");
+    HANDLE h = ::CreateFileA(path.c_str(), GENERIC_WRITE, 0, NULL, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, NULL);
+    ASSERT_NE(INVALID_HANDLE_VALUE, h);
+    LARGE_INTEGER size;
+    size.QuadPart = 0x100000000LL + 16; // sparse where the file system allows
+    const bool sized = ::SetFilePointerEx(h, size, NULL, FILE_BEGIN) && ::SetEndOfFile(h);
+    ::CloseHandle(h);
+    if (!sized) {
+        ::DeleteFileA(path.c_str());
+        GTEST_SKIP() << "platform limit: no room for a file of 4 GB on this disk";
+    }
+    qmtest::MessageBoxRecorder boxes;
+    CDocument* pDoc = m_pHexTemplate->OpenDocumentFile(path.c_str());
+    EXPECT_TRUE(pDoc == NULL);
+    EXPECT_EQ(0, CountDocs(m_pHexTemplate));
+    ASSERT_EQ(1u, boxes.Texts().size());
+    EXPECT_NE(std::string::npos, boxes.Texts()[0].find("huge.bin")) << boxes.Texts()[0];
+    EXPECT_NE(std::string::npos, boxes.Texts()[0].find("larger than 4 GB")) << boxes.Texts()[0];
+    ::DeleteFileA(path.c_str());
+}
+
 TEST_F(HexDocTest, FindSelectsTheMatchAndMovesOn)
 {
     std::string path = Path("data.bin");

@@ -1546,7 +1546,10 @@ void CMainFrame::OnUpdateStopUserTool(CCmdUI* pCmdUI)
 
 void CMainFrame::OnUpdateFindBox(CCmdUI* pCmdUI)
 {
-    pCmdUI->Enable(dynamic_cast<CScintillaFrame*>(MDIGetActive()) != NULL);
+    // The box searches text documents and, as bytes, hex documents.
+    CMDIChildWnd* pChild = MDIGetActive();
+    pCmdUI->Enable(dynamic_cast<CScintillaFrame*>(pChild) != NULL ||
+                   (pChild != NULL && dynamic_cast<CHexEditView*>(pChild->GetActiveView()) != NULL));
 }
 
 // --- search routing and navigation ------------------------------------------------
