@@ -510,6 +510,55 @@ TEST_F(PanesTest, TheFunctionListFloatsComesBackAfterARestartAndDocksAgain)
     ASSERT_TRUE(Close());
 }
 
+// The saved layout of a floating Function List, its pane given an id the
+// editor has no pane of, or the id of another pane: the layout is not
+// applied, the panes come in the editor's own arrangement (before, the
+// damaged pane floated empty and the Function List, now without a place
+// in the layout, was missing; a second File Explorer stood empty in the
+// bottom group).
+TEST_F(PanesTest, ASavedLayoutWithAPaneOfAForeignOrRepeatedIdIsNotApplied)
+{
+    struct Case {
+        const char* what;
+        DWORD id;
+    };
+    const Case cases[] = {
+        {"an id the editor has no pane of", 12345},
+        {"the File Explorer's id", kPaneFileExplorer},
+    };
+    const std::string layout = std::string(QM_REGKEY_APP) + "\\DockingPaneLayouts\\NormalLayout";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        qmtest::DeleteRegistryTree(HKEY_CURRENT_USER, (std::string(QM_REGKEY_APP) + "\\DockingPaneLayouts").c_str());
+        ASSERT_NE(nullptr, Start());
+        ASSERT_TRUE(DockedAndLaidOut());
+        qmtest::DoubleClickAt(CaptionPoint());
+        ASSERT_TRUE(qmtest::WaitUntil([&] { return ListFrame() != nullptr; }, 10000)) << "the pane did not float";
+        ASSERT_TRUE(Close());
+
+        // The Function List's section of the saved layout takes the id.
+        int changed = 0;
+        for (int i = 1; i <= 64; ++i) {
+            std::string section = layout + "\\Pane-" + std::to_string(i);
+            DWORD type = 0;
+            std::vector<BYTE> data;
+            if (qmtest::ReadRegistryValue(HKEY_CURRENT_USER, section, "ID", type, data) && type == REG_DWORD &&
+                data.size() == 4 && *reinterpret_cast<const DWORD*>(data.data()) == (DWORD)kPaneFunctionList) {
+                ASSERT_TRUE(qmtest::WriteRegistryDword(HKEY_CURRENT_USER, section, "ID", c.id));
+                ++changed;
+            }
+        }
+        ASSERT_EQ(1, changed) << "the saved layout holds no Function List";
+
+        ASSERT_NE(nullptr, Start());
+        EXPECT_TRUE(DockedAndLaidOut()) << "the Function List is not in its own docked place";
+        EXPECT_EQ(nullptr, ListFrame());
+        for (HWND frame : FloatingFrames())
+            EXPECT_FALSE(IsWindowVisible(frame)) << "a floating frame shows: " << qmtest::WindowTextOf(frame);
+        ASSERT_TRUE(Close());
+    }
+}
+
 TEST_F(PanesTest, ACaptionDroppedOnTheLeftEdgeGuideDocksThere)
 {
     ASSERT_NE(nullptr, Start());
