@@ -559,6 +559,55 @@ TEST_F(PanesTest, ASavedLayoutWithAPaneOfAForeignOrRepeatedIdIsNotApplied)
     }
 }
 
+// The saved layout of a floating Function List, its stored title damaged:
+// the pane keeps the editor's own title, its frame's caption says
+// "Function List" (before, the caption was empty).
+TEST_F(PanesTest, APaneWhoseStoredTitleIsDamagedKeepsItsOwnTitle)
+{
+    struct Case {
+        const char* what;
+        DWORD type;
+        std::string bytes;
+    };
+    const DWORD five = 5;
+    const Case cases[] = {
+        {"a number", REG_DWORD, std::string(reinterpret_cast<const char*>(&five), sizeof(five))},
+        {"an empty text", REG_SZ, std::string(1, '\0')},
+    };
+    const std::string layouts = std::string(QM_REGKEY_APP) + "\\DockingPaneLayouts";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        qmtest::DeleteRegistryTree(HKEY_CURRENT_USER, layouts.c_str());
+        ASSERT_NE(nullptr, Start());
+        ASSERT_TRUE(DockedAndLaidOut());
+        qmtest::DoubleClickAt(CaptionPoint());
+        ASSERT_TRUE(qmtest::WaitUntil([&] { return ListFrame() != nullptr; }, 10000)) << "the pane did not float";
+        ASSERT_TRUE(Close());
+
+        int changed = 0;
+        for (int i = 1; i <= 64; ++i) {
+            std::string section = layouts + "\\NormalLayout\\Pane-" + std::to_string(i);
+            DWORD type = 0;
+            std::vector<BYTE> data;
+            if (!qmtest::ReadRegistryValue(HKEY_CURRENT_USER, section, "ID", type, data) || type != REG_DWORD ||
+                data.size() != 4 || *reinterpret_cast<const DWORD*>(data.data()) != (DWORD)kPaneFunctionList)
+                continue;
+            HKEY key = nullptr;
+            ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExA(HKEY_CURRENT_USER, section.c_str(), 0, KEY_SET_VALUE, &key));
+            EXPECT_EQ(ERROR_SUCCESS, RegSetValueExA(key, "Title", 0, c.type, reinterpret_cast<const BYTE*>(c.bytes.data()),
+                                                    static_cast<DWORD>(c.bytes.size())));
+            RegCloseKey(key);
+            ++changed;
+        }
+        ASSERT_EQ(1, changed) << "the saved layout holds no Function List";
+
+        ASSERT_NE(nullptr, Start());
+        ASSERT_TRUE(qmtest::WaitUntil([&] { return ListFrame() != nullptr; }, 20000)) << "not floating after a restart";
+        EXPECT_EQ("Function List", qmtest::WindowTextOf(ListFrame()));
+        ASSERT_TRUE(Close());
+    }
+}
+
 TEST_F(PanesTest, ACaptionDroppedOnTheLeftEdgeGuideDocksThere)
 {
     ASSERT_NE(nullptr, Start());

@@ -507,6 +507,11 @@ BOOL CMainFrame::CreatePanes()
         const PaneInfo& info = GetPaneInfos()[i];
         CQXPDockingPane* pPane = m_paneManager.FindPane(info.nID);
         *PaneFlag(info.nID) = pPane != NULL && !pPane->IsClosed();
+        // A pane keeps the editor's own title: the stored copy may be
+        // damaged (empty, or not a text), which would leave the pane's
+        // caption and tab without a name.
+        if (pPane != NULL && pPane->GetTitle() != info.lpszTitle)
+            pPane->SetTitle(info.lpszTitle);
         if (pPane == NULL || pPane->IsClosed() || pPane->IsAttached())
             continue;
         // Only what the first paint shows is made now; a tab behind
