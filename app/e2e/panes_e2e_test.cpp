@@ -608,6 +608,52 @@ TEST_F(PanesTest, APaneWhoseStoredTitleIsDamagedKeepsItsOwnTitle)
     }
 }
 
+// The saved layout of a floating Function List, its stored option bits
+// damaged: the pane takes none of them, a double click on its frame's
+// caption docks it (before, the bit that forbids docking kept it floating).
+TEST_F(PanesTest, APaneWhoseStoredOptionsAreDamagedDocksByADoubleClick)
+{
+    struct Case {
+        const char* what;
+        DWORD options;
+    };
+    const Case cases[] = {
+        {"may not dock", 0x20},
+        {"every bit", 0xFFFFFFFF},
+    };
+    const std::string layouts = std::string(QM_REGKEY_APP) + "\\DockingPaneLayouts";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        qmtest::DeleteRegistryTree(HKEY_CURRENT_USER, layouts.c_str());
+        ASSERT_NE(nullptr, Start());
+        ASSERT_TRUE(DockedAndLaidOut());
+        qmtest::DoubleClickAt(CaptionPoint());
+        ASSERT_TRUE(qmtest::WaitUntil([&] { return ListFrame() != nullptr; }, 10000)) << "the pane did not float";
+        ASSERT_TRUE(Close());
+
+        int changed = 0;
+        for (int i = 1; i <= 64; ++i) {
+            std::string section = layouts + "\\NormalLayout\\Pane-" + std::to_string(i);
+            DWORD type = 0;
+            std::vector<BYTE> data;
+            if (qmtest::ReadRegistryValue(HKEY_CURRENT_USER, section, "ID", type, data) && type == REG_DWORD &&
+                data.size() == 4 && *reinterpret_cast<const DWORD*>(data.data()) == (DWORD)kPaneFunctionList) {
+                ASSERT_TRUE(qmtest::WriteRegistryDword(HKEY_CURRENT_USER, section, "Options", c.options));
+                ++changed;
+            }
+        }
+        ASSERT_EQ(1, changed) << "the saved layout holds no Function List";
+
+        ASSERT_NE(nullptr, Start());
+        ASSERT_TRUE(qmtest::WaitUntil([&] { return ListFrame() != nullptr; }, 20000)) << "not floating after a restart";
+        HWND frame = ListFrame();
+        ASSERT_TRUE(FrameUnderItsCaption(frame));
+        qmtest::DoubleClickAt(FrameCaption(frame));
+        EXPECT_TRUE(DockedAndLaidOut()) << "the pane did not dock";
+        ASSERT_TRUE(Close());
+    }
+}
+
 TEST_F(PanesTest, ACaptionDroppedOnTheLeftEdgeGuideDocksThere)
 {
     ASSERT_NE(nullptr, Start());

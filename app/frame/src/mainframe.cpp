@@ -512,6 +512,11 @@ BOOL CMainFrame::CreatePanes()
         // caption and tab without a name.
         if (pPane != NULL && pPane->GetTitle() != info.lpszTitle)
             pPane->SetTitle(info.lpszTitle);
+        // Nor does it take option bits from the stored copy: the editor
+        // gives its panes none, and damaged ones could forbid a pane to
+        // dock, float, close or show its caption.
+        if (pPane != NULL)
+            pPane->SetOptions(0);
         if (pPane == NULL || pPane->IsClosed() || pPane->IsAttached())
             continue;
         // Only what the first paint shows is made now; a tab behind
