@@ -6,7 +6,9 @@
 // edge guide. The explorers hidden with their pin come back exactly where
 // they were docked (by the pin of their slid-out caption, by a double click
 // on it, after a restart). Alt+minus opens a pane's Move popup, Alt+F6 walks
-// through the panes.
+// through the panes. A saved layout with a pane of a foreign or repeated id
+// is not applied; a pane's damaged stored title or option bits give way to
+// the editor's own.
 #include "qmate_fixture.h"
 
 #include <qmtest/mouse.h>
