@@ -6,7 +6,9 @@
 // edge guide. The explorers hidden with their pin come back exactly where
 // they were docked (by the pin of their slid-out caption, by a double click
 // on it, after a restart). Alt+minus opens a pane's Move popup, Alt+F6 walks
-// through the panes.
+// through the panes. A saved layout with a pane of a foreign or repeated id
+// is not applied; a pane's damaged stored title or option bits give way to
+// the editor's own.
 #include "qmate_fixture.h"
 
 #include <qmtest/mouse.h>
@@ -508,6 +510,150 @@ TEST_F(PanesTest, TheFunctionListFloatsComesBackAfterARestartAndDocksAgain)
     ASSERT_TRUE(DockedAndLaidOut()) << "the pane did not dock again";
     EXPECT_FALSE(IsWindowVisible(frame));
     ASSERT_TRUE(Close());
+}
+
+// The saved layout of a floating Function List, its pane given an id the
+// editor has no pane of, or the id of another pane: the layout is not
+// applied, the panes come in the editor's own arrangement (before, the
+// damaged pane floated empty and the Function List, now without a place
+// in the layout, was missing; a second File Explorer stood empty in the
+// bottom group).
+TEST_F(PanesTest, ASavedLayoutWithAPaneOfAForeignOrRepeatedIdIsNotApplied)
+{
+    struct Case {
+        const char* what;
+        DWORD id;
+    };
+    const Case cases[] = {
+        {"an id the editor has no pane of", 12345},
+        {"the File Explorer's id", kPaneFileExplorer},
+    };
+    const std::string layout = std::string(QM_REGKEY_APP) + "\\DockingPaneLayouts\\NormalLayout";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        qmtest::DeleteRegistryTree(HKEY_CURRENT_USER, (std::string(QM_REGKEY_APP) + "\\DockingPaneLayouts").c_str());
+        ASSERT_NE(nullptr, Start());
+        ASSERT_TRUE(DockedAndLaidOut());
+        qmtest::DoubleClickAt(CaptionPoint());
+        ASSERT_TRUE(qmtest::WaitUntil([&] { return ListFrame() != nullptr; }, 10000)) << "the pane did not float";
+        ASSERT_TRUE(Close());
+
+        // The Function List's section of the saved layout takes the id.
+        int changed = 0;
+        for (int i = 1; i <= 64; ++i) {
+            std::string section = layout + "\\Pane-" + std::to_string(i);
+            DWORD type = 0;
+            std::vector<BYTE> data;
+            if (qmtest::ReadRegistryValue(HKEY_CURRENT_USER, section, "ID", type, data) && type == REG_DWORD &&
+                data.size() == 4 && *reinterpret_cast<const DWORD*>(data.data()) == (DWORD)kPaneFunctionList) {
+                ASSERT_TRUE(qmtest::WriteRegistryDword(HKEY_CURRENT_USER, section, "ID", c.id));
+                ++changed;
+            }
+        }
+        ASSERT_EQ(1, changed) << "the saved layout holds no Function List";
+
+        ASSERT_NE(nullptr, Start());
+        EXPECT_TRUE(DockedAndLaidOut()) << "the Function List is not in its own docked place";
+        EXPECT_EQ(nullptr, ListFrame());
+        for (HWND frame : FloatingFrames())
+            EXPECT_FALSE(IsWindowVisible(frame)) << "a floating frame shows: " << qmtest::WindowTextOf(frame);
+        ASSERT_TRUE(Close());
+    }
+}
+
+// The saved layout of a floating Function List, its stored title damaged:
+// the pane keeps the editor's own title, its frame's caption says
+// "Function List" (before, the caption was empty).
+TEST_F(PanesTest, APaneWhoseStoredTitleIsDamagedKeepsItsOwnTitle)
+{
+    struct Case {
+        const char* what;
+        DWORD type;
+        std::string bytes;
+    };
+    const DWORD five = 5;
+    const Case cases[] = {
+        {"a number", REG_DWORD, std::string(reinterpret_cast<const char*>(&five), sizeof(five))},
+        {"an empty text", REG_SZ, std::string(1, '\0')},
+    };
+    const std::string layouts = std::string(QM_REGKEY_APP) + "\\DockingPaneLayouts";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        qmtest::DeleteRegistryTree(HKEY_CURRENT_USER, layouts.c_str());
+        ASSERT_NE(nullptr, Start());
+        ASSERT_TRUE(DockedAndLaidOut());
+        qmtest::DoubleClickAt(CaptionPoint());
+        ASSERT_TRUE(qmtest::WaitUntil([&] { return ListFrame() != nullptr; }, 10000)) << "the pane did not float";
+        ASSERT_TRUE(Close());
+
+        int changed = 0;
+        for (int i = 1; i <= 64; ++i) {
+            std::string section = layouts + "\\NormalLayout\\Pane-" + std::to_string(i);
+            DWORD type = 0;
+            std::vector<BYTE> data;
+            if (!qmtest::ReadRegistryValue(HKEY_CURRENT_USER, section, "ID", type, data) || type != REG_DWORD ||
+                data.size() != 4 || *reinterpret_cast<const DWORD*>(data.data()) != (DWORD)kPaneFunctionList)
+                continue;
+            HKEY key = nullptr;
+            ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExA(HKEY_CURRENT_USER, section.c_str(), 0, KEY_SET_VALUE, &key));
+            EXPECT_EQ(ERROR_SUCCESS, RegSetValueExA(key, "Title", 0, c.type, reinterpret_cast<const BYTE*>(c.bytes.data()),
+                                                    static_cast<DWORD>(c.bytes.size())));
+            RegCloseKey(key);
+            ++changed;
+        }
+        ASSERT_EQ(1, changed) << "the saved layout holds no Function List";
+
+        ASSERT_NE(nullptr, Start());
+        ASSERT_TRUE(qmtest::WaitUntil([&] { return ListFrame() != nullptr; }, 20000)) << "not floating after a restart";
+        EXPECT_EQ("Function List", qmtest::WindowTextOf(ListFrame()));
+        ASSERT_TRUE(Close());
+    }
+}
+
+// The saved layout of a floating Function List, its stored option bits
+// damaged: the pane takes none of them, a double click on its frame's
+// caption docks it (before, the bit that forbids docking kept it floating).
+TEST_F(PanesTest, APaneWhoseStoredOptionsAreDamagedDocksByADoubleClick)
+{
+    struct Case {
+        const char* what;
+        DWORD options;
+    };
+    const Case cases[] = {
+        {"may not dock", 0x20},
+        {"every bit", 0xFFFFFFFF},
+    };
+    const std::string layouts = std::string(QM_REGKEY_APP) + "\\DockingPaneLayouts";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        qmtest::DeleteRegistryTree(HKEY_CURRENT_USER, layouts.c_str());
+        ASSERT_NE(nullptr, Start());
+        ASSERT_TRUE(DockedAndLaidOut());
+        qmtest::DoubleClickAt(CaptionPoint());
+        ASSERT_TRUE(qmtest::WaitUntil([&] { return ListFrame() != nullptr; }, 10000)) << "the pane did not float";
+        ASSERT_TRUE(Close());
+
+        int changed = 0;
+        for (int i = 1; i <= 64; ++i) {
+            std::string section = layouts + "\\NormalLayout\\Pane-" + std::to_string(i);
+            DWORD type = 0;
+            std::vector<BYTE> data;
+            if (qmtest::ReadRegistryValue(HKEY_CURRENT_USER, section, "ID", type, data) && type == REG_DWORD &&
+                data.size() == 4 && *reinterpret_cast<const DWORD*>(data.data()) == (DWORD)kPaneFunctionList) {
+                ASSERT_TRUE(qmtest::WriteRegistryDword(HKEY_CURRENT_USER, section, "Options", c.options));
+                ++changed;
+            }
+        }
+        ASSERT_EQ(1, changed) << "the saved layout holds no Function List";
+
+        ASSERT_NE(nullptr, Start());
+        ASSERT_TRUE(qmtest::WaitUntil([&] { return ListFrame() != nullptr; }, 20000)) << "not floating after a restart";
+        HWND frame = ListFrame();
+        ASSERT_TRUE(FrameUnderItsCaption(frame));
+        qmtest::DoubleClickAt(FrameCaption(frame));
+        EXPECT_TRUE(DockedAndLaidOut()) << "the pane did not dock";
+        ASSERT_TRUE(Close());
+    }
 }
 
 TEST_F(PanesTest, ACaptionDroppedOnTheLeftEdgeGuideDocksThere)

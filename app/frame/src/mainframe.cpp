@@ -42,6 +42,9 @@
 // Last: its plain numbers must not reach the names other headers declare.
 #include "resource.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <stdlib.h>
 #include <string.h>
 
@@ -50,6 +53,22 @@ namespace {
 const char kMainFrameClass[] = "FernbrightMainFrame";
 const char kCommandBarsSection[] = "CommandBars";
 const char kLayoutName[] = "NormalLayout";
+
+// A stored layout holds the editor's own panes, each once. A pane of
+// another id (a damaged or foreign record) would show as an empty pane, and
+// a second pane of one id as an empty one beside the real one, which then
+// has no place of its own: such a layout is not applied.
+BOOL HoldsOwnPanesOnce(const DockingLayoutStore& layout)
+{
+    std::vector<int> seen;
+    for (CQXPDockingPane* pPane : layout.GetPanes()) {
+        int nID = pPane->GetID();
+        if (FindPaneInfo(nID) == NULL || std::find(seen.begin(), seen.end(), nID) != seen.end())
+            return FALSE;
+        seen.push_back(nID);
+    }
+    return TRUE;
+}
 
 // Docking-pane theme of each theme command 720-724.
 int DockingThemeOf(int nThemeId)
@@ -476,10 +495,11 @@ BOOL CMainFrame::CreatePanes()
     m_paneManager.m_bAlphaDockingContext = TRUE;
     m_paneManager.m_bShowDockingGuides = TRUE;
 
-    // The stored layout, applied only when it loads whole.
+    // The stored layout, applied only when it loads whole and holds the
+    // editor's own panes, each once.
     DockingLayoutStore* pLayout = m_paneManager.CreateLayout();
     if (pLayout != NULL) {
-        if (pLayout->LoadFromRegistry(kLayoutName))
+        if (pLayout->LoadFromRegistry(kLayoutName) && HoldsOwnPanesOnce(*pLayout))
             m_paneManager.SetLayout(pLayout);
         delete pLayout;
     }
@@ -487,6 +507,16 @@ BOOL CMainFrame::CreatePanes()
         const PaneInfo& info = GetPaneInfos()[i];
         CQXPDockingPane* pPane = m_paneManager.FindPane(info.nID);
         *PaneFlag(info.nID) = pPane != NULL && !pPane->IsClosed();
+        // A pane keeps the editor's own title: the stored copy may be
+        // damaged (empty, or not a text), which would leave the pane's
+        // caption and tab without a name.
+        if (pPane != NULL && pPane->GetTitle() != info.lpszTitle)
+            pPane->SetTitle(info.lpszTitle);
+        // Nor does it take option bits from the stored copy: the editor
+        // gives its panes none, and damaged ones could forbid a pane to
+        // dock, float, close or show its caption.
+        if (pPane != NULL)
+            pPane->SetOptions(0);
         if (pPane == NULL || pPane->IsClosed() || pPane->IsAttached())
             continue;
         // Only what the first paint shows is made now; a tab behind
