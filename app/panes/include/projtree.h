@@ -10,6 +10,7 @@
 #pragma once
 
 #include "basetree.h"
+#include "workspacefile.h"
 
 #include <memory>
 #include <string>
@@ -23,7 +24,7 @@ class CQXPToolBar;
 // Texts are cut to fit the arrays (SetLabel, SetPath).
 struct TreeNodeInfo : CBaseTreeNode {
     char label[100];    // NUL-terminated
-    char pathname[264]; // full path of a file entry; empty for a workspace folder
+    char pathname[WORKSPACE_PATH_MAX + 1]; // full path of a file entry; empty for a workspace folder
     int encoding;       // encoding code of the document when added; 4 for folders
     int type;           // 1: a file found binary, else 0
 
