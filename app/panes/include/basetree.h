@@ -15,7 +15,8 @@
 //     CopyItemData(old item, new item, data) - a dragged item was copied to
 //         its new place: give the new item its data (the old item and its
 //         data are deleted right after). The default hands the pointer on.
-//     ItemMoved(dragged item, drop target) - called before the copy.
+//     ItemMoved(dragged item, drop target) - called before the copy; FALSE
+//         refuses the drop (the tree stays as it was). The default allows it.
 //     SetModified(flag) - the tree's content changed (after a drop).
 //     RenameItem(item, new text, 1) - a label edit ended with a non-empty
 //         text; the subclass changes the label itself (the default sets it).
@@ -83,7 +84,7 @@ public:
 
     // The four operations of the trees built on this one (see above).
     virtual void CopyItemData(HTREEITEM hOldItem, HTREEITEM hNewItem, DWORD_PTR dwData);
-    virtual void ItemMoved(HTREEITEM hDragItem, HTREEITEM hTarget);
+    virtual BOOL ItemMoved(HTREEITEM hDragItem, HTREEITEM hTarget);
     virtual void SetModified(BOOL bModified);
     virtual void RenameItem(HTREEITEM hItem, LPCSTR lpszText, int nFlag);
 
@@ -105,6 +106,9 @@ protected:
 
     // Copies hItem (and its branch) to its drop place; the new item.
     HTREEITEM CopyBranch(HTREEITEM hItem, HTREEITEM hTarget);
+    // The folder item a drop onto hTarget puts the copy in (TVI_ROOT for
+    // the first level).
+    HTREEITEM DropParent(HTREEITEM hTarget) const;
     HTREEITEM CopyItem(HTREEITEM hItem, HTREEITEM hParent, HTREEITEM hAfter);
     void EndDragging();
 

@@ -112,7 +112,10 @@ void CBaseTreeCtrl::CopyItemData(HTREEITEM, HTREEITEM hNewItem, DWORD_PTR dwData
     SetItemData(hNewItem, dwData);
 }
 
-void CBaseTreeCtrl::ItemMoved(HTREEITEM, HTREEITEM) {}
+BOOL CBaseTreeCtrl::ItemMoved(HTREEITEM, HTREEITEM)
+{
+    return TRUE;
+}
 
 void CBaseTreeCtrl::SetModified(BOOL bModified)
 {
@@ -248,8 +251,7 @@ void CBaseTreeCtrl::OnLButtonUp(UINT nFlags, CPoint point)
     HTREEITEM hDrag = m_hDragItem, hTarget = m_hDropTarget;
     BOOL bDrop = hTarget != NULL && hTarget != hDrag && m_bDropAllowed;
     EndDragging();
-    if (bDrop) {
-        ItemMoved(hDrag, hTarget);
+    if (bDrop && ItemMoved(hDrag, hTarget)) {
         if (CopyBranch(hDrag, hTarget) != NULL)
             DeleteItem(hDrag);
     }
@@ -270,17 +272,21 @@ HTREEITEM CBaseTreeCtrl::CopyItem(HTREEITEM hItem, HTREEITEM hParent, HTREEITEM 
     return hNew;
 }
 
+HTREEITEM CBaseTreeCtrl::DropParent(HTREEITEM hTarget) const
+{
+    if (IsFolderItem(hTarget))
+        return hTarget;
+    HTREEITEM hParent = GetParentItem(hTarget);
+    return hParent != NULL ? hParent : TVI_ROOT;
+}
+
 HTREEITEM CBaseTreeCtrl::CopyBranch(HTREEITEM hItem, HTREEITEM hTarget)
 {
-    HTREEITEM hParent, hAfter;
+    HTREEITEM hParent = DropParent(hTarget), hAfter;
     if (IsFolderItem(hTarget)) {
-        hParent = hTarget;
         hAfter = TVI_LAST;
     } else {
         // Beside the item it was dropped on, just before it.
-        hParent = GetParentItem(hTarget);
-        if (hParent == NULL)
-            hParent = TVI_ROOT;
         hAfter = GetPrevSiblingItem(hTarget);
         if (hAfter == NULL)
             hAfter = TVI_FIRST;

@@ -29,7 +29,11 @@ public:
         m_copies.push_back({hOld, hNew, dwData});
         CBaseTreeCtrl::CopyItemData(hOld, hNew, dwData);
     }
-    void ItemMoved(HTREEITEM hDrag, HTREEITEM hTarget) override { m_moves.push_back({hDrag, hTarget}); }
+    BOOL ItemMoved(HTREEITEM hDrag, HTREEITEM hTarget) override
+    {
+        m_moves.push_back({hDrag, hTarget});
+        return TRUE;
+    }
     void RenameItem(HTREEITEM hItem, LPCSTR lpszText, int nFlag) override
     {
         m_renames.push_back(std::string(lpszText) + "/" + std::to_string(nFlag));
