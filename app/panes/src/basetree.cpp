@@ -61,6 +61,17 @@ BOOL CBaseTreeCtrl::PreCreateWindow(CREATESTRUCTA& cs)
     return CTreeCtrl::PreCreateWindow(cs);
 }
 
+BOOL CBaseTreeCtrl::PreTranslateMessage(MSG* pMsg)
+{
+    if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_F2 && pMsg->hwnd == m_hWnd &&
+        ::GetKeyState(VK_CONTROL) >= 0 && ::GetKeyState(VK_SHIFT) >= 0 && ::GetKeyState(VK_MENU) >= 0) {
+        ::TranslateMessage(pMsg);
+        ::DispatchMessageA(pMsg);
+        return TRUE;
+    }
+    return CTreeCtrl::PreTranslateMessage(pMsg);
+}
+
 BOOL CBaseTreeCtrl::LoadImageList(UINT nBitmapID)
 {
     if (m_imageList.GetSafeHandle() == NULL && !m_imageList.Create(16, 16, ILC_COLOR24 | ILC_MASK, 8, 1))

@@ -5,6 +5,7 @@
 #include "basetree.h"
 
 #include <qmtest/pump.h>
+#include <qmtest/qmatedriver.h>
 
 #include <gtest/gtest.h>
 
@@ -241,4 +242,45 @@ TEST_F(BaseTreeTest, LabelsOfFoldersOnlyAreEditedAndAnEmptyNameChangesNothing)
     qmtest::PumpMessages();
     EXPECT_EQ(m_tree.m_renames, (std::vector<std::string>{"Renamed/1"}));
     EXPECT_EQ(std::string(m_tree.GetItemText(m_hB)), "Renamed");
+}
+
+// F2 pressed in the tree renames the selected folder, also where the frame
+// has a shortcut on F2 (the editor's Next Bookmark): the tree takes the key
+// before the frame's shortcuts see it. Ctrl+F2 is still the frame's.
+TEST_F(BaseTreeTest, F2OnTheTreeEditsTheLabelBeforeTheFramesShortcut)
+{
+    ACCEL accels[] = {{FVIRTKEY, VK_F2, 40001}, {FVIRTKEY | FCONTROL, VK_F2, 40002}};
+    HACCEL hAccel = ::CreateAcceleratorTableA(accels, 2);
+    ASSERT_NE(hAccel, nullptr);
+    std::vector<WORD> shortcuts;
+    // The program's message loop: the windows from the focus up to the
+    // frame translate first, then the frame's shortcut table.
+    auto translate = [&](MSG* pMsg) {
+        if (CWnd::WalkPreTranslateTree(m_frame.GetSafeHwnd(), pMsg))
+            return true;
+        if ((pMsg->message == WM_KEYDOWN || pMsg->message == WM_SYSKEYDOWN) &&
+            ::TranslateAcceleratorA(m_frame.GetSafeHwnd(), hAccel, pMsg)) {
+            shortcuts.push_back((WORD)pMsg->wParam);
+            return true;
+        }
+        return false;
+    };
+    m_frame.ShowWindow(SW_SHOW);
+    ASSERT_TRUE(qmtest::PumpUntilForeground(m_frame.GetSafeHwnd()));
+    m_tree.SetFocus();
+    m_tree.SelectItem(m_hB);
+    qmtest::SendChord({VK_F2});
+    EXPECT_TRUE(qmtest::PumpUntilTranslated([&] { return m_tree.GetEditControl() != nullptr; }, translate))
+        << "F2 started no label edit";
+    qmtest::PumpUntilTranslated([] { return false; }, translate, 300);
+    EXPECT_TRUE(shortcuts.empty()) << "the frame's F2 ran as well";
+    if (m_tree.GetEditControl() != nullptr)
+        m_tree.SendMessage(TVM_ENDEDITLABELNOW, TRUE, 0);
+    qmtest::PumpMessages();
+
+    m_tree.SetFocus();
+    qmtest::SendChord({VK_CONTROL, VK_F2});
+    qmtest::PumpUntilTranslated([&] { return !shortcuts.empty(); }, translate);
+    EXPECT_EQ(shortcuts.size(), 1u) << "Ctrl+F2 is the frame's";
+    ::DestroyAcceleratorTable(hAccel);
 }
