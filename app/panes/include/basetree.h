@@ -66,7 +66,8 @@ public:
     BOOL PreCreateWindow(CREATESTRUCTA& cs) override;
     // F2 (no Ctrl, Shift or Alt) pressed in the tree is the tree's own: it
     // renames the selected item, so the frame's shortcut on that key (Next
-    // Bookmark in the editor) does not take it first.
+    // Bookmark in the editor) does not take it first. The keys typed while
+    // a label is edited are the label box's alone.
     BOOL PreTranslateMessage(MSG* pMsg) override;
 
     // A 16x16 image list (24-bit colour with mask, 8 images, growing by 1)

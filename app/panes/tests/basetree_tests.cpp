@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -246,11 +247,12 @@ TEST_F(BaseTreeTest, LabelsOfFoldersOnlyAreEditedAndAnEmptyNameChangesNothing)
 
 // F2 pressed in the tree renames the selected folder, also where the frame
 // has a shortcut on F2 (the editor's Next Bookmark): the tree takes the key
-// before the frame's shortcuts see it. Ctrl+F2 is still the frame's.
-TEST_F(BaseTreeTest, F2OnTheTreeEditsTheLabelBeforeTheFramesShortcut)
+// before the frame's shortcuts see it, and so does the label box the keys
+// typed into it. Ctrl+F2 on the tree is still the frame's.
+TEST_F(BaseTreeTest, F2AndTheKeysOfALabelEditGoToTheTreeBeforeTheFramesShortcuts)
 {
-    ACCEL accels[] = {{FVIRTKEY, VK_F2, 40001}, {FVIRTKEY | FCONTROL, VK_F2, 40002}};
-    HACCEL hAccel = ::CreateAcceleratorTableA(accels, 2);
+    ACCEL accels[] = {{FVIRTKEY, VK_F2, 40001}, {FVIRTKEY | FCONTROL, VK_F2, 40002}, {FVIRTKEY | FCONTROL, 'V', 40003}};
+    HACCEL hAccel = ::CreateAcceleratorTableA(accels, 3);
     ASSERT_NE(hAccel, nullptr);
     std::vector<WORD> shortcuts;
     // The program's message loop: the windows from the focus up to the
@@ -274,6 +276,22 @@ TEST_F(BaseTreeTest, F2OnTheTreeEditsTheLabelBeforeTheFramesShortcut)
         << "F2 started no label edit";
     qmtest::PumpUntilTranslated([] { return false; }, translate, 300);
     EXPECT_TRUE(shortcuts.empty()) << "the frame's F2 ran as well";
+
+    // The label box takes the keys typed into it, shortcuts of the frame
+    // or not: Ctrl+V pastes the name, Enter ends the edit.
+    ASSERT_TRUE(::OpenClipboard(m_frame.GetSafeHwnd()));
+    ::EmptyClipboard();
+    HGLOBAL hText = ::GlobalAlloc(GMEM_MOVEABLE, 7);
+    memcpy(::GlobalLock(hText), "Pasted", 7);
+    ::GlobalUnlock(hText);
+    ::SetClipboardData(CF_TEXT, hText);
+    ::CloseClipboard();
+    qmtest::SendChord({VK_CONTROL, 'V'});
+    qmtest::SendChord({VK_RETURN});
+    qmtest::PumpUntilTranslated([&] { return m_tree.GetEditControl() == nullptr; }, translate);
+    qmtest::PumpUntilTranslated([] { return false; }, translate, 300);
+    EXPECT_TRUE(shortcuts.empty()) << "the frame's Ctrl+V ran instead of the paste";
+    EXPECT_EQ(std::string(m_tree.GetItemText(m_hB)), "Pasted");
     if (m_tree.GetEditControl() != nullptr)
         m_tree.SendMessage(TVM_ENDEDITLABELNOW, TRUE, 0);
     qmtest::PumpMessages();
