@@ -23,10 +23,13 @@
 
 // Bounds of an item record (the tree keeps them in fixed arrays): labels
 // are cut to WORKSPACE_LABEL_MAX bytes, entries with longer paths than
-// WORKSPACE_PATH_MAX bytes are not read.
+// WORKSPACE_PATH_MAX bytes are not read. A path holds up to MAX_PATH - 1
+// characters, and in UTF-8 a character takes up to three bytes (one of
+// the two halves of a pair each): a Greek, Cyrillic or Japanese path the
+// system opens fits.
 enum {
     WORKSPACE_LABEL_MAX = 99,
-    WORKSPACE_PATH_MAX = 263
+    WORKSPACE_PATH_MAX = (MAX_PATH - 1) * 3
 };
 
 // The length of the longest start of a text that has at most nMax bytes and

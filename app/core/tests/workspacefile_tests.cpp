@@ -148,8 +148,15 @@ std::string Nested(int depth)
 // either gives the readable part or is refused with a reason.
 TEST(WorkspaceFile, DamagedFilesAreReadInPartOrRefusedAndNeverChanged)
 {
-    const std::string label300(300, 'L'), path400 = "C:\\" + std::string(396, 'p') + ".txt";
-    const std::string path263 = "C:\\" + std::string(256, 'q') + ".txt";
+    const std::string label300(300, 'L');
+    // Paths of one byte over the bound and at it.
+    const std::string pathOver = "C:\\" + std::string(WORKSPACE_PATH_MAX - 6, 'p') + ".txt";
+    const std::string pathAt = "C:\\" + std::string(WORKSPACE_PATH_MAX - 7, 'q') + ".txt";
+    // 108 characters that the system opens, 270 bytes in UTF-8.
+    std::string pathJapanese = "Z:\\tmp";
+    for (int i = 0; i < 16; ++i)
+        pathJapanese += "\\\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE3\x81\xAE\xE5\x90\x8D"; // a folder of five letters
+    pathJapanese += "\\\xE3\x81\x82.txt";
     struct Case {
         const char* name;
         std::string bytes;
@@ -177,8 +184,10 @@ TEST(WorkspaceFile, DamagedFilesAreReadInPartOrRefusedAndNeverChanged)
          "P(F=C:\\z:0:0)"},
         {"300-byte label", RootFolder(Node("label=\"" + label300 + "\" folder=\"1\"")), true,
          "P(" + std::string(99, 'L') + "())"},
-        {"400-byte path skipped, 263 kept", RootFolder(FileNode(path400) + FileNode(path263)), true,
-         "P(f=" + path263 + ":0:0)"},
+        {"a path over the bound skipped, one at it kept", RootFolder(FileNode(pathOver) + FileNode(pathAt)), true,
+         "P(f=" + pathAt + ":0:0)"},
+        {"a Japanese path of 108 characters kept", RootFolder(FileNode(pathJapanese)), true,
+         "P(f=" + pathJapanese + ":0:0)"},
         {"other elements and text among NODEs",
          RootFolder("text<OTHER>" + FileNode("C:\\inner") + "</OTHER><!-- c -->" + FileNode("C:\\b")), true,
          "P(f=C:\\b:0:0)"},

@@ -15,7 +15,8 @@
 //     CopyItemData(old item, new item, data) - a dragged item was copied to
 //         its new place: give the new item its data (the old item and its
 //         data are deleted right after). The default hands the pointer on.
-//     ItemMoved(dragged item, drop target) - called before the copy.
+//     ItemMoved(dragged item, drop target) - called before the copy; FALSE
+//         refuses the drop (the tree stays as it was). The default allows it.
 //     SetModified(flag) - the tree's content changed (after a drop).
 //     RenameItem(item, new text, 1) - a label edit ended with a non-empty
 //         text; the subclass changes the label itself (the default sets it).
@@ -63,6 +64,11 @@ public:
     ~CBaseTreeCtrl() override;
 
     BOOL PreCreateWindow(CREATESTRUCTA& cs) override;
+    // F2 (no Ctrl, Shift or Alt) pressed in the tree is the tree's own: it
+    // renames the selected item, so the frame's shortcut on that key (Next
+    // Bookmark in the editor) does not take it first. The keys typed while
+    // a label is edited are the label box's alone.
+    BOOL PreTranslateMessage(MSG* pMsg) override;
 
     // A 16x16 image list (24-bit colour with mask, 8 images, growing by 1)
     // from a bitmap resource with the mask colour RGB(192, 192, 192); it
@@ -83,7 +89,7 @@ public:
 
     // The four operations of the trees built on this one (see above).
     virtual void CopyItemData(HTREEITEM hOldItem, HTREEITEM hNewItem, DWORD_PTR dwData);
-    virtual void ItemMoved(HTREEITEM hDragItem, HTREEITEM hTarget);
+    virtual BOOL ItemMoved(HTREEITEM hDragItem, HTREEITEM hTarget);
     virtual void SetModified(BOOL bModified);
     virtual void RenameItem(HTREEITEM hItem, LPCSTR lpszText, int nFlag);
 
@@ -105,6 +111,9 @@ protected:
 
     // Copies hItem (and its branch) to its drop place; the new item.
     HTREEITEM CopyBranch(HTREEITEM hItem, HTREEITEM hTarget);
+    // The folder item a drop onto hTarget puts the copy in (TVI_ROOT for
+    // the first level).
+    HTREEITEM DropParent(HTREEITEM hTarget) const;
     HTREEITEM CopyItem(HTREEITEM hItem, HTREEITEM hParent, HTREEITEM hAfter);
     void EndDragging();
 

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "basetree.h"
+#include "workspacefile.h"
 
 #include <memory>
 #include <string>
@@ -22,10 +23,10 @@ class CQXPToolBar;
 // The record of an item of the workspace and template trees (item data).
 // Texts are cut to fit the arrays (SetLabel, SetPath).
 struct TreeNodeInfo : CBaseTreeNode {
-    char label[100];    // NUL-terminated
-    char pathname[264]; // full path of a file entry; empty for a workspace folder
-    int encoding;       // encoding code of the document when added; 4 for folders
-    int type;           // 1: a file found binary, else 0
+    char label[100];                       // NUL-terminated
+    char pathname[WORKSPACE_PATH_MAX + 1]; // full path of a file entry; empty for a workspace folder
+    int encoding;                          // encoding code of the document when added; 4 for folders
+    int type;                              // 1: a file found binary, else 0
 
     void SetLabel(LPCSTR lpszText);
     void SetPath(LPCSTR lpszPath);

@@ -97,6 +97,11 @@ public:
     void DeleteTemplate();
 
     void CopyItemData(HTREEITEM hOldItem, HTREEITEM hNewItem, DWORD_PTR dwData) override;
+    // A dragged template or folder moves on disk into the folder it is
+    // dropped in (paths below a folder follow); when it cannot (its name
+    // is taken there, the file is gone) that is reported and the drop is
+    // refused.
+    BOOL ItemMoved(HTREEITEM hDragItem, HTREEITEM hTarget) override;
     void RenameItem(HTREEITEM hItem, LPCSTR lpszText, int nFlag) override;
 
     // A folder's volume serial number and file index.

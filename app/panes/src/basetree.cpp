@@ -61,6 +61,26 @@ BOOL CBaseTreeCtrl::PreCreateWindow(CREATESTRUCTA& cs)
     return CTreeCtrl::PreCreateWindow(cs);
 }
 
+BOOL CBaseTreeCtrl::PreTranslateMessage(MSG* pMsg)
+{
+    // While a label is edited its box takes the keys (Ctrl+V pastes there,
+    // Delete deletes there, Enter and Escape end the edit): the frame's
+    // shortcuts would act on the document behind the tree.
+    if ((pMsg->message == WM_KEYDOWN || pMsg->message == WM_KEYUP || pMsg->message == WM_CHAR) &&
+        pMsg->hwnd != NULL && pMsg->hwnd == (HWND)::SendMessageA(m_hWnd, TVM_GETEDITCONTROL, 0, 0)) {
+        ::TranslateMessage(pMsg);
+        ::DispatchMessageA(pMsg);
+        return TRUE;
+    }
+    if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_F2 && pMsg->hwnd == m_hWnd &&
+        ::GetKeyState(VK_CONTROL) >= 0 && ::GetKeyState(VK_SHIFT) >= 0 && ::GetKeyState(VK_MENU) >= 0) {
+        ::TranslateMessage(pMsg);
+        ::DispatchMessageA(pMsg);
+        return TRUE;
+    }
+    return CTreeCtrl::PreTranslateMessage(pMsg);
+}
+
 BOOL CBaseTreeCtrl::LoadImageList(UINT nBitmapID)
 {
     if (m_imageList.GetSafeHandle() == NULL && !m_imageList.Create(16, 16, ILC_COLOR24 | ILC_MASK, 8, 1))
@@ -112,7 +132,10 @@ void CBaseTreeCtrl::CopyItemData(HTREEITEM, HTREEITEM hNewItem, DWORD_PTR dwData
     SetItemData(hNewItem, dwData);
 }
 
-void CBaseTreeCtrl::ItemMoved(HTREEITEM, HTREEITEM) {}
+BOOL CBaseTreeCtrl::ItemMoved(HTREEITEM, HTREEITEM)
+{
+    return TRUE;
+}
 
 void CBaseTreeCtrl::SetModified(BOOL bModified)
 {
@@ -248,8 +271,7 @@ void CBaseTreeCtrl::OnLButtonUp(UINT nFlags, CPoint point)
     HTREEITEM hDrag = m_hDragItem, hTarget = m_hDropTarget;
     BOOL bDrop = hTarget != NULL && hTarget != hDrag && m_bDropAllowed;
     EndDragging();
-    if (bDrop) {
-        ItemMoved(hDrag, hTarget);
+    if (bDrop && ItemMoved(hDrag, hTarget)) {
         if (CopyBranch(hDrag, hTarget) != NULL)
             DeleteItem(hDrag);
     }
@@ -270,17 +292,21 @@ HTREEITEM CBaseTreeCtrl::CopyItem(HTREEITEM hItem, HTREEITEM hParent, HTREEITEM 
     return hNew;
 }
 
+HTREEITEM CBaseTreeCtrl::DropParent(HTREEITEM hTarget) const
+{
+    if (IsFolderItem(hTarget))
+        return hTarget;
+    HTREEITEM hParent = GetParentItem(hTarget);
+    return hParent != NULL ? hParent : TVI_ROOT;
+}
+
 HTREEITEM CBaseTreeCtrl::CopyBranch(HTREEITEM hItem, HTREEITEM hTarget)
 {
-    HTREEITEM hParent, hAfter;
+    HTREEITEM hParent = DropParent(hTarget), hAfter;
     if (IsFolderItem(hTarget)) {
-        hParent = hTarget;
         hAfter = TVI_LAST;
     } else {
         // Beside the item it was dropped on, just before it.
-        hParent = GetParentItem(hTarget);
-        if (hParent == NULL)
-            hParent = TVI_ROOT;
         hAfter = GetPrevSiblingItem(hTarget);
         if (hAfter == NULL)
             hAfter = TVI_FIRST;

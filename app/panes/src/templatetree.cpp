@@ -450,6 +450,39 @@ void CSolutionBarTemplateTree::RenameItem(HTREEITEM hItem, LPCSTR lpszText, int)
     Rename(hItem, lpszText);
 }
 
+BOOL CSolutionBarTemplateTree::ItemMoved(HTREEITEM hDragItem, HTREEITEM hTarget)
+{
+    TreeNodeInfo* pNode = hDragItem != NULL ? reinterpret_cast<TreeNodeInfo*>(GetItemData(hDragItem)) : NULL;
+    HTREEITEM hFolder = DropParent(hTarget);
+    const TreeNodeInfo* pFolder = hFolder != TVI_ROOT ? GetNode(hFolder) : NULL;
+    if (pNode == NULL || pFolder == NULL || pFolder->pathname[0] == '\0') {
+        ::MessageBeep((UINT)-1);
+        return FALSE;
+    }
+    // Within its own folder only the order in the tree changes.
+    if (hFolder == GetParentItem(hDragItem))
+        return TRUE;
+    CString strNewPath = JoinPath(pFolder->pathname, pNode->label);
+    DWORD dwError = ERROR_SUCCESS;
+    if (strNewPath.GetLength() >= (int)sizeof(pNode->pathname))
+        dwError = ERROR_FILENAME_EXCED_RANGE;
+    else if (FindChild(hFolder, pNode->label) != NULL)
+        dwError = ERROR_ALREADY_EXISTS;
+    else if (!::MoveFileA(pNode->pathname, strNewPath)) // never over a file that is there
+        dwError = ::GetLastError();
+    if (dwError != ERROR_SUCCESS) {
+        CString strMsg;
+        strMsg.Format("\"%s\" could not be moved to \"%s\".\n\n%s", pNode->label, pFolder->label,
+                      fx::SystemErrorText(dwError).GetString());
+        AfxMessageBox(strMsg, MB_OK | MB_ICONEXCLAMATION);
+        return FALSE;
+    }
+    // The copy the base makes of the branch takes these records.
+    pNode->SetPath(strNewPath);
+    UpdatePathsBelow(hDragItem);
+    return TRUE;
+}
+
 void CSolutionBarTemplateTree::CopyItemData(HTREEITEM, HTREEITEM hNewItem, DWORD_PTR dwData)
 {
     const TreeNodeInfo* pOld = reinterpret_cast<const TreeNodeInfo*>(dwData);

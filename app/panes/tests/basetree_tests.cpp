@@ -5,9 +5,11 @@
 #include "basetree.h"
 
 #include <qmtest/pump.h>
+#include <qmtest/qmatedriver.h>
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -29,7 +31,11 @@ public:
         m_copies.push_back({hOld, hNew, dwData});
         CBaseTreeCtrl::CopyItemData(hOld, hNew, dwData);
     }
-    void ItemMoved(HTREEITEM hDrag, HTREEITEM hTarget) override { m_moves.push_back({hDrag, hTarget}); }
+    BOOL ItemMoved(HTREEITEM hDrag, HTREEITEM hTarget) override
+    {
+        m_moves.push_back({hDrag, hTarget});
+        return TRUE;
+    }
     void RenameItem(HTREEITEM hItem, LPCSTR lpszText, int nFlag) override
     {
         m_renames.push_back(std::string(lpszText) + "/" + std::to_string(nFlag));
@@ -237,4 +243,62 @@ TEST_F(BaseTreeTest, LabelsOfFoldersOnlyAreEditedAndAnEmptyNameChangesNothing)
     qmtest::PumpMessages();
     EXPECT_EQ(m_tree.m_renames, (std::vector<std::string>{"Renamed/1"}));
     EXPECT_EQ(std::string(m_tree.GetItemText(m_hB)), "Renamed");
+}
+
+// F2 pressed in the tree renames the selected folder, also where the frame
+// has a shortcut on F2 (the editor's Next Bookmark): the tree takes the key
+// before the frame's shortcuts see it, and so does the label box the keys
+// typed into it. Ctrl+F2 on the tree is still the frame's.
+TEST_F(BaseTreeTest, F2AndTheKeysOfALabelEditGoToTheTreeBeforeTheFramesShortcuts)
+{
+    ACCEL accels[] = {{FVIRTKEY, VK_F2, 40001}, {FVIRTKEY | FCONTROL, VK_F2, 40002}, {FVIRTKEY | FCONTROL, 'V', 40003}};
+    HACCEL hAccel = ::CreateAcceleratorTableA(accels, 3);
+    ASSERT_NE(hAccel, nullptr);
+    std::vector<WORD> shortcuts;
+    // The program's message loop: the windows from the focus up to the
+    // frame translate first, then the frame's shortcut table.
+    auto translate = [&](MSG* pMsg) {
+        if (CWnd::WalkPreTranslateTree(m_frame.GetSafeHwnd(), pMsg))
+            return true;
+        if ((pMsg->message == WM_KEYDOWN || pMsg->message == WM_SYSKEYDOWN) &&
+            ::TranslateAcceleratorA(m_frame.GetSafeHwnd(), hAccel, pMsg)) {
+            shortcuts.push_back((WORD)pMsg->wParam);
+            return true;
+        }
+        return false;
+    };
+    m_frame.ShowWindow(SW_SHOW);
+    ASSERT_TRUE(qmtest::PumpUntilForeground(m_frame.GetSafeHwnd()));
+    m_tree.SetFocus();
+    m_tree.SelectItem(m_hB);
+    qmtest::SendChord({VK_F2});
+    EXPECT_TRUE(qmtest::PumpUntilTranslated([&] { return m_tree.GetEditControl() != nullptr; }, translate))
+        << "F2 started no label edit";
+    qmtest::PumpUntilTranslated([] { return false; }, translate, 300);
+    EXPECT_TRUE(shortcuts.empty()) << "the frame's F2 ran as well";
+
+    // The label box takes the keys typed into it, shortcuts of the frame
+    // or not: Ctrl+V pastes the name, Enter ends the edit.
+    ASSERT_TRUE(::OpenClipboard(m_frame.GetSafeHwnd()));
+    ::EmptyClipboard();
+    HGLOBAL hText = ::GlobalAlloc(GMEM_MOVEABLE, 7);
+    memcpy(::GlobalLock(hText), "Pasted", 7);
+    ::GlobalUnlock(hText);
+    ::SetClipboardData(CF_TEXT, hText);
+    ::CloseClipboard();
+    qmtest::SendChord({VK_CONTROL, 'V'});
+    qmtest::SendChord({VK_RETURN});
+    qmtest::PumpUntilTranslated([&] { return m_tree.GetEditControl() == nullptr; }, translate);
+    qmtest::PumpUntilTranslated([] { return false; }, translate, 300);
+    EXPECT_TRUE(shortcuts.empty()) << "the frame's Ctrl+V ran instead of the paste";
+    EXPECT_EQ(std::string(m_tree.GetItemText(m_hB)), "Pasted");
+    if (m_tree.GetEditControl() != nullptr)
+        m_tree.SendMessage(TVM_ENDEDITLABELNOW, TRUE, 0);
+    qmtest::PumpMessages();
+
+    m_tree.SetFocus();
+    qmtest::SendChord({VK_CONTROL, VK_F2});
+    qmtest::PumpUntilTranslated([&] { return !shortcuts.empty(); }, translate);
+    EXPECT_EQ(shortcuts.size(), 1u) << "Ctrl+F2 is the frame's";
+    ::DestroyAcceleratorTable(hAccel);
 }

@@ -164,7 +164,7 @@ TEST_F(ProjTreeTest, AddFileRules)
     EXPECT_EQ(pB->nFolder, 0);
 
     EXPECT_EQ(Tree().AddFile("", NULL, 0, 0), nullptr);
-    EXPECT_EQ(Tree().AddFile(("C:\\" + std::string(270, 'x')).c_str(), NULL, 0, 0), nullptr)
+    EXPECT_EQ(Tree().AddFile(("C:\\" + std::string(WORKSPACE_PATH_MAX, 'x')).c_str(), NULL, 0, 0), nullptr)
         << "longer than a record holds";
 }
 
@@ -247,13 +247,20 @@ TEST_F(ProjTreeTest, SaveThenLoadGivesTheSameTree)
     Tree().AddFile("C:\\docs\\two.bin", hDocs, 1, 4);
     HTREEITEM hDeep = Tree().AddFolder("Deep", hDocs);
     Tree().AddFile("C:\\docs\\deep\\three.txt", hDeep, 0, 3);
+    // A path of 108 characters the system opens, in 270 bytes of UTF-8.
+    std::string japanese = "C:\\docs";
+    for (int i = 0; i < 16; ++i)
+        japanese += "\\\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE3\x81\xAE\xE5\x90\x8D";
+    japanese += "\\\xE3\x81\x82.txt";
+    ASSERT_NE(Tree().AddFile(japanese.c_str(), hDeep, 0, 1), nullptr) << "a Japanese path joins";
     Tree().AddFolder("Nothing", hRoot);
     ASSERT_TRUE(Tree().SaveWorkspace(path.c_str()));
     EXPECT_EQ(Tree().GetWorkspacePath(), path.c_str());
     const std::string saved = ReadBytes(path);
     EXPECT_EQ(saved.substr(0, 8), "<ROOT>\r\n");
     std::string shape = Shape();
-    EXPECT_EQ(shape, "Project [round](one.txt,Docs(two.bin,Deep(three.txt)),Nothing)");
+    EXPECT_EQ(shape, "Project [round](one.txt,Docs(two.bin,Deep(three.txt,\xE3\x81\x82.txt)),Nothing)");
+    EXPECT_NE(saved.find("pathname=\"" + japanese + "\""), std::string::npos);
 
     CSolutionBarPTContainer other;
     ASSERT_TRUE(other.Create(m_pFrame, 100));

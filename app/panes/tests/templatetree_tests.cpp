@@ -116,6 +116,33 @@ public:
         }
         return h;
     }
+    // Drags an item (a path of names, "" the top item) onto another as the
+    // mouse does: the tree's begin-drag notification, a move onto the
+    // target and the button let go there.
+    void Drag(const std::string& from, const std::string& to)
+    {
+        HTREEITEM hFrom = from.empty() ? Tree().GetRootItem() : Item(from);
+        HTREEITEM hTo = to.empty() ? Tree().GetRootItem() : Item(to);
+        ASSERT_NE(hFrom, nullptr) << from;
+        ASSERT_NE(hTo, nullptr) << to;
+        NMTREEVIEWA nm = {};
+        nm.hdr.hwndFrom = Tree().GetSafeHwnd();
+        nm.hdr.idFrom = (UINT_PTR)Tree().GetDlgCtrlID();
+        nm.hdr.code = TVN_BEGINDRAGA;
+        nm.itemNew.hItem = hFrom;
+        Tree().GetParent()->SendMessage(WM_NOTIFY, nm.hdr.idFrom, (LPARAM)&nm);
+        Tree().EnsureVisible(hTo);
+        CRect rc;
+        Tree().GetItemRect(hTo, &rc, TRUE);
+        const CPoint pt = rc.CenterPoint();
+        Tree().SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+        Tree().SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
+    }
+    std::string PathOf(const std::string& names)
+    {
+        const TreeNodeInfo* pNode = Tree().GetNode(Item(names));
+        return pNode != NULL ? pNode->pathname : "<none>";
+    }
     void Select(const std::string& names)
     {
         HTREEITEM h = names.empty() ? Tree().GetRootItem() : Item(names);
@@ -309,6 +336,39 @@ TEST_F(TemplateTreeTest, OperationsOnDiskAndInTheTree)
              EXPECT_NE(boxes.Texts()[0].find("\"a.txt\" could not be saved"), std::string::npos) << boxes.Texts()[0];
          },
          "Empty(),Folder(inner.txt=[<%REPLACE%>]),a.txt()", kStartTree, 1},
+        {"a template dragged into a folder moves there on disk",
+         [](TemplateTreeTest& t, qmtest::MessageBoxRecorder&) {
+             t.Drag("a.txt", "Folder");
+             EXPECT_EQ(t.PathOf("Folder/a.txt"), t.m_folder + "\\Folder\\a.txt");
+             t.m_editor.ReplaceAllText("abc");
+             t.m_editor.SetSel(1, 2);
+             t.Select("Folder/a.txt");
+             EXPECT_TRUE(t.Tree().AddToDocument());
+             EXPECT_EQ(t.EditorText(), "aalpha b!c");
+         },
+         "Empty(),Folder(a.txt=alpha <%REPLACE%>!,inner.txt=[<%REPLACE%>])", "Empty(),Folder(a.txt,inner.txt)", 0},
+        {"a folder dragged into another takes its templates along",
+         [](TemplateTreeTest& t, qmtest::MessageBoxRecorder&) {
+             t.Drag("Folder", "Empty");
+             EXPECT_EQ(t.PathOf("Empty/Folder/inner.txt"), t.m_folder + "\\Empty\\Folder\\inner.txt");
+         },
+         "Empty(Folder(inner.txt=[<%REPLACE%>])),a.txt=alpha <%REPLACE%>!", "Empty(Folder(inner.txt)),a.txt", 0},
+        {"a template dropped on another goes into that one's folder",
+         [](TemplateTreeTest& t, qmtest::MessageBoxRecorder&) {
+             t.Drag("Folder/inner.txt", "a.txt");
+             EXPECT_EQ(t.PathOf("inner.txt"), t.m_folder + "\\inner.txt");
+         },
+         "Empty(),Folder(),a.txt=alpha <%REPLACE%>!,inner.txt=[<%REPLACE%>]", "Empty(),Folder(),a.txt,inner.txt", 0},
+        {"a drag onto a name the folder has on disk is refused and reported; nothing is replaced",
+         [](TemplateTreeTest& t, qmtest::MessageBoxRecorder& boxes) {
+             panetest::WriteBytes(t.m_folder + "\\Empty\\a.txt", "other");
+             t.Drag("a.txt", "Empty");
+             ASSERT_EQ(boxes.Texts().size(), 1u);
+             EXPECT_NE(boxes.Texts()[0].find("\"a.txt\" could not be moved to \"Empty\""), std::string::npos)
+                 << boxes.Texts()[0];
+             EXPECT_EQ(t.PathOf("a.txt"), t.m_folder + "\\a.txt");
+         },
+         "Empty(a.txt=other),Folder(inner.txt=[<%REPLACE%>]),a.txt=alpha <%REPLACE%>!", kStartTree, 1},
         {"create a folder",
          [](TemplateTreeTest& t, qmtest::MessageBoxRecorder&) {
              t.Select("Folder");
