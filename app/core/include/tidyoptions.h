@@ -56,6 +56,11 @@ CString TidyDocToPlainText(LPCSTR lpszDoc);
 // beyond ASCII is taken from the file's bytes as they are.
 std::vector<CTidyOptionInfo> ReadTidyOptions(LPCSTR lpszFile);
 
+// Whether an existing option file is one Tidy can read: text without zero
+// bytes (a file saved as UTF-16, or a binary one, is not). TRUE for a file
+// that does not exist. FALSE with the reason in strError.
+BOOL IsTidyOptionFileReadable(LPCSTR lpszFile, CString& strError);
+
 // Writes an option file from name = value pairs (values as the pages show
 // them; "doctype" takes the doctype text or mode). Values are kept byte for
 // byte (letters beyond ASCII included); one that is not UTF-8 text, or a

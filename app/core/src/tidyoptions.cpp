@@ -374,6 +374,26 @@ int MapTidyCategory(int nTidyCategory)
     }
 }
 
+BOOL IsTidyOptionFileReadable(LPCSTR lpszFile, CString& strError)
+{
+    strError.Empty();
+    if (lpszFile == NULL || !FileExists(lpszFile))
+        return TRUE;
+    std::string text;
+    if (!fx::ReadWholeFile(lpszFile, text)) {
+        strError.Format("The option file \"%s\" could not be read.", lpszFile);
+        return FALSE;
+    }
+    if (text.find('\0') == std::string::npos)
+        return TRUE;
+    const bool bUtf16 = text.size() >= 2 && (((BYTE)text[0] == 0xFF && (BYTE)text[1] == 0xFE) ||
+                                             ((BYTE)text[0] == 0xFE && (BYTE)text[1] == 0xFF));
+    strError.Format("The option file \"%s\" is %s, which HTML Tidy cannot read. The page shows Tidy's defaults; the "
+                    "file is kept as it is unless you change an option.",
+                    lpszFile, bUtf16 ? "UTF-16 text" : "not a text file");
+    return FALSE;
+}
+
 std::vector<CTidyOptionInfo> ReadTidyOptions(LPCSTR lpszFile)
 {
     std::vector<CTidyOptionInfo> options;

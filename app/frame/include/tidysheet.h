@@ -32,6 +32,9 @@ protected:
 
     CQXPPropertyGrid m_grid;
     CString m_strFileName;
+    // The file is one Tidy cannot read (UTF-16, binary): it is written only
+    // once an option was changed.
+    BOOL m_bKeepFile = FALSE;
 };
 
 class CTidySheet : public CPropertySheet {

@@ -40,6 +40,11 @@ BOOL CPageTidy::OnInitDialog()
     }
     if (m_grid.Create(rc, this, IDC_GRID)) {
         m_grid.SetVariableItemsHeight(TRUE);
+        CString error;
+        if (!IsTidyOptionFileReadable(GetFilePath(), error)) {
+            m_bKeepFile = TRUE;
+            AfxMessageBox(error, MB_ICONEXCLAMATION);
+        }
         std::vector<CTidyOptionInfo> options = ReadTidyOptions(GetFilePath());
         for (int nCategory : kCategoryOrder) {
             CQXPPropertyGridItem* pCategory = m_grid.AddCategory(GetTidyCategoryCaption(nCategory));
@@ -84,14 +89,17 @@ BOOL CPageTidy::OnSetActive()
 
 LRESULT CPageTidy::OnGridNotify(WPARAM wParam, LPARAM)
 {
-    if (wParam == GRIDN_VALUE_CHANGED)
+    if (wParam == GRIDN_VALUE_CHANGED) {
+        m_bKeepFile = FALSE;
         SetModified(TRUE);
+    }
     return 0;
 }
 
 BOOL CPageTidy::OnApply()
 {
-    if (m_grid.GetSafeHwnd() == NULL)
+    // A file Tidy cannot read is not replaced by the defaults it showed.
+    if (m_grid.GetSafeHwnd() == NULL || m_bKeepFile)
         return CPropertyPage::OnApply();
     std::vector<std::pair<CString, CString>> values;
     PropertyGridItems* pCategories = m_grid.GetCategories();

@@ -704,4 +704,46 @@ TEST_F(OptionsTest, XmlTidyPageWritesItsFile)
     EXPECT_EQ(text.find("doctype-mode"), std::string::npos) << text;
 }
 
+// An option file HTML Tidy cannot read (saved as UTF-16, or not text at
+// all) shows Tidy's defaults with a warning; OK keeps the file as it was,
+// until an option is changed on the page.
+TEST_F(OptionsTest, ATidyFileTidyCannotReadIsKeptUntilAnOptionChanges)
+{
+    Create();
+    CreateFolder((std::string((LPCSTR)GetAppDataFolder()) + "\\Tidy").c_str());
+    const std::string xml = TidyFile("xml_pretty_print.tidy");
+    const struct {
+        const char* kind;
+        std::string bytes;
+        const char* said;
+    } files[] = {
+        {"UTF-16 LE", std::string("\xFF\xFEw\0r\0a\0p\0:\0 \0" "4\0" "0\0\r\0\n\0", 22), "UTF-16 text"},
+        {"UTF-16 BE", std::string("\xFE\xFF\0w\0r\0a\0p\0:\0 \0" "4\0" "0\0\r\0\n", 22), "UTF-16 text"},
+        {"binary", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16), "not a text file"},
+    };
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.kind);
+        qmtest::WriteFileBytes(xml, f.bytes);
+        qmtest::MessageBoxRecorder boxes;
+        ASSERT_TRUE(RunSheet(ID_TOOLS_XML_TIDY_PROPERTIES, "Tidy Properties", {Ok}));
+        EXPECT_EQ(qmtest::ReadWholeFile(xml), f.bytes) << "OK replaced the file with the defaults it showed";
+        ASSERT_EQ(1u, boxes.Texts().size());
+        EXPECT_NE(boxes.Texts()[0].find(f.said), std::string::npos) << boxes.Texts()[0];
+        EXPECT_NE(boxes.Texts()[0].find("xml_pretty_print.tidy"), std::string::npos) << boxes.Texts()[0];
+    }
+    // A change made on the page is the user's choice: the file is written.
+    qmtest::MessageBoxRecorder boxes;
+    ASSERT_TRUE(RunSheet(ID_TOOLS_XML_TIDY_PROPERTIES, "Tidy Properties",
+                         {[&](HWND hSheet) {
+                              CQXPPropertyGridItem* pIndent = GridItem(CurrentPage(hSheet), "indent-spaces");
+                              EXPECT_NE(nullptr, pIndent);
+                              if (pIndent != nullptr)
+                                  pIndent->OnValueChanged("7");
+                              return true;
+                          },
+                          Ok}));
+    const std::string text = qmtest::ReadWholeFile(xml);
+    EXPECT_NE(text.find("indent-spaces: 7"), std::string::npos) << text;
+}
+
 } // namespace

@@ -202,8 +202,14 @@ image RIBBONTABSEPARATOR 1 1x20 0,0,0,0 png '; stroke #A9C3E5 line 0,2 0,17'
 image RIBBONQUICKACCESSAREA 1 40x26 16,3,16,3 png 'g #DCE8F8 #B7CDEB #8DB2E3 10'
 image RIBBONQUICKACCESSAREADWM 1 40x26 16,3,16,3 png 'g #E9F1FB #CADBF1 #8DB2E3 10'
 image RIBBONQUICKACCESSFRAME 1 20x26 3,3,3,3 png 'g #DCE8F8 #B7CDEB #8DB2E3 2'
-image RIBBONQUICKACCESSBUTTON 4 22x22 2,2,2,2 bmp - "$HOT" "$PRESSED" "$DISABLEDSEL"
-image RIBBONQUICKACCESSMORE 4 13x22 2,2,2,2 bmp "; $ARROW" "$HOT; fill #15428B stroke none polygon 4,10 8,10 6,12" "$PRESSED; fill #15428B stroke none polygon 4,10 8,10 6,12" -
+# The QAT's customise button (a bar over an arrow) and its more button (an
+# arrow), each glyph in the middle of the button in every state: the button
+# is as wide as these images, so nothing stretches the glyph.
+QATARROW='fill #15428B stroke none polygon 4,10 8,10 6,12'
+QATBAR='fill #15428B stroke none rectangle 4,7 8,7'
+image RIBBONQUICKACCESSBUTTON 4 13x22 2,2,2,2 bmp "; $QATBAR $QATARROW" "$HOT; $QATBAR $QATARROW" "$PRESSED; $QATBAR $QATARROW" \
+  "$DISABLEDSEL; ${QATBAR/15428B/A0A0A0} ${QATARROW/15428B/A0A0A0}"
+image RIBBONQUICKACCESSMORE 4 13x22 2,2,2,2 bmp "; $QATARROW" "$HOT; $QATARROW" "$PRESSED; $QATARROW" -
 image RIBBONGROUPSSCROLLLEFT 3 12x30 4,6,3,6 bmp "$NORMAL" "$HOT" "$PRESSED"
 image RIBBONGROUPSSCROLLRIGHT 3 12x30 4,6,3,6 bmp "$NORMAL" "$HOT" "$PRESSED"
 image RIBBONGROUPSSCROLLLEFTGLYPH 3 4x7 0,0,0,0 bmp '; fill #15428B stroke none polygon 3,0 0,3 3,6'

@@ -202,8 +202,17 @@ void CQXPRibbonSystemPopupBar::DrawCommandBar(CDC* pDC, CRect rcClip)
         CRect rcButton = SystemButtonScreenRect(pButton);
         ScreenToClient(&rcButton);
         CRect rcMeet;
-        if (rcMeet.IntersectRect(rcButton, rcClient))
-            pButton->DrawAt(pDC, rcButton);
+        if (rcMeet.IntersectRect(rcButton, rcClient)) {
+            // Drawn in the ribbon's own coordinates, moved to where the
+            // ribbon lies from here: the picture matches the ribbon's to the
+            // pixel. (In the menu's coordinates the button starts above the
+            // menu, and the theme would move its image down into the menu,
+            // as it keeps a button that starts above its bar on the bar.)
+            const CSize szShift = rcButton.TopLeft() - pButton->GetRect().TopLeft();
+            const CPoint ptOld = pDC->OffsetViewportOrg(szShift.cx, szShift.cy);
+            pButton->DrawAt(pDC, pButton->GetRect());
+            pDC->SetViewportOrg(ptOld);
+        }
     }
     // The right column's backdrop, from the control that starts it.
     for (int i = 0; i < m_pControls->GetCount(); i++) {

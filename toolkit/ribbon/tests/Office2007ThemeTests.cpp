@@ -7,9 +7,12 @@
 
 #include <qx/office2007.h>
 #include <qx/ribbonbar.h>
+#include <qx/ribbonlayout.h>
 #include <qx/tabpaint.h>
 #include <qmtest/themetext.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <string>
@@ -1116,6 +1119,56 @@ TEST_F(Office2007, EveryNamedImageHasItsStates)
         }
         check(std::string("CONTROLGALLERYSCROLLTHUMB") + dir, 3, 0, 0);
         check(std::string("CONTROLGALLERYSCROLLTHUMBGRIPPER") + dir, 1, 0, 0);
+    }
+}
+
+// The quick-access toolbar's customise button (a bar over an arrow) and its
+// more button (an arrow), drawn at their size on the ribbon: each shows its
+// glyph in its middle, plain, under the pointer and open alike, and the two
+// are told apart.
+TEST_F(Office2007, QuickAccessButtonsShowTheirGlyphInTheMiddle)
+{
+    CRibbonStyleTheme theme;
+    theme.RefreshMetrics();
+    const CSize sz = qxribbon::QuickAccessButtonSize(theme.m_metrics.nControlHeight);
+    const COLORREF clrGlyph = RGB(0x15, 0x42, 0x8B);
+    const struct {
+        int nSelected;
+        BOOL bPopped;
+        const char* state;
+    } states[] = {{0, FALSE, "plain"}, {1, FALSE, "hot"}, {0, TRUE, "open"}};
+    std::string customise; // the customise button's glyph, as rows of '#' and '.'
+    for (BOOL bMore : {FALSE, TRUE}) {
+        std::vector<std::string> glyphs;
+        for (const auto& s : states) {
+            SCOPED_TRACE(std::string(bMore ? "more button, " : "customise button, ") + s.state);
+            MemoryDC dc(sz.cx, sz.cy);
+            theme.DrawRibbonQuickAccessButton(dc.dc(), CRect(CPoint(0, 0), sz), bMore, s.nSelected, s.bPopped, 0);
+            int left = sz.cx, right = -1, top = sz.cy, bottom = -1;
+            std::string glyph;
+            for (int y = 0; y < sz.cy; y++)
+                for (int x = 0; x < sz.cx; x++) {
+                    const bool bOn = dc.Pixel(x, y) == clrGlyph;
+                    glyph += bOn ? '#' : '.';
+                    if (bOn) {
+                        left = std::min(left, x);
+                        right = std::max(right, x);
+                        top = std::min(top, y);
+                        bottom = std::max(bottom, y);
+                    }
+                }
+            glyphs.push_back(glyph);
+            EXPECT_GE(right, 0) << "no glyph drawn";
+            if (right < 0)
+                continue;
+            EXPECT_LE(std::abs(left + right + 1 - sz.cx), 2) << "across: " << left << ".." << right;
+            EXPECT_LE(std::abs(top + bottom + 1 - sz.cy), 4) << "down: " << top << ".." << bottom;
+        }
+        EXPECT_EQ(glyphs[0], glyphs[1]) << "the same glyph plain and hot";
+        if (!bMore)
+            customise = glyphs[0];
+        else
+            EXPECT_NE(customise, glyphs[0]) << "the customise and more buttons look the same";
     }
 }
 

@@ -17,6 +17,7 @@
 #include "../../foundation/tests/QxTestSupport.h"
 #include <qmtest/archivebytes.h>
 #include <qmtest/cbframe.h>
+#include <qmtest/dib.h>
 #include <qmtest/mouse.h>
 #include <qmtest/offscreen.h>
 #include <qmtest/pump.h>
@@ -959,6 +960,33 @@ TEST_F(RibbonFrameTest, TheSystemMenuOpensOverItsButtonOnTheFramesCaption)
     // Over the covered part of the button the menu lets the pointer through.
     const CPoint ptCovered(rcButton.CenterPoint().x, rcButton.bottom - 6);
     EXPECT_EQ(HTTRANSPARENT, (int)pMenu->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(ptCovered.x, ptCovered.y)));
+    // There the menu shows the button as the ribbon draws it, pixel for
+    // pixel, so that the two make one button (not a second one lower down,
+    // over the menu's first command).
+    auto printed = [](CWnd* pWnd, const CPoint& ptScreen) -> COLORREF {
+        CRect rc;
+        pWnd->GetClientRect(&rc);
+        CPoint pt = ptScreen;
+        pWnd->ScreenToClient(&pt);
+        DWORD* pBits = NULL;
+        HBITMAP hbm = qmtest::MakeDib32(rc.Width(), rc.Height(), &pBits);
+        HDC hdc = ::CreateCompatibleDC(NULL);
+        HGDIOBJ hOld = ::SelectObject(hdc, hbm);
+        pWnd->SendMessage(WM_PRINTCLIENT, (WPARAM)hdc, PRF_CLIENT);
+        ::GdiFlush();
+        const DWORD v = rc.PtInRect(pt) ? pBits[(size_t)pt.y * rc.Width() + pt.x] : 0xFFFFFFFF;
+        ::SelectObject(hdc, hOld);
+        ::DeleteDC(hdc);
+        ::DeleteObject(hbm);
+        return v == 0xFFFFFFFF ? CLR_NONE : RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
+    };
+    int nDiffer = 0;
+    for (int y = rcMenu.top + 1; y < rcButton.bottom - 5; y++) {
+        const CPoint pt(rcButton.CenterPoint().x, y);
+        if (printed(pRibbon, pt) != printed(pMenu, pt))
+            nDiffer++;
+    }
+    EXPECT_EQ(0, nDiffer) << "rows of the button's covered part that the menu draws otherwise than the ribbon";
     ::RedrawWindow(pMenu->GetSafeHwnd(), NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
     qmtest::PumpMessages();
     CRect rcShot;
