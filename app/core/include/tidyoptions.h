@@ -57,8 +57,9 @@ CString TidyDocToPlainText(LPCSTR lpszDoc);
 std::vector<CTidyOptionInfo> ReadTidyOptions(LPCSTR lpszFile);
 
 // Whether an existing option file is one Tidy can read: text without zero
-// bytes (a file saved as UTF-16, or a binary one, is not). TRUE for a file
-// that does not exist. FALSE with the reason in strError.
+// bytes once a byte-order mark is taken into account (UTF-16 without its
+// mark, or a binary file, is not). TRUE for a file that does not exist.
+// FALSE with the reason in strError.
 BOOL IsTidyOptionFileReadable(LPCSTR lpszFile, CString& strError);
 
 // Writes an option file from name = value pairs (values as the pages show

@@ -379,18 +379,20 @@ BOOL IsTidyOptionFileReadable(LPCSTR lpszFile, CString& strError)
     strError.Empty();
     if (lpszFile == NULL || !FileExists(lpszFile))
         return TRUE;
-    std::string text;
-    if (!fx::ReadWholeFile(lpszFile, text)) {
+    std::string bytes, text;
+    if (!fx::ReadWholeFile(lpszFile, bytes)) {
         strError.Format("The option file \"%s\" could not be read.", lpszFile);
         return FALSE;
     }
+    // UTF-16 with its mark is read as its text; without one, or a binary
+    // file, holds zero bytes that end Tidy's reading.
+    OptionFileText(bytes, text);
     if (text.find('\0') == std::string::npos)
         return TRUE;
-    const bool bUtf16 = text.size() >= 2 && (((BYTE)text[0] == 0xFF && (BYTE)text[1] == 0xFE) ||
-                                             ((BYTE)text[0] == 0xFE && (BYTE)text[1] == 0xFF));
-    strError.Format("The option file \"%s\" is %s, which HTML Tidy cannot read. The page shows Tidy's defaults; the "
-                    "file is kept as it is unless you change an option.",
-                    lpszFile, bUtf16 ? "UTF-16 text" : "not a text file");
+    strError.Format("The option file \"%s\" is not text that HTML Tidy can read (UTF-16 without a byte-order mark, "
+                    "or not a text file). The page shows Tidy's defaults; the file is kept as it is unless you change "
+                    "an option.",
+                    lpszFile);
     return FALSE;
 }
 

@@ -704,9 +704,10 @@ TEST_F(OptionsTest, XmlTidyPageWritesItsFile)
     EXPECT_EQ(text.find("doctype-mode"), std::string::npos) << text;
 }
 
-// An option file HTML Tidy cannot read (saved as UTF-16, or not text at
-// all) shows Tidy's defaults with a warning; OK keeps the file as it was,
-// until an option is changed on the page.
+// An option file HTML Tidy cannot read (UTF-16 without its byte-order
+// mark, or not text at all) shows Tidy's defaults with a warning; OK keeps
+// the file as it was, until an option is changed on the page. UTF-16 with
+// its mark is read as its text: no warning, and OK keeps its option.
 TEST_F(OptionsTest, ATidyFileTidyCannotReadIsKeptUntilAnOptionChanges)
 {
     Create();
@@ -715,21 +716,29 @@ TEST_F(OptionsTest, ATidyFileTidyCannotReadIsKeptUntilAnOptionChanges)
     const struct {
         const char* kind;
         std::string bytes;
-        const char* said;
+        bool warned;
     } files[] = {
-        {"UTF-16 LE", std::string("\xFF\xFEw\0r\0a\0p\0:\0 \0" "4\0" "0\0\r\0\n\0", 22), "UTF-16 text"},
-        {"UTF-16 BE", std::string("\xFE\xFF\0w\0r\0a\0p\0:\0 \0" "4\0" "0\0\r\0\n", 22), "UTF-16 text"},
-        {"binary", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16), "not a text file"},
+        {"UTF-16 LE without a mark", std::string("w\0r\0a\0p\0:\0 \0" "4\0" "0\0\r\0\n\0", 20), true},
+        {"binary", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16), true},
+        {"UTF-16 LE", std::string("\xFF\xFEw\0r\0a\0p\0:\0 \0" "4\0" "0\0\r\0\n\0", 22), false},
+        {"UTF-16 BE", std::string("\xFE\xFF\0w\0r\0a\0p\0:\0 \0" "4\0" "0\0\r\0\n", 22), false},
     };
     for (const auto& f : files) {
         SCOPED_TRACE(f.kind);
         qmtest::WriteFileBytes(xml, f.bytes);
         qmtest::MessageBoxRecorder boxes;
         ASSERT_TRUE(RunSheet(ID_TOOLS_XML_TIDY_PROPERTIES, "Tidy Properties", {Ok}));
-        EXPECT_EQ(qmtest::ReadWholeFile(xml), f.bytes) << "OK replaced the file with the defaults it showed";
-        ASSERT_EQ(1u, boxes.Texts().size());
-        EXPECT_NE(boxes.Texts()[0].find(f.said), std::string::npos) << boxes.Texts()[0];
-        EXPECT_NE(boxes.Texts()[0].find("xml_pretty_print.tidy"), std::string::npos) << boxes.Texts()[0];
+        if (f.warned) {
+            EXPECT_EQ(qmtest::ReadWholeFile(xml), f.bytes) << "OK replaced the file with the defaults it showed";
+            ASSERT_EQ(1u, boxes.Texts().size());
+            EXPECT_NE(boxes.Texts()[0].find("not text that HTML Tidy can read"), std::string::npos)
+                << boxes.Texts()[0];
+            EXPECT_NE(boxes.Texts()[0].find("xml_pretty_print.tidy"), std::string::npos) << boxes.Texts()[0];
+        } else {
+            EXPECT_TRUE(boxes.Texts().empty()) << boxes.Texts()[0];
+            const std::string text = qmtest::ReadWholeFile(xml);
+            EXPECT_NE(text.find("wrap: 40"), std::string::npos) << "OK lost the file's option: " << text;
+        }
     }
     // A change made on the page is the user's choice: the file is written.
     qmtest::MessageBoxRecorder boxes;
