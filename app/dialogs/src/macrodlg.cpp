@@ -40,6 +40,14 @@ BOOL CMacroDialog::OnInitDialog()
 
 void CMacroDialog::FillList()
 {
+    // The buttons go off until a macro is selected again. One of them may
+    // have the focus (Delete or Rename, just pressed): the focus goes to the
+    // list first, or the dialog would be left with none and no key (not
+    // even Esc) would reach it until the mouse chose a control.
+    HWND hFocus = ::GetFocus();
+    for (int nID : {IDC_MACRO_RUN, IDC_MACRO_DELETE, IDC_MACRO_RENAME})
+        if (hFocus != NULL && hFocus == ::GetDlgItem(m_hWnd, nID))
+            GotoDlgCtrl(&m_list);
     GetDlgItem(IDC_MACRO_RUN)->EnableWindow(FALSE);
     GetDlgItem(IDC_MACRO_DELETE)->EnableWindow(FALSE);
     GetDlgItem(IDC_MACRO_RENAME)->EnableWindow(FALSE);

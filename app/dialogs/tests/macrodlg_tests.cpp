@@ -9,6 +9,7 @@
 #include "resource.h"
 
 #include <gtest/gtest.h>
+#include <qmtest/script.h>
 
 #include <string>
 #include <vector>
@@ -251,6 +252,79 @@ TEST_F(MacroDialogTest, DeletingTheLastMacroLeavesAnEmptyRoot)
     std::string text = ReadBytes(path);
     EXPECT_NE(text.find("<macros"), std::string::npos) << text;
     EXPECT_EQ(text.find("only"), std::string::npos) << text;
+}
+
+// Delete and Rename refill the list and turn off the buttons, the one just
+// pressed among them. The focus it had goes to the list: it used to be left
+// with no focus at all, and neither Esc nor Tab reached the dialog until the
+// mouse chose a control.
+TEST_F(MacroDialogTest, DeleteAndRenameLeaveTheFocusInTheList)
+{
+    const struct {
+        const char* what;
+        int button;
+        Lines after;
+    } cases[] = {
+        {"Delete", IDC_MACRO_DELETE, {"Upper", "Upper", "tabs"}},
+        {"Rename", IDC_MACRO_RENAME, {"Upper", "Shout", "Upper", "tabs"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteBytes(path, FixtureText());
+        qmtest::MessageBoxRecorder boxes(IDYES);
+        CMacroDialog dlg;
+        dlg.SetMacroFilePath(path.c_str());
+        HWND hList = NULL, hFocus = NULL;
+        Lines lines;
+        // "Delete line" selected, the button focused and pressed with Space.
+        std::vector<Step> steps = {[&] {
+                                       HWND h = FindDialog("Macros");
+                                       if (!h)
+                                           return false;
+                                       hList = GetDlgItem(h, IDC_MACRO_LIST);
+                                       SelectLine(h, IDC_MACRO_LIST, 1);
+                                       ::SetFocus(GetDlgItem(h, c.button));
+                                       return true;
+                                   },
+                                   [&] {
+                                       HWND h = FindDialog("Macros");
+                                       if (::GetFocus() != GetDlgItem(h, c.button))
+                                           return false;
+                                       qmtest::KeyStroke(VK_SPACE);
+                                       return true;
+                                   }};
+        if (c.button == IDC_MACRO_RENAME)
+            steps.push_back([&] {
+                HWND h = FindDialog("Rename Macro");
+                if (!h)
+                    return false;
+                SetDlgItemTextA(h, IDC_NEW_MACRO_NAME, "Shout");
+                Click(h, IDOK);
+                return true;
+            });
+        // Once the list is refilled, Tab moves the focus on.
+        steps.push_back([&] {
+            HWND h = FindDialog("Macros");
+            if (!h || FindDialog("Rename Macro") || ListLines(h, IDC_MACRO_LIST) != c.after)
+                return false;
+            qmtest::PumpMessages();
+            lines = ListLines(h, IDC_MACRO_LIST);
+            hFocus = ::GetFocus();
+            qmtest::KeyStroke(VK_TAB);
+            return true;
+        });
+        steps.push_back([&] {
+            HWND hNow = ::GetFocus();
+            if (hNow == NULL || hNow == hFocus)
+                return false;
+            Click(FindDialog("Macros"), IDCANCEL);
+            return true;
+        });
+        EXPECT_EQ(Show(dlg, std::move(steps)), IDCANCEL);
+        EXPECT_EQ(lines, c.after);
+        EXPECT_EQ(NamesInFile(path), c.after);
+        EXPECT_EQ(hFocus, hList) << "the focus is in the list";
+    }
 }
 
 // Rename shows the naming dialog preset with the name; a name already

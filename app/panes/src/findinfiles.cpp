@@ -500,9 +500,30 @@ BOOL CFindInFilesDlg::OnInitDialog()
 void CFindInFilesDlg::SetSearching(BOOL bSearching)
 {
     m_bSearching = bSearching;
-    ::EnableWindow(::GetDlgItem(m_hWnd, IDC_FIF_STOP), bSearching);
-    ::EnableWindow(::GetDlgItem(m_hWnd, IDC_FIF_FIND), !bSearching);
-    ::EnableWindow(::GetDlgItem(m_hWnd, IDCANCEL), !bSearching);
+    HWND hStop = ::GetDlgItem(m_hWnd, IDC_FIF_STOP);
+    HWND hFind = ::GetDlgItem(m_hWnd, IDC_FIF_FIND);
+    HWND hClose = ::GetDlgItem(m_hWnd, IDCANCEL);
+    // A button that goes off with the focus would leave the dialog with
+    // none, and no key (not even Esc once the search is over) would reach
+    // it: the focus goes to the button that takes over, Stop while a search
+    // runs and Find after it.
+    HWND hFocus = ::GetFocus();
+    BOOL bMoveFocus =
+        hFocus != NULL && (bSearching ? (hFocus == hFind || hFocus == hClose) : hFocus == hStop);
+    if (bSearching) {
+        ::EnableWindow(hStop, TRUE);
+    } else {
+        ::EnableWindow(hFind, TRUE);
+        ::EnableWindow(hClose, TRUE);
+    }
+    if (bMoveFocus)
+        GotoDlgCtrl(CWnd::FromHandle(bSearching ? hStop : hFind));
+    if (bSearching) {
+        ::EnableWindow(hFind, FALSE);
+        ::EnableWindow(hClose, FALSE);
+    } else {
+        ::EnableWindow(hStop, FALSE);
+    }
 }
 
 CString CFindInFilesDlg::RefusalText(LPCSTR lpszText, LPCSTR lpszTypes, LPCSTR lpszFolder)
@@ -558,7 +579,12 @@ void CFindInFilesDlg::OnFind()
 
 void CFindInFilesDlg::OnStop()
 {
-    ::EnableWindow(::GetDlgItem(m_hWnd, IDC_FIF_STOP), FALSE);
+    // Find and Close stay off until the search has ended: Stop's focus goes
+    // to the text to find.
+    HWND hStop = ::GetDlgItem(m_hWnd, IDC_FIF_STOP);
+    if (::GetFocus() == hStop)
+        GotoDlgCtrl(&m_wndText);
+    ::EnableWindow(hStop, FALSE);
     m_engine.StopSearch();
     WithdrawQuestion(FALSE);
 }

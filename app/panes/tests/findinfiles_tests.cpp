@@ -9,6 +9,7 @@
 #include "findinfiles.h"
 
 #include <gtest/gtest.h>
+#include <qmtest/script.h>
 
 #include <algorithm>
 
@@ -395,6 +396,70 @@ TEST_F(FindInFilesTest, NoWayOfClosingWorksWhileSearching)
     EXPECT_TRUE(bStillThere);
     EXPECT_EQ(nResult, IDCANCEL) << "WM_CLOSE closes an idle dialog";
     EXPECT_TRUE(Contains(Rows(), "Total found: 2 ")) << Joined(Rows());
+}
+
+// Find and Stop turn themselves off when pressed. The focus they had goes
+// to the button that takes over (Stop during the search, Find after it) or,
+// after Stop, to the text to find, so Tab and Esc work once the search is
+// over. The dialog used to be left with no focus, and no key reached it
+// until the mouse chose a control.
+TEST_F(FindInFilesTest, FindAndStopHandTheirFocusOn)
+{
+    FixtureTree tree;
+    for (bool bStop : {false, true}) {
+        SCOPED_TRACE(bStop ? "Stop pressed" : "Find pressed");
+        HWND hDlg = NULL, hFocusAfterStop = NULL, hFocusAfterSearch = NULL, hText = NULL, hFind = NULL;
+        bool bFocusInText = false;
+        INT_PTR nResult = RunDialog({
+            [&] { return (hDlg = Dialog()) != NULL; },
+            [&] {
+                hText = ::GetDlgItem(hDlg, IDC_FIF_TEXT);
+                hFind = ::GetDlgItem(hDlg, IDC_FIF_FIND);
+                if (!bStop) {
+                    SetBox(hDlg, IDC_FIF_TEXT, "needle");
+                    SetBox(hDlg, IDC_FIF_TYPES, "*.*");
+                    SetBox(hDlg, IDC_FIF_FOLDER, tree.root);
+                    ::SetFocus(::GetDlgItem(hDlg, IDC_FIF_FIND));
+                    qmtest::KeyStroke(VK_SPACE);
+                    return true;
+                }
+                // Sent: the search cannot end before this step does.
+                StartSearch(hDlg, tree.root);
+                // As a click does: the focus on Stop, then the press.
+                HWND hStop = ::GetDlgItem(hDlg, IDC_FIF_STOP);
+                ::SetFocus(hStop);
+                EXPECT_EQ(::GetFocus(), hStop);
+                ::SendMessageA(hStop, BM_CLICK, 0, 0);
+                hFocusAfterStop = ::GetFocus();
+                bFocusInText = hFocusAfterStop != NULL &&
+                               (hFocusAfterStop == hText || ::IsChild(hText, hFocusAfterStop));
+                return true;
+            },
+            [&] {
+                return (Contains(Rows(), "Total found:") || Contains(Rows(), "Search stopped.")) &&
+                       Enabled(hDlg, IDCANCEL);
+            },
+            [&] {
+                qmtest::PumpMessages();
+                hFocusAfterSearch = ::GetFocus();
+                qmtest::KeyStroke(VK_TAB);
+                return true;
+            },
+            [&] {
+                HWND hNow = ::GetFocus();
+                if (hNow == NULL || hNow == hFocusAfterSearch)
+                    return false;
+                dlgtest::Click(hDlg, IDCANCEL);
+                return true;
+            },
+        });
+        EXPECT_EQ(nResult, IDCANCEL);
+        if (bStop) {
+            EXPECT_TRUE(bFocusInText) << "Stop hands its focus to the text to find";
+        } else {
+            EXPECT_EQ(hFocusAfterSearch, hFind) << "the focus is back on Find";
+        }
+    }
 }
 
 TEST_F(FindInFilesTest, DialogDestroyedWhileSearchingWaitsForItsWorker)

@@ -109,8 +109,9 @@ void CQXPCustomizeKeyboardPage::RefreshButtons()
     CString strText;
     m_shortcutEdit.GetWindowText(strText);
     BOOL bCanAssign = !strText.IsEmpty() && m_shortcutEdit.IsKeyCaptured() && GetSelectedCommand() != NULL;
-    GetDlgItem(QX_CID_KEYBOARD_ASSIGN)->EnableWindow(bCanAssign);
-    GetDlgItem(QX_CID_KEYBOARD_REMOVE)->EnableWindow(m_keysList.GetCurSel() >= 0);
+    // Assign hands its focus to the shortcut box, Remove to the assignments.
+    CQXPCustomizeSheet::EnablePageButton(this, QX_CID_KEYBOARD_ASSIGN, bCanAssign, &m_shortcutEdit);
+    CQXPCustomizeSheet::EnablePageButton(this, QX_CID_KEYBOARD_REMOVE, m_keysList.GetCurSel() >= 0, &m_keysList);
 }
 
 void CQXPCustomizeKeyboardPage::OnAssign()

@@ -135,9 +135,10 @@ void CQXPCustomizeToolbarsPage::OnSelChange()
 {
     CQXPToolBar* pBar = GetSelectedBar();
     BOOL bBuiltIn = pBar != NULL && pBar->m_bBuiltIn;
-    GetDlgItem(QX_CID_TOOLBARS_RESET)->EnableWindow(pBar != NULL && bBuiltIn);
-    GetDlgItem(QX_CID_TOOLBARS_RENAME)->EnableWindow(pBar != NULL && !bBuiltIn);
-    GetDlgItem(QX_CID_TOOLBARS_DELETE)->EnableWindow(pBar != NULL && !bBuiltIn);
+    // A button that goes off with the focus hands it to the list.
+    CQXPCustomizeSheet::EnablePageButton(this, QX_CID_TOOLBARS_RESET, pBar != NULL && bBuiltIn, &m_list);
+    CQXPCustomizeSheet::EnablePageButton(this, QX_CID_TOOLBARS_RENAME, pBar != NULL && !bBuiltIn, &m_list);
+    CQXPCustomizeSheet::EnablePageButton(this, QX_CID_TOOLBARS_DELETE, pBar != NULL && !bBuiltIn, &m_list);
 }
 
 void CQXPCustomizeToolbarsPage::OnCheckChange()

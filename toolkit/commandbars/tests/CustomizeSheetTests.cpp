@@ -329,6 +329,48 @@ TEST_F(CustomizeSheetTest, ToolbarsPageMakesRenamesAndDeletesToolbars)
     EXPECT_EQ(boxes.Types()[0] & 0xF, (UINT)MB_OKCANCEL);
 }
 
+// Deleting the last toolbar of the list selects a built-in one, which has no
+// Delete: the button goes off under the focus and hands it to the list, so
+// Tab and Esc go on working (the sheet was left with no focus at all).
+TEST_F(CustomizeSheetTest, ToolbarsPageDeleteHandsItsFocusToTheList)
+{
+    qmtest::MessageBoxRecorder boxes(IDOK);
+    CQXPCustomizeSheet sheet(pBars, 0);
+    qmtest::Script script;
+    HWND hList = NULL, hAfterDelete = NULL, hAfterTab = NULL;
+    auto findDialog = [](const char* pszCaption) { return ::FindWindowA("#32770", pszCaption); };
+    script.Add([] { return ActivePage() != NULL; });
+    script.Then([&] { Press(ActivePage(), QX_CID_TOOLBARS_NEW); });
+    script.Add([&] { return findDialog("New Toolbar") != NULL; });
+    script.Then([&] { Press(findDialog("New Toolbar"), IDOK); });
+    script.Add([&] { return BarTitled("Custom 1") != NULL && findDialog("New Toolbar") == NULL; });
+    // The new bar, last in the list, selected; Delete focused and pressed.
+    script.Then([&] {
+        hList = ::GetDlgItem(ActivePage(), QX_CID_TOOLBARS_LIST);
+        int nLast = (int)::SendMessageA(hList, LB_GETCOUNT, 0, 0) - 1;
+        ::SendMessageA(hList, LB_SETCURSEL, (WPARAM)nLast, 0);
+        ::SendMessageA(ActivePage(), WM_COMMAND, MAKEWPARAM(QX_CID_TOOLBARS_LIST, LBN_SELCHANGE), (LPARAM)hList);
+        ::SetFocus(::GetDlgItem(ActivePage(), QX_CID_TOOLBARS_DELETE));
+    });
+    script.Add([&] { return ::GetFocus() == ::GetDlgItem(ActivePage(), QX_CID_TOOLBARS_DELETE); });
+    script.Then([] { qmtest::KeyStroke(VK_SPACE); });
+    script.Add([&] { return BarTitled("Custom 1") == NULL; });
+    script.Add([&] {
+        PumpMessages();
+        hAfterDelete = ::GetFocus();
+        return true;
+    });
+    script.Then([] { qmtest::KeyStroke(VK_TAB); });
+    script.Add([&] { return (hAfterTab = ::GetFocus()) != NULL && hAfterTab != hAfterDelete; });
+    script.Then([] { qmtest::KeyStroke(VK_ESCAPE); });
+    script.Add([] { return SheetWindow() == NULL; });
+
+    EXPECT_TRUE(RunSheet(script, sheet)) << "Tab and Esc reach the sheet after Delete";
+    ASSERT_NE(hList, (HWND)NULL);
+    EXPECT_EQ(hAfterDelete, hList);
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"Are you sure you want to delete the 'Custom 1' toolbar?"});
+}
+
 TEST_F(CustomizeSheetTest, NewToolbarTakesTheFirstFreeId)
 {
     CQXPCustomizeSheet sheet(pBars, 0);
@@ -484,6 +526,78 @@ TEST_F(CustomizeSheetTest, KeyboardPageAssignsAndRemovesShortcuts)
     EXPECT_TRUE(pKeys->HasCurrentTable());
     EXPECT_EQ(pKeys->GetAcceleratorTable(), (HACCEL)NULL);
     EXPECT_TRUE(CQXPKeyboardShortcuts::Pack(pKeys->GetEntries()).empty());
+}
+
+// Assign and Remove turn themselves off once they have done their work. The
+// focus they had goes to the control they work on (the shortcut box, the
+// list of assignments), so the keyboard goes on working in the sheet: it
+// used to be left with no focus at all, and neither Tab nor any other key
+// reached a control until the mouse chose one.
+TEST_F(CustomizeSheetTest, KeyboardPageKeepsAFocusWhenAssignAndRemoveTurnOff)
+{
+    CQXPKeyboardShortcuts* pKeys = pBars->GetKeyboardShortcuts();
+    ASSERT_TRUE(pKeys->LoadAccelerators(IDR_TEST_MENU));
+    ACCEL open = {FVIRTKEY | FCONTROL, 'O', ID_TEST_OPEN};
+    pKeys->SetAcceleratorTable(&open, 1);
+
+    CQXPCustomizeSheet sheet(pBars, 2);
+    CQXPCustomizeKeyboardPage keyboard(&sheet);
+    ASSERT_TRUE(keyboard.AddCategories(IDR_TEST_MENU));
+    sheet.AddPage(&keyboard);
+    qmtest::Script script;
+    auto item = [](int nId) { return ::GetDlgItem(ActivePage(), nId); };
+    auto keyCount = [&] { return (int)::SendMessageA(item(QX_CID_KEYBOARD_KEYS), LB_GETCOUNT, 0, 0); };
+    HWND hAfterAssign = NULL, hAfterRemove = NULL, hAfterTab = NULL, hShortcut = NULL, hKeys = NULL;
+    script.Add([&] { return ActivePage() != NULL && item(QX_CID_KEYBOARD_SHORTCUT) != NULL; });
+    script.Then([&] {
+        hShortcut = item(QX_CID_KEYBOARD_SHORTCUT);
+        hKeys = item(QX_CID_KEYBOARD_KEYS);
+    });
+    // "Open..." is selected: Ctrl+K into the box, Tab to Assign, Space.
+    script.Then([&] {
+        ::SetFocus(item(QX_CID_KEYBOARD_SHORTCUT));
+        qmtest::KeyStrokeWith(VK_CONTROL, 'K');
+    });
+    script.Add([&] { return TextOf(item(QX_CID_KEYBOARD_SHORTCUT)) == "Ctrl+K"; });
+    script.Then([] { qmtest::KeyStroke(VK_TAB); });
+    script.Add([&] { return ::GetFocus() == item(QX_CID_KEYBOARD_ASSIGN); });
+    script.Then([] { qmtest::KeyStroke(VK_SPACE); });
+    script.Add([&] { return keyCount() == 2; });
+    script.Add([&] {
+        PumpMessages();
+        hAfterAssign = ::GetFocus();
+        return true;
+    });
+    // The new shortcut selected, Remove focused and pressed with Space.
+    script.Then([&] {
+        HWND hList = item(QX_CID_KEYBOARD_KEYS);
+        ::SendMessageA(hList, LB_SETCURSEL, 1, 0);
+        ::SendMessageA(ActivePage(), WM_COMMAND, MAKEWPARAM(QX_CID_KEYBOARD_KEYS, LBN_SELCHANGE), (LPARAM)hList);
+        ::SetFocus(item(QX_CID_KEYBOARD_REMOVE));
+    });
+    script.Add([&] { return ::GetFocus() == item(QX_CID_KEYBOARD_REMOVE); });
+    script.Then([] { qmtest::KeyStroke(VK_SPACE); });
+    script.Add([&] { return keyCount() == 1; });
+    script.Add([&] {
+        PumpMessages();
+        hAfterRemove = ::GetFocus();
+        return true;
+    });
+    // Tab still moves on from there.
+    script.Then([] { qmtest::KeyStroke(VK_TAB); });
+    script.Add([&] {
+        hAfterTab = ::GetFocus();
+        return hAfterTab != NULL && hAfterTab != hAfterRemove;
+    });
+    script.Then([&] { Press(SheetWindow(), IDCANCEL); });
+
+    bool bDone = RunSheet(script, sheet);
+    ASSERT_NE(hShortcut, (HWND)NULL);
+    EXPECT_EQ(hAfterAssign, hShortcut) << "Assign hands the focus to the shortcut box";
+    EXPECT_EQ(hAfterRemove, hKeys) << "Remove hands the focus to the list of assignments";
+    EXPECT_TRUE(bDone) << "a Tab after Remove moves the focus on";
+    ASSERT_EQ(pKeys->GetEntries().size(), 1u);
+    EXPECT_EQ(pKeys->GetEntries()[0].key, (WORD)'O');
 }
 
 TEST_F(CustomizeSheetTest, ACommandDraggedFromTheCommandsListLandsOnABar)

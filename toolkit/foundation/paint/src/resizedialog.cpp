@@ -2,6 +2,8 @@
 // dialog with its remembered placement.
 #include <qx/resizedialog.h>
 
+#include <qx/sysutil.h>
+
 const CQXResizePoint QXRESIZE_TOP_LEFT(0, 0);
 const CQXResizePoint QXRESIZE_TOP_RIGHT(1, 0);
 const CQXResizePoint QXRESIZE_BOTTOM_LEFT(0, 1);
@@ -48,6 +50,36 @@ BOOL IsPlainGroupBox(HWND hWnd)
 void LetDialogPaintUnder(HWND hGroupBox)
 {
     CWnd::ModifyStyleEx(hGroupBox, 0, WS_EX_TRANSPARENT, SWP_FRAMECHANGED);
+}
+
+// A stored placement comes back usable whatever the value holds (a monitor
+// that is gone, a damaged value): the dialog shows normal, because a
+// minimised or hidden dialog has no button that brings it back and a
+// maximised one without a maximise box none that restores it; and its
+// rectangle is fitted onto the work area of the monitor nearest to it.
+void MakePlacementUsable(HWND hWnd, WINDOWPLACEMENT& wp)
+{
+    const LONG_PTR style = ::GetWindowLongPtrA(hWnd, GWL_STYLE);
+    const LONG_PTR exStyle = ::GetWindowLongPtrA(hWnd, GWL_EXSTYLE);
+    wp.flags = 0;
+    if (wp.showCmd != SW_SHOWMAXIMIZED || !(style & WS_MAXIMIZEBOX))
+        wp.showCmd = SW_SHOWNORMAL;
+    // The normal rectangle of a top-level window that is no tool window is
+    // in workspace coordinates: relative to the primary monitor's work area.
+    POINT ptOrigin = {0, 0};
+    if (!(style & WS_CHILD) && !(exStyle & WS_EX_TOOLWINDOW)) {
+        RECT rcPrimary = {0, 0, 0, 0};
+        if (::SystemParametersInfoA(SPI_GETWORKAREA, 0, &rcPrimary, 0)) {
+            ptOrigin.x = rcPrimary.left;
+            ptOrigin.y = rcPrimary.top;
+        }
+    }
+    RECT rc = wp.rcNormalPosition;
+    ::OffsetRect(&rc, ptOrigin.x, ptOrigin.y);
+    // No minimum here: the dialog's own minimum size applies when it is placed.
+    QxFitRectToWorkArea(rc, GetMultiMonitorHelper()->GetWorkAreaNearestRect(&rc), SIZE{0, 0});
+    ::OffsetRect(&rc, -ptOrigin.x, -ptOrigin.y);
+    wp.rcNormalPosition = rc;
 }
 
 } // namespace
@@ -323,6 +355,7 @@ BOOL CQXResizeDialog::LoadPlacement(LPCSTR lpszSection)
         WINDOWPLACEMENT wp;
         memcpy(&wp, pData, sizeof(wp));
         wp.length = sizeof(wp);
+        MakePlacementUsable(m_hWnd, wp);
         bApplied = ::SetWindowPlacement(m_hWnd, &wp);
     }
     delete[] pData;

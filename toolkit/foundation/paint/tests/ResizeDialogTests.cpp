@@ -291,6 +291,56 @@ TEST_F(ResizeDialogTest, PlacementIsKeptUnderItsNameAndDamagedDataIsIgnored)
     Close(dlg);
 }
 
+// A damaged or stale placement (a monitor that is gone, a value written by
+// hand) opens the dialog normal and wholly on the work area. It used to open
+// minimised to a bare caption at the foot of the screen, maximised with no
+// button to restore it, or off every screen where it could not be seen.
+TEST_F(ResizeDialogTest, DamagedPlacementOpensTheDialogNormalOnTheWorkArea)
+{
+    RegistryApp app;
+    struct Case {
+        const char* what;
+        UINT showCmd;
+        RECT rc;
+    } cases[] = {
+        {"minimised", SW_SHOWMINIMIZED, {100, 100, 500, 400}},
+        {"hidden", SW_HIDE, {100, 100, 500, 400}},
+        {"maximised without a maximise box", SW_SHOWMAXIMIZED, {100, 100, 500, 400}},
+        {"far beyond every screen", SW_SHOWNORMAL, {30000, 30000, 30400, 30300}},
+        {"left of every screen", SW_SHOWNORMAL, {-5000, 100, -4600, 400}},
+        {"larger than any screen", SW_SHOWNORMAL, {-100000, -100000, 100000, 100000}},
+        {"turned inside out", SW_SHOWNORMAL, {500, 400, 100, 100}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WINDOWPLACEMENT wp = {};
+        wp.length = sizeof(wp);
+        wp.showCmd = c.showCmd;
+        wp.ptMinPosition = {-1, -1};
+        wp.ptMaxPosition = {-1, -1};
+        wp.rcNormalPosition = c.rc;
+        ASSERT_TRUE(app.SetBinary("Damaged", "WindowPlacement", &wp, sizeof(wp)));
+        auto dlg = Open(WS_THICKFRAME, [](TestDialog* d) { d->AutoLoadPlacement("Damaged"); });
+        HWND h = dlg->GetSafeHwnd();
+        // As the modeless Find dialog does once it is made.
+        ::ShowWindow(h, SW_SHOW);
+        PumpMessages();
+        EXPECT_TRUE(::IsWindowVisible(h));
+        EXPECT_FALSE(::IsIconic(h));
+        EXPECT_FALSE(::IsZoomed(h));
+        MONITORINFO mi = {};
+        mi.cbSize = sizeof(mi);
+        ASSERT_TRUE(::GetMonitorInfoA(::MonitorFromWindow(h, MONITOR_DEFAULTTONEAREST), &mi));
+        CRect rc, rcIn;
+        ::GetWindowRect(h, &rc);
+        rcIn.IntersectRect(&rc, &mi.rcWork);
+        EXPECT_EQ(rc, rcIn) << "the whole dialog on the work area";
+        EXPECT_GE(ClientSize(h).cx, dlg->m_layout.m_szMin.cx);
+        EXPECT_GE(ClientSize(h).cy, dlg->m_layout.m_szMin.cy);
+        Close(dlg);
+    }
+}
+
 // A template without a place opens the dialog centred on its owner; a
 // placement saved under the dialog's name wins over that.
 TEST_F(ResizeDialogTest, UnplacedDialogIsCentredUnlessAPlacementWasSaved)
