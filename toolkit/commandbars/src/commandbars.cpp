@@ -1364,6 +1364,18 @@ BOOL CQXPCommandBars::PreTranslateFrameMessage(MSG* pMsg)
     ToolkitMouseManager* pMouse = GetMouseManager();
     const BOOL bTracking = pMouse->GetTrackedCount() > 0;
 
+    // Releasing Alt is the menu key only when no other key went down while
+    // it was held. The system's default handling sees only the keys that
+    // reach it: a window that takes Alt+key itself (a combo box opens its
+    // list on Alt+Down) left the release of Alt to start menu mode over
+    // the open list. A new press of Alt, or F10, starts afresh.
+    if (message == WM_SYSKEYDOWN || message == WM_KEYDOWN) {
+        if ((pMsg->wParam == VK_MENU && !(HIWORD(pMsg->lParam) & KF_REPEAT)) || pMsg->wParam == VK_F10)
+            m_bSkipAltRelease = FALSE;
+        else if (message == WM_SYSKEYDOWN && pMsg->wParam != VK_MENU && (HIWORD(pMsg->lParam) & KF_ALTDOWN))
+            m_bSkipAltRelease = TRUE;
+    }
+
     // Alt (alone or with a key) on the active frame while no bar tracks.
     if (message == WM_SYSKEYDOWN && (HIWORD(pMsg->lParam) & KF_ALTDOWN) && pMouse->GetTrackingLock() == 0 &&
         !bTracking && m_pFrame && ::IsWindow(m_pFrame->GetSafeHwnd()) &&

@@ -800,6 +800,13 @@ BOOL CQXPMenuBar::OnKeyMenu(UINT nChar)
         // frame's own menu mode would open its system menu over it).
         if (m_bTracking || ToolkitMouseManager::GetInstance()->GetTrackedCount() > 0)
             return TRUE;
+        // The release of an Alt that went with another key (or ended an
+        // Alt+drag) is no menu key: nothing starts, not even the frame's
+        // own menu mode.
+        if (m_pCommandBars && m_pCommandBars->m_bSkipAltRelease) {
+            m_pCommandBars->m_bSkipAltRelease = FALSE;
+            return TRUE;
+        }
         if (::GetKeyState(VK_SHIFT) & 0x8000)
             return FALSE;
         if (m_pCommandBars)

@@ -4,6 +4,7 @@
 // and the look of the frame in each theme (screenshots in the build folder).
 #include <qx/barstate.h>
 #include <qx/controledit.h>
+#include <qx/custom.h>
 #include <qx/framehost.h>
 #include <qx/listcontrols.h>
 #include <qx/popup.h>
@@ -1786,6 +1787,82 @@ TEST_F(FrameTest, AMenuOpenedByItsAltKeySelectsItsFirstItemAndEnterRunsIt)
     EXPECT_EQ(0, frame.nKeyMenus) << "the frame's own menu mode never started";
     EXPECT_TRUE(frame.IsZoomed());
     EXPECT_EQ(nullptr, ::FindWindowA("#32768", NULL));
+}
+
+// Alt is the menu key when it comes up only if no other key went down
+// while it was held, whoever took that key. A combo box on a toolbar (as
+// the editor's find box) opens its list on Alt+Down itself, so the key
+// never reaches the default handling that would count it; with Alt let go
+// before the arrow, its release put the menu bar into menu mode and the
+// next Down opened the File menu over the open list. Alt alone, and F10,
+// stay the menu key after such a chord.
+TEST_F(FrameTest, AnAltChordTakenByAWindowIsNoMenuKeyWhenAltComesUp)
+{
+    ASSERT_TRUE(BringFrameToFront());
+    auto translate = [&](MSG* pMsg) { return frame.PreTranslateMessage(pMsg) != FALSE; };
+    CQXPMenuBar* pMenuBar = frame.m_pMenuBar;
+    CQXPControl* pFile = pMenuBar->GetControl(0);
+    CComboBox combo;
+    ASSERT_TRUE(combo.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWN, CRect(10, 10, 200, 150), &frame, 4242));
+    for (const char* psz : {"first", "second", "third"})
+        combo.AddString(psz);
+    // On the toolbar, as an application hosts its find box.
+    CQXPControlCustom* pCustom = CQXPControlCustom::CreateControlCustom(combo.GetSafeHwnd());
+    frame.m_pToolBar->GetControls()->AddControl(pCustom, 4242);
+    pBars->RecalcFrameLayout();
+    PumpPending();
+    ASSERT_EQ(frame.m_pToolBar->GetSafeHwnd(), ::GetParent(combo.GetSafeHwnd()));
+
+    struct Case {
+        const char* what;
+        std::vector<std::pair<WORD, bool>> strokes;
+        bool bMenu; // else the list opens
+    } cases[] = {
+        {"Alt+Down, Down released first", {{VK_MENU, false}, {VK_DOWN, false}, {VK_DOWN, true}, {VK_MENU, true}}, false},
+        {"Alt+Down, Alt released first", {{VK_MENU, false}, {VK_DOWN, false}, {VK_MENU, true}, {VK_DOWN, true}}, false},
+        {"Alt alone after it", {{VK_MENU, false}, {VK_MENU, true}}, true},
+        {"Alt+Down again, Alt released first", {{VK_MENU, false}, {VK_DOWN, false}, {VK_MENU, true}, {VK_DOWN, true}}, false},
+        {"F10 after it", {{VK_F10, false}, {VK_F10, true}}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        combo.SetCurSel(0);
+        combo.SetFocus();
+        PumpPending();
+        ASSERT_TRUE(::IsChild(combo.GetSafeHwnd(), ::GetFocus()) || ::GetFocus() == combo.GetSafeHwnd());
+        // One stroke at a time, each handled before the next, as a hand
+        // types them.
+        for (const auto& stroke : c.strokes) {
+            SendKeyStrokes({stroke});
+            qmtest::PumpUntilTranslated([] { return false; }, translate, 60);
+        }
+        if (c.bMenu) {
+            ASSERT_TRUE(qmtest::PumpUntilTranslated([&] { return pMenuBar->IsTrackingMode() != 0; }, translate))
+                << "the key no longer starts the menu bar";
+            SendKeyStrokes({{VK_ESCAPE, false}, {VK_ESCAPE, true}});
+            ASSERT_TRUE(qmtest::PumpUntilTranslated([&] { return pMenuBar->IsTrackingMode() == 0; }, translate));
+            continue;
+        }
+        ASSERT_TRUE(qmtest::PumpUntilTranslated([&] { return combo.GetDroppedState() != FALSE; }, translate));
+        // The release of Alt has been handled.
+        qmtest::PumpUntilTranslated([] { return false; }, translate, 400);
+        EXPECT_EQ(0, pMenuBar->IsTrackingMode()) << "the release of Alt put the menu bar into menu mode";
+        SendKeyStrokes({{VK_DOWN, false}, {VK_DOWN, true}});
+        EXPECT_TRUE(qmtest::PumpUntilTranslated([&] { return combo.GetCurSel() == 1; }, translate))
+            << "Down did not move in the open list";
+        EXPECT_FALSE(pFile->GetPopuped()) << "Down opened the File menu";
+        // Leave the menus and the list as they were.
+        SendKeyStrokes({{VK_ESCAPE, false}, {VK_ESCAPE, true}});
+        qmtest::PumpUntilTranslated([&] { return !combo.GetDroppedState() && !pMenuBar->IsTrackingMode(); },
+                                    translate);
+        if (pMenuBar->IsTrackingMode()) {
+            SendKeyStrokes({{VK_ESCAPE, false}, {VK_ESCAPE, true}});
+            qmtest::PumpUntilTranslated([&] { return !combo.GetDroppedState() && !pMenuBar->IsTrackingMode(); },
+                                        translate);
+        }
+    }
+    frame.m_pToolBar->GetControls()->Remove(pCustom);
+    combo.DestroyWindow();
 }
 
 // A command chosen from the keyboard that shows a modal box (as one that

@@ -418,8 +418,9 @@ public:
     CQXPCustomizeDropSource* m_pDropSource = NULL; // owned
     CQXPControl* m_pDragControl = NULL;            // one reference
     BOOL m_bQuickCustomizeMode = FALSE;
-    // An Alt+drag ended: the release of its Alt opens no menu (the next
-    // press of Alt clears it).
+    // An Alt+drag ended, or another key went down while Alt was held: the
+    // release of that Alt opens no menu (the next press of Alt or F10
+    // clears it).
     BOOL m_bSkipAltRelease = FALSE;
 
     CWnd* m_pFrame;
