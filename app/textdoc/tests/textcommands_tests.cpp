@@ -799,6 +799,48 @@ TEST_F(TextCommandsTest, MacroRecordStopAndPlay)
     EXPECT_TRUE(boxes.Texts().empty());
 }
 
+// Lines typed while recording are indented as typing indents them, and a
+// played macro indents its lines the same way where it plays: the caret move
+// of the indentation is not recorded as a place in the recorded text.
+TEST_F(TextCommandsTest, MacroOfTypedLinesIndentsWhereItPlays)
+{
+    struct Case {
+        const char* name;
+        const char* before;   // marked text: the caret where recording starts
+        const char* keys;     // typed ('\n' presses Enter)
+        const char* recorded; // marked text after recording
+        Sci_Position playAt;  // caret where the macro plays (in recorded)
+        const char* played;   // marked text after playing
+    } cases[] = {
+        {"new line keeps the indentation", "void f()\r\n{\r\n    int a;|\r\n    int b;\r\n}", "\nx;",
+         "void f()\r\n{\r\n    int a;\r\n    x;|\r\n    int b;\r\n}", 43,
+         "void f()\r\n{\r\n    int a;\r\n    x;\r\n    int b;\r\n    x;|\r\n}"},
+        {"new line after an opening brace nests", "if (a) {|\r\n}\r\n        while (b) {\r\n        }", "\nx;",
+         "if (a) {\r\n    x;|\r\n}\r\n        while (b) {\r\n        }", 40,
+         "if (a) {\r\n    x;\r\n}\r\n        while (b) {\r\n            x;|\r\n        }"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        qmtest::MessageBoxRecorder boxes;
+        CDoodleView* pView = NewView(c.before);
+        ASSERT_NE(pView, nullptr);
+        CMFCScintilla& ed = pView->GetEditor();
+        ed.SetFocus();
+        pView->StartMacroRecording("lines");
+        Type(ed, c.keys);
+        pView->StopMacroRecording();
+        ASSERT_EQ(Show(ed), c.recorded);
+
+        ed.SetSel(c.playAt, c.playAt);
+        pView->PlayMacro(pView->GetMacro());
+        EXPECT_EQ(Show(ed), c.played);
+        EXPECT_TRUE(boxes.Texts().empty());
+        pView->GetDocument()->SetModifiedFlag(FALSE);
+        pView->GetDocument()->OnCloseDocument();
+        PumpMessages();
+    }
+}
+
 // Searches a macro plays go through the editor's guard: one with a regular
 // expression that would run away on a long line ends the playing with
 // "pattern too complex" (the text unchanged, the steps after it not played);
