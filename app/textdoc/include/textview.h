@@ -98,6 +98,9 @@ public:
     // View As: applies language record nIndex (the fallback record when it
     // equals the number of records); larger indexes do nothing.
     void SetLanguage(int nIndex);
+    // Shows the language record at the index (plain text past the last) in
+    // this pane only, leaving the frame's choice as it is.
+    void ShowLanguage(int nIndex);
     // Applies a language record with the current view settings.
     void ApplyLanguage(const CLexerConfig& config);
     BOOL HasSelection() const { return m_bHasSelection; }

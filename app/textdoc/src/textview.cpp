@@ -544,7 +544,7 @@ void CDoodleView::SetCodeFolding(BOOL bOn)
     m_editor.SetFoldProperties(bOn);
     if (bOn) {
         CScintillaFrame* pFrame = dynamic_cast<CScintillaFrame*>(GetParentFrame());
-        SetLanguage(pFrame != NULL ? pFrame->GetViewAsIndex() : 0);
+        ShowLanguage(pFrame != NULL ? pFrame->GetViewAsIndex() : 0);
     }
 }
 
@@ -771,10 +771,28 @@ void CDoodleView::SetLanguage(int nIndex)
     int nCount = pList != NULL ? pList->GetCount() : 0;
     if (nIndex < 0 || nIndex > nCount)
         return;
-    if (CScintillaFrame* pTextFrame = dynamic_cast<CScintillaFrame*>(GetParentFrame()))
-        pTextFrame->SetViewAsIndex(nIndex);
+    // The language is the frame's: every pane of a split frame shows it
+    // (the panes share one text, and so its colouring).
+    CScintillaFrame* pTextFrame = dynamic_cast<CScintillaFrame*>(GetParentFrame());
+    CDocument* pDoc = GetDocument();
+    if (pTextFrame == NULL || pDoc == NULL) {
+        ShowLanguage(nIndex);
+        return;
+    }
+    pTextFrame->SetViewAsIndex(nIndex);
+    for (POSITION pos = pDoc->GetFirstViewPosition(); pos != NULL;) {
+        CDoodleView* pView = dynamic_cast<CDoodleView*>(pDoc->GetNextView(pos));
+        if (pView != NULL && pView->GetParentFrame() == pTextFrame)
+            pView->ShowLanguage(nIndex);
+    }
+}
+
+void CDoodleView::ShowLanguage(int nIndex)
+{
+    IEditorFrame* pFrame = GetEditorFrame();
+    CLexerConfigList* pList = pFrame != NULL ? pFrame->GetLexerConfigs() : NULL;
     // Past the last record: plain text.
-    ApplyLanguage(pList != NULL && nIndex < nCount ? pList->GetAt(nIndex) : CLexerConfigList::MakeFallback());
+    ApplyLanguage(pList != NULL ? pList->GetAt(nIndex) : CLexerConfigList::MakeFallback());
 }
 
 // ---------------------------------------------------------------------------

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -534,6 +535,58 @@ TEST_F(TextCommandsTest, ViewAsEntriesSwitchTheLanguage)
     CTestCmdUI ui = State(pView, ID_VIEW_AS_FIRST);
     EXPECT_FALSE(ui.m_bEnabled);
     EXPECT_TRUE(ui.m_bTextSet);
+}
+
+// The panes of a split window show one text, so one language: a language
+// chosen in one pane (View As, the languages reloaded after the colours
+// changed, a save under another extension) colours every pane with it.
+TEST_F(TextCommandsTest, ALanguageChosenInOnePaneColoursEveryPane)
+{
+    int nUpper = -1;
+    for (int i = 0; i < m_pFrame->m_lexers.GetCount(); ++i)
+        if (m_pFrame->m_lexers.GetAt(i).GetMenuText() == "Upper")
+            nUpper = i;
+    ASSERT_GE(nUpper, 0);
+    const CLexerStyle upper = m_pFrame->m_lexers.GetAt(nUpper).GetStyle(0);
+    struct Way {
+        const char* name;
+        std::function<void(CDoodleView* pView)> choose;
+    } ways[] = {
+        {"View As", [&](CDoodleView*) { Command(ID_VIEW_AS_FIRST + nUpper); }},
+        {"languages reloaded",
+         [&](CDoodleView* pView) {
+             CDoodleFrame* pFrame = FrameOf(pView->GetDocument());
+             pFrame->SetViewAsIndex(nUpper);
+             pFrame->ApplyViewAs();
+         }},
+        {"another extension", [&](CDoodleView* pView) { pView->GetDocument()->ApplyLanguageForExtension(".up"); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        CDoodleView* pView = NewView("int main() { return 0; }|");
+        ASSERT_NE(pView, nullptr);
+        CSplitterWnd* pSplit = SplitInTwo(pView->GetDocument());
+        ASSERT_NE(pSplit, nullptr);
+        CDoodleView* pPanes[2] = {dynamic_cast<CDoodleView*>(pSplit->GetPane(0, 0)),
+                                  dynamic_cast<CDoodleView*>(pSplit->GetPane(1, 0))};
+        ASSERT_NE(pPanes[0], nullptr);
+        ASSERT_NE(pPanes[1], nullptr);
+        pPanes[1]->GetParentFrame()->SetActiveView(pPanes[1]);
+        for (CDoodleView* pPane : pPanes)
+            ASSERT_EQ(LexerName(pPane->GetEditor()), "cpp");
+
+        way.choose(pPanes[1]);
+        EXPECT_EQ(FrameOf(pView->GetDocument())->GetViewAsIndex(), nUpper);
+        for (int i = 0; i < 2; ++i) {
+            CMFCScintilla& ed = pPanes[i]->GetEditor();
+            EXPECT_EQ(LexerName(ed), "") << "pane " << i;
+            EXPECT_EQ((COLORREF)ed.Call(SCI_STYLEGETFORE, (uptr_t)upper.style), upper.fore) << "pane " << i;
+            EXPECT_EQ((COLORREF)ed.Call(SCI_STYLEGETBACK, (uptr_t)upper.style), upper.back) << "pane " << i;
+        }
+        pView->GetDocument()->SetModifiedFlag(FALSE);
+        pView->GetDocument()->OnCloseDocument();
+        PumpMessages();
+    }
 }
 
 TEST_F(TextCommandsTest, ViewAsMoreOpensTheListAtTheCurrentLanguage)
