@@ -894,6 +894,41 @@ TEST_F(TextCommandsTest, MacroOfTypedLinesIndentsWhereItPlays)
     }
 }
 
+// A macro of a menu command acts on the line where it plays, as the command
+// would there, not on the line where it was recorded.
+TEST_F(TextCommandsTest, MacroOfALineCommandActsWhereItPlays)
+{
+    struct Case {
+        const char* name;
+        UINT id;
+        const char* before;  // marked text: the caret where it is recorded
+        Sci_Position playAt; // caret where the macro plays (after recording)
+        const char* played;  // marked text after playing
+    } cases[] = {
+        {"Indent Right", ID_EDIT_INDENT_RIGHT, "on|e\r\ntwo\r\nthree", 16, "    one\r\ntwo\r\n    |three"},
+        {"Indent Left", ID_EDIT_INDENT_LEFT, "    on|e\r\n    two\r\n    three", 20,
+         "one\r\n    two\r\n|three"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        qmtest::MessageBoxRecorder boxes;
+        CDoodleView* pView = NewView(c.before);
+        ASSERT_NE(pView, nullptr);
+        CMFCScintilla& ed = pView->GetEditor();
+        pView->StartMacroRecording("line");
+        Command(c.id);
+        pView->StopMacroRecording();
+
+        ed.SetSel(c.playAt, c.playAt);
+        pView->PlayMacro(pView->GetMacro());
+        EXPECT_EQ(Show(ed), c.played);
+        EXPECT_TRUE(boxes.Texts().empty());
+        pView->GetDocument()->SetModifiedFlag(FALSE);
+        pView->GetDocument()->OnCloseDocument();
+        PumpMessages();
+    }
+}
+
 // Searches a macro plays go through the editor's guard: one with a regular
 // expression that would run away on a long line ends the playing with
 // "pattern too complex" (the text unchanged, the steps after it not played);
