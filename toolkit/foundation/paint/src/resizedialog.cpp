@@ -323,6 +323,21 @@ BOOL CQXResizeDialog::LoadPlacement(LPCSTR lpszSection)
         WINDOWPLACEMENT wp;
         memcpy(&wp, pData, sizeof(wp));
         wp.length = sizeof(wp);
+        // Only the place and size are taken from a stored state that would
+        // open the dialog minimised or hidden (damaged data): such a dialog
+        // looks as if the program hung.
+        switch (wp.showCmd) {
+        case SW_HIDE:
+        case SW_MINIMIZE:
+        case SW_SHOWMINIMIZED:
+        case SW_SHOWMINNOACTIVE:
+        case SW_FORCEMINIMIZE:
+            wp.showCmd = ::IsWindowVisible(m_hWnd) ? SW_SHOWNORMAL : SW_HIDE;
+            wp.flags &= ~(UINT)WPF_SETMINPOSITION;
+            break;
+        default:
+            break;
+        }
         bApplied = ::SetWindowPlacement(m_hWnd, &wp);
     }
     delete[] pData;
