@@ -121,10 +121,13 @@ void CMFCScintilla::DeleteWord()
     Call(SCI_DELWORDLEFT);
 }
 
+// From the line start by the component's own Home: a macro recorded meanwhile
+// then holds a move to the start of whatever line it plays on, not a jump to
+// a place in the recorded text.
 void CMFCScintilla::IndentRight()
 {
     if (!HasSelection())
-        GotoPos(PositionFromLine(GetCurrentLine()));
+        Call(SCI_HOME);
     Call(SCI_TAB);
 }
 
@@ -133,7 +136,7 @@ void CMFCScintilla::IndentLeft()
     // Out of the indentation SCI_BACKTAB only moves the caret back to a tab
     // stop; from the line start it takes one level off the line.
     if (!HasSelection())
-        GotoPos(PositionFromLine(GetCurrentLine()));
+        Call(SCI_HOME);
     Call(SCI_BACKTAB);
 }
 

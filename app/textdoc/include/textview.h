@@ -98,6 +98,9 @@ public:
     // View As: applies language record nIndex (the fallback record when it
     // equals the number of records); larger indexes do nothing.
     void SetLanguage(int nIndex);
+    // Shows the language record at the index (plain text past the last) in
+    // this pane only, leaving the frame's choice as it is.
+    void ShowLanguage(int nIndex);
     // Applies a language record with the current view settings.
     void ApplyLanguage(const CLexerConfig& config);
     BOOL HasSelection() const { return m_bHasSelection; }
@@ -107,6 +110,9 @@ public:
     // Stop Recording command also stores the macro).
     void StartMacroRecording(LPCSTR lpszName);
     void StopMacroRecording();
+    // What follows a typed character: the indentation of a new line, or of
+    // a closing brace (the language's nesting rule).
+    void IndentAfterTyping(int ch);
     // Sends every step of a macro to the editing window, in order; searches
     // with regular expressions go through the editor's guard, and one it
     // gives up ends the playing with "pattern too complex". While the steps
@@ -289,6 +295,7 @@ protected:
     BOOL m_bOwnScrollBars;
     CMacroStore m_macro;
     BOOL m_bRecording;
+    BOOL m_bIndenting;   // the indentation after a typed character is made
     BOOL m_bPlaying;     // PlayMacro runs
     BOOL m_bStopPlaying; // Stop was asked for while it runs
     // True while the view lives: a playing macro that handled messages

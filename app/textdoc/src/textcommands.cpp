@@ -352,6 +352,10 @@ void CDoodleView::PlayMacro(const CMacroStore& macro)
             AfxMessageBox(CMFCScintilla::kPatternTooComplex, MB_OK | MB_ICONEXCLAMATION);
             break;
         }
+        // A typed character is recorded as the text it put in; played, it
+        // is indented after as it was when typed.
+        if (step.msg == SCI_REPLACESEL && step.sparam.GetLength() == 1)
+            IndentAfterTyping((unsigned char)step.sparam[0]);
         if (::GetTickCount64() - nLastAnswer >= 50) {
             const bool bGoOn = HandleWaitingMessages();
             if (!*alive)

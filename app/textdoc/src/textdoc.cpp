@@ -266,7 +266,10 @@ void CDoodleDoc::ApplyLanguageForExtension(LPCSTR lpszExt)
     }
     if (CScintillaFrame* pTextFrame = GetTextFrame())
         pTextFrame->SetViewAsIndex(nIndex);
-    pView->ApplyLanguage(config);
+    // Every pane of a split frame shows the text in the same language.
+    for (POSITION pos = GetFirstViewPosition(); pos != NULL;)
+        if (CDoodleView* pText = dynamic_cast<CDoodleView*>(GetNextView(pos)))
+            pText->ApplyLanguage(config);
 }
 
 void CDoodleDoc::RefreshBackupSettings()

@@ -106,8 +106,7 @@ void CScintillaFrame::SetViewFont(LPCSTR lpszFace, int nSize, BOOL bBold, BOOL b
 
 void CScintillaFrame::ApplyViewAs()
 {
-    if (CDoodleView* pView = GetTextView())
-        pView->SetLanguage(m_nViewAsIndex);
+    ForEachPane(this, [&](CDoodleView* pView) { pView->ShowLanguage(m_nViewAsIndex); });
 }
 
 void CScintillaFrame::SetEditingValues(int nTabGuides, int nUseTabs, int nTabWidth, COLORREF clrCaretLine, int nAlpha)

@@ -165,7 +165,7 @@ BEGIN_MESSAGE_MAP(CDoodleView, CView)
 END_MESSAGE_MAP()
 
 CDoodleView::CDoodleView()
-    : m_nPageCount(0), m_bOwnScrollBars(TRUE), m_bRecording(FALSE), m_bPlaying(FALSE), m_bStopPlaying(FALSE),
+    : m_nPageCount(0), m_bOwnScrollBars(TRUE), m_bRecording(FALSE), m_bIndenting(FALSE), m_bPlaying(FALSE), m_bStopPlaying(FALSE),
       m_pAlive(std::make_shared<bool>(true)), m_bHasSelection(FALSE), m_bFolding(FALSE), m_bLineNumbers(FALSE)
 {
 }
@@ -544,7 +544,7 @@ void CDoodleView::SetCodeFolding(BOOL bOn)
     m_editor.SetFoldProperties(bOn);
     if (bOn) {
         CScintillaFrame* pFrame = dynamic_cast<CScintillaFrame*>(GetParentFrame());
-        SetLanguage(pFrame != NULL ? pFrame->GetViewAsIndex() : 0);
+        ShowLanguage(pFrame != NULL ? pFrame->GetViewAsIndex() : 0);
     }
 }
 
@@ -695,6 +695,20 @@ void CDoodleView::OnGotoLine()
     m_editor.GotoLine(nLine, TRUE);
 }
 
+void CDoodleView::IndentAfterTyping(int ch)
+{
+    IEditorFrame* pFrame = GetEditorFrame();
+    BOOL bSmart = FALSE;
+    CLexerConfigList* pList = pFrame != NULL ? pFrame->GetLexerConfigs() : NULL;
+    CScintillaFrame* pTextFrame = dynamic_cast<CScintillaFrame*>(GetParentFrame());
+    if (pList != NULL && pTextFrame != NULL && pList->GetCount() > 0)
+        bSmart = pList->GetAt(pTextFrame->GetViewAsIndex()).GetAutoNest();
+    const BOOL bWasIndenting = m_bIndenting;
+    m_bIndenting = TRUE;
+    m_editor.AutoIndent(ch, bSmart);
+    m_bIndenting = bWasIndenting;
+}
+
 void CDoodleView::StartMacroRecording(LPCSTR lpszName)
 {
     m_macro.BeginRecording(lpszName);
@@ -757,10 +771,28 @@ void CDoodleView::SetLanguage(int nIndex)
     int nCount = pList != NULL ? pList->GetCount() : 0;
     if (nIndex < 0 || nIndex > nCount)
         return;
-    if (CScintillaFrame* pTextFrame = dynamic_cast<CScintillaFrame*>(GetParentFrame()))
-        pTextFrame->SetViewAsIndex(nIndex);
+    // The language is the frame's: every pane of a split frame shows it
+    // (the panes share one text, and so its colouring).
+    CScintillaFrame* pTextFrame = dynamic_cast<CScintillaFrame*>(GetParentFrame());
+    CDocument* pDoc = GetDocument();
+    if (pTextFrame == NULL || pDoc == NULL) {
+        ShowLanguage(nIndex);
+        return;
+    }
+    pTextFrame->SetViewAsIndex(nIndex);
+    for (POSITION pos = pDoc->GetFirstViewPosition(); pos != NULL;) {
+        CDoodleView* pView = dynamic_cast<CDoodleView*>(pDoc->GetNextView(pos));
+        if (pView != NULL && pView->GetParentFrame() == pTextFrame)
+            pView->ShowLanguage(nIndex);
+    }
+}
+
+void CDoodleView::ShowLanguage(int nIndex)
+{
+    IEditorFrame* pFrame = GetEditorFrame();
+    CLexerConfigList* pList = pFrame != NULL ? pFrame->GetLexerConfigs() : NULL;
     // Past the last record: plain text.
-    ApplyLanguage(pList != NULL && nIndex < nCount ? pList->GetAt(nIndex) : CLexerConfigList::MakeFallback());
+    ApplyLanguage(pList != NULL ? pList->GetAt(nIndex) : CLexerConfigList::MakeFallback());
 }
 
 // ---------------------------------------------------------------------------
@@ -801,15 +833,9 @@ void CDoodleView::OnEditorNotify(const SCNotification* pNotify)
     CDoodleDoc* pDoc = GetDocument();
     IEditorFrame* pFrame = GetEditorFrame();
     switch (pNotify->nmhdr.code) {
-    case SCN_CHARADDED: {
-        BOOL bSmart = FALSE;
-        CLexerConfigList* pList = pFrame != NULL ? pFrame->GetLexerConfigs() : NULL;
-        CScintillaFrame* pTextFrame = dynamic_cast<CScintillaFrame*>(GetParentFrame());
-        if (pList != NULL && pTextFrame != NULL && pList->GetCount() > 0)
-            bSmart = pList->GetAt(pTextFrame->GetViewAsIndex()).GetAutoNest();
-        m_editor.AutoIndent(pNotify->ch, bSmart);
+    case SCN_CHARADDED:
+        IndentAfterTyping(pNotify->ch);
         break;
-    }
     case SCN_SAVEPOINTREACHED:
         if (pDoc != NULL)
             pDoc->SetModifiedFlag(FALSE);
@@ -850,7 +876,9 @@ void CDoodleView::OnEditorNotify(const SCNotification* pNotify)
             m_editor.SetLineNumberMargin(1, CMFCScintilla::LINENUMBER_MARGIN);
         break;
     case SCN_MACRORECORD:
-        if (m_bRecording)
+        // The caret move of the indentation is no step: it names a place in
+        // this text, and playing the typed character indents again.
+        if (m_bRecording && !m_bIndenting)
             m_macro.AddStep((int)pNotify->message, pNotify->wParam, pNotify->lParam);
         break;
     case SCN_MARGINCLICK: {

@@ -233,6 +233,15 @@ std::string SaveScreenshot(CWnd* pWnd, const char* name)
     return out;
 }
 
+CSplitterWnd* SplitInTwo(CDoodleDoc* pDoc)
+{
+    CDoodleFrame* pFrame = pDoc != NULL ? FrameOf(pDoc) : NULL;
+    if (pFrame == NULL || !pFrame->GetSplitter().SplitRow(120))
+        return NULL;
+    PumpMessages();
+    return pFrame->GetSplitter().GetRowCount() == 2 ? &pFrame->GetSplitter() : NULL;
+}
+
 void Type(CMFCScintilla& editor, const std::string& text)
 {
     for (char ch : text) {

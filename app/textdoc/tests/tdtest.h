@@ -116,6 +116,9 @@ protected:
 std::string EditorText(CMFCScintilla& editor);
 CMFCScintilla& Editor(CDoodleDoc* pDoc);
 CDoodleFrame* FrameOf(CDoodleDoc* pDoc);
+// The splitter of the document's frame, split into two rows; NULL when the
+// document has no frame or the frame would not split.
+CSplitterWnd* SplitInTwo(CDoodleDoc* pDoc);
 // The name of the lexer the editing window uses ("" for none).
 std::string LexerName(CMFCScintilla& editor);
 // The visible common file dialog of this thread and its child that holds

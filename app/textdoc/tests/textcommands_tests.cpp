@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -536,6 +537,58 @@ TEST_F(TextCommandsTest, ViewAsEntriesSwitchTheLanguage)
     EXPECT_TRUE(ui.m_bTextSet);
 }
 
+// The panes of a split window show one text, so one language: a language
+// chosen in one pane (View As, the languages reloaded after the colours
+// changed, a save under another extension) colours every pane with it.
+TEST_F(TextCommandsTest, ALanguageChosenInOnePaneColoursEveryPane)
+{
+    int nUpper = -1;
+    for (int i = 0; i < m_pFrame->m_lexers.GetCount(); ++i)
+        if (m_pFrame->m_lexers.GetAt(i).GetMenuText() == "Upper")
+            nUpper = i;
+    ASSERT_GE(nUpper, 0);
+    const CLexerStyle upper = m_pFrame->m_lexers.GetAt(nUpper).GetStyle(0);
+    struct Way {
+        const char* name;
+        std::function<void(CDoodleView* pView)> choose;
+    } ways[] = {
+        {"View As", [&](CDoodleView*) { Command(ID_VIEW_AS_FIRST + nUpper); }},
+        {"languages reloaded",
+         [&](CDoodleView* pView) {
+             CDoodleFrame* pFrame = FrameOf(pView->GetDocument());
+             pFrame->SetViewAsIndex(nUpper);
+             pFrame->ApplyViewAs();
+         }},
+        {"another extension", [&](CDoodleView* pView) { pView->GetDocument()->ApplyLanguageForExtension(".up"); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        CDoodleView* pView = NewView("int main() { return 0; }|");
+        ASSERT_NE(pView, nullptr);
+        CSplitterWnd* pSplit = SplitInTwo(pView->GetDocument());
+        ASSERT_NE(pSplit, nullptr);
+        CDoodleView* pPanes[2] = {dynamic_cast<CDoodleView*>(pSplit->GetPane(0, 0)),
+                                  dynamic_cast<CDoodleView*>(pSplit->GetPane(1, 0))};
+        ASSERT_NE(pPanes[0], nullptr);
+        ASSERT_NE(pPanes[1], nullptr);
+        pPanes[1]->GetParentFrame()->SetActiveView(pPanes[1]);
+        for (CDoodleView* pPane : pPanes)
+            ASSERT_EQ(LexerName(pPane->GetEditor()), "cpp");
+
+        way.choose(pPanes[1]);
+        EXPECT_EQ(FrameOf(pView->GetDocument())->GetViewAsIndex(), nUpper);
+        for (int i = 0; i < 2; ++i) {
+            CMFCScintilla& ed = pPanes[i]->GetEditor();
+            EXPECT_EQ(LexerName(ed), "") << "pane " << i;
+            EXPECT_EQ((COLORREF)ed.Call(SCI_STYLEGETFORE, (uptr_t)upper.style), upper.fore) << "pane " << i;
+            EXPECT_EQ((COLORREF)ed.Call(SCI_STYLEGETBACK, (uptr_t)upper.style), upper.back) << "pane " << i;
+        }
+        pView->GetDocument()->SetModifiedFlag(FALSE);
+        pView->GetDocument()->OnCloseDocument();
+        PumpMessages();
+    }
+}
+
 TEST_F(TextCommandsTest, ViewAsMoreOpensTheListAtTheCurrentLanguage)
 {
     CDoodleView* pView = NewView("x|");
@@ -797,6 +850,83 @@ TEST_F(TextCommandsTest, MacroRecordStopAndPlay)
     }
     EXPECT_EQ(EditorText(pOther->GetEditor()), "HEY");
     EXPECT_TRUE(boxes.Texts().empty());
+}
+
+// Lines typed while recording are indented as typing indents them, and a
+// played macro indents its lines the same way where it plays: the caret move
+// of the indentation is not recorded as a place in the recorded text.
+TEST_F(TextCommandsTest, MacroOfTypedLinesIndentsWhereItPlays)
+{
+    struct Case {
+        const char* name;
+        const char* before;   // marked text: the caret where recording starts
+        const char* keys;     // typed ('\n' presses Enter)
+        const char* recorded; // marked text after recording
+        Sci_Position playAt;  // caret where the macro plays (in recorded)
+        const char* played;   // marked text after playing
+    } cases[] = {
+        {"new line keeps the indentation", "void f()\r\n{\r\n    int a;|\r\n    int b;\r\n}", "\nx;",
+         "void f()\r\n{\r\n    int a;\r\n    x;|\r\n    int b;\r\n}", 43,
+         "void f()\r\n{\r\n    int a;\r\n    x;\r\n    int b;\r\n    x;|\r\n}"},
+        {"new line after an opening brace nests", "if (a) {|\r\n}\r\n        while (b) {\r\n        }", "\nx;",
+         "if (a) {\r\n    x;|\r\n}\r\n        while (b) {\r\n        }", 40,
+         "if (a) {\r\n    x;\r\n}\r\n        while (b) {\r\n            x;|\r\n        }"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        qmtest::MessageBoxRecorder boxes;
+        CDoodleView* pView = NewView(c.before);
+        ASSERT_NE(pView, nullptr);
+        CMFCScintilla& ed = pView->GetEditor();
+        ed.SetFocus();
+        pView->StartMacroRecording("lines");
+        Type(ed, c.keys);
+        pView->StopMacroRecording();
+        ASSERT_EQ(Show(ed), c.recorded);
+
+        ed.SetSel(c.playAt, c.playAt);
+        pView->PlayMacro(pView->GetMacro());
+        EXPECT_EQ(Show(ed), c.played);
+        EXPECT_TRUE(boxes.Texts().empty());
+        pView->GetDocument()->SetModifiedFlag(FALSE);
+        pView->GetDocument()->OnCloseDocument();
+        PumpMessages();
+    }
+}
+
+// A macro of a menu command acts on the line where it plays, as the command
+// would there, not on the line where it was recorded.
+TEST_F(TextCommandsTest, MacroOfALineCommandActsWhereItPlays)
+{
+    struct Case {
+        const char* name;
+        UINT id;
+        const char* before;  // marked text: the caret where it is recorded
+        Sci_Position playAt; // caret where the macro plays (after recording)
+        const char* played;  // marked text after playing
+    } cases[] = {
+        {"Indent Right", ID_EDIT_INDENT_RIGHT, "on|e\r\ntwo\r\nthree", 16, "    one\r\ntwo\r\n    |three"},
+        {"Indent Left", ID_EDIT_INDENT_LEFT, "    on|e\r\n    two\r\n    three", 20,
+         "one\r\n    two\r\n|three"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        qmtest::MessageBoxRecorder boxes;
+        CDoodleView* pView = NewView(c.before);
+        ASSERT_NE(pView, nullptr);
+        CMFCScintilla& ed = pView->GetEditor();
+        pView->StartMacroRecording("line");
+        Command(c.id);
+        pView->StopMacroRecording();
+
+        ed.SetSel(c.playAt, c.playAt);
+        pView->PlayMacro(pView->GetMacro());
+        EXPECT_EQ(Show(ed), c.played);
+        EXPECT_TRUE(boxes.Texts().empty());
+        pView->GetDocument()->SetModifiedFlag(FALSE);
+        pView->GetDocument()->OnCloseDocument();
+        PumpMessages();
+    }
 }
 
 // Searches a macro plays go through the editor's guard: one with a regular

@@ -303,21 +303,6 @@ TEST(TextDocPaths, LineEndingModeComesFromTheFirstLineBreak)
         EXPECT_EQ(DetectEOLMode(c.text, strlen(c.text), EOL_CRLF), c.mode) << c.text;
 }
 
-namespace {
-
-// The splitter of the document's frame, split into two rows; NULL when the
-// document has no frame or the frame would not split.
-CSplitterWnd* SplitInTwo(CDoodleDoc* pDoc)
-{
-    CDoodleFrame* pFrame = pDoc != NULL ? FrameOf(pDoc) : NULL;
-    if (pFrame == NULL || !pFrame->GetSplitter().SplitRow(120))
-        return NULL;
-    PumpMessages();
-    return pFrame->GetSplitter().GetRowCount() == 2 ? &pFrame->GetSplitter() : NULL;
-}
-
-} // namespace
-
 // Two panes of the splitter show one text: typing in one changes the other.
 TEST_F(TextDocTest, SplitterPanesShareTheText)
 {

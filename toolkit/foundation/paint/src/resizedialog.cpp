@@ -62,8 +62,13 @@ void MakePlacementUsable(HWND hWnd, WINDOWPLACEMENT& wp)
     const LONG_PTR style = ::GetWindowLongPtrA(hWnd, GWL_STYLE);
     const LONG_PTR exStyle = ::GetWindowLongPtrA(hWnd, GWL_EXSTYLE);
     wp.flags = 0;
-    if (wp.showCmd != SW_SHOWMAXIMIZED || !(style & WS_MAXIMIZEBOX))
-        wp.showCmd = SW_SHOWNORMAL;
+    if (wp.showCmd != SW_SHOWMAXIMIZED || !(style & WS_MAXIMIZEBOX)) {
+        // A state that would hide or minimise the dialog gives only its
+        // place: a dialog not shown yet stays so until it is shown.
+        const bool bHiding = wp.showCmd == SW_HIDE || wp.showCmd == SW_MINIMIZE || wp.showCmd == SW_SHOWMINIMIZED ||
+                             wp.showCmd == SW_SHOWMINNOACTIVE || wp.showCmd == SW_FORCEMINIMIZE;
+        wp.showCmd = bHiding && !::IsWindowVisible(hWnd) ? SW_HIDE : SW_SHOWNORMAL;
+    }
     // The normal rectangle of a top-level window that is no tool window is
     // in workspace coordinates: relative to the primary monitor's work area.
     POINT ptOrigin = {0, 0};

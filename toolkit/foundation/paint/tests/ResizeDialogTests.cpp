@@ -8,6 +8,7 @@
 #include <qmtest/qmatedriver.h>
 
 #include <functional>
+#include <string>
 
 using namespace dlgtest;
 
@@ -338,6 +339,49 @@ TEST_F(ResizeDialogTest, DamagedPlacementOpensTheDialogNormalOnTheWorkArea)
         EXPECT_GE(ClientSize(h).cx, dlg->m_layout.m_szMin.cx);
         EXPECT_GE(ClientSize(h).cy, dlg->m_layout.m_szMin.cy);
         Close(dlg);
+    }
+}
+
+// A stored placement that is minimised or hidden (damaged data) gives the
+// dialog its place and size but neither state: it opens as a normal window.
+TEST_F(ResizeDialogTest, PlacementThatIsMinimisedOrHiddenOpensNormal)
+{
+    RegistryApp app;
+    const CRect place(140, 90, 520, 380);
+    struct Row {
+        const char* name;
+        UINT showCmd;
+    } rows[] = {
+        {"minimised", SW_SHOWMINIMIZED},
+        {"minimise", SW_MINIMIZE},
+        {"minimised inactive", SW_SHOWMINNOACTIVE},
+        {"forced", SW_FORCEMINIMIZE},
+        {"hidden", SW_HIDE},
+    };
+    for (const Row& r : rows) {
+        for (bool bShown : {false, true}) {
+            SCOPED_TRACE(std::string(r.name) + (bShown ? ", dialog shown" : ", dialog not shown yet"));
+            WINDOWPLACEMENT wp = {};
+            wp.length = sizeof(wp);
+            wp.flags = WPF_SETMINPOSITION;
+            wp.showCmd = r.showCmd;
+            wp.ptMinPosition = CPoint(0, 1000);
+            wp.ptMaxPosition = CPoint(-1, -1);
+            wp.rcNormalPosition = place;
+            app.SetBinary("MinimisedDialog", "WindowPlacement", reinterpret_cast<const BYTE*>(&wp), sizeof(wp));
+            auto dlg = Open(WS_THICKFRAME, nullptr);
+            HWND h = dlg->GetSafeHwnd();
+            if (bShown)
+                ::ShowWindow(h, SW_SHOWNORMAL);
+            EXPECT_TRUE(dlg->LoadPlacement("MinimisedDialog"));
+            PumpMessages();
+            EXPECT_FALSE(::IsIconic(h));
+            EXPECT_EQ(bShown, ::IsWindowVisible(h) != FALSE);
+            CRect rc;
+            ::GetWindowRect(h, &rc);
+            EXPECT_EQ(place, rc);
+            Close(dlg);
+        }
     }
 }
 
