@@ -110,6 +110,38 @@ protected:
             },
             10000);
     }
+    // Starts with no stored layout, floats the Function List and closes:
+    // the saved layout holds it floating. The registry path of its section
+    // there (empty, with a failure added, unless exactly one holds it).
+    std::string SaveTheListFloatingAndFindItsSection()
+    {
+        const std::string layouts = std::string(QM_REGKEY_APP) + "\\DockingPaneLayouts";
+        qmtest::DeleteRegistryTree(HKEY_CURRENT_USER, layouts.c_str());
+        if (Start() == nullptr || !DockedAndLaidOut()) {
+            ADD_FAILURE() << "the Function List is not docked at the start";
+            return std::string();
+        }
+        qmtest::DoubleClickAt(CaptionPoint());
+        const bool bFloated = qmtest::WaitUntil([&] { return ListFrame() != nullptr; }, 10000);
+        if (!Close() || !bFloated) {
+            ADD_FAILURE() << (bFloated ? "the program did not close" : "the pane did not float");
+            return std::string();
+        }
+        std::vector<std::string> found;
+        for (int i = 1; i <= 64; ++i) {
+            std::string section = layouts + "\\NormalLayout\\Pane-" + std::to_string(i);
+            DWORD type = 0;
+            std::vector<BYTE> data;
+            if (qmtest::ReadRegistryValue(HKEY_CURRENT_USER, section, "ID", type, data) && type == REG_DWORD &&
+                data.size() == 4 && *reinterpret_cast<const DWORD*>(data.data()) == (DWORD)kPaneFunctionList)
+                found.push_back(section);
+        }
+        if (found.size() != 1) {
+            ADD_FAILURE() << "the saved layout holds " << found.size() << " sections of the Function List";
+            return std::string();
+        }
+        return found[0];
+    }
     // The tabbed container (docked, floating or slid out) that holds a
     // pane's window; null when none does.
     HWND ContainerOfPane(int id) const
@@ -528,29 +560,12 @@ TEST_F(PanesTest, ASavedLayoutWithAPaneOfAForeignOrRepeatedIdIsNotApplied)
         {"an id the editor has no pane of", 12345},
         {"the File Explorer's id", kPaneFileExplorer},
     };
-    const std::string layout = std::string(QM_REGKEY_APP) + "\\DockingPaneLayouts\\NormalLayout";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        qmtest::DeleteRegistryTree(HKEY_CURRENT_USER, (std::string(QM_REGKEY_APP) + "\\DockingPaneLayouts").c_str());
-        ASSERT_NE(nullptr, Start());
-        ASSERT_TRUE(DockedAndLaidOut());
-        qmtest::DoubleClickAt(CaptionPoint());
-        ASSERT_TRUE(qmtest::WaitUntil([&] { return ListFrame() != nullptr; }, 10000)) << "the pane did not float";
-        ASSERT_TRUE(Close());
-
         // The Function List's section of the saved layout takes the id.
-        int changed = 0;
-        for (int i = 1; i <= 64; ++i) {
-            std::string section = layout + "\\Pane-" + std::to_string(i);
-            DWORD type = 0;
-            std::vector<BYTE> data;
-            if (qmtest::ReadRegistryValue(HKEY_CURRENT_USER, section, "ID", type, data) && type == REG_DWORD &&
-                data.size() == 4 && *reinterpret_cast<const DWORD*>(data.data()) == (DWORD)kPaneFunctionList) {
-                ASSERT_TRUE(qmtest::WriteRegistryDword(HKEY_CURRENT_USER, section, "ID", c.id));
-                ++changed;
-            }
-        }
-        ASSERT_EQ(1, changed) << "the saved layout holds no Function List";
+        const std::string section = SaveTheListFloatingAndFindItsSection();
+        ASSERT_FALSE(section.empty());
+        ASSERT_TRUE(qmtest::WriteRegistryDword(HKEY_CURRENT_USER, section, "ID", c.id));
 
         ASSERT_NE(nullptr, Start());
         EXPECT_TRUE(DockedAndLaidOut()) << "the Function List is not in its own docked place";
@@ -576,32 +591,15 @@ TEST_F(PanesTest, APaneWhoseStoredTitleIsDamagedKeepsItsOwnTitle)
         {"a number", REG_DWORD, std::string(reinterpret_cast<const char*>(&five), sizeof(five))},
         {"an empty text", REG_SZ, std::string(1, '\0')},
     };
-    const std::string layouts = std::string(QM_REGKEY_APP) + "\\DockingPaneLayouts";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        qmtest::DeleteRegistryTree(HKEY_CURRENT_USER, layouts.c_str());
-        ASSERT_NE(nullptr, Start());
-        ASSERT_TRUE(DockedAndLaidOut());
-        qmtest::DoubleClickAt(CaptionPoint());
-        ASSERT_TRUE(qmtest::WaitUntil([&] { return ListFrame() != nullptr; }, 10000)) << "the pane did not float";
-        ASSERT_TRUE(Close());
-
-        int changed = 0;
-        for (int i = 1; i <= 64; ++i) {
-            std::string section = layouts + "\\NormalLayout\\Pane-" + std::to_string(i);
-            DWORD type = 0;
-            std::vector<BYTE> data;
-            if (!qmtest::ReadRegistryValue(HKEY_CURRENT_USER, section, "ID", type, data) || type != REG_DWORD ||
-                data.size() != 4 || *reinterpret_cast<const DWORD*>(data.data()) != (DWORD)kPaneFunctionList)
-                continue;
-            HKEY key = nullptr;
-            ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExA(HKEY_CURRENT_USER, section.c_str(), 0, KEY_SET_VALUE, &key));
-            EXPECT_EQ(ERROR_SUCCESS, RegSetValueExA(key, "Title", 0, c.type, reinterpret_cast<const BYTE*>(c.bytes.data()),
-                                                    static_cast<DWORD>(c.bytes.size())));
-            RegCloseKey(key);
-            ++changed;
-        }
-        ASSERT_EQ(1, changed) << "the saved layout holds no Function List";
+        const std::string section = SaveTheListFloatingAndFindItsSection();
+        ASSERT_FALSE(section.empty());
+        HKEY key = nullptr;
+        ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExA(HKEY_CURRENT_USER, section.c_str(), 0, KEY_SET_VALUE, &key));
+        EXPECT_EQ(ERROR_SUCCESS, RegSetValueExA(key, "Title", 0, c.type, reinterpret_cast<const BYTE*>(c.bytes.data()),
+                                                static_cast<DWORD>(c.bytes.size())));
+        RegCloseKey(key);
 
         ASSERT_NE(nullptr, Start());
         ASSERT_TRUE(qmtest::WaitUntil([&] { return ListFrame() != nullptr; }, 20000)) << "not floating after a restart";
@@ -623,28 +621,11 @@ TEST_F(PanesTest, APaneWhoseStoredOptionsAreDamagedDocksByADoubleClick)
         {"may not dock", 0x20},
         {"every bit", 0xFFFFFFFF},
     };
-    const std::string layouts = std::string(QM_REGKEY_APP) + "\\DockingPaneLayouts";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        qmtest::DeleteRegistryTree(HKEY_CURRENT_USER, layouts.c_str());
-        ASSERT_NE(nullptr, Start());
-        ASSERT_TRUE(DockedAndLaidOut());
-        qmtest::DoubleClickAt(CaptionPoint());
-        ASSERT_TRUE(qmtest::WaitUntil([&] { return ListFrame() != nullptr; }, 10000)) << "the pane did not float";
-        ASSERT_TRUE(Close());
-
-        int changed = 0;
-        for (int i = 1; i <= 64; ++i) {
-            std::string section = layouts + "\\NormalLayout\\Pane-" + std::to_string(i);
-            DWORD type = 0;
-            std::vector<BYTE> data;
-            if (qmtest::ReadRegistryValue(HKEY_CURRENT_USER, section, "ID", type, data) && type == REG_DWORD &&
-                data.size() == 4 && *reinterpret_cast<const DWORD*>(data.data()) == (DWORD)kPaneFunctionList) {
-                ASSERT_TRUE(qmtest::WriteRegistryDword(HKEY_CURRENT_USER, section, "Options", c.options));
-                ++changed;
-            }
-        }
-        ASSERT_EQ(1, changed) << "the saved layout holds no Function List";
+        const std::string section = SaveTheListFloatingAndFindItsSection();
+        ASSERT_FALSE(section.empty());
+        ASSERT_TRUE(qmtest::WriteRegistryDword(HKEY_CURRENT_USER, section, "Options", c.options));
 
         ASSERT_NE(nullptr, Start());
         ASSERT_TRUE(qmtest::WaitUntil([&] { return ListFrame() != nullptr; }, 20000)) << "not floating after a restart";
