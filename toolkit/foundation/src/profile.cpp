@@ -392,13 +392,8 @@ BOOL CQXWindowPlacement::KeepOnScreen(HWND hWnd)
     POINT ptOrigin = {0, 0};
     LONG_PTR exStyle = hWnd != NULL ? ::GetWindowLongPtrA(hWnd, GWL_EXSTYLE) : 0;
     BOOL bWorkspace = hWnd == NULL || ((exStyle & WS_EX_TOOLWINDOW) == 0 && ::GetParent(hWnd) == NULL);
-    if (bWorkspace) {
-        RECT rcPrimary = {0, 0, 0, 0};
-        if (::SystemParametersInfoA(SPI_GETWORKAREA, 0, &rcPrimary, 0)) {
-            ptOrigin.x = rcPrimary.left;
-            ptOrigin.y = rcPrimary.top;
-        }
-    }
+    if (bWorkspace)
+        ptOrigin = QxWorkspaceOrigin();
     RECT rc = m_wp.rcNormalPosition;
     ::OffsetRect(&rc, ptOrigin.x, ptOrigin.y);
     RECT rcWork = GetMultiMonitorHelper()->GetWorkAreaNearestRect(&rc);

@@ -251,6 +251,17 @@ RECT CQXPMultiMonitor::GetWorkAreaNearestRect(LPCRECT lpRect) const
     return GetWorkArea(m_pfnMonitorFromRect ? m_pfnMonitorFromRect(&rcProbe, MONITOR_DEFAULTTONEAREST) : NULL);
 }
 
+POINT AFXAPI QxWorkspaceOrigin()
+{
+    POINT pt = {0, 0};
+    RECT rcPrimary = {0, 0, 0, 0};
+    if (::SystemParametersInfoA(SPI_GETWORKAREA, 0, &rcPrimary, 0)) {
+        pt.x = rcPrimary.left;
+        pt.y = rcPrimary.top;
+    }
+    return pt;
+}
+
 BOOL AFXAPI QxFitRectToWorkArea(RECT& rc, const RECT& rcWork, SIZE szMin)
 {
     const RECT rcOld = rc;

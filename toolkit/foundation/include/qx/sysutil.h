@@ -154,6 +154,12 @@ CQXPMultiMonitor* AFXAPI GetMultiMonitorHelper();
 // counts as size 0. TRUE when rc changed.
 BOOL AFXAPI QxFitRectToWorkArea(RECT& rc, const RECT& rcWork, SIZE szMin);
 
+// Where a stored normal rectangle of a top-level window that is no tool
+// window is measured from: the top left of the primary monitor's work area
+// (window placements are in workspace coordinates); (0, 0) when it cannot
+// be read.
+POINT AFXAPI QxWorkspaceOrigin();
+
 // The registered message "QXPRefreshTabClient": the command bars send it to
 // their frame's MDI client when they were redrawn for a new theme or
 // setting; a tab client there refreshes its strips and lays the frame out.

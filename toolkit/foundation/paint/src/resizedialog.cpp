@@ -72,13 +72,8 @@ void MakePlacementUsable(HWND hWnd, WINDOWPLACEMENT& wp)
     // The normal rectangle of a top-level window that is no tool window is
     // in workspace coordinates: relative to the primary monitor's work area.
     POINT ptOrigin = {0, 0};
-    if (!(style & WS_CHILD) && !(exStyle & WS_EX_TOOLWINDOW)) {
-        RECT rcPrimary = {0, 0, 0, 0};
-        if (::SystemParametersInfoA(SPI_GETWORKAREA, 0, &rcPrimary, 0)) {
-            ptOrigin.x = rcPrimary.left;
-            ptOrigin.y = rcPrimary.top;
-        }
-    }
+    if (!(style & WS_CHILD) && !(exStyle & WS_EX_TOOLWINDOW))
+        ptOrigin = QxWorkspaceOrigin();
     RECT rc = wp.rcNormalPosition;
     ::OffsetRect(&rc, ptOrigin.x, ptOrigin.y);
     // No minimum here: the dialog's own minimum size applies when it is placed.
