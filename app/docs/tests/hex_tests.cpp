@@ -235,13 +235,13 @@ TEST_F(HexDocTest, AFileLargerThanFourGigabytesIsRefusedWithItsReason)
     HANDLE h = ::CreateFileA(path.c_str(), GENERIC_WRITE, 0, NULL, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, NULL);
     ASSERT_NE(INVALID_HANDLE_VALUE, h);
     LARGE_INTEGER size;
-    size.QuadPart = 0x100000000LL + 16; // sparse where the file system allows
+    size.QuadPart = 0x100000000LL + 16; // sparse: no disk room is taken
     const bool sized = ::SetFilePointerEx(h, size, NULL, FILE_BEGIN) && ::SetEndOfFile(h);
+    const DWORD dwError = sized ? 0 : ::GetLastError();
     ::CloseHandle(h);
-    if (!sized) {
+    if (!sized)
         ::DeleteFileA(path.c_str());
-        GTEST_SKIP() << "platform limit: no room for a file of 4 GB on this disk";
-    }
+    ASSERT_TRUE(sized) << "the file could not be made 4 GB long: error " << dwError;
     qmtest::MessageBoxRecorder boxes;
     CDocument* pDoc = m_pHexTemplate->OpenDocumentFile(path.c_str());
     EXPECT_TRUE(pDoc == NULL);
