@@ -6,6 +6,8 @@
 
 #include <vector>
 
+#include <qx/sysutil.h>
+
 BEGIN_MESSAGE_MAP(CMacroDialog, CQXResizeDialog)
     ON_LBN_SELCHANGE(IDC_MACRO_LIST, OnSelChange)
     ON_BN_CLICKED(IDC_MACRO_RUN, OnRun)
@@ -40,17 +42,10 @@ BOOL CMacroDialog::OnInitDialog()
 
 void CMacroDialog::FillList()
 {
-    // The buttons go off until a macro is selected again. One of them may
-    // have the focus (Delete or Rename, just pressed): the focus goes to the
-    // list first, or the dialog would be left with none and no key (not
-    // even Esc) would reach it until the mouse chose a control.
-    HWND hFocus = ::GetFocus();
+    // The buttons go off until a macro is selected again; one of them may
+    // have the focus (Delete or Rename, just pressed): it goes to the list.
     for (int nID : {IDC_MACRO_RUN, IDC_MACRO_DELETE, IDC_MACRO_RENAME})
-        if (hFocus != NULL && hFocus == ::GetDlgItem(m_hWnd, nID))
-            GotoDlgCtrl(&m_list);
-    GetDlgItem(IDC_MACRO_RUN)->EnableWindow(FALSE);
-    GetDlgItem(IDC_MACRO_DELETE)->EnableWindow(FALSE);
-    GetDlgItem(IDC_MACRO_RENAME)->EnableWindow(FALSE);
+        QxEnableDlgItem(this, nID, FALSE, &m_list);
     m_strSelectedName.Empty();
     m_list.ResetContent();
     // File order; a macro without a name attribute is left out without

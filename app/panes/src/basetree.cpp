@@ -66,14 +66,14 @@ BOOL CBaseTreeCtrl::PreTranslateMessage(MSG* pMsg)
     // While a label is edited its box takes the keys (Ctrl+V pastes there,
     // Delete deletes there, Enter and Escape end the edit): the frame's
     // shortcuts would act on the document behind the tree.
-    if ((pMsg->message == WM_KEYDOWN || pMsg->message == WM_KEYUP || pMsg->message == WM_CHAR) &&
-        pMsg->hwnd != NULL && pMsg->hwnd == (HWND)::SendMessageA(m_hWnd, TVM_GETEDITCONTROL, 0, 0)) {
-        ::TranslateMessage(pMsg);
-        ::DispatchMessageA(pMsg);
-        return TRUE;
-    }
-    if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_F2 && pMsg->hwnd == m_hWnd &&
-        ::GetKeyState(VK_CONTROL) >= 0 && ::GetKeyState(VK_SHIFT) >= 0 && ::GetKeyState(VK_MENU) >= 0) {
+    const bool bLabelKey = (pMsg->message == WM_KEYDOWN || pMsg->message == WM_KEYUP || pMsg->message == WM_CHAR) &&
+                           pMsg->hwnd != NULL &&
+                           pMsg->hwnd == (HWND)::SendMessageA(m_hWnd, TVM_GETEDITCONTROL, 0, 0);
+    // F2 alone renames in the tree.
+    const bool bRename = pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_F2 && pMsg->hwnd == m_hWnd &&
+                         ::GetKeyState(VK_CONTROL) >= 0 && ::GetKeyState(VK_SHIFT) >= 0 &&
+                         ::GetKeyState(VK_MENU) >= 0;
+    if (bLabelKey || bRename) {
         ::TranslateMessage(pMsg);
         ::DispatchMessageA(pMsg);
         return TRUE;

@@ -6,6 +6,7 @@
 
 #include <qx/browse.h>
 #include <qx/fonts.h>
+#include <qx/sysutil.h>
 
 #include <objbase.h>
 #include <stddef.h>
@@ -500,29 +501,18 @@ BOOL CFindInFilesDlg::OnInitDialog()
 void CFindInFilesDlg::SetSearching(BOOL bSearching)
 {
     m_bSearching = bSearching;
-    HWND hStop = ::GetDlgItem(m_hWnd, IDC_FIF_STOP);
-    HWND hFind = ::GetDlgItem(m_hWnd, IDC_FIF_FIND);
-    HWND hClose = ::GetDlgItem(m_hWnd, IDCANCEL);
-    // A button that goes off with the focus would leave the dialog with
-    // none, and no key (not even Esc once the search is over) would reach
-    // it: the focus goes to the button that takes over, Stop while a search
-    // runs and Find after it.
-    HWND hFocus = ::GetFocus();
-    BOOL bMoveFocus =
-        hFocus != NULL && (bSearching ? (hFocus == hFind || hFocus == hClose) : hFocus == hStop);
+    // The buttons that take over go on first: a button that goes off with
+    // the focus hands it to them (Stop while a search runs, Find after it).
+    CWnd* pStop = GetDlgItem(IDC_FIF_STOP);
+    CWnd* pFind = GetDlgItem(IDC_FIF_FIND);
     if (bSearching) {
-        ::EnableWindow(hStop, TRUE);
+        QxEnableDlgItem(this, IDC_FIF_STOP, TRUE, NULL);
+        QxEnableDlgItem(this, IDC_FIF_FIND, FALSE, pStop);
+        QxEnableDlgItem(this, IDCANCEL, FALSE, pStop);
     } else {
-        ::EnableWindow(hFind, TRUE);
-        ::EnableWindow(hClose, TRUE);
-    }
-    if (bMoveFocus)
-        GotoDlgCtrl(CWnd::FromHandle(bSearching ? hStop : hFind));
-    if (bSearching) {
-        ::EnableWindow(hFind, FALSE);
-        ::EnableWindow(hClose, FALSE);
-    } else {
-        ::EnableWindow(hStop, FALSE);
+        QxEnableDlgItem(this, IDC_FIF_FIND, TRUE, NULL);
+        QxEnableDlgItem(this, IDCANCEL, TRUE, NULL);
+        QxEnableDlgItem(this, IDC_FIF_STOP, FALSE, pFind);
     }
 }
 
@@ -581,10 +571,7 @@ void CFindInFilesDlg::OnStop()
 {
     // Find and Close stay off until the search has ended: Stop's focus goes
     // to the text to find.
-    HWND hStop = ::GetDlgItem(m_hWnd, IDC_FIF_STOP);
-    if (::GetFocus() == hStop)
-        GotoDlgCtrl(&m_wndText);
-    ::EnableWindow(hStop, FALSE);
+    QxEnableDlgItem(this, IDC_FIF_STOP, FALSE, &m_wndText);
     m_engine.StopSearch();
     WithdrawQuestion(FALSE);
 }

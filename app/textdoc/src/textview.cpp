@@ -774,17 +774,12 @@ void CDoodleView::SetLanguage(int nIndex)
     // The language is the frame's: every pane of a split frame shows it
     // (the panes share one text, and so its colouring).
     CScintillaFrame* pTextFrame = dynamic_cast<CScintillaFrame*>(GetParentFrame());
-    CDocument* pDoc = GetDocument();
-    if (pTextFrame == NULL || pDoc == NULL) {
+    if (pTextFrame != NULL)
+        pTextFrame->SetViewAsIndex(nIndex);
+    if (pTextFrame != NULL && pTextFrame->GetTextView() != NULL)
+        pTextFrame->ApplyViewAs();
+    else
         ShowLanguage(nIndex);
-        return;
-    }
-    pTextFrame->SetViewAsIndex(nIndex);
-    for (POSITION pos = pDoc->GetFirstViewPosition(); pos != NULL;) {
-        CDoodleView* pView = dynamic_cast<CDoodleView*>(pDoc->GetNextView(pos));
-        if (pView != NULL && pView->GetParentFrame() == pTextFrame)
-            pView->ShowLanguage(nIndex);
-    }
 }
 
 void CDoodleView::ShowLanguage(int nIndex)

@@ -154,6 +154,24 @@ protected:
         return pView;
     }
 
+    // Closes the view's document without a question.
+    static void CloseDiscarding(CDoodleView* pView)
+    {
+        pView->GetDocument()->SetModifiedFlag(FALSE);
+        pView->GetDocument()->OnCloseDocument();
+        PumpMessages();
+    }
+
+    // Plays the macro the view recorded last with the caret at nAt; the
+    // text and caret after it, marked.
+    static std::string PlayAt(CDoodleView* pView, Sci_Position nAt)
+    {
+        CMFCScintilla& ed = pView->GetEditor();
+        ed.SetSel(nAt, nAt);
+        pView->PlayMacro(pView->GetMacro());
+        return Show(ed);
+    }
+
     // The command as the menu sends it to the main frame.
     void Command(UINT id) { m_pFrame->SendMessage(WM_COMMAND, MAKEWPARAM(id, 0), 0); }
 
@@ -182,9 +200,7 @@ TEST_F(TextCommandsTest, EveryEditingLineCaseIndentCommentTabTrimAndBookmarkComm
         Command(c.id);
         EXPECT_EQ(Show(ed), c.after);
         EXPECT_EQ(Bookmarks(ed), c.marksAfter);
-        pView->GetDocument()->SetModifiedFlag(FALSE);
-        pView->GetDocument()->OnCloseDocument();
-        PumpMessages();
+        CloseDiscarding(pView);
     }
 }
 
@@ -583,9 +599,7 @@ TEST_F(TextCommandsTest, ALanguageChosenInOnePaneColoursEveryPane)
             EXPECT_EQ((COLORREF)ed.Call(SCI_STYLEGETFORE, (uptr_t)upper.style), upper.fore) << "pane " << i;
             EXPECT_EQ((COLORREF)ed.Call(SCI_STYLEGETBACK, (uptr_t)upper.style), upper.back) << "pane " << i;
         }
-        pView->GetDocument()->SetModifiedFlag(FALSE);
-        pView->GetDocument()->OnCloseDocument();
-        PumpMessages();
+        CloseDiscarding(pView);
     }
 }
 
@@ -884,13 +898,9 @@ TEST_F(TextCommandsTest, MacroOfTypedLinesIndentsWhereItPlays)
         pView->StopMacroRecording();
         ASSERT_EQ(Show(ed), c.recorded);
 
-        ed.SetSel(c.playAt, c.playAt);
-        pView->PlayMacro(pView->GetMacro());
-        EXPECT_EQ(Show(ed), c.played);
+        EXPECT_EQ(PlayAt(pView, c.playAt), c.played);
         EXPECT_TRUE(boxes.Texts().empty());
-        pView->GetDocument()->SetModifiedFlag(FALSE);
-        pView->GetDocument()->OnCloseDocument();
-        PumpMessages();
+        CloseDiscarding(pView);
     }
 }
 
@@ -914,18 +924,13 @@ TEST_F(TextCommandsTest, MacroOfALineCommandActsWhereItPlays)
         qmtest::MessageBoxRecorder boxes;
         CDoodleView* pView = NewView(c.before);
         ASSERT_NE(pView, nullptr);
-        CMFCScintilla& ed = pView->GetEditor();
         pView->StartMacroRecording("line");
         Command(c.id);
         pView->StopMacroRecording();
 
-        ed.SetSel(c.playAt, c.playAt);
-        pView->PlayMacro(pView->GetMacro());
-        EXPECT_EQ(Show(ed), c.played);
+        EXPECT_EQ(PlayAt(pView, c.playAt), c.played);
         EXPECT_TRUE(boxes.Texts().empty());
-        pView->GetDocument()->SetModifiedFlag(FALSE);
-        pView->GetDocument()->OnCloseDocument();
-        PumpMessages();
+        CloseDiscarding(pView);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <qx/barcontrols.h>
 #include <qx/commandbars.h>
 #include <qx/resourcemgr.h>
+#include <qx/sysutil.h>
 
 namespace {
 // The recent-file entries of the File menu: never offered for a shortcut.
@@ -110,8 +111,8 @@ void CQXPCustomizeKeyboardPage::RefreshButtons()
     m_shortcutEdit.GetWindowText(strText);
     BOOL bCanAssign = !strText.IsEmpty() && m_shortcutEdit.IsKeyCaptured() && GetSelectedCommand() != NULL;
     // Assign hands its focus to the shortcut box, Remove to the assignments.
-    CQXPCustomizeSheet::EnablePageButton(this, QX_CID_KEYBOARD_ASSIGN, bCanAssign, &m_shortcutEdit);
-    CQXPCustomizeSheet::EnablePageButton(this, QX_CID_KEYBOARD_REMOVE, m_keysList.GetCurSel() >= 0, &m_keysList);
+    QxEnableDlgItem(this, QX_CID_KEYBOARD_ASSIGN, bCanAssign, &m_shortcutEdit);
+    QxEnableDlgItem(this, QX_CID_KEYBOARD_REMOVE, m_keysList.GetCurSel() >= 0, &m_keysList);
 }
 
 void CQXPCustomizeKeyboardPage::OnAssign()

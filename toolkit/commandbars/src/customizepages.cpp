@@ -11,6 +11,7 @@
 #include <qx/paintmanager.h>
 #include <qx/popup.h>
 #include <qx/resourcemgr.h>
+#include <qx/sysutil.h>
 #include <qx/visualstyles.h>
 
 #include <algorithm>
@@ -136,9 +137,9 @@ void CQXPCustomizeToolbarsPage::OnSelChange()
     CQXPToolBar* pBar = GetSelectedBar();
     BOOL bBuiltIn = pBar != NULL && pBar->m_bBuiltIn;
     // A button that goes off with the focus hands it to the list.
-    CQXPCustomizeSheet::EnablePageButton(this, QX_CID_TOOLBARS_RESET, pBar != NULL && bBuiltIn, &m_list);
-    CQXPCustomizeSheet::EnablePageButton(this, QX_CID_TOOLBARS_RENAME, pBar != NULL && !bBuiltIn, &m_list);
-    CQXPCustomizeSheet::EnablePageButton(this, QX_CID_TOOLBARS_DELETE, pBar != NULL && !bBuiltIn, &m_list);
+    QxEnableDlgItem(this, QX_CID_TOOLBARS_RESET, pBar != NULL && bBuiltIn, &m_list);
+    QxEnableDlgItem(this, QX_CID_TOOLBARS_RENAME, pBar != NULL && !bBuiltIn, &m_list);
+    QxEnableDlgItem(this, QX_CID_TOOLBARS_DELETE, pBar != NULL && !bBuiltIn, &m_list);
 }
 
 void CQXPCustomizeToolbarsPage::OnCheckChange()

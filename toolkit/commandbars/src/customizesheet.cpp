@@ -87,17 +87,6 @@ CQXPCustomizeSheet::~CQXPCustomizeSheet()
 
 CQXPCustomizeSheet* AFXAPI CQXPCustomizeSheet::GetRunningSheet() { return g_pRun ? g_pRun->pSheet : NULL; }
 
-void AFXAPI CQXPCustomizeSheet::EnablePageButton(CDialog* pPage, int nId, BOOL bEnable, CWnd* pFocusInstead)
-{
-    CWnd* pButton = pPage != NULL ? pPage->GetDlgItem(nId) : NULL;
-    if (pButton == NULL)
-        return;
-    if (!bEnable && ::GetFocus() == pButton->GetSafeHwnd() && pFocusInstead != NULL &&
-        pFocusInstead->GetSafeHwnd() != NULL)
-        pPage->GotoDlgCtrl(pFocusInstead);
-    pButton->EnableWindow(bEnable);
-}
-
 void CQXPCustomizeSheet::AddPage(CPropertyPage* pPage)
 {
     UINT nTemplate = (UINT)(UINT_PTR)pPage->m_psp.pszTemplate;

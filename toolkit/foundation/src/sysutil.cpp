@@ -251,6 +251,17 @@ RECT CQXPMultiMonitor::GetWorkAreaNearestRect(LPCRECT lpRect) const
     return GetWorkArea(m_pfnMonitorFromRect ? m_pfnMonitorFromRect(&rcProbe, MONITOR_DEFAULTTONEAREST) : NULL);
 }
 
+void AFXAPI QxEnableDlgItem(CDialog* pDlg, int nId, BOOL bEnable, CWnd* pFocusInstead)
+{
+    CWnd* pItem = pDlg != NULL ? pDlg->GetDlgItem(nId) : NULL;
+    if (pItem == NULL)
+        return;
+    if (!bEnable && ::GetFocus() == pItem->GetSafeHwnd() && pFocusInstead != NULL &&
+        pFocusInstead->GetSafeHwnd() != NULL)
+        pDlg->GotoDlgCtrl(pFocusInstead);
+    pItem->EnableWindow(bEnable);
+}
+
 POINT AFXAPI QxWorkspaceOrigin()
 {
     POINT pt = {0, 0};

@@ -309,11 +309,6 @@ public:
     // The pages' message box: the application's modeless windows, the sheet
     // and the site are disabled while it shows.
     int MessageBox(LPCSTR lpszText, UINT nType);
-    // Turns a button of a page on or off. A button that goes off with the
-    // focus (Delete once its bar is gone, Assign once its shortcut is in the
-    // table) hands the focus to the given control first: the sheet would be
-    // left with none, and no key, not even Esc, would reach it.
-    static void AFXAPI EnablePageButton(CDialog* pPage, int nId, BOOL bEnable, CWnd* pFocusInstead);
 
     CQXPCommandBars* GetCommandBars() const { return m_pCommandBars; }
     CWnd* GetSite() const { return m_pSite; }

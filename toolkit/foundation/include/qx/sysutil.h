@@ -154,6 +154,12 @@ CQXPMultiMonitor* AFXAPI GetMultiMonitorHelper();
 // counts as size 0. TRUE when rc changed.
 BOOL AFXAPI QxFitRectToWorkArea(RECT& rc, const RECT& rcWork, SIZE szMin);
 
+// Turns a control of a dialog on or off. A control that goes off with the
+// focus (a button that has just been pressed) hands the focus to
+// pFocusInstead first: the dialog would be left with none, and no key, not
+// even Esc, would reach it until the mouse chose a control.
+void AFXAPI QxEnableDlgItem(CDialog* pDlg, int nId, BOOL bEnable, CWnd* pFocusInstead);
+
 // Where a stored normal rectangle of a top-level window that is no tool
 // window is measured from: the top left of the primary monitor's work area
 // (window placements are in workspace coordinates); (0, 0) when it cannot
