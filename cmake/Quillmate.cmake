@@ -94,6 +94,10 @@ function(qm_test name)
     target_link_libraries(${name} PRIVATE ${T_LIBS} qmtest_skiprule GTest::gmock_main)
   endif()
   target_link_options(${name} PRIVATE -static)
+  # Test code is built unoptimised: GoogleTest's templates make each test
+  # file slow to compile at -O2 (most of a cold build's time on two cores),
+  # and the code under test keeps its own options in its own libraries.
+  target_compile_options(${name} PRIVATE -O0)
   if(T_HELPER)
     return()
   endif()

@@ -690,20 +690,16 @@ TEST_F(EditComboTest, AnOwnerDrawnListShowsThePictureOfEachItem)
     ::SendMessageA(hWndList, LB_SETCURSEL, 1, 0);
     ::RedrawWindow(hWndList, NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
     // The new popup reaches the display after a while: until then it shows
-    // nothing of its own (a white window).
-    CRect rcList;
-    ::GetClientRect(hWndList, &rcList);
-    ::MapWindowPoints(hWndList, NULL, (LPPOINT)&rcList, 2);
-    PumpUntil([&] {
-        std::vector<BYTE> bits;
-        if (!qmtest::CaptureScreenBits(rcList, bits))
-            return false;
-        for (size_t i = 0; i + 3 < bits.size(); i += 4)
-            if (bits[i] != 255 || bits[i + 1] != 255 || bits[i + 2] != 255)
-                return true;
-        return false;
-    });
-    qmtest::WaitForStillWindow(hWndList);
+    // nothing of its own (white, or black before its first picture). Wait
+    // for the first row's background, then for a still picture while the
+    // list's own messages are handled (it reaches the display only then).
+    const COLORREF clrWindow = pToolBar->GetPaintManager()->GetColor(COLOR_WINDOW);
+    CRect rcFirst;
+    ::SendMessageA(hWndList, LB_GETITEMRECT, 0, (LPARAM)&rcFirst);
+    CPoint ptFirstBack(rcFirst.right - 4, rcFirst.CenterPoint().y);
+    ::ClientToScreen(hWndList, &ptFirstBack);
+    PumpUntil([&] { return ScreenPixel(ptFirstBack) == clrWindow; });
+    qmtest::PumpUntilStillWindow(hWndList);
     COLORREF backs[2];
     for (int i = 0; i < 2; i++) {
         SCOPED_TRACE(i);
@@ -719,7 +715,7 @@ TEST_F(EditComboTest, AnOwnerDrawnListShowsThePictureOfEachItem)
         EXPECT_EQ(colours[i], clrIcon) << "the item's picture";
     }
     EXPECT_NE(backs[0], backs[1]) << "the selected item stands out";
-    EXPECT_EQ(pToolBar->GetPaintManager()->GetColor(COLOR_WINDOW), backs[0]);
+    EXPECT_EQ(clrWindow, backs[0]);
     qmtest::SaveWindowShot(hWndList, QM_BIN_DIR, "combo-owner-drawn-list.png");
     qmtest::ClickAt(pt);
     ASSERT_TRUE(PumpUntil([&] { return !pListCombo->IsDroppedDown(); }));
