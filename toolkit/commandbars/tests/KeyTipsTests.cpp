@@ -196,19 +196,25 @@ TEST_F(KeyTipsTest, TipsAreDrawnByThePaintManagerAndSitLeftOfTheirAnchorRightToL
         const CQXPKeyboardTips::Tip& tip = pBars->GetKeyboardTips()->GetAt(0);
         CRect rcTip;
         ::GetWindowRect(tip.hWnd, &rcTip);
-        ::UpdateWindow(tip.hWnd);
-        qmtest::WaitForStillWindow(tip.hWnd);
         // The client area: the system draws the window's border.
         CRect rcClient;
         ::GetClientRect(tip.hWnd, &rcClient);
         ::MapWindowPoints(tip.hWnd, NULL, (LPPOINT)&rcClient, 2);
         rcClient.NormalizeRect();
         std::vector<BYTE> bits;
-        ASSERT_TRUE(qmtest::CaptureScreenBits(rcClient, bits));
-        ASSERT_FALSE(bits.empty());
         size_t nGreen = 0;
-        for (size_t i = 0; i + 3 < bits.size(); i += 4)
-            nGreen += bits[i] == 0 && bits[i + 1] == 200 && bits[i + 2] == 0;
+        auto countGreen = [&] {
+            nGreen = 0;
+            if (!qmtest::CaptureScreenBits(rcClient, bits))
+                bits.clear();
+            for (size_t i = 0; i + 3 < bits.size(); i += 4)
+                nGreen += bits[i] == 0 && bits[i + 1] == 200 && bits[i + 2] == 0;
+            return !bits.empty() && nGreen == bits.size() / 4;
+        };
+        // A new window of this thread reaches the display only while its
+        // messages are handled.
+        qmtest::PumpUntil(countGreen, 3000);
+        ASSERT_FALSE(bits.empty());
         EXPECT_EQ(bits.size() / 4, nGreen) << "every pixel of the tip is the painter's";
         // The anchor: 12 pixels into the title from its leading edge.
         CRect rcControl = pMenuBar->GetControl(0)->GetRect();
