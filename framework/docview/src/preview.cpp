@@ -568,10 +568,11 @@ void CPreviewView::UpdateScrollBars()
     GetClientRect(&rectClient);
     BOOL bHorz = m_nZoomState != ZOOM_OUT && m_sizeTotal.cx > rectClient.Width();
     BOOL bVert = m_nZoomState != ZOOM_OUT && m_sizeTotal.cy > rectClient.Height();
-    if (!bHorz)
-        m_ptScroll.x = 0;
-    if (!bVert)
-        m_ptScroll.y = 0;
+    // A smaller zoom (or a larger window) leaves less to scroll: the
+    // position stays within what there is, else the page is pushed out of
+    // sight.
+    m_ptScroll.x = bHorz ? std::max(0, std::min((int)m_ptScroll.x, (int)m_sizeTotal.cx - (int)rectClient.Width())) : 0;
+    m_ptScroll.y = bVert ? std::max(0, std::min((int)m_ptScroll.y, (int)m_sizeTotal.cy - (int)rectClient.Height())) : 0;
     SCROLLINFO si;
     ZeroMemory(&si, sizeof(si));
     si.cbSize = sizeof(si);
