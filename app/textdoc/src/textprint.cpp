@@ -33,8 +33,9 @@ CString CDoodleView::MakeHeaderText(LPCSTR lpszPath, LPCSTR lpszTitle)
 {
     CString strPath = lpszPath != NULL ? lpszPath : "";
     // Characters, not bytes: a letter beyond ASCII takes several bytes in
-    // the process's char text (UTF-8).
-    if (fx::ToWide(strPath).GetLength() < 69)
+    // the process's char text (UTF-8). A document never saved has no path:
+    // its title names it.
+    if (!strPath.IsEmpty() && fx::ToWide(strPath).GetLength() < 69)
         return strPath;
     return lpszTitle != NULL ? lpszTitle : "";
 }

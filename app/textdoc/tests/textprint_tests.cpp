@@ -214,7 +214,7 @@ TEST_F(TextPrintTest, MarginsConvertFromInchesOrMillimetres)
     DeleteDC(hDC);
 }
 
-TEST(TextPrintHeader, PathsOf69CharactersOrMorePrintTheTitle)
+TEST(TextPrintHeader, PathsOf69CharactersOrMoreOrNoPathPrintTheTitle)
 {
     std::string path68 = "C:\\" + std::string(61, 'a') + ".txt";
     ASSERT_EQ(path68.size(), 68u);
@@ -234,6 +234,8 @@ TEST(TextPrintHeader, PathsOf69CharactersOrMorePrintTheTitle)
         // 68 characters (80 bytes), then 69.
         {"C:\\" + std::string(51, 'a') + "\\" + japanese + greek + ".cpp", "C:\\" + std::string(51, 'a') + "\\" + japanese + greek + ".cpp"},
         {"C:\\" + std::string(52, 'a') + "\\" + japanese + greek + ".cpp", "title " + smile},
+        // A document never saved has no path: the title, not an empty header.
+        {"", "title " + smile},
     };
     for (const auto& c : cases)
         EXPECT_EQ(std::string(CDoodleView::MakeHeaderText(c.path.c_str(), ("title " + smile).c_str())), c.expected)
