@@ -223,7 +223,9 @@ void CDoodleView::OnPrint(CDC* pDC, CPrintInfo* pInfo)
         CString strPage;
         strPage.Format("Page %d", (int)nPage);
         CSize size = pDC->GetTextExtent(strPage);
-        int yText = y + nLine + nLine / 4;
+        // Below the band when there is room; on a sheet without a bottom
+        // margin the page number keeps to the page instead of falling off.
+        int yText = std::min(y + nLine + nLine / 4, (int)rectArea.bottom - nLine);
         CRect rcClip(rectText.left, yText, rectText.right, yText + nLine);
         pDC->ExtTextOut(rectText.right - size.cx, yText, ETO_CLIPPED, &rcClip, strPage, strPage.GetLength(), NULL);
         pDC->MoveTo(rectText.left, y);
