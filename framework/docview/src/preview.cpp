@@ -831,13 +831,18 @@ void CPreviewView::OnZoomOut()
 
 void CPreviewView::OnPreviewPrint()
 {
-    CView* pOrigView = m_pOrigView;
+    // The previewed view prints, also when another document became the
+    // active one meanwhile (a file opened while the preview showed).
+    HWND hWndOrig = m_pOrigView != NULL ? m_pOrigView->GetSafeHwnd() : NULL;
     OnPreviewClose(); // this object is gone now
-    // Printing goes through the normal command routing.
+    if (hWndOrig != NULL && ::IsWindow(hWndOrig)) {
+        ::SendMessageA(hWndOrig, WM_COMMAND, ID_FILE_PRINT, 0);
+        return;
+    }
+    // Otherwise through the normal command routing.
     CWnd* pMain = AfxGetMainWnd();
     if (pMain != NULL && pMain->m_hWnd != NULL)
         pMain->SendMessage(WM_COMMAND, ID_FILE_PRINT);
-    (void)pOrigView;
 }
 
 void CPreviewView::OnUpdateNextPage(CCmdUI* pCmdUI)

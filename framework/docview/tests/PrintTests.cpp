@@ -349,6 +349,25 @@ TEST_F(PrintTest, ZoomingOutAfterScrollingKeepsThePageInSight)
     m_pMain->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_CLOSE);
 }
 
+// A document opened while the preview shows (from a pane, or handed over
+// by the shell) becomes the active one; Print on the preview still prints
+// the previewed document.
+TEST_F(PrintTest, PrintOnThePreviewPrintsThePreviewedDocument)
+{
+    m_pMain->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW);
+    ASSERT_TRUE(Preview() != NULL);
+    TextDoc* pOther = New(m_pPrintTemplate);
+    ASSERT_TRUE(pOther != NULL);
+    PrintView* pOtherView = static_cast<PrintView*>(ViewOf(pOther));
+    ASSERT_EQ(FrameOf(pOther), m_pMain->MDIGetActive());
+
+    m_pView->m_pages.clear();
+    Preview()->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_PRINT);
+    EXPECT_EQ(NULL, Preview());
+    EXPECT_EQ(std::vector<UINT>({1, 2, 3}), m_pView->m_pages);
+    EXPECT_TRUE(pOtherView->m_pages.empty());
+}
+
 TEST_F(PrintTest, ClosingTheFrameDuringThePreviewClosesOnlyThePreview)
 {
     m_pMain->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW);
