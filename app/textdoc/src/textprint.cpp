@@ -33,8 +33,9 @@ CString CDoodleView::MakeHeaderText(LPCSTR lpszPath, LPCSTR lpszTitle)
 {
     CString strPath = lpszPath != NULL ? lpszPath : "";
     // Characters, not bytes: a letter beyond ASCII takes several bytes in
-    // the process's char text (UTF-8).
-    if (fx::ToWide(strPath).GetLength() < 69)
+    // the process's char text (UTF-8). A document never saved has no path:
+    // its title names it.
+    if (!strPath.IsEmpty() && fx::ToWide(strPath).GetLength() < 69)
         return strPath;
     return lpszTitle != NULL ? lpszTitle : "";
 }
@@ -222,7 +223,9 @@ void CDoodleView::OnPrint(CDC* pDC, CPrintInfo* pInfo)
         CString strPage;
         strPage.Format("Page %d", (int)nPage);
         CSize size = pDC->GetTextExtent(strPage);
-        int yText = y + nLine + nLine / 4;
+        // Below the band when there is room; on a sheet without a bottom
+        // margin the page number keeps to the page instead of falling off.
+        int yText = std::min(y + nLine + nLine / 4, (int)rectArea.bottom - nLine);
         CRect rcClip(rectText.left, yText, rectText.right, yText + nLine);
         pDC->ExtTextOut(rectText.right - size.cx, yText, ETO_CLIPPED, &rcClip, strPage, strPage.GetLength(), NULL);
         pDC->MoveTo(rectText.left, y);

@@ -214,7 +214,7 @@ TEST_F(TextPrintTest, MarginsConvertFromInchesOrMillimetres)
     DeleteDC(hDC);
 }
 
-TEST(TextPrintHeader, PathsOf69CharactersOrMorePrintTheTitle)
+TEST(TextPrintHeader, PathsOf69CharactersOrMoreOrNoPathPrintTheTitle)
 {
     std::string path68 = "C:\\" + std::string(61, 'a') + ".txt";
     ASSERT_EQ(path68.size(), 68u);
@@ -234,6 +234,8 @@ TEST(TextPrintHeader, PathsOf69CharactersOrMorePrintTheTitle)
         // 68 characters (80 bytes), then 69.
         {"C:\\" + std::string(51, 'a') + "\\" + japanese + greek + ".cpp", "C:\\" + std::string(51, 'a') + "\\" + japanese + greek + ".cpp"},
         {"C:\\" + std::string(52, 'a') + "\\" + japanese + greek + ".cpp", "title " + smile},
+        // A document never saved has no path: the title, not an empty header.
+        {"", "title " + smile},
     };
     for (const auto& c : cases)
         EXPECT_EQ(std::string(CDoodleView::MakeHeaderText(c.path.c_str(), ("title " + smile).c_str())), c.expected)
@@ -503,5 +505,80 @@ TEST_F(TextDocTest, WithoutAPrinterPrintAndPreviewSaySoOnce)
         ASSERT_EQ(boxes.Texts().size(), 1u);
         EXPECT_EQ(boxes.Texts()[0], "No printers are installed. Install a printer, then try again.");
         EXPECT_FALSE(m_pFrame->IsInPreviewMode());
+    }
+}
+
+namespace {
+
+// The texts of a printed page with where they start.
+struct PrintedText {
+    std::string text;
+    POINT pt;
+};
+
+int CALLBACK CollectPlacedText(HDC, HANDLETABLE*, const ENHMETARECORD* pRec, int, LPARAM lParam)
+{
+    std::vector<PrintedText>* pTexts = reinterpret_cast<std::vector<PrintedText>*>(lParam);
+    if (pRec->iType == EMR_EXTTEXTOUTW || pRec->iType == EMR_EXTTEXTOUTA) {
+        const EMREXTTEXTOUTA* p = reinterpret_cast<const EMREXTTEXTOUTA*>(pRec);
+        const BYTE* pChars = reinterpret_cast<const BYTE*>(p) + p->emrtext.offString;
+        std::string s;
+        for (DWORD i = 0; i < p->emrtext.nChars; i++)
+            s += pRec->iType == EMR_EXTTEXTOUTW ? (char)reinterpret_cast<const WCHAR*>(pChars)[i] : (char)pChars[i];
+        pTexts->push_back({s, {p->emrtext.ptlReference.x, p->emrtext.ptlReference.y}});
+    }
+    return 1;
+}
+
+} // namespace
+
+// The page number lies below the text, on the sheet, whatever the bottom
+// margin: none at all, or a common one.
+TEST_F(TextPrintTest, ThePageNumberStaysOnTheSheet)
+{
+    m_pFrame->m_editor.nPrintHeader = 1;
+    m_pFrame->m_editor.nPrintFooter = 1;
+    CDoodleDoc* pDoc = DocumentWithLines(200);
+    ASSERT_NE(pDoc, nullptr);
+    CDoodleView* pView = pDoc->GetTextView();
+    for (LONG nMargin : {0L, 600L}) {
+        SCOPED_TRACE(nMargin);
+        SetRect(&m_pFrame->m_editor.rcMargins, nMargin, nMargin, nMargin, nMargin);
+        HDC hRef = CreateCompatibleDC(NULL);
+        CDC ref;
+        ref.Attach(hRef);
+        CPrintInfo info;
+        pView->OnBeginPrinting(&ref, &info);
+        CRect rectPage(0, 0, ref.GetDeviceCaps(HORZRES), ref.GetDeviceCaps(VERTRES));
+        int nLine = pView->GetPrintState().nLineHeight;
+        // The text ends above the margin and the footer's band.
+        int nTextBottom = rectPage.bottom - MulDiv(nMargin, ref.GetDeviceCaps(LOGPIXELSY), 1000) - 2 * nLine;
+
+        HDC hEmf = CreateEnhMetaFileA(hRef, NULL, NULL, NULL);
+        ASSERT_NE(hEmf, (HDC)NULL);
+        CDC dc;
+        dc.Attach(hEmf);
+        dc.SetAttribDC(hRef);
+        info.m_nCurPage = 1;
+        info.m_rectDraw = rectPage;
+        pView->OnPrint(&dc, &info);
+        dc.ReleaseAttribDC();
+        dc.Detach();
+        HENHMETAFILE hMeta = CloseEnhMetaFile(hEmf);
+        ASSERT_NE(hMeta, (HENHMETAFILE)NULL);
+        std::vector<PrintedText> texts;
+        EnumEnhMetaFile(NULL, hMeta, &CollectPlacedText, &texts, NULL);
+        DeleteEnhMetaFile(hMeta);
+        pView->OnEndPrinting(&ref, &info);
+        ref.Detach();
+        DeleteDC(hRef);
+
+        const PrintedText* pFooter = NULL;
+        for (const PrintedText& t : texts)
+            if (t.text == "Page 1")
+                pFooter = &t;
+        ASSERT_NE(pFooter, nullptr);
+        EXPECT_GE(pFooter->pt.y, nTextBottom);
+        EXPECT_LE(pFooter->pt.y + nLine, rectPage.bottom);
     }
 }

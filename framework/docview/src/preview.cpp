@@ -568,10 +568,11 @@ void CPreviewView::UpdateScrollBars()
     GetClientRect(&rectClient);
     BOOL bHorz = m_nZoomState != ZOOM_OUT && m_sizeTotal.cx > rectClient.Width();
     BOOL bVert = m_nZoomState != ZOOM_OUT && m_sizeTotal.cy > rectClient.Height();
-    if (!bHorz)
-        m_ptScroll.x = 0;
-    if (!bVert)
-        m_ptScroll.y = 0;
+    // A smaller zoom (or a larger window) leaves less to scroll: the
+    // position stays within what there is, else the page is pushed out of
+    // sight.
+    m_ptScroll.x = bHorz ? std::max(0, std::min((int)m_ptScroll.x, (int)m_sizeTotal.cx - (int)rectClient.Width())) : 0;
+    m_ptScroll.y = bVert ? std::max(0, std::min((int)m_ptScroll.y, (int)m_sizeTotal.cy - (int)rectClient.Height())) : 0;
     SCROLLINFO si;
     ZeroMemory(&si, sizeof(si));
     si.cbSize = sizeof(si);
@@ -830,13 +831,18 @@ void CPreviewView::OnZoomOut()
 
 void CPreviewView::OnPreviewPrint()
 {
-    CView* pOrigView = m_pOrigView;
+    // The previewed view prints, also when another document became the
+    // active one meanwhile (a file opened while the preview showed).
+    HWND hWndOrig = m_pOrigView != NULL ? m_pOrigView->GetSafeHwnd() : NULL;
     OnPreviewClose(); // this object is gone now
-    // Printing goes through the normal command routing.
+    if (hWndOrig != NULL && ::IsWindow(hWndOrig)) {
+        ::SendMessageA(hWndOrig, WM_COMMAND, ID_FILE_PRINT, 0);
+        return;
+    }
+    // Otherwise through the normal command routing.
     CWnd* pMain = AfxGetMainWnd();
     if (pMain != NULL && pMain->m_hWnd != NULL)
         pMain->SendMessage(WM_COMMAND, ID_FILE_PRINT);
-    (void)pOrigView;
 }
 
 void CPreviewView::OnUpdateNextPage(CCmdUI* pCmdUI)

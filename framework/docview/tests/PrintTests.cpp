@@ -316,6 +316,58 @@ TEST_F(PrintTest, ThePreviewTakesTheFramesPlaceAndGivesItBack)
     EXPECT_EQ(1, nViews);
 }
 
+// Scrolled to the far corner of a page at full zoom, one step out keeps the
+// page in sight: the scroll position shrinks with what there is to scroll.
+TEST_F(PrintTest, ZoomingOutAfterScrollingKeepsThePageInSight)
+{
+    m_pMain->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW);
+    CPreviewView* pPreview = Preview();
+    ASSERT_TRUE(pPreview != NULL);
+    m_pMain->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_ZOOMIN);
+    m_pMain->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_ZOOMIN);
+    CRect rectClient;
+    pPreview->GetClientRect(&rectClient);
+    ASSERT_GT(pPreview->GetPageRect(0).Height(), rectClient.Height());
+    for (int i = 0; i < 20; i++) {
+        pPreview->SendMessage(WM_VSCROLL, SB_PAGEDOWN, 0);
+        pPreview->SendMessage(WM_HSCROLL, SB_PAGERIGHT, 0);
+    }
+    EXPECT_LE(pPreview->GetPageRect(0).bottom, rectClient.bottom);
+
+    m_pMain->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_ZOOMOUT);
+    CRect rectPage = pPreview->GetPageRect(0);
+    ASSERT_GT(rectPage.Height(), rectClient.Height()) << "still taller than the window";
+    // The end stays in view: the page fills the window down to its bottom
+    // edge and the margin below it, and the scroll bar shows where the view
+    // is.
+    EXPECT_LT(rectPage.top, rectClient.top) << rectPage.top << ".." << rectPage.bottom;
+    EXPECT_LE(rectPage.bottom, rectClient.bottom);
+    EXPECT_GE(rectPage.bottom, rectClient.bottom - 20);
+    SCROLLINFO si = {sizeof(si), SIF_ALL};
+    ASSERT_TRUE(pPreview->GetScrollInfo(SB_VERT, &si));
+    EXPECT_EQ(si.nPos, si.nMax - (int)si.nPage + 1);
+    m_pMain->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_CLOSE);
+}
+
+// A document opened while the preview shows (from a pane, or handed over
+// by the shell) becomes the active one; Print on the preview still prints
+// the previewed document.
+TEST_F(PrintTest, PrintOnThePreviewPrintsThePreviewedDocument)
+{
+    m_pMain->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW);
+    ASSERT_TRUE(Preview() != NULL);
+    TextDoc* pOther = New(m_pPrintTemplate);
+    ASSERT_TRUE(pOther != NULL);
+    PrintView* pOtherView = static_cast<PrintView*>(ViewOf(pOther));
+    ASSERT_EQ(FrameOf(pOther), m_pMain->MDIGetActive());
+
+    m_pView->m_pages.clear();
+    Preview()->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_PRINT);
+    EXPECT_EQ(NULL, Preview());
+    EXPECT_EQ(std::vector<UINT>({1, 2, 3}), m_pView->m_pages);
+    EXPECT_TRUE(pOtherView->m_pages.empty());
+}
+
 TEST_F(PrintTest, ClosingTheFrameDuringThePreviewClosesOnlyThePreview)
 {
     m_pMain->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW);
