@@ -113,9 +113,11 @@ UINT CDoodleView::CountPages(CDC* pDC)
     // instead of asking for the same page forever.
     BOOL bRoom = rectText.Height() >= m_print.nLineHeight && rectText.Width() > 0;
     do {
+        // Measured on the printer: a preview draws on the screen, whose
+        // resolution is not the page's.
         Sci_RangeToFormatFull fr = {};
-        fr.hdc = pDC->GetSafeHdc();
-        fr.hdcTarget = pDC->GetSafeHdc();
+        fr.hdc = pDC->m_hAttribDC != NULL ? pDC->m_hAttribDC : pDC->GetSafeHdc();
+        fr.hdcTarget = fr.hdc;
         fr.rc = ToSciRect(rectText);
         fr.rcPage = ToSciRect(m_print.rectPage);
         fr.chrg.cpMin = nStart;
