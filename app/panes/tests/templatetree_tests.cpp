@@ -272,13 +272,15 @@ TEST_F(TemplateTreeTest, OperationsOnDiskAndInTheTree)
         {"bad names lead nowhere",
          [](TemplateTreeTest& t, qmtest::MessageBoxRecorder&) {
              t.Select("Folder");
-             for (const char* name : {"a:b", "x/y", "..\\up.txt", "..", ".", "q?", "s*", "<t>", "p|q", "\"",
-                                      ""})
+             // Device names would take the text and leave no file; a
+             // name ending in a dot or space would land under another.
+             for (const char* name : {"a:b", "x/y", "..\\up.txt", "..", ".", "q?", "s*", "<t>", "p|q", "\"", "",
+                                      "NUL", "con.txt", "Com1", "lpt9.h", "aux .c", "new.txt.", "new.txt "})
                  EXPECT_EQ(t.Tree().CreateTemplate(name, "bad"), nullptr) << name;
-             for (const char* name : {"..", "..\\out", "c:d"})
+             for (const char* name : {"..", "..\\out", "c:d", "NUL", "prn.txt", "x."})
                  EXPECT_FALSE(t.Tree().Rename(t.Item("Folder/inner.txt"), name)) << name;
          },
-         kStartDisk, kStartTree, 11},
+         kStartDisk, kStartTree, 18},
         {"an edit whose new name is refused keeps its text under the old name",
          [](TemplateTreeTest& t, qmtest::MessageBoxRecorder&) {
              t.Select("Folder/inner.txt");
@@ -426,9 +428,12 @@ TEST_F(TemplateTreeTest, TemplatesAreReadUpTo250000BytesAndCutAtANul)
 
 TEST_F(TemplateTreeTest, NamesThatAreRefused)
 {
-    for (const char* name : {"plain.txt", "with space", "caf\xC3\xA9", "a.b.c", "...x"})
+    for (const char* name : {"plain.txt", "with space", "caf\xC3\xA9", "a.b.c", "...x", "console.txt", "nullify",
+                             "COM10", "com0", "LPT", "CONIN", ".hidden", " lead"})
         EXPECT_TRUE(IsValidTemplateName(name)) << name;
-    for (const char* name : {"", ".", "..", "a\\b", "a/b", "c:", "*", "?", "\"q\"", "<", ">", "|", "tab\there"})
+    for (const char* name : {"", ".", "..", "a\\b", "a/b", "c:", "*", "?", "\"q\"", "<", ">", "|", "tab\there", "CON",
+                             "nul", "Aux.txt", "prn.tar.gz", "COM1", "lpt9", "conout$", "CONIN$.x", "nul  .txt", "end.",
+                             "end ", "..."})
         EXPECT_FALSE(IsValidTemplateName(name)) << name;
 }
 
