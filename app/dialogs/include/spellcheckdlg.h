@@ -68,6 +68,11 @@ public:
     // safe to call more than once.
     void ReleaseSpeller();
 
+    // Where a position of the text as it was before the check is after the
+    // words "Change" replaced: moved by each replacement before it; one
+    // inside a replaced word goes to the end of its replacement.
+    int MapPosition(int nPos) const;
+
     CString GetLanguage() const { return m_strLanguage; }
     CString GetMisspelledWord() const { return m_strMisspelled; }
 
@@ -108,4 +113,8 @@ protected:
     AspellSpeller* m_pSpeller;         // owned
     AspellDocumentChecker* m_pChecker; // owned
     BOOL m_bPersonalChanged;
+    struct Replacement {
+        int nStart, nOldLength, nNewLength;
+    };
+    std::vector<Replacement> m_replacements; // made by "Change", in order
 };

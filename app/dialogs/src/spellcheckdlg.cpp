@@ -449,11 +449,25 @@ void CSpellCheckDialog::OnChange()
         return;
     // The places move by what the editor took, whatever the words' lengths.
     const Sci_Position nBefore = m_pEditor->GetLength();
+    const int nStart = (int)m_pEditor->GetSelectionStart();
+    const int nOldLength = (int)(m_pEditor->GetSelectionEnd() - nStart);
     m_pEditor->ReplaceSelectedText(m_strCurrent);
     int nDelta = (int)(m_pEditor->GetLength() - nBefore);
+    m_replacements.push_back({nStart, nOldLength, nOldLength + nDelta});
     m_nOffsetCorrection += nDelta;
     m_nRegionEnd += nDelta;
     NextMisspelling(TRUE);
+}
+
+int CSpellCheckDialog::MapPosition(int nPos) const
+{
+    for (const Replacement& r : m_replacements) {
+        if (nPos >= r.nStart + r.nOldLength)
+            nPos += r.nNewLength - r.nOldLength;
+        else if (nPos > r.nStart)
+            nPos = r.nStart + r.nNewLength;
+    }
+    return nPos;
 }
 
 void CSpellCheckDialog::OnSuggestionChosen()

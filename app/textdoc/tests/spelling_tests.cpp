@@ -212,6 +212,49 @@ TEST_F(SpellingTest, OnlyTheSelectionIsCheckedAndItComesBack)
     EXPECT_EQ(ed.GetCurrentPos(), start);
 }
 
+// The selection and caret come back over the text they were on: words
+// changed to longer or shorter ones before them or inside a selection move
+// them.
+TEST_F(SpellingTest, TheSelectionComesBackOverTheChangedText)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        Sci_Position anchor, caret;
+        std::vector<std::pair<std::string, std::string>> changes; // unknown word, typed replacement
+        std::string changed;
+        Sci_Position anchorAfter, caretAfter;
+    } cases[] = {
+        {"a backward selection over words made longer", "teh good wrld\r\nmore txet teh", 24, 4,
+         {{"wrld", "world"}, {"txet", "texts"}}, "teh good world\r\nmore texts teh", 26, 4},
+        {"a caret after a shorter word", "sitt here now", 9, 9, {{"sitt", "sat"}}, "sat here now", 8, 8},
+        {"a caret inside a changed word", "wrld now", 2, 2, {{"wrld", "world"}}, "world now", 5, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDoodleView* pView = NewView(c.text, c.anchor, c.caret);
+        ASSERT_NE(pView, nullptr);
+        CMFCScintilla& ed = pView->GetEditor();
+        qmtest::MessageBoxRecorder boxes;
+        std::vector<Shown> shown;
+        std::vector<Step> steps;
+        for (const auto& change : c.changes) {
+            const std::string typed = change.second;
+            steps.push_back(OnWord(ed, shown, change.first, [typed](HWND hDlg) {
+                SetWindowTextA(GetDlgItem(hDlg, IDC_SPELL_WORD), typed.c_str());
+                Click(hDlg, IDC_SPELL_CHANGE);
+            }));
+        }
+        ModalScript script(steps);
+        Spelling();
+        EXPECT_TRUE(script.Finished());
+        EXPECT_EQ(EditorText(ed), c.changed);
+        EXPECT_EQ(boxes.Texts(), std::vector<std::string>{kComplete});
+        EXPECT_EQ(ed.GetAnchor(), c.anchorAfter);
+        EXPECT_EQ(ed.GetCurrentPos(), c.caretAfter);
+    }
+}
+
 TEST_F(SpellingTest, MessagesWithoutADialog)
 {
     struct Case {
