@@ -92,6 +92,9 @@ protected:
     BOOL NextChunk();
     // "Change" can replace the word: the editor takes edits.
     BOOL CanChange() const;
+    // TRUE when Aspell took the current word into a word list (bTaken: what
+    // the call returned); otherwise says why and keeps the word shown.
+    BOOL WordTaken(BOOL bTaken, LPCSTR lpszList);
 
     CEdit m_edit;
     CStatic m_suggestionsLabel;

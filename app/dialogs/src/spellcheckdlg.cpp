@@ -67,7 +67,9 @@ CEditorSettings* FrameSettings()
     X(aspell_string_enumeration_next) \
     X(delete_aspell_string_enumeration) \
     X(aspell_speller_add_to_session) \
-    X(aspell_speller_add_to_personal)
+    X(aspell_speller_add_to_personal) \
+    X(aspell_speller_error_number) \
+    X(aspell_speller_error_message)
 
 struct AspellLibrary {
 #define QM_ASPELL_SLOT(name) decltype(&::name) name = nullptr;
@@ -418,11 +420,31 @@ void CSpellCheckDialog::OnIgnore()
     NextMisspelling(TRUE);
 }
 
+BOOL CSpellCheckDialog::WordTaken(BOOL bTaken, LPCSTR lpszList)
+{
+    const AspellLibrary* pAspell = BoundAspell();
+    if (bTaken && pAspell->aspell_speller_error_number(m_pSpeller) == 0)
+        return TRUE;
+    // Aspell refuses a word it cannot hold (two words, letters its
+    // dictionary has not): the user is told and stays on the word, which is
+    // still unknown.
+    CString strMsg;
+    strMsg.Format("\"%s\" could not be added to %s.\n\n%s", m_strCurrent.GetString(), lpszList,
+                  pAspell->aspell_speller_error_message(m_pSpeller));
+    AfxMessageBox(strMsg, MB_ICONEXCLAMATION);
+    if (m_edit.GetSafeHwnd() != NULL) {
+        m_edit.SetFocus();
+        m_edit.SetSel(0, -1);
+    }
+    return FALSE;
+}
+
 void CSpellCheckDialog::OnIgnoreAll()
 {
     const AspellLibrary* pAspell = BoundAspell();
-    if (m_pSpeller != NULL && !m_strCurrent.IsEmpty())
-        pAspell->aspell_speller_add_to_session(m_pSpeller, m_strCurrent, -1);
+    if (m_pSpeller != NULL && !m_strCurrent.IsEmpty() &&
+        !WordTaken(pAspell->aspell_speller_add_to_session(m_pSpeller, m_strCurrent, -1), "the words ignored"))
+        return;
     NextMisspelling(TRUE);
 }
 
@@ -430,7 +452,8 @@ void CSpellCheckDialog::OnAddToDictionary()
 {
     const AspellLibrary* pAspell = BoundAspell();
     if (m_pSpeller != NULL && !m_strCurrent.IsEmpty()) {
-        pAspell->aspell_speller_add_to_personal(m_pSpeller, m_strCurrent, -1);
+        if (!WordTaken(pAspell->aspell_speller_add_to_personal(m_pSpeller, m_strCurrent, -1), "the dictionary"))
+            return;
         m_bPersonalChanged = TRUE;
     }
     NextMisspelling(TRUE);

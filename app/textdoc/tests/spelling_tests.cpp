@@ -479,6 +479,40 @@ TEST_F(SpellingTest, AddedWordsLastAndLiveInTheUserFolder)
     EXPECT_EQ(boxes.Texts(), std::vector<std::string>{kComplete});
 }
 
+// A typed word Aspell cannot hold (two words) is not taken by "Add to
+// Dictionary" nor by "Ignore All": the user is told why and the dialog stays
+// on the unknown word.
+TEST_F(SpellingTest, AWordAspellRefusesIsReportedAndStaysShown)
+{
+    CDoodleView* pView = NewView("blorvantish teh");
+    ASSERT_NE(pView, nullptr);
+    CMFCScintilla& ed = pView->GetEditor();
+    qmtest::MessageBoxRecorder boxes;
+    std::vector<Shown> shown;
+    ModalScript script({
+        OnWord(ed, shown, "blorvantish",
+               [](HWND hDlg) {
+                   SetWindowTextA(GetDlgItem(hDlg, IDC_SPELL_WORD), "two words");
+                   Click(hDlg, IDC_SPELL_ADD);
+               }),
+        OnWord(ed, shown, "two words", [](HWND hDlg) { Click(hDlg, IDC_SPELL_IGNORE_ALL); }),
+        OnWord(ed, shown, "two words", [](HWND hDlg) { Click(hDlg, IDC_SPELL_IGNORE); }),
+        OnWord(ed, shown, "teh", [](HWND hDlg) { Click(hDlg, IDCANCEL); }),
+    });
+    Spelling();
+    EXPECT_TRUE(script.Finished());
+    ASSERT_EQ(shown.size(), 4u);
+    EXPECT_EQ(shown[1].selected, "blorvantish");
+    EXPECT_EQ(shown[2].selected, "blorvantish");
+    ASSERT_EQ(boxes.Texts().size(), 3u) << ::testing::PrintToString(boxes.Texts());
+    EXPECT_EQ(boxes.Texts()[0].rfind("\"two words\" could not be added to the dictionary.\n\n", 0), 0u) << boxes.Texts()[0];
+    EXPECT_EQ(boxes.Texts()[1].rfind("\"two words\" could not be added to the words ignored.\n\n", 0), 0u)
+        << boxes.Texts()[1];
+    EXPECT_EQ(boxes.Types()[0] & MB_ICONMASK, (UINT)MB_ICONEXCLAMATION);
+    EXPECT_EQ(boxes.Texts()[2], kComplete);
+    EXPECT_EQ(coretest::ReadBytes(std::string((LPCSTR)GetAppDataFolder()) + "\\en.pws").find("two"), std::string::npos);
+}
+
 // The options page's dictionary list: every installed dictionary, the
 // chosen one selected, "en" first for a fresh profile.
 TEST_F(SpellingTest, DictionaryListOfTheFolder)
