@@ -630,6 +630,18 @@ void CSolutionBarTemplateTree::OnEditTemplate()
     CString strText;
     if (!ReadItemText(hItem, strText))
         return;
+    // The text read stops at the read bound and at a NUL byte; the edit's
+    // save would cut a file holding more than that to what was shown.
+    WIN32_FILE_ATTRIBUTE_DATA info;
+    if (::GetFileAttributesExA(GetNode(hItem)->pathname, GetFileExInfoStandard, &info) &&
+        (info.nFileSizeHigh != 0 || info.nFileSizeLow != (DWORD)strText.GetLength())) {
+        CString strMsg;
+        strMsg.Format("The template \"%s\" cannot be edited here: it is larger than %d bytes or holds a NUL byte, "
+                      "and saving it would cut it to the text shown.",
+                      GetNode(hItem)->label, (int)TEMPLATE_READ_MAX);
+        AfxMessageBox(strMsg, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
     CTemplateManager dlg(GetNode(hItem)->label, strText, this);
     if (dlg.DoModal() == IDOK)
         EditTemplate(dlg.GetName(), dlg.GetText());

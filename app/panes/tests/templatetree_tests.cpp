@@ -706,6 +706,47 @@ DialogSequence* DialogSequence::s_pThis = NULL;
 
 } // namespace
 
+// Edit Template on a file the reading cut (past the read bound, at a NUL
+// byte): no editor opens on the cut text, the user is told why, and the
+// file keeps every byte (an OK would have written the cut text over it).
+TEST_F(TemplateTreeTest, AnEditOfATemplateReadCutIsRefused)
+{
+    std::string big(250001, 'x');
+    big[250000] = 'E';
+    struct Case {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"larger than the read bound", big},
+        {"UTF-16", std::string("\xFF\xFEt\0e\0x\0t\0", 10)},
+        {"a NUL inside", std::string("ab\0cd", 5)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = m_folder + "\\cut.txt";
+        panetest::WriteBytes(path, c.bytes);
+        ASSERT_TRUE(Tree().FillFromFolder(NULL, m_folder.c_str(), TRUE));
+        Select("cut.txt");
+        qmtest::MessageBoxRecorder boxes;
+        DialogSequence sequence({[](HWND) { return IDOK; }});
+        Tree().SendMessage(WM_COMMAND, ID_TEMPLATE_EDIT, 0);
+        EXPECT_EQ(sequence.Answered(), 0u) << "no editor opens";
+        EXPECT_TRUE(coretest::ReadBytes(path) == c.bytes) << "the file was cut to " << coretest::ReadBytes(path).size()
+                                                          << " bytes";
+        ASSERT_EQ(boxes.Texts().size(), 1u);
+        EXPECT_NE(boxes.Texts()[0].find("\"cut.txt\" cannot be edited here"), std::string::npos) << boxes.Texts()[0];
+    }
+    // A whole file of the bound's size opens.
+    panetest::WriteBytes(m_folder + "\\cut.txt", big.substr(0, 250000));
+    ASSERT_TRUE(Tree().FillFromFolder(NULL, m_folder.c_str(), TRUE));
+    Select("cut.txt");
+    qmtest::MessageBoxRecorder boxes;
+    DialogSequence sequence({[](HWND) { return IDCANCEL; }});
+    Tree().SendMessage(WM_COMMAND, ID_TEMPLATE_EDIT, 0);
+    EXPECT_EQ(sequence.Answered(), 1u);
+    EXPECT_TRUE(boxes.Texts().empty());
+}
+
 // Create template from Selection: a template that cannot be made (a refused
 // name, the folder gone) is reported and the dialog comes back with the
 // name and text as they were; a later OK that works makes it, Cancel ends.
