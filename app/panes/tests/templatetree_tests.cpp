@@ -747,6 +747,39 @@ TEST_F(TemplateTreeTest, AnEditOfATemplateReadCutIsRefused)
     EXPECT_TRUE(boxes.Texts().empty());
 }
 
+// Edit Template: the edit shows "\r\n" line ends; the text typed into it
+// is written with the line ends the template had.
+TEST_F(TemplateTreeTest, AnEditedTemplateKeepsItsLineEnds)
+{
+    struct Case {
+        const char* name;
+        std::string before, typed, after;
+    } cases[] = {
+        {"\\n alone", "one\ntwo\n", "three\r\n", "one\ntwo\nthree\n"},
+        {"\\r\\n", "one\r\ntwo\r\n", "three\r\n", "one\r\ntwo\r\nthree\r\n"},
+        {"no line end yet", "one", "\r\nthree", "one\r\nthree"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = m_folder + "\\ends.txt";
+        panetest::WriteBytes(path, c.before);
+        ASSERT_TRUE(Tree().FillFromFolder(NULL, m_folder.c_str(), TRUE));
+        Select("ends.txt");
+        qmtest::MessageBoxRecorder boxes;
+        const std::string typed = c.typed;
+        DialogSequence sequence({[typed](HWND h) {
+            HWND hText = ::GetDlgItem(h, IDC_TEMPLATE_TEXT);
+            ::SendMessageA(hText, EM_SETSEL, 0x7FFFFFFF, 0x7FFFFFFF);
+            ::SendMessageA(hText, EM_REPLACESEL, TRUE, (LPARAM)typed.c_str());
+            return IDOK;
+        }});
+        Tree().SendMessage(WM_COMMAND, ID_TEMPLATE_EDIT, 0);
+        EXPECT_EQ(sequence.Answered(), 1u);
+        EXPECT_TRUE(boxes.Texts().empty());
+        EXPECT_EQ(coretest::ReadBytes(path), c.after);
+    }
+}
+
 // Create template from Selection: a template that cannot be made (a refused
 // name, the folder gone) is reported and the dialog comes back with the
 // name and text as they were; a later OK that works makes it, Cancel ends.
