@@ -272,9 +272,19 @@ void CSpellCheckDialog::ReleaseSpeller()
         m_pChecker = NULL;
     }
     if (m_pSpeller != NULL) {
-        if (m_bPersonalChanged)
-            pAspell->aspell_speller_save_all_word_lists(m_pSpeller);
-        m_bPersonalChanged = FALSE;
+        if (m_bPersonalChanged) {
+            m_bPersonalChanged = FALSE;
+            // The words added live only in the speller until they are
+            // written: a list that cannot be written loses them, and the
+            // user must know.
+            if (!pAspell->aspell_speller_save_all_word_lists(m_pSpeller) ||
+                pAspell->aspell_speller_error_number(m_pSpeller) != 0) {
+                CString strMsg;
+                strMsg.Format("The words added to the dictionary could not be saved.\n\n%s",
+                              pAspell->aspell_speller_error_message(m_pSpeller));
+                AfxMessageBox(strMsg, MB_ICONEXCLAMATION);
+            }
+        }
         pAspell->delete_aspell_speller(m_pSpeller);
         m_pSpeller = NULL;
     }

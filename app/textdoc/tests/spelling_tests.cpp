@@ -513,6 +513,31 @@ TEST_F(SpellingTest, AWordAspellRefusesIsReportedAndStaysShown)
     EXPECT_EQ(coretest::ReadBytes(std::string((LPCSTR)GetAppDataFolder()) + "\\en.pws").find("two"), std::string::npos);
 }
 
+// A personal word list that cannot be written (a folder stands in its
+// place) loses the words added: the user is told when the check ends.
+TEST_F(SpellingTest, AddedWordsThatCannotBeSavedAreReported)
+{
+    const std::string personal = std::string((LPCSTR)GetAppDataFolder()) + "\\en.pws";
+    ::DeleteFileA(personal.c_str());
+    ASSERT_TRUE(::CreateDirectoryA(personal.c_str(), NULL));
+    CDoodleView* pView = NewView("snarflewick teh");
+    ASSERT_NE(pView, nullptr);
+    qmtest::MessageBoxRecorder boxes;
+    std::vector<Shown> shown;
+    ModalScript script({
+        OnWord(pView->GetEditor(), shown, "snarflewick", [](HWND hDlg) { Click(hDlg, IDC_SPELL_ADD); }),
+        OnWord(pView->GetEditor(), shown, "teh", [](HWND hDlg) { Click(hDlg, IDCANCEL); }),
+    });
+    Spelling();
+    ::RemoveDirectoryA(personal.c_str());
+    EXPECT_TRUE(script.Finished());
+    ASSERT_EQ(boxes.Texts().size(), 2u) << ::testing::PrintToString(boxes.Texts());
+    EXPECT_EQ(boxes.Texts()[0].rfind("The words added to the dictionary could not be saved.\n\n", 0), 0u)
+        << boxes.Texts()[0];
+    EXPECT_EQ(boxes.Types()[0] & MB_ICONMASK, (UINT)MB_ICONEXCLAMATION);
+    EXPECT_EQ(boxes.Texts()[1], kComplete);
+}
+
 // The options page's dictionary list: every installed dictionary, the
 // chosen one selected, "en" first for a fresh profile.
 TEST_F(SpellingTest, DictionaryListOfTheFolder)
