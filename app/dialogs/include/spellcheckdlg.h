@@ -68,6 +68,11 @@ public:
     // safe to call more than once.
     void ReleaseSpeller();
 
+    // Where a position of the text as it was before the check is after the
+    // words "Change" replaced: moved by each replacement before it; one
+    // inside a replaced word goes to the end of its replacement.
+    int MapPosition(int nPos) const;
+
     CString GetLanguage() const { return m_strLanguage; }
     CString GetMisspelledWord() const { return m_strMisspelled; }
 
@@ -87,6 +92,9 @@ protected:
     BOOL NextChunk();
     // "Change" can replace the word: the editor takes edits.
     BOOL CanChange() const;
+    // TRUE when Aspell took the current word into a word list (bTaken: what
+    // the call returned); otherwise says why and keeps the word shown.
+    BOOL WordTaken(BOOL bTaken, LPCSTR lpszList);
 
     CEdit m_edit;
     CStatic m_suggestionsLabel;
@@ -108,4 +116,8 @@ protected:
     AspellSpeller* m_pSpeller;         // owned
     AspellDocumentChecker* m_pChecker; // owned
     BOOL m_bPersonalChanged;
+    struct Replacement {
+        int nStart, nOldLength, nNewLength;
+    };
+    std::vector<Replacement> m_replacements; // made by "Change", in order
 };

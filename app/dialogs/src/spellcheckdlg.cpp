@@ -67,7 +67,9 @@ CEditorSettings* FrameSettings()
     X(aspell_string_enumeration_next) \
     X(delete_aspell_string_enumeration) \
     X(aspell_speller_add_to_session) \
-    X(aspell_speller_add_to_personal)
+    X(aspell_speller_add_to_personal) \
+    X(aspell_speller_error_number) \
+    X(aspell_speller_error_message)
 
 struct AspellLibrary {
 #define QM_ASPELL_SLOT(name) decltype(&::name) name = nullptr;
@@ -270,9 +272,19 @@ void CSpellCheckDialog::ReleaseSpeller()
         m_pChecker = NULL;
     }
     if (m_pSpeller != NULL) {
-        if (m_bPersonalChanged)
-            pAspell->aspell_speller_save_all_word_lists(m_pSpeller);
-        m_bPersonalChanged = FALSE;
+        if (m_bPersonalChanged) {
+            m_bPersonalChanged = FALSE;
+            // The words added live only in the speller until they are
+            // written: a list that cannot be written loses them, and the
+            // user must know.
+            if (!pAspell->aspell_speller_save_all_word_lists(m_pSpeller) ||
+                pAspell->aspell_speller_error_number(m_pSpeller) != 0) {
+                CString strMsg;
+                strMsg.Format("The words added to the dictionary could not be saved.\n\n%s",
+                              pAspell->aspell_speller_error_message(m_pSpeller));
+                AfxMessageBox(strMsg, MB_ICONEXCLAMATION);
+            }
+        }
         pAspell->delete_aspell_speller(m_pSpeller);
         m_pSpeller = NULL;
     }
@@ -418,11 +430,31 @@ void CSpellCheckDialog::OnIgnore()
     NextMisspelling(TRUE);
 }
 
+BOOL CSpellCheckDialog::WordTaken(BOOL bTaken, LPCSTR lpszList)
+{
+    const AspellLibrary* pAspell = BoundAspell();
+    if (bTaken && pAspell->aspell_speller_error_number(m_pSpeller) == 0)
+        return TRUE;
+    // Aspell refuses a word it cannot hold (two words, letters its
+    // dictionary has not): the user is told and stays on the word, which is
+    // still unknown.
+    CString strMsg;
+    strMsg.Format("\"%s\" could not be added to %s.\n\n%s", m_strCurrent.GetString(), lpszList,
+                  pAspell->aspell_speller_error_message(m_pSpeller));
+    AfxMessageBox(strMsg, MB_ICONEXCLAMATION);
+    if (m_edit.GetSafeHwnd() != NULL) {
+        m_edit.SetFocus();
+        m_edit.SetSel(0, -1);
+    }
+    return FALSE;
+}
+
 void CSpellCheckDialog::OnIgnoreAll()
 {
     const AspellLibrary* pAspell = BoundAspell();
-    if (m_pSpeller != NULL && !m_strCurrent.IsEmpty())
-        pAspell->aspell_speller_add_to_session(m_pSpeller, m_strCurrent, -1);
+    if (m_pSpeller != NULL && !m_strCurrent.IsEmpty() &&
+        !WordTaken(pAspell->aspell_speller_add_to_session(m_pSpeller, m_strCurrent, -1), "the words ignored"))
+        return;
     NextMisspelling(TRUE);
 }
 
@@ -430,7 +462,8 @@ void CSpellCheckDialog::OnAddToDictionary()
 {
     const AspellLibrary* pAspell = BoundAspell();
     if (m_pSpeller != NULL && !m_strCurrent.IsEmpty()) {
-        pAspell->aspell_speller_add_to_personal(m_pSpeller, m_strCurrent, -1);
+        if (!WordTaken(pAspell->aspell_speller_add_to_personal(m_pSpeller, m_strCurrent, -1), "the dictionary"))
+            return;
         m_bPersonalChanged = TRUE;
     }
     NextMisspelling(TRUE);
@@ -449,11 +482,25 @@ void CSpellCheckDialog::OnChange()
         return;
     // The places move by what the editor took, whatever the words' lengths.
     const Sci_Position nBefore = m_pEditor->GetLength();
+    const int nStart = (int)m_pEditor->GetSelectionStart();
+    const int nOldLength = (int)(m_pEditor->GetSelectionEnd() - nStart);
     m_pEditor->ReplaceSelectedText(m_strCurrent);
     int nDelta = (int)(m_pEditor->GetLength() - nBefore);
+    m_replacements.push_back({nStart, nOldLength, nOldLength + nDelta});
     m_nOffsetCorrection += nDelta;
     m_nRegionEnd += nDelta;
     NextMisspelling(TRUE);
+}
+
+int CSpellCheckDialog::MapPosition(int nPos) const
+{
+    for (const Replacement& r : m_replacements) {
+        if (nPos >= r.nStart + r.nOldLength)
+            nPos += r.nNewLength - r.nOldLength;
+        else if (nPos > r.nStart)
+            nPos = r.nStart + r.nNewLength;
+    }
+    return nPos;
 }
 
 void CSpellCheckDialog::OnSuggestionChosen()

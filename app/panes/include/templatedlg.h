@@ -20,12 +20,15 @@ protected:
     afx_msg void OnTextChange();
     DECLARE_MESSAGE_MAP()
 
+    void TakeEditText();
+
     CButton m_okButton;
     CEdit m_nameEdit;
     CEdit m_textEdit;
     CString m_strName; // the name as last accepted: a typed \ / : * ? " < > | at its end is taken back
     CString m_strText;
-    CFont m_font; // Courier New for both edits
+    BOOL m_bUnixLines; // the text came with "\n" line ends alone: the edit's "\r\n" go back to them
+    CFont m_font;      // Courier New for both edits
 };
 
 class CNewTemplate : public CDialog {

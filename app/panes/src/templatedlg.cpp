@@ -16,8 +16,9 @@ BEGIN_MESSAGE_MAP(CTemplateManager, CDialog)
 END_MESSAGE_MAP()
 
 CTemplateManager::CTemplateManager(LPCSTR lpszName, LPCSTR lpszText, CWnd* pParent)
-    : CDialog(IDD_TEMPLATE_MANAGER, pParent), m_strName(lpszName), m_strText(lpszText)
+    : CDialog(IDD_TEMPLATE_MANAGER, pParent), m_strName(lpszName), m_strText(lpszText), m_bUnixLines(FALSE)
 {
+    m_bUnixLines = m_strText.Find('\n') >= 0 && m_strText.Find('\r') < 0;
 }
 
 BOOL CTemplateManager::OnInitDialog()
@@ -70,17 +71,26 @@ void CTemplateManager::OnNameChange()
         m_okButton.EnableWindow(!m_strName.IsEmpty());
 }
 
+void CTemplateManager::TakeEditText()
+{
+    m_textEdit.GetWindowText(m_strText);
+    // The edit shows and gives "\r\n"; a template written with "\n" alone
+    // (a script's) keeps its line ends when its text is edited.
+    if (m_bUnixLines)
+        m_strText.Replace("\r\n", "\n");
+}
+
 void CTemplateManager::OnTextChange()
 {
     if (m_textEdit.GetSafeHwnd() != NULL)
-        m_textEdit.GetWindowText(m_strText);
+        TakeEditText();
 }
 
 void CTemplateManager::OnOK()
 {
     // The edit's text as it stands (a change that sent no notice counts too).
     if (m_textEdit.GetSafeHwnd() != NULL && m_textEdit.GetModify())
-        m_textEdit.GetWindowText(m_strText);
+        TakeEditText();
     CDialog::OnOK();
 }
 

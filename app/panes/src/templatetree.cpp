@@ -16,6 +16,7 @@
 #include <shellapi.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -36,7 +37,8 @@ CString JoinPath(const CString& strFolder, LPCSTR lpszName)
 void ReportBadName(LPCSTR lpszName)
 {
     CString strMsg;
-    strMsg.Format("\"%s\" cannot name a template: a name may not be \".\" or \"..\" nor hold any of \\ / : * ? \" < > |.",
+    strMsg.Format("\"%s\" cannot name a template: a name may not be \".\" or \"..\", a device name such as CON or NUL, "
+                  "end in a dot or a space, nor hold any of \\ / : * ? \" < > |.",
                   lpszName);
     AfxMessageBox(strMsg, MB_OK | MB_ICONEXCLAMATION);
 }
@@ -112,6 +114,29 @@ CString ReadTemplateFile(LPCSTR lpszPath)
     return strText;
 }
 
+namespace {
+
+// A name Windows takes for a device in any folder: CON, PRN, AUX, NUL,
+// COM1-COM9, LPT1-LPT9, CONIN$ and CONOUT$, in any letter case, alone or
+// before an extension ("nul.txt"), spaces before the dot ignored. A file
+// "created" under such a name is the device: what is written goes to it
+// and nothing lands in the folder.
+bool IsDeviceName(LPCSTR lpszName)
+{
+    std::string base(lpszName);
+    base = base.substr(0, base.find('.'));
+    while (!base.empty() && base.back() == ' ')
+        base.pop_back();
+    for (char& c : base)
+        c = (char)toupper((unsigned char)c);
+    if (base == "CON" || base == "PRN" || base == "AUX" || base == "NUL" || base == "CONIN$" || base == "CONOUT$")
+        return true;
+    return base.size() == 4 && (base.compare(0, 3, "COM") == 0 || base.compare(0, 3, "LPT") == 0) && base[3] >= '1' &&
+           base[3] <= '9';
+}
+
+} // namespace
+
 BOOL IsValidTemplateName(LPCSTR lpszName)
 {
     if (lpszName == NULL || *lpszName == '\0' || strcmp(lpszName, ".") == 0 || strcmp(lpszName, "..") == 0)
@@ -119,7 +144,12 @@ BOOL IsValidTemplateName(LPCSTR lpszName)
     for (const char* p = lpszName; *p != '\0'; ++p)
         if ((unsigned char)*p < 32 || strchr("\\/:*?\"<>|", *p) != NULL)
             return FALSE;
-    return TRUE;
+    // Windows drops a dot or space at the end of a name: the file would land
+    // under another name than the one shown.
+    const char cLast = lpszName[strlen(lpszName) - 1];
+    if (cLast == '.' || cLast == ' ')
+        return FALSE;
+    return !IsDeviceName(lpszName);
 }
 
 BOOL DeleteTemplatePath(LPCSTR lpszPath)
@@ -600,6 +630,18 @@ void CSolutionBarTemplateTree::OnEditTemplate()
     CString strText;
     if (!ReadItemText(hItem, strText))
         return;
+    // The text read stops at the read bound and at a NUL byte; the edit's
+    // save would cut a file holding more than that to what was shown.
+    WIN32_FILE_ATTRIBUTE_DATA info;
+    if (::GetFileAttributesExA(GetNode(hItem)->pathname, GetFileExInfoStandard, &info) &&
+        (info.nFileSizeHigh != 0 || info.nFileSizeLow != (DWORD)strText.GetLength())) {
+        CString strMsg;
+        strMsg.Format("The template \"%s\" cannot be edited here: it is larger than %d bytes or holds a NUL byte, "
+                      "and saving it would cut it to the text shown.",
+                      GetNode(hItem)->label, (int)TEMPLATE_READ_MAX);
+        AfxMessageBox(strMsg, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
     CTemplateManager dlg(GetNode(hItem)->label, strText, this);
     if (dlg.DoModal() == IDOK)
         EditTemplate(dlg.GetName(), dlg.GetText());

@@ -272,13 +272,15 @@ TEST_F(TemplateTreeTest, OperationsOnDiskAndInTheTree)
         {"bad names lead nowhere",
          [](TemplateTreeTest& t, qmtest::MessageBoxRecorder&) {
              t.Select("Folder");
-             for (const char* name : {"a:b", "x/y", "..\\up.txt", "..", ".", "q?", "s*", "<t>", "p|q", "\"",
-                                      ""})
+             // Device names would take the text and leave no file; a
+             // name ending in a dot or space would land under another.
+             for (const char* name : {"a:b", "x/y", "..\\up.txt", "..", ".", "q?", "s*", "<t>", "p|q", "\"", "",
+                                      "NUL", "con.txt", "Com1", "lpt9.h", "aux .c", "new.txt.", "new.txt "})
                  EXPECT_EQ(t.Tree().CreateTemplate(name, "bad"), nullptr) << name;
-             for (const char* name : {"..", "..\\out", "c:d"})
+             for (const char* name : {"..", "..\\out", "c:d", "NUL", "prn.txt", "x."})
                  EXPECT_FALSE(t.Tree().Rename(t.Item("Folder/inner.txt"), name)) << name;
          },
-         kStartDisk, kStartTree, 11},
+         kStartDisk, kStartTree, 18},
         {"an edit whose new name is refused keeps its text under the old name",
          [](TemplateTreeTest& t, qmtest::MessageBoxRecorder&) {
              t.Select("Folder/inner.txt");
@@ -426,9 +428,12 @@ TEST_F(TemplateTreeTest, TemplatesAreReadUpTo250000BytesAndCutAtANul)
 
 TEST_F(TemplateTreeTest, NamesThatAreRefused)
 {
-    for (const char* name : {"plain.txt", "with space", "caf\xC3\xA9", "a.b.c", "...x"})
+    for (const char* name : {"plain.txt", "with space", "caf\xC3\xA9", "a.b.c", "...x", "console.txt", "nullify",
+                             "COM10", "com0", "LPT", "CONIN", ".hidden", " lead"})
         EXPECT_TRUE(IsValidTemplateName(name)) << name;
-    for (const char* name : {"", ".", "..", "a\\b", "a/b", "c:", "*", "?", "\"q\"", "<", ">", "|", "tab\there"})
+    for (const char* name : {"", ".", "..", "a\\b", "a/b", "c:", "*", "?", "\"q\"", "<", ">", "|", "tab\there", "CON",
+                             "nul", "Aux.txt", "prn.tar.gz", "COM1", "lpt9", "conout$", "CONIN$.x", "nul  .txt", "end.",
+                             "end ", "..."})
         EXPECT_FALSE(IsValidTemplateName(name)) << name;
 }
 
@@ -700,6 +705,80 @@ private:
 DialogSequence* DialogSequence::s_pThis = NULL;
 
 } // namespace
+
+// Edit Template on a file the reading cut (past the read bound, at a NUL
+// byte): no editor opens on the cut text, the user is told why, and the
+// file keeps every byte (an OK would have written the cut text over it).
+TEST_F(TemplateTreeTest, AnEditOfATemplateReadCutIsRefused)
+{
+    std::string big(250001, 'x');
+    big[250000] = 'E';
+    struct Case {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"larger than the read bound", big},
+        {"UTF-16", std::string("\xFF\xFEt\0e\0x\0t\0", 10)},
+        {"a NUL inside", std::string("ab\0cd", 5)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = m_folder + "\\cut.txt";
+        panetest::WriteBytes(path, c.bytes);
+        ASSERT_TRUE(Tree().FillFromFolder(NULL, m_folder.c_str(), TRUE));
+        Select("cut.txt");
+        qmtest::MessageBoxRecorder boxes;
+        DialogSequence sequence({[](HWND) { return IDOK; }});
+        Tree().SendMessage(WM_COMMAND, ID_TEMPLATE_EDIT, 0);
+        EXPECT_EQ(sequence.Answered(), 0u) << "no editor opens";
+        EXPECT_TRUE(coretest::ReadBytes(path) == c.bytes) << "the file was cut to " << coretest::ReadBytes(path).size()
+                                                          << " bytes";
+        ASSERT_EQ(boxes.Texts().size(), 1u);
+        EXPECT_NE(boxes.Texts()[0].find("\"cut.txt\" cannot be edited here"), std::string::npos) << boxes.Texts()[0];
+    }
+    // A whole file of the bound's size opens.
+    panetest::WriteBytes(m_folder + "\\cut.txt", big.substr(0, 250000));
+    ASSERT_TRUE(Tree().FillFromFolder(NULL, m_folder.c_str(), TRUE));
+    Select("cut.txt");
+    qmtest::MessageBoxRecorder boxes;
+    DialogSequence sequence({[](HWND) { return IDCANCEL; }});
+    Tree().SendMessage(WM_COMMAND, ID_TEMPLATE_EDIT, 0);
+    EXPECT_EQ(sequence.Answered(), 1u);
+    EXPECT_TRUE(boxes.Texts().empty());
+}
+
+// Edit Template: the edit shows "\r\n" line ends; the text typed into it
+// is written with the line ends the template had.
+TEST_F(TemplateTreeTest, AnEditedTemplateKeepsItsLineEnds)
+{
+    struct Case {
+        const char* name;
+        std::string before, typed, after;
+    } cases[] = {
+        {"\\n alone", "one\ntwo\n", "three\r\n", "one\ntwo\nthree\n"},
+        {"\\r\\n", "one\r\ntwo\r\n", "three\r\n", "one\r\ntwo\r\nthree\r\n"},
+        {"no line end yet", "one", "\r\nthree", "one\r\nthree"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = m_folder + "\\ends.txt";
+        panetest::WriteBytes(path, c.before);
+        ASSERT_TRUE(Tree().FillFromFolder(NULL, m_folder.c_str(), TRUE));
+        Select("ends.txt");
+        qmtest::MessageBoxRecorder boxes;
+        const std::string typed = c.typed;
+        DialogSequence sequence({[typed](HWND h) {
+            HWND hText = ::GetDlgItem(h, IDC_TEMPLATE_TEXT);
+            ::SendMessageA(hText, EM_SETSEL, 0x7FFFFFFF, 0x7FFFFFFF);
+            ::SendMessageA(hText, EM_REPLACESEL, TRUE, (LPARAM)typed.c_str());
+            return IDOK;
+        }});
+        Tree().SendMessage(WM_COMMAND, ID_TEMPLATE_EDIT, 0);
+        EXPECT_EQ(sequence.Answered(), 1u);
+        EXPECT_TRUE(boxes.Texts().empty());
+        EXPECT_EQ(coretest::ReadBytes(path), c.after);
+    }
+}
 
 // Create template from Selection: a template that cannot be made (a refused
 // name, the folder gone) is reported and the dialog comes back with the

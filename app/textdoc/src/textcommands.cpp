@@ -274,8 +274,9 @@ void CDoodleView::OnSpelling()
         }
         // The dialog selected the words it showed; the user's selection
         // comes back with its anchor and caret as they were (a selection
-        // made backwards stays backwards).
-        m_editor.SetSel(nAnchor, nCaret);
+        // made backwards stays backwards), over the same text: the words
+        // changed before or inside it move its ends.
+        m_editor.SetSel(dlg.MapPosition((int)nAnchor), dlg.MapPosition((int)nCaret));
     }
     AfxMessageBox("The spelling check is complete", MB_ICONINFORMATION);
 }

@@ -212,6 +212,49 @@ TEST_F(SpellingTest, OnlyTheSelectionIsCheckedAndItComesBack)
     EXPECT_EQ(ed.GetCurrentPos(), start);
 }
 
+// The selection and caret come back over the text they were on: words
+// changed to longer or shorter ones before them or inside a selection move
+// them.
+TEST_F(SpellingTest, TheSelectionComesBackOverTheChangedText)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        Sci_Position anchor, caret;
+        std::vector<std::pair<std::string, std::string>> changes; // unknown word, typed replacement
+        std::string changed;
+        Sci_Position anchorAfter, caretAfter;
+    } cases[] = {
+        {"a backward selection over words made longer", "teh good wrld\r\nmore txet teh", 24, 4,
+         {{"wrld", "world"}, {"txet", "texts"}}, "teh good world\r\nmore texts teh", 26, 4},
+        {"a caret after a shorter word", "sitt here now", 9, 9, {{"sitt", "sat"}}, "sat here now", 8, 8},
+        {"a caret inside a changed word", "wrld now", 2, 2, {{"wrld", "world"}}, "world now", 5, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDoodleView* pView = NewView(c.text, c.anchor, c.caret);
+        ASSERT_NE(pView, nullptr);
+        CMFCScintilla& ed = pView->GetEditor();
+        qmtest::MessageBoxRecorder boxes;
+        std::vector<Shown> shown;
+        std::vector<Step> steps;
+        for (const auto& change : c.changes) {
+            const std::string typed = change.second;
+            steps.push_back(OnWord(ed, shown, change.first, [typed](HWND hDlg) {
+                SetWindowTextA(GetDlgItem(hDlg, IDC_SPELL_WORD), typed.c_str());
+                Click(hDlg, IDC_SPELL_CHANGE);
+            }));
+        }
+        ModalScript script(steps);
+        Spelling();
+        EXPECT_TRUE(script.Finished());
+        EXPECT_EQ(EditorText(ed), c.changed);
+        EXPECT_EQ(boxes.Texts(), std::vector<std::string>{kComplete});
+        EXPECT_EQ(ed.GetAnchor(), c.anchorAfter);
+        EXPECT_EQ(ed.GetCurrentPos(), c.caretAfter);
+    }
+}
+
 TEST_F(SpellingTest, MessagesWithoutADialog)
 {
     struct Case {
@@ -434,6 +477,65 @@ TEST_F(SpellingTest, AddedWordsLastAndLiveInTheUserFolder)
     EXPECT_TRUE(script.Finished());
     EXPECT_EQ(shown.size(), 1u) << "the added word was asked about again";
     EXPECT_EQ(boxes.Texts(), std::vector<std::string>{kComplete});
+}
+
+// A typed word Aspell cannot hold (two words) is not taken by "Add to
+// Dictionary" nor by "Ignore All": the user is told why and the dialog stays
+// on the unknown word.
+TEST_F(SpellingTest, AWordAspellRefusesIsReportedAndStaysShown)
+{
+    CDoodleView* pView = NewView("blorvantish teh");
+    ASSERT_NE(pView, nullptr);
+    CMFCScintilla& ed = pView->GetEditor();
+    qmtest::MessageBoxRecorder boxes;
+    std::vector<Shown> shown;
+    ModalScript script({
+        OnWord(ed, shown, "blorvantish",
+               [](HWND hDlg) {
+                   SetWindowTextA(GetDlgItem(hDlg, IDC_SPELL_WORD), "two words");
+                   Click(hDlg, IDC_SPELL_ADD);
+               }),
+        OnWord(ed, shown, "two words", [](HWND hDlg) { Click(hDlg, IDC_SPELL_IGNORE_ALL); }),
+        OnWord(ed, shown, "two words", [](HWND hDlg) { Click(hDlg, IDC_SPELL_IGNORE); }),
+        OnWord(ed, shown, "teh", [](HWND hDlg) { Click(hDlg, IDCANCEL); }),
+    });
+    Spelling();
+    EXPECT_TRUE(script.Finished());
+    ASSERT_EQ(shown.size(), 4u);
+    EXPECT_EQ(shown[1].selected, "blorvantish");
+    EXPECT_EQ(shown[2].selected, "blorvantish");
+    ASSERT_EQ(boxes.Texts().size(), 3u) << ::testing::PrintToString(boxes.Texts());
+    EXPECT_EQ(boxes.Texts()[0].rfind("\"two words\" could not be added to the dictionary.\n\n", 0), 0u) << boxes.Texts()[0];
+    EXPECT_EQ(boxes.Texts()[1].rfind("\"two words\" could not be added to the words ignored.\n\n", 0), 0u)
+        << boxes.Texts()[1];
+    EXPECT_EQ(boxes.Types()[0] & MB_ICONMASK, (UINT)MB_ICONEXCLAMATION);
+    EXPECT_EQ(boxes.Texts()[2], kComplete);
+    EXPECT_EQ(coretest::ReadBytes(std::string((LPCSTR)GetAppDataFolder()) + "\\en.pws").find("two"), std::string::npos);
+}
+
+// A personal word list that cannot be written (a folder stands in its
+// place) loses the words added: the user is told when the check ends.
+TEST_F(SpellingTest, AddedWordsThatCannotBeSavedAreReported)
+{
+    const std::string personal = std::string((LPCSTR)GetAppDataFolder()) + "\\en.pws";
+    ::DeleteFileA(personal.c_str());
+    ASSERT_TRUE(::CreateDirectoryA(personal.c_str(), NULL));
+    CDoodleView* pView = NewView("snarflewick teh");
+    ASSERT_NE(pView, nullptr);
+    qmtest::MessageBoxRecorder boxes;
+    std::vector<Shown> shown;
+    ModalScript script({
+        OnWord(pView->GetEditor(), shown, "snarflewick", [](HWND hDlg) { Click(hDlg, IDC_SPELL_ADD); }),
+        OnWord(pView->GetEditor(), shown, "teh", [](HWND hDlg) { Click(hDlg, IDCANCEL); }),
+    });
+    Spelling();
+    ::RemoveDirectoryA(personal.c_str());
+    EXPECT_TRUE(script.Finished());
+    ASSERT_EQ(boxes.Texts().size(), 2u) << ::testing::PrintToString(boxes.Texts());
+    EXPECT_EQ(boxes.Texts()[0].rfind("The words added to the dictionary could not be saved.\n\n", 0), 0u)
+        << boxes.Texts()[0];
+    EXPECT_EQ(boxes.Types()[0] & MB_ICONMASK, (UINT)MB_ICONEXCLAMATION);
+    EXPECT_EQ(boxes.Texts()[1], kComplete);
 }
 
 // The options page's dictionary list: every installed dictionary, the
