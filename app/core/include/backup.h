@@ -56,7 +56,12 @@ public:
     // drops the oldest copies beyond Versions. With Versions below 1 no copy
     // is made. FALSE when the copy failed, after g_szBackupFailedMessage
     // when bReport is set (a caller that reports it itself passes FALSE).
-    BOOL BackupFile(LPCSTR lpszPathBeingSaved = NULL, BOOL bReport = TRUE);
+    // bPrune FALSE leaves the dropping to the caller's Prune, for a save
+    // that may yet be refused: its copy is then taken back with
+    // DiscardLastCopy and the older copies are all still there.
+    BOOL BackupFile(LPCSTR lpszPathBeingSaved = NULL, BOOL bReport = TRUE, BOOL bPrune = TRUE);
+    // Deletes the copy the last BackupFile made, when it is still listed.
+    void DiscardLastCopy();
     // Deletes the oldest copies beyond Versions; with backups disabled the
     // store is unbound first.
     void Prune();
@@ -88,6 +93,7 @@ private:
     CString m_documentPath;
     int m_folderId;
     const CBackupSettings* m_pSettings;
+    CString m_lastCopy; // the copy the last BackupFile made, "" when none
 };
 
 // The history dialog's line for a copy: "%02d %s %d  %02d:%02d" (day,

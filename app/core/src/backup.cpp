@@ -257,8 +257,9 @@ void CBackupStore::Prune()
     }
 }
 
-BOOL CBackupStore::BackupFile(LPCSTR /*lpszPathBeingSaved*/, BOOL bReport)
+BOOL CBackupStore::BackupFile(LPCSTR /*lpszPathBeingSaved*/, BOOL bReport, BOOL bPrune)
 {
+    m_lastCopy.Empty();
     if (!IsEnabled())
         return TRUE;
     if (Versions() < 1)
@@ -290,6 +291,11 @@ BOOL CBackupStore::BackupFile(LPCSTR /*lpszPathBeingSaved*/, BOOL bReport)
             AfxMessageBox(g_szBackupFailedMessage, MB_ICONEXCLAMATION);
         return FALSE;
     }
+    // The copy is the store's own: a read-only file gives a copy that can
+    // still be pruned and deleted.
+    const DWORD dwCopyAttrs = ::GetFileAttributesA(target);
+    if (dwCopyAttrs != INVALID_FILE_ATTRIBUTES && (dwCopyAttrs & FILE_ATTRIBUTE_READONLY))
+        ::SetFileAttributesA(target, dwCopyAttrs & ~(DWORD)FILE_ATTRIBUTE_READONLY);
     // A copy keeps the original's times; its creation time is set to the
     // moment of the backup, which is what the history lists and sorts by.
     HANDLE hCopy = ::CreateFileA(target, FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL,
@@ -305,8 +311,21 @@ BOOL CBackupStore::BackupFile(LPCSTR /*lpszPathBeingSaved*/, BOOL bReport)
                                     [&](const CBackupEntry& e) { return e.path.CompareNoCase(target) == 0; }),
                      m_versions.end());
     m_versions.push_back(CBackupEntry{now, nCopy, target});
-    Prune();
+    m_lastCopy = target;
+    if (bPrune)
+        Prune();
     return TRUE;
+}
+
+void CBackupStore::DiscardLastCopy()
+{
+    if (m_lastCopy.IsEmpty())
+        return;
+    auto it = std::find_if(m_versions.begin(), m_versions.end(),
+                           [&](const CBackupEntry& e) { return e.path.CompareNoCase(m_lastCopy) == 0; });
+    if (it != m_versions.end() && (::DeleteFileA(m_lastCopy) || ::GetLastError() == ERROR_FILE_NOT_FOUND))
+        m_versions.erase(it);
+    m_lastCopy.Empty();
 }
 
 void CBackupStore::DeleteOnClose()

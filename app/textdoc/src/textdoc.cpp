@@ -676,14 +676,23 @@ BOOL CDoodleDoc::DoSave(LPCSTR lpszPathName, BOOL /*bReplace*/)
     // does (to write it in another encoding, say): it is copied too.
     const BOOL bOwnFile = !bNewName || (!m_strPathName.IsEmpty() && m_strPathName.CompareNoCase(strPath) == 0 &&
                                         ::GetFileAttributesA(strPath) != INVALID_FILE_ATTRIBUTES);
+    // The oldest copies are dropped only once the save went through: a
+    // refused save takes its copy back and the store stays as it was.
     RefreshBackupSettings();
     BOOL bBackedUp = TRUE;
-    if (bOwnFile && !bFileGone && !bNothingChanged && m_backups.IsEnabled())
-        bBackedUp = m_backups.BackupFile(strPath, FALSE);
+    const BOOL bCopying = bOwnFile && !bFileGone && !bNothingChanged && m_backups.IsEnabled();
+    if (bCopying)
+        bBackedUp = m_backups.BackupFile(strPath, FALSE, FALSE);
 
     int nOldEncoding = m_nEncoding;
     m_nEncoding = nEncoding;
     BOOL bSaved = bFileIsAnsi ? WriteText(strPath, bWriteMark, converted) : SaveFile(strPath, bWriteMark);
+    if (bCopying) {
+        if (bSaved)
+            m_backups.Prune();
+        else
+            m_backups.DiscardLastCopy();
+    }
     if (!bSaved) {
         m_nEncoding = nOldEncoding;
         // The document keeps its state: modified, same name.

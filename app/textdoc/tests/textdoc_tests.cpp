@@ -857,6 +857,73 @@ TEST_F(TextDocTest, ARefusedSaveShowsOneMessage)
     coretest::ClearProfile();
 }
 
+// A save that is refused after the copy could be made (Save As over its own
+// file, made read-only on disk meanwhile; or a save while a program holds
+// the file so that it can be read but not replaced) leaves the store as it
+// was: with one version kept, the copy of
+// the file before the last save that went through stays, and no new copy
+// is left behind, read-only or not. The next save that works then copies
+// the file and pushes the older copy out as usual.
+TEST_F(TextDocTest, ARefusedSaveKeepsTheOlderCopies)
+{
+    enum Refusal { READ_ONLY_ON_DISK, HELD_FOR_READING };
+    for (Refusal refusal : {READ_ONLY_ON_DISK, HELD_FOR_READING}) {
+        SCOPED_TRACE(refusal == READ_ONLY_ON_DISK ? "read-only on disk" : "held for reading");
+        KeepBackups(1);
+        m_pFrame->m_editor.strBackupFolder = m_temp.Path(refusal == READ_ONLY_ON_DISK ? "backups-1" : "backups-2").c_str();
+        const std::string path = CopyFixture(m_temp, "utf8-nobom-lf.txt");
+        const std::string original = ReadBytes(path);
+        CDoodleDoc* pDoc = Open(path);
+        ASSERT_NE(pDoc, nullptr);
+        Type(Editor(pDoc), "v2 ");
+        ASSERT_TRUE(pDoc->DoFileSave());
+        ASSERT_EQ(pDoc->GetBackupStore().GetCount(), 1);
+        const std::string firstCopy(pDoc->GetBackupStore().GetEntry(0).path);
+        EXPECT_EQ(ReadBytes(firstCopy), original);
+
+        Type(Editor(pDoc), "v3 ");
+        HANDLE hHold = INVALID_HANDLE_VALUE;
+        if (refusal == READ_ONLY_ON_DISK)
+            ASSERT_TRUE(SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY));
+        else
+            ASSERT_NE(hHold = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL),
+                      INVALID_HANDLE_VALUE);
+        {
+            qmtest::MessageBoxRecorder boxes;
+            if (refusal == READ_ONLY_ON_DISK) {
+                g_choice.strPath = path.c_str();
+                g_choice.strDefExt = "txt";
+                g_choice.nEncoding = pDoc->GetEncoding();
+                g_choice.nEOLMode = pDoc->GetEOLMode();
+                CDoodleDoc::SetSaveAsPrompt(&ScriptedSaveAs);
+                EXPECT_FALSE(pDoc->DoSave(NULL));
+            } else {
+                EXPECT_FALSE(pDoc->DoFileSave());
+            }
+            EXPECT_EQ(boxes.Texts().size(), 1u);
+        }
+        if (hHold != INVALID_HANDLE_VALUE)
+            CloseHandle(hHold);
+        SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+        EXPECT_EQ(ReadBytes(path), "v2 " + original);
+        ASSERT_EQ(pDoc->GetBackupStore().GetCount(), 1);
+        EXPECT_EQ(std::string(pDoc->GetBackupStore().GetEntry(0).path), firstCopy);
+        EXPECT_EQ(ReadBytes(firstCopy), original);
+        // Nothing else in the document's backup folder.
+        std::string folder = firstCopy.substr(0, firstCopy.find_last_of('\\'));
+        EXPECT_EQ(qmtest::FileNamesIn(folder), std::vector<std::string>{firstCopy.substr(folder.size() + 1)});
+
+        // Free again: the save goes through and the copy is the file before it.
+        ASSERT_TRUE(pDoc->DoFileSave());
+        EXPECT_EQ(ReadBytes(path), "v2 v3 " + original);
+        ASSERT_EQ(pDoc->GetBackupStore().GetCount(), 1);
+        EXPECT_EQ(BackupBytes(pDoc, 0), "v2 " + original);
+        EXPECT_EQ(GetFileAttributesA(firstCopy.c_str()), INVALID_FILE_ATTRIBUTES);
+        pDoc->OnCloseDocument();
+        coretest::ClearProfile();
+    }
+}
+
 // A file deleted on disk while its document is open is written again by
 // Save: the user is told that it was gone, not that a backup failed, with
 // backups on and off.
