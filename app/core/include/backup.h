@@ -69,6 +69,10 @@ public:
     // counter and deletes its copies and folder.
     void DeleteOnClose();
     BOOL IsEnabled() const;
+    // Whether the store is bound to a folder under the backup root the
+    // settings name now: FALSE while unbound (backups turned on after the
+    // document was opened) or bound under a root since changed.
+    BOOL IsBoundToCurrentRoot() const;
     void Reset();
 
     int GetCount() const { return (int)m_versions.size(); }

@@ -164,6 +164,15 @@ BOOL CBackupStore::IsEnabled() const
     return BackupsOn() && !m_folder.IsEmpty();
 }
 
+BOOL CBackupStore::IsBoundToCurrentRoot() const
+{
+    if (!IsEnabled() || m_folderId < 0)
+        return FALSE;
+    CString expected;
+    expected.Format("%s\\%d", Root().GetString(), m_folderId);
+    return m_folder.CompareNoCase(expected) == 0;
+}
+
 void CBackupStore::Reset()
 {
     m_versions.clear();

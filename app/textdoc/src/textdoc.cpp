@@ -679,6 +679,11 @@ BOOL CDoodleDoc::DoSave(LPCSTR lpszPathName, BOOL /*bReplace*/)
     // The oldest copies are dropped only once the save went through: a
     // refused save takes its copy back and the store stays as it was.
     RefreshBackupSettings();
+    // Backups turned on, or given another folder, while the document was
+    // open: the store is bound now, so that this save keeps its copy too,
+    // where the options say.
+    if (bOwnFile && !bFileGone && !bNothingChanged && !m_backups.IsBoundToCurrentRoot())
+        m_backups.Open(strPath);
     BOOL bBackedUp = TRUE;
     const BOOL bCopying = bOwnFile && !bFileGone && !bNothingChanged && m_backups.IsEnabled();
     if (bCopying)

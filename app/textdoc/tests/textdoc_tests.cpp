@@ -924,6 +924,52 @@ TEST_F(TextDocTest, ARefusedSaveKeepsTheOlderCopies)
     }
 }
 
+// Options changed while a document is open count from its next save:
+// backups turned on copy the file before that save, and a new backup folder
+// receives that copy (the copies made before stay where they are).
+TEST_F(TextDocTest, BackupOptionsChangedWhileOpenApplyToTheNextSave)
+{
+    struct Case {
+        const char* name;
+        int enabledAtOpen;
+        const char* rootAtOpen;
+        const char* rootAtSave;
+    } const cases[] = {
+        {"turned on", 0, "backups-1", "backups-1"},
+        {"folder moved", 1, "backups-2", "moved backups"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KeepBackups(3);
+        m_pFrame->m_editor.nBackupEnabled = c.enabledAtOpen;
+        m_pFrame->m_editor.strBackupFolder = m_temp.Path(c.rootAtOpen).c_str();
+        const std::string path = CopyFixture(m_temp, "utf8-nobom-lf.txt");
+        const std::string original = ReadBytes(path);
+        CDoodleDoc* pDoc = Open(path);
+        ASSERT_NE(pDoc, nullptr);
+        if (c.enabledAtOpen) {
+            // One copy made under the first root.
+            Type(Editor(pDoc), "v1 ");
+            ASSERT_TRUE(pDoc->DoFileSave());
+            ASSERT_EQ(pDoc->GetBackupStore().GetCount(), 1);
+        }
+        const std::string typed = c.enabledAtOpen ? "v1 " : "";
+        Type(Editor(pDoc), "v2 ");
+        // The options' Apply.
+        m_pFrame->m_editor.nBackupEnabled = 1;
+        m_pFrame->m_editor.strBackupFolder = m_temp.Path(c.rootAtSave).c_str();
+        pDoc->PruneBackups();
+        ASSERT_TRUE(pDoc->DoFileSave());
+        EXPECT_EQ(ReadBytes(path), typed + "v2 " + original);
+        ASSERT_EQ(pDoc->GetBackupStore().GetCount(), 1);
+        EXPECT_EQ(BackupBytes(pDoc, 0), typed + original);
+        const std::string copy(pDoc->GetBackupStore().GetEntry(0).path);
+        EXPECT_EQ(copy.rfind(m_temp.Path(c.rootAtSave) + "\\", 0), 0u) << copy;
+        pDoc->OnCloseDocument();
+        coretest::ClearProfile();
+    }
+}
+
 // A file deleted on disk while its document is open is written again by
 // Save: the user is told that it was gone, not that a backup failed, with
 // backups on and off.
