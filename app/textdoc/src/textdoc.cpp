@@ -32,6 +32,7 @@ const char kConvertFailedMessage[] = "The text could not be converted to the cho
 const char kChangedOnDiskFormat[] =
     "\"%s\" was changed by another program since it was opened or last saved.\n\n"
     "Overwrite the file and lose those changes?";
+const char kVersionMissingFormat[] = "\"%s\" is no longer on the disk: the versions cannot be compared.";
 const char kSavedAgainFormat[] = "\"%s\" was no longer on the disk: it has been saved again.";
 const char kLossyMessage[] =
     "Some characters of the text cannot be written in the chosen encoding and will be replaced by \"?\".\n"
@@ -806,6 +807,11 @@ void CDoodleDoc::OnUpdateViewDocumentHistory(CCmdUI* pCmdUI)
 
 void CDoodleDoc::OnViewDocumentHistory()
 {
+    // The copies as the folder holds them now: one deleted since the last
+    // save is not offered.
+    RefreshBackupSettings();
+    if (!m_strPathName.IsEmpty())
+        m_backups.Open(m_strPathName);
     CBackupHistoryDlg dlg(this, AfxGetMainWnd());
     if (dlg.DoModal() != IDOK || dlg.GetFirst() == dlg.GetSecond())
         return;
@@ -813,9 +819,14 @@ void CDoodleDoc::OnViewDocumentHistory()
     CString strSecond = CBackupHistoryDlg::GetVersionPath(m_backups, dlg.GetSecond());
     if (strFirst.IsEmpty() || strSecond.IsEmpty())
         return;
-    if (::GetFileAttributesA(strFirst) == INVALID_FILE_ATTRIBUTES ||
-        ::GetFileAttributesA(strSecond) == INVALID_FILE_ATTRIBUTES)
-        return;
+    for (const CString& strVersion : {strFirst, strSecond}) {
+        if (::GetFileAttributesA(strVersion) == INVALID_FILE_ATTRIBUTES) {
+            CString strMsg;
+            strMsg.Format(kVersionMissingFormat, (LPCSTR)strVersion);
+            AfxMessageBox(strMsg, MB_ICONEXCLAMATION);
+            return;
+        }
+    }
     if (IEditorFrame* pFrame = GetEditorFrame())
         pFrame->CompareFiles(strFirst, strSecond);
 }

@@ -769,6 +769,55 @@ TEST_F(TextDocTest, SavingKeepsABackupOfThePreviousFile)
     coretest::ClearProfile();
 }
 
+// Copies deleted on disk (the backup folder cleaned by hand): the history
+// offers only what is there; one deleted while the history is open is named
+// in a message when the two versions are compared, and no compare starts.
+TEST_F(TextDocTest, TheHistoryOffersOnlyCopiesThatAreOnTheDisk)
+{
+    std::string path, original;
+    CDoodleDoc* pDoc = OpenKeepingBackups(3, path, original);
+    ASSERT_NE(pDoc, nullptr);
+    for (const char* edit : {"v2 ", "v3 ", "v4 "}) {
+        Type(Editor(pDoc), edit);
+        ASSERT_TRUE(pDoc->DoFileSave());
+    }
+    ASSERT_EQ(pDoc->GetBackupStore().GetCount(), 3);
+    const std::string oldest(pDoc->GetBackupStore().GetEntry(0).path);
+    const std::string newest(pDoc->GetBackupStore().GetEntry(2).path);
+    ASSERT_TRUE(DeleteFileA(oldest.c_str()));
+
+    HWND hDlg = NULL;
+    std::vector<std::string> lines;
+    std::vector<std::string> texts;
+    dlgtest::ModalScript script({
+        [&] { return (hDlg = dlgtest::FindDialog("Document Backups")) != NULL; },
+        [&] {
+            lines = dlgtest::ListLines(hDlg, IDC_BACKUP_LIST);
+            // "Current" and the newest copy, that goes before the compare.
+            dlgtest::SelectLine(hDlg, IDC_BACKUP_LIST, 0);
+            dlgtest::SelectLine(hDlg, IDC_BACKUP_LIST, 1);
+            DeleteFileA(newest.c_str());
+            return true;
+        },
+        [&] {
+            dlgtest::Click(hDlg, IDOK);
+            return true;
+        },
+    });
+    {
+        qmtest::MessageBoxRecorder boxes;
+        pDoc->OnViewDocumentHistory();
+        texts = boxes.Texts();
+    }
+    EXPECT_TRUE(script.Finished());
+    EXPECT_EQ(lines.size(), 3u); // "Current" and the two copies left
+    EXPECT_EQ(pDoc->GetBackupStore().GetCount(), 2);
+    EXPECT_TRUE(m_pFrame->m_compares.empty());
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0], "\"" + newest + "\" is no longer on the disk: the versions cannot be compared.");
+    coretest::ClearProfile();
+}
+
 // Saving again with nothing changed copies nothing: with one version kept,
 // the copy of the file before the last real save stays.
 TEST_F(TextDocTest, ASecondSaveWithoutChangesKeepsTheBackup)
