@@ -618,8 +618,12 @@ BOOL CDoodleDoc::DoSave(LPCSTR lpszPathName, BOOL /*bReplace*/)
         return FALSE;
 
     // A mark is written when the file had one, and always for a file saved
-    // under a new name (a UTF-16 file cannot be read back without one).
-    BOOL bWriteMark = bNewName || m_strPathName.IsEmpty() || m_nMarkLength > 0;
+    // under a new name (a UTF-16 file cannot be read back without one). Save
+    // As over the document's own file in its own encoding (to change the line
+    // ends, say) keeps the file's form: no mark where it had none.
+    const BOOL bOwnFileOwnEncoding = bNewName && !m_strPathName.IsEmpty() &&
+                                     m_strPathName.CompareNoCase(strPath) == 0 && nEncoding == m_nEncoding;
+    BOOL bWriteMark = (bNewName && !bOwnFileOwnEncoding) || m_strPathName.IsEmpty() || m_nMarkLength > 0;
 
     // A different line ending chosen for the file converts the text; a save
     // that does not happen takes the conversion back. A text with nothing to

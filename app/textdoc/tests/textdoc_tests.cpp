@@ -270,6 +270,45 @@ TEST_F(TextDocTest, SaveAsWritesTheChosenFormAndSwitchesTheLanguage)
     EXPECT_TRUE(pDoc->IsModified());
 }
 
+// Save As over the document's own file to change its line ends keeps the
+// file's mark as it was: a UTF-8 file without one gets none, one with a mark
+// keeps it; another encoding chosen there writes that encoding's mark.
+TEST_F(TextDocTest, SaveAsOverItsOwnFileKeepsTheFilesMark)
+{
+    struct Case {
+        const char* file;
+        int encoding; // chosen in the dialog
+        const char* head; // the saved file starts with
+        size_t mark;      // bytes of its mark
+    } const cases[] = {
+        {"utf8-nobom-crlf.txt", ENC_UTF8, "Quillmate", 0},
+        {"utf8-bom-lf.txt", ENC_UTF8, "\xEF\xBB\xBFQuillmate", 3},
+        {"utf8-nobom-lf.txt", ENC_UTF16LE, "\xFF\xFEQ", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::string path = CopyFixture(m_temp, c.file);
+        CDoodleDoc* pDoc = Open(path);
+        ASSERT_NE(pDoc, nullptr);
+        const int nOtherEOL = pDoc->GetEOLMode() == EOL_LF ? EOL_CRLF : EOL_LF;
+        g_choice.strPath = path.c_str();
+        g_choice.strDefExt = "txt";
+        g_choice.nEncoding = c.encoding;
+        g_choice.nEOLMode = nOtherEOL;
+        CDoodleDoc::SetSaveAsPrompt(&ScriptedSaveAs);
+        ASSERT_TRUE(pDoc->DoSave(NULL));
+        const std::string saved = ReadBytes(path);
+        const std::string head(c.head);
+        EXPECT_EQ(saved.substr(0, head.size()), head);
+        // Saved again, the file keeps that form.
+        Editor(pDoc).Call(SCI_DOCUMENTSTART);
+        Type(Editor(pDoc), "Q");
+        ASSERT_TRUE(pDoc->DoFileSave());
+        EXPECT_EQ(ReadBytes(path), saved.substr(0, c.mark) + Encode("Q", c.encoding) + saved.substr(c.mark));
+        pDoc->OnCloseDocument();
+    }
+}
+
 TEST(TextDocPaths, SaveAsAppendsTheFilterExtensionOnlyToNamesWithoutADot)
 {
     struct Case {
