@@ -77,6 +77,41 @@ int FollowingNumber(int n)
     return n >= INT_MAX ? 0 : n + 1;
 }
 
+// The numbers of the numbered entries of a folder: every entry, or only
+// the folders that hold numbered copies.
+std::set<int> NumberedEntries(const CString& folder, bool bFoldersWithCopies)
+{
+    std::set<int> numbers;
+    WIN32_FIND_DATAA fd;
+    HANDLE hFind = ::FindFirstFileA(folder + "\\*", &fd);
+    if (hFind == INVALID_HANDLE_VALUE)
+        return numbers;
+    do {
+        const int n = CopyNumber(fd.cFileName);
+        if (n < 0)
+            continue;
+        if (bFoldersWithCopies) {
+            if (!(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+                continue;
+            const CString sub = folder + "\\" + fd.cFileName;
+            bool bCopies = false;
+            WIN32_FIND_DATAA fdCopy;
+            HANDLE hCopies = ::FindFirstFileA(sub + "\\*", &fdCopy);
+            if (hCopies != INVALID_HANDLE_VALUE) {
+                do {
+                    bCopies = !(fdCopy.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && CopyNumber(fdCopy.cFileName) >= 0;
+                } while (!bCopies && ::FindNextFileA(hCopies, &fdCopy));
+                ::FindClose(hCopies);
+            }
+            if (!bCopies)
+                continue;
+        }
+        numbers.insert(n);
+    } while (::FindNextFileA(hFind, &fd));
+    ::FindClose(hFind);
+    return numbers;
+}
+
 CString Decimal(int n)
 {
     CString text;
@@ -197,8 +232,10 @@ void CBackupStore::Open(LPCSTR lpszDocumentPath)
     if (nId < 0) {
         const int nNext = qm::GetProfileInt(kSettingsSection, "NextFolderId", 0);
         // A number another document already has is never given out again,
-        // even when NextFolderId was lost or damaged.
-        std::set<int> used;
+        // even when NextFolderId was lost or damaged; nor a folder of the
+        // root that holds copies (of a document of a lost or cleaned
+        // profile, or of another user sharing the root).
+        std::set<int> used = NumberedEntries(Root(), true);
         for (const qm::ProfileValue& v : qm::EnumProfileValues(kFoldersSection))
             if (CopyNumber(v.name) < 0)
                 used.insert(qm::GetProfileInt(kFoldersSection, v.name, -1));
@@ -278,7 +315,8 @@ BOOL CBackupStore::BackupFile(LPCSTR /*lpszPathBeingSaved*/, BOOL bReport, BOOL 
     // Copy numbers keep rising even when the counter was lost: an existing
     // copy is never overwritten, also once the numbers have run out.
     long long nNext = std::max(0, qm::GetProfileInt(kFoldersSection, counter, 0));
-    std::set<int> used;
+    // Nor is a name taken that the folder already holds for anything else.
+    std::set<int> used = NumberedEntries(m_folder, false);
     for (const CBackupEntry& e : m_versions) {
         nNext = std::max(nNext, (long long)e.number + 1);
         used.insert(e.number);
