@@ -387,8 +387,10 @@ void CBackupStore::DeleteOnClose()
 
 void CBackupStore::DeleteAllBackups(LPCSTR lpszRoot)
 {
-    // The folders the store made: every number the map knows, and every
-    // number handed out so far (below NextFolderId).
+    // The folders the store made for this profile: every number the map
+    // knows. A number below NextFolderId that the map does not know may be a
+    // folder of copies the store found already there and passed over
+    // (another user's, sharing the root): those stay.
     std::set<int> ids;
     for (const qm::ProfileValue& v : qm::EnumProfileValues(kFoldersSection)) {
         const int nNameNumber = CopyNumber(v.name);
@@ -400,8 +402,6 @@ void CBackupStore::DeleteAllBackups(LPCSTR lpszRoot)
                 ids.insert(nId); // a document's folder number
         }
     }
-    const int nNext = qm::GetProfileInt(kSettingsSection, "NextFolderId", 0);
-
     qm::DeleteProfileSection(kFoldersSection);
     qm::WriteProfileInt(kSettingsSection, "NextFolderId", 0);
 
@@ -417,7 +417,7 @@ void CBackupStore::DeleteAllBackups(LPCSTR lpszRoot)
             if (!(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
                 continue;
             const int nId = CopyNumber(fd.cFileName);
-            if (nId >= 0 && (nId < nNext || ids.count(nId)))
+            if (nId >= 0 && ids.count(nId))
                 folders.push_back(root + "\\" + fd.cFileName);
         } while (::FindNextFileA(hFind, &fd));
         ::FindClose(hFind);

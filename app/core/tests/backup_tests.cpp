@@ -177,8 +177,8 @@ TEST_F(BackupTest, LostCountersNeverReuseNumbers)
 // The backup root may hold folders of copies the map does not know (made
 // for another user sharing the root, or before the profile was cleaned): a
 // new document gets a folder of its own and lists none of those copies (an
-// empty folder may be taken), and a copy is never made onto a name its
-// folder already holds.
+// empty folder may be taken), a copy is never made onto a name its folder
+// already holds, and deleting all backups leaves those copies alone.
 TEST_F(BackupTest, FoldersAndNamesAlreadyThereAreNotTaken)
 {
     settings.versions = 3;
@@ -204,8 +204,12 @@ TEST_F(BackupTest, FoldersAndNamesAlreadyThereAreNotTaken)
     ASSERT_EQ(store.GetCount(), 1);
     EXPECT_EQ(std::string(store.GetEntry(0).path), folder + "\\1");
     EXPECT_EQ(ReadBytes(folder + "\\1"), "version 0");
-    // The other user's copy is where it was.
+    // The other user's copy is where it was, also after this user deleted
+    // all of their backups.
     EXPECT_EQ(ReadBytes(root + "\\0\\0"), "another user's file");
+    CBackupStore::DeleteAllBackups(root.c_str());
+    EXPECT_EQ(ReadBytes(root + "\\0\\0"), "another user's file");
+    EXPECT_FALSE(FileExists(folder + "\\1"));
 }
 
 // The counters end at the largest number: a folder number or copy number
