@@ -28,6 +28,8 @@ CDoodleDoc::SaveAsPrompt g_pfnSaveAsPrompt = &DefaultSaveAsPrompt;
 const char kReadOnlyMark[] = "[Read Only]";
 const char kWriteFailedFormat[] = "The document could not be written to \"%s\".\nThe file was not changed.";
 const char kReadFailedFormat[] = "The file \"%s\" could not be read.";
+const char kOddUtf16Format[] = "The file \"%s\" cannot be read as Unicode: its length is an odd number of bytes. "
+                               "Open it with another encoding.";
 const char kConvertFailedMessage[] = "The text could not be converted to the chosen encoding.";
 const char kChangedOnDiskFormat[] =
     "\"%s\" was changed by another program since it was opened or last saved.\n\n"
@@ -482,14 +484,18 @@ BOOL CDoodleDoc::LoadFile(LPCSTR lpszPathName, BOOL bForceReadOnly, BOOL bEncodi
     m_file.Close();
     if (pMain != NULL)
         pMain->SetProgress(FALSE, 0, 0);
-    if (result != TEXTIO_OK && result != TEXTIO_LOSSY) {
+    if (result != TEXTIO_OK) {
         // Nothing half-read stays behind: the document is not opened, so no
-        // later save can write the partial text over the file.
+        // later save can write the partial text over the file. A file read
+        // as UTF-16 whose last byte is no whole character is not opened
+        // either: every save would leave that byte out.
         pEditor->ClearAll();
         pEditor->EndUndoAction();
         pEditor->EmptyUndoBuffer();
         pEditor->SetSavePoint();
         m_bReadOnly = FALSE;
+        if (result == TEXTIO_LOSSY)
+            strMsg.Format(kOddUtf16Format, (LPCSTR)strPath);
         AfxMessageBox(strMsg, MB_ICONEXCLAMATION);
         return FALSE;
     }

@@ -606,6 +606,32 @@ TEST_F(TextDocTest, UnreadableFilesOpenNoDocument)
     EXPECT_EQ(ReadBytes(path), original);
 }
 
+// A file of an odd number of bytes opened as UTF-16 (the encoding chosen in
+// the open dialog) is not opened: its last byte would be left out of every
+// save. The user is told so, and the file stays as it was.
+TEST_F(TextDocTest, AnOddSizedFileIsNotOpenedAsUtf16)
+{
+    const std::string path = m_temp.Path("odd.txt");
+    const std::string original("\xFF\xFE" "a\0b\0c", 7);
+    WriteBytes(path, original);
+    for (int nEncoding : {ENC_UTF16LE, ENC_UTF16BE}) {
+        SCOPED_TRACE(nEncoding);
+        qmtest::MessageBoxRecorder boxes;
+        CTextOpenOptions asUtf16(nEncoding, 0, FALSE);
+        EXPECT_EQ(Open(path, &asUtf16), nullptr);
+        ASSERT_EQ(boxes.Texts().size(), 1u);
+        EXPECT_EQ(boxes.Texts()[0], "The file \"" + path +
+                                        "\" cannot be read as Unicode: its length is an odd number of bytes. Open it "
+                                        "with another encoding.");
+    }
+    EXPECT_EQ(DocumentCount(), 0);
+    EXPECT_EQ(ReadBytes(path), original);
+    // Detected, it opens as ANSI text, every byte kept.
+    CDoodleDoc* pDoc = Open(path);
+    ASSERT_NE(pDoc, nullptr);
+    EXPECT_EQ(pDoc->GetEncoding(), ENC_ANSI);
+}
+
 // Opening a file drives the status bar's progress: the file's size as the
 // range, the bytes read so far as the position, and off at the end.
 TEST_F(TextDocTest, OpeningAFileDrivesTheProgressBar)
