@@ -56,7 +56,12 @@ public:
     // drops the oldest copies beyond Versions. With Versions below 1 no copy
     // is made. FALSE when the copy failed, after g_szBackupFailedMessage
     // when bReport is set (a caller that reports it itself passes FALSE).
-    BOOL BackupFile(LPCSTR lpszPathBeingSaved = NULL, BOOL bReport = TRUE);
+    // bPrune FALSE leaves the dropping to the caller's Prune, for a save
+    // that may yet be refused: its copy is then taken back with
+    // DiscardLastCopy and the older copies are all still there.
+    BOOL BackupFile(LPCSTR lpszPathBeingSaved = NULL, BOOL bReport = TRUE, BOOL bPrune = TRUE);
+    // Deletes the copy the last BackupFile made, when it is still listed.
+    void DiscardLastCopy();
     // Deletes the oldest copies beyond Versions; with backups disabled the
     // store is unbound first.
     void Prune();
@@ -64,6 +69,10 @@ public:
     // counter and deletes its copies and folder.
     void DeleteOnClose();
     BOOL IsEnabled() const;
+    // Whether the store is bound to a folder under the backup root the
+    // settings name now: FALSE while unbound (backups turned on after the
+    // document was opened) or bound under a root since changed.
+    BOOL IsBoundToCurrentRoot() const;
     void Reset();
 
     int GetCount() const { return (int)m_versions.size(); }
@@ -88,6 +97,7 @@ private:
     CString m_documentPath;
     int m_folderId;
     const CBackupSettings* m_pSettings;
+    CString m_lastCopy; // the copy the last BackupFile made, "" when none
 };
 
 // The history dialog's line for a copy: "%02d %s %d  %02d:%02d" (day,

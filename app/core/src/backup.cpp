@@ -77,6 +77,41 @@ int FollowingNumber(int n)
     return n >= INT_MAX ? 0 : n + 1;
 }
 
+// The numbers of the numbered entries of a folder: every entry, or only
+// the folders that hold numbered copies.
+std::set<int> NumberedEntries(const CString& folder, bool bFoldersWithCopies)
+{
+    std::set<int> numbers;
+    WIN32_FIND_DATAA fd;
+    HANDLE hFind = ::FindFirstFileA(folder + "\\*", &fd);
+    if (hFind == INVALID_HANDLE_VALUE)
+        return numbers;
+    do {
+        const int n = CopyNumber(fd.cFileName);
+        if (n < 0)
+            continue;
+        if (bFoldersWithCopies) {
+            if (!(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+                continue;
+            const CString sub = folder + "\\" + fd.cFileName;
+            bool bCopies = false;
+            WIN32_FIND_DATAA fdCopy;
+            HANDLE hCopies = ::FindFirstFileA(sub + "\\*", &fdCopy);
+            if (hCopies != INVALID_HANDLE_VALUE) {
+                do {
+                    bCopies = !(fdCopy.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && CopyNumber(fdCopy.cFileName) >= 0;
+                } while (!bCopies && ::FindNextFileA(hCopies, &fdCopy));
+                ::FindClose(hCopies);
+            }
+            if (!bCopies)
+                continue;
+        }
+        numbers.insert(n);
+    } while (::FindNextFileA(hFind, &fd));
+    ::FindClose(hFind);
+    return numbers;
+}
+
 CString Decimal(int n)
 {
     CString text;
@@ -164,6 +199,15 @@ BOOL CBackupStore::IsEnabled() const
     return BackupsOn() && !m_folder.IsEmpty();
 }
 
+BOOL CBackupStore::IsBoundToCurrentRoot() const
+{
+    if (!IsEnabled() || m_folderId < 0)
+        return FALSE;
+    CString expected;
+    expected.Format("%s\\%d", Root().GetString(), m_folderId);
+    return m_folder.CompareNoCase(expected) == 0;
+}
+
 void CBackupStore::Reset()
 {
     m_versions.clear();
@@ -188,8 +232,10 @@ void CBackupStore::Open(LPCSTR lpszDocumentPath)
     if (nId < 0) {
         const int nNext = qm::GetProfileInt(kSettingsSection, "NextFolderId", 0);
         // A number another document already has is never given out again,
-        // even when NextFolderId was lost or damaged.
-        std::set<int> used;
+        // even when NextFolderId was lost or damaged; nor a folder of the
+        // root that holds copies (of a document of a lost or cleaned
+        // profile, or of another user sharing the root).
+        std::set<int> used = NumberedEntries(Root(), true);
         for (const qm::ProfileValue& v : qm::EnumProfileValues(kFoldersSection))
             if (CopyNumber(v.name) < 0)
                 used.insert(qm::GetProfileInt(kFoldersSection, v.name, -1));
@@ -257,8 +303,9 @@ void CBackupStore::Prune()
     }
 }
 
-BOOL CBackupStore::BackupFile(LPCSTR /*lpszPathBeingSaved*/, BOOL bReport)
+BOOL CBackupStore::BackupFile(LPCSTR /*lpszPathBeingSaved*/, BOOL bReport, BOOL bPrune)
 {
+    m_lastCopy.Empty();
     if (!IsEnabled())
         return TRUE;
     if (Versions() < 1)
@@ -268,7 +315,8 @@ BOOL CBackupStore::BackupFile(LPCSTR /*lpszPathBeingSaved*/, BOOL bReport)
     // Copy numbers keep rising even when the counter was lost: an existing
     // copy is never overwritten, also once the numbers have run out.
     long long nNext = std::max(0, qm::GetProfileInt(kFoldersSection, counter, 0));
-    std::set<int> used;
+    // Nor is a name taken that the folder already holds for anything else.
+    std::set<int> used = NumberedEntries(m_folder, false);
     for (const CBackupEntry& e : m_versions) {
         nNext = std::max(nNext, (long long)e.number + 1);
         used.insert(e.number);
@@ -290,6 +338,11 @@ BOOL CBackupStore::BackupFile(LPCSTR /*lpszPathBeingSaved*/, BOOL bReport)
             AfxMessageBox(g_szBackupFailedMessage, MB_ICONEXCLAMATION);
         return FALSE;
     }
+    // The copy is the store's own: a read-only file gives a copy that can
+    // still be pruned and deleted.
+    const DWORD dwCopyAttrs = ::GetFileAttributesA(target);
+    if (dwCopyAttrs != INVALID_FILE_ATTRIBUTES && (dwCopyAttrs & FILE_ATTRIBUTE_READONLY))
+        ::SetFileAttributesA(target, dwCopyAttrs & ~(DWORD)FILE_ATTRIBUTE_READONLY);
     // A copy keeps the original's times; its creation time is set to the
     // moment of the backup, which is what the history lists and sorts by.
     HANDLE hCopy = ::CreateFileA(target, FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL,
@@ -305,8 +358,21 @@ BOOL CBackupStore::BackupFile(LPCSTR /*lpszPathBeingSaved*/, BOOL bReport)
                                     [&](const CBackupEntry& e) { return e.path.CompareNoCase(target) == 0; }),
                      m_versions.end());
     m_versions.push_back(CBackupEntry{now, nCopy, target});
-    Prune();
+    m_lastCopy = target;
+    if (bPrune)
+        Prune();
     return TRUE;
+}
+
+void CBackupStore::DiscardLastCopy()
+{
+    if (m_lastCopy.IsEmpty())
+        return;
+    auto it = std::find_if(m_versions.begin(), m_versions.end(),
+                           [&](const CBackupEntry& e) { return e.path.CompareNoCase(m_lastCopy) == 0; });
+    if (it != m_versions.end() && (::DeleteFileA(m_lastCopy) || ::GetLastError() == ERROR_FILE_NOT_FOUND))
+        m_versions.erase(it);
+    m_lastCopy.Empty();
 }
 
 void CBackupStore::DeleteOnClose()
@@ -321,8 +387,10 @@ void CBackupStore::DeleteOnClose()
 
 void CBackupStore::DeleteAllBackups(LPCSTR lpszRoot)
 {
-    // The folders the store made: every number the map knows, and every
-    // number handed out so far (below NextFolderId).
+    // The folders the store made for this profile: every number the map
+    // knows. A number below NextFolderId that the map does not know may be a
+    // folder of copies the store found already there and passed over
+    // (another user's, sharing the root): those stay.
     std::set<int> ids;
     for (const qm::ProfileValue& v : qm::EnumProfileValues(kFoldersSection)) {
         const int nNameNumber = CopyNumber(v.name);
@@ -334,8 +402,6 @@ void CBackupStore::DeleteAllBackups(LPCSTR lpszRoot)
                 ids.insert(nId); // a document's folder number
         }
     }
-    const int nNext = qm::GetProfileInt(kSettingsSection, "NextFolderId", 0);
-
     qm::DeleteProfileSection(kFoldersSection);
     qm::WriteProfileInt(kSettingsSection, "NextFolderId", 0);
 
@@ -351,7 +417,7 @@ void CBackupStore::DeleteAllBackups(LPCSTR lpszRoot)
             if (!(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
                 continue;
             const int nId = CopyNumber(fd.cFileName);
-            if (nId >= 0 && (nId < nNext || ids.count(nId)))
+            if (nId >= 0 && ids.count(nId))
                 folders.push_back(root + "\\" + fd.cFileName);
         } while (::FindNextFileA(hFind, &fd));
         ::FindClose(hFind);

@@ -174,6 +174,44 @@ TEST_F(BackupTest, LostCountersNeverReuseNumbers)
     EXPECT_EQ(b.GetFolderId(), 1);
 }
 
+// The backup root may hold folders of copies the map does not know (made
+// for another user sharing the root, or before the profile was cleaned): a
+// new document gets a folder of its own and lists none of those copies (an
+// empty folder may be taken), a copy is never made onto a name its folder
+// already holds, and deleting all backups leaves those copies alone.
+TEST_F(BackupTest, FoldersAndNamesAlreadyThereAreNotTaken)
+{
+    settings.versions = 3;
+    const std::string root = temp.Path("backup");
+    ASSERT_TRUE(CreateDirectoryA(root.c_str(), NULL));
+    ASSERT_TRUE(CreateDirectoryA((root + "\\0").c_str(), NULL));
+    WriteBytes(root + "\\0\\0", "another user's file");
+    ASSERT_TRUE(CreateDirectoryA((root + "\\1").c_str(), NULL)); // empty
+
+    CBackupStore store(&settings);
+    store.Open(doc.c_str());
+    EXPECT_EQ(store.GetFolderId(), 1);
+    EXPECT_EQ(store.GetCount(), 0);
+
+    // In its own folder a name already there (a folder "0") is skipped.
+    const std::string folder = root + "\\1";
+    ASSERT_TRUE(CreateDirectoryA((folder + "\\0").c_str(), NULL));
+    {
+        qmtest::MessageBoxRecorder boxes;
+        Save(store, "version 1");
+        EXPECT_TRUE(boxes.Texts().empty());
+    }
+    ASSERT_EQ(store.GetCount(), 1);
+    EXPECT_EQ(std::string(store.GetEntry(0).path), folder + "\\1");
+    EXPECT_EQ(ReadBytes(folder + "\\1"), "version 0");
+    // The other user's copy is where it was, also after this user deleted
+    // all of their backups.
+    EXPECT_EQ(ReadBytes(root + "\\0\\0"), "another user's file");
+    CBackupStore::DeleteAllBackups(root.c_str());
+    EXPECT_EQ(ReadBytes(root + "\\0\\0"), "another user's file");
+    EXPECT_FALSE(FileExists(folder + "\\1"));
+}
+
 // The counters end at the largest number: a folder number or copy number
 // that reaches it goes on from 0, never into a number in use, and no copy
 // is ever overwritten.

@@ -610,6 +610,32 @@ TEST(SafeSave, LongPathsInOtherScriptsAreWrittenAndRead)
     EXPECT_EQ(qmtest::FileNamesIn(folder), std::vector<std::string>{letters.substr(0, 30) + ".txt"});
 }
 
+// A file saved through a symbolic link: the file the link names gets the
+// text, and stays; the link still names it.
+TEST(SafeSave, SavingThroughALinkWritesTheFileItNames)
+{
+    qmtest::TempDir temp;
+    const std::string real = temp.Path("real.txt");
+    const std::string link = temp.Path("link.txt");
+    WriteBytes(real, "old");
+    // Wine's link call reports success without making a link a program can
+    // open; on Windows it needs the right to make links (or developer mode).
+    CreateSymbolicLinkA(link.c_str(), real.c_str(), SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE);
+    if (ReadBytes(link) != "old")
+        GTEST_SKIP() << "platform limit: no symbolic link to a file can be made here";
+    ASSERT_EQ(ReadBytes(link), "old");
+    CMemoryText text("new text");
+    TextFile file;
+    ASSERT_EQ(SaveText(file, link.c_str(), ENC_ANSI, FALSE, text), TEXTIO_OK) << "error " << file.GetLastError();
+    EXPECT_EQ(ReadBytes(real), "new text");
+    EXPECT_EQ(ReadBytes(link), "new text");
+    // Saved again through the link, the file it names changes with it.
+    text.SetText("newer");
+    ASSERT_EQ(SaveText(file, link.c_str(), ENC_ANSI, FALSE, text), TEXTIO_OK);
+    EXPECT_EQ(ReadBytes(real), "newer");
+    EXPECT_EQ(qmtest::FileNamesIn(temp.Path()), (std::vector<std::string>{"link.txt", "real.txt"}));
+}
+
 TEST(SafeSave, SinkFailureAndMissingFileAreReported)
 {
     struct RefusingSink : ITextSink {

@@ -28,10 +28,13 @@ CDoodleDoc::SaveAsPrompt g_pfnSaveAsPrompt = &DefaultSaveAsPrompt;
 const char kReadOnlyMark[] = "[Read Only]";
 const char kWriteFailedFormat[] = "The document could not be written to \"%s\".\nThe file was not changed.";
 const char kReadFailedFormat[] = "The file \"%s\" could not be read.";
+const char kOddUtf16Format[] = "The file \"%s\" cannot be read as Unicode: its length is an odd number of bytes. "
+                               "Open it with another encoding.";
 const char kConvertFailedMessage[] = "The text could not be converted to the chosen encoding.";
 const char kChangedOnDiskFormat[] =
     "\"%s\" was changed by another program since it was opened or last saved.\n\n"
     "Overwrite the file and lose those changes?";
+const char kVersionMissingFormat[] = "\"%s\" is no longer on the disk: the versions cannot be compared.";
 const char kSavedAgainFormat[] = "\"%s\" was no longer on the disk: it has been saved again.";
 const char kLossyMessage[] =
     "Some characters of the text cannot be written in the chosen encoding and will be replaced by \"?\".\n"
@@ -481,14 +484,18 @@ BOOL CDoodleDoc::LoadFile(LPCSTR lpszPathName, BOOL bForceReadOnly, BOOL bEncodi
     m_file.Close();
     if (pMain != NULL)
         pMain->SetProgress(FALSE, 0, 0);
-    if (result != TEXTIO_OK && result != TEXTIO_LOSSY) {
+    if (result != TEXTIO_OK) {
         // Nothing half-read stays behind: the document is not opened, so no
-        // later save can write the partial text over the file.
+        // later save can write the partial text over the file. A file read
+        // as UTF-16 whose last byte is no whole character is not opened
+        // either: every save would leave that byte out.
         pEditor->ClearAll();
         pEditor->EndUndoAction();
         pEditor->EmptyUndoBuffer();
         pEditor->SetSavePoint();
         m_bReadOnly = FALSE;
+        if (result == TEXTIO_LOSSY)
+            strMsg.Format(kOddUtf16Format, (LPCSTR)strPath);
         AfxMessageBox(strMsg, MB_ICONEXCLAMATION);
         return FALSE;
     }
@@ -617,8 +624,12 @@ BOOL CDoodleDoc::DoSave(LPCSTR lpszPathName, BOOL /*bReplace*/)
         return FALSE;
 
     // A mark is written when the file had one, and always for a file saved
-    // under a new name (a UTF-16 file cannot be read back without one).
-    BOOL bWriteMark = bNewName || m_strPathName.IsEmpty() || m_nMarkLength > 0;
+    // under a new name (a UTF-16 file cannot be read back without one). Save
+    // As over the document's own file in its own encoding (to change the line
+    // ends, say) keeps the file's form: no mark where it had none.
+    const BOOL bOwnFileOwnEncoding = bNewName && !m_strPathName.IsEmpty() &&
+                                     m_strPathName.CompareNoCase(strPath) == 0 && nEncoding == m_nEncoding;
+    BOOL bWriteMark = (bNewName && !bOwnFileOwnEncoding) || m_strPathName.IsEmpty() || m_nMarkLength > 0;
 
     // A different line ending chosen for the file converts the text; a save
     // that does not happen takes the conversion back. A text with nothing to
@@ -676,14 +687,28 @@ BOOL CDoodleDoc::DoSave(LPCSTR lpszPathName, BOOL /*bReplace*/)
     // does (to write it in another encoding, say): it is copied too.
     const BOOL bOwnFile = !bNewName || (!m_strPathName.IsEmpty() && m_strPathName.CompareNoCase(strPath) == 0 &&
                                         ::GetFileAttributesA(strPath) != INVALID_FILE_ATTRIBUTES);
+    // The oldest copies are dropped only once the save went through: a
+    // refused save takes its copy back and the store stays as it was.
     RefreshBackupSettings();
+    // Backups turned on, or given another folder, while the document was
+    // open: the store is bound now, so that this save keeps its copy too,
+    // where the options say.
+    if (bOwnFile && !bFileGone && !bNothingChanged && !m_backups.IsBoundToCurrentRoot())
+        m_backups.Open(strPath);
     BOOL bBackedUp = TRUE;
-    if (bOwnFile && !bFileGone && !bNothingChanged && m_backups.IsEnabled())
-        bBackedUp = m_backups.BackupFile(strPath, FALSE);
+    const BOOL bCopying = bOwnFile && !bFileGone && !bNothingChanged && m_backups.IsEnabled();
+    if (bCopying)
+        bBackedUp = m_backups.BackupFile(strPath, FALSE, FALSE);
 
     int nOldEncoding = m_nEncoding;
     m_nEncoding = nEncoding;
     BOOL bSaved = bFileIsAnsi ? WriteText(strPath, bWriteMark, converted) : SaveFile(strPath, bWriteMark);
+    if (bCopying) {
+        if (bSaved)
+            m_backups.Prune();
+        else
+            m_backups.DiscardLastCopy();
+    }
     if (!bSaved) {
         m_nEncoding = nOldEncoding;
         // The document keeps its state: modified, same name.
@@ -792,6 +817,11 @@ void CDoodleDoc::OnUpdateViewDocumentHistory(CCmdUI* pCmdUI)
 
 void CDoodleDoc::OnViewDocumentHistory()
 {
+    // The copies as the folder holds them now: one deleted since the last
+    // save is not offered.
+    RefreshBackupSettings();
+    if (!m_strPathName.IsEmpty())
+        m_backups.Open(m_strPathName);
     CBackupHistoryDlg dlg(this, AfxGetMainWnd());
     if (dlg.DoModal() != IDOK || dlg.GetFirst() == dlg.GetSecond())
         return;
@@ -799,9 +829,14 @@ void CDoodleDoc::OnViewDocumentHistory()
     CString strSecond = CBackupHistoryDlg::GetVersionPath(m_backups, dlg.GetSecond());
     if (strFirst.IsEmpty() || strSecond.IsEmpty())
         return;
-    if (::GetFileAttributesA(strFirst) == INVALID_FILE_ATTRIBUTES ||
-        ::GetFileAttributesA(strSecond) == INVALID_FILE_ATTRIBUTES)
-        return;
+    for (const CString& strVersion : {strFirst, strSecond}) {
+        if (::GetFileAttributesA(strVersion) == INVALID_FILE_ATTRIBUTES) {
+            CString strMsg;
+            strMsg.Format(kVersionMissingFormat, (LPCSTR)strVersion);
+            AfxMessageBox(strMsg, MB_ICONEXCLAMATION);
+            return;
+        }
+    }
     if (IEditorFrame* pFrame = GetEditorFrame())
         pFrame->CompareFiles(strFirst, strSecond);
 }

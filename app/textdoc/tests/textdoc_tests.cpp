@@ -270,6 +270,45 @@ TEST_F(TextDocTest, SaveAsWritesTheChosenFormAndSwitchesTheLanguage)
     EXPECT_TRUE(pDoc->IsModified());
 }
 
+// Save As over the document's own file to change its line ends keeps the
+// file's mark as it was: a UTF-8 file without one gets none, one with a mark
+// keeps it; another encoding chosen there writes that encoding's mark.
+TEST_F(TextDocTest, SaveAsOverItsOwnFileKeepsTheFilesMark)
+{
+    struct Case {
+        const char* file;
+        int encoding; // chosen in the dialog
+        const char* head; // the saved file starts with
+        size_t mark;      // bytes of its mark
+    } const cases[] = {
+        {"utf8-nobom-crlf.txt", ENC_UTF8, "Quillmate", 0},
+        {"utf8-bom-lf.txt", ENC_UTF8, "\xEF\xBB\xBFQuillmate", 3},
+        {"utf8-nobom-lf.txt", ENC_UTF16LE, "\xFF\xFEQ", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::string path = CopyFixture(m_temp, c.file);
+        CDoodleDoc* pDoc = Open(path);
+        ASSERT_NE(pDoc, nullptr);
+        const int nOtherEOL = pDoc->GetEOLMode() == EOL_LF ? EOL_CRLF : EOL_LF;
+        g_choice.strPath = path.c_str();
+        g_choice.strDefExt = "txt";
+        g_choice.nEncoding = c.encoding;
+        g_choice.nEOLMode = nOtherEOL;
+        CDoodleDoc::SetSaveAsPrompt(&ScriptedSaveAs);
+        ASSERT_TRUE(pDoc->DoSave(NULL));
+        const std::string saved = ReadBytes(path);
+        const std::string head(c.head);
+        EXPECT_EQ(saved.substr(0, head.size()), head);
+        // Saved again, the file keeps that form.
+        Editor(pDoc).Call(SCI_DOCUMENTSTART);
+        Type(Editor(pDoc), "Q");
+        ASSERT_TRUE(pDoc->DoFileSave());
+        EXPECT_EQ(ReadBytes(path), saved.substr(0, c.mark) + Encode("Q", c.encoding) + saved.substr(c.mark));
+        pDoc->OnCloseDocument();
+    }
+}
+
 TEST(TextDocPaths, SaveAsAppendsTheFilterExtensionOnlyToNamesWithoutADot)
 {
     struct Case {
@@ -567,6 +606,32 @@ TEST_F(TextDocTest, UnreadableFilesOpenNoDocument)
     EXPECT_EQ(ReadBytes(path), original);
 }
 
+// A file of an odd number of bytes opened as UTF-16 (the encoding chosen in
+// the open dialog) is not opened: its last byte would be left out of every
+// save. The user is told so, and the file stays as it was.
+TEST_F(TextDocTest, AnOddSizedFileIsNotOpenedAsUtf16)
+{
+    const std::string path = m_temp.Path("odd.txt");
+    const std::string original("\xFF\xFE" "a\0b\0c", 7);
+    WriteBytes(path, original);
+    for (int nEncoding : {ENC_UTF16LE, ENC_UTF16BE}) {
+        SCOPED_TRACE(nEncoding);
+        qmtest::MessageBoxRecorder boxes;
+        CTextOpenOptions asUtf16(nEncoding, 0, FALSE);
+        EXPECT_EQ(Open(path, &asUtf16), nullptr);
+        ASSERT_EQ(boxes.Texts().size(), 1u);
+        EXPECT_EQ(boxes.Texts()[0], "The file \"" + path +
+                                        "\" cannot be read as Unicode: its length is an odd number of bytes. Open it "
+                                        "with another encoding.");
+    }
+    EXPECT_EQ(DocumentCount(), 0);
+    EXPECT_EQ(ReadBytes(path), original);
+    // Detected, it opens as ANSI text, every byte kept.
+    CDoodleDoc* pDoc = Open(path);
+    ASSERT_NE(pDoc, nullptr);
+    EXPECT_EQ(pDoc->GetEncoding(), ENC_ANSI);
+}
+
 // Opening a file drives the status bar's progress: the file's size as the
 // range, the bytes read so far as the position, and off at the end.
 TEST_F(TextDocTest, OpeningAFileDrivesTheProgressBar)
@@ -769,6 +834,55 @@ TEST_F(TextDocTest, SavingKeepsABackupOfThePreviousFile)
     coretest::ClearProfile();
 }
 
+// Copies deleted on disk (the backup folder cleaned by hand): the history
+// offers only what is there; one deleted while the history is open is named
+// in a message when the two versions are compared, and no compare starts.
+TEST_F(TextDocTest, TheHistoryOffersOnlyCopiesThatAreOnTheDisk)
+{
+    std::string path, original;
+    CDoodleDoc* pDoc = OpenKeepingBackups(3, path, original);
+    ASSERT_NE(pDoc, nullptr);
+    for (const char* edit : {"v2 ", "v3 ", "v4 "}) {
+        Type(Editor(pDoc), edit);
+        ASSERT_TRUE(pDoc->DoFileSave());
+    }
+    ASSERT_EQ(pDoc->GetBackupStore().GetCount(), 3);
+    const std::string oldest(pDoc->GetBackupStore().GetEntry(0).path);
+    const std::string newest(pDoc->GetBackupStore().GetEntry(2).path);
+    ASSERT_TRUE(DeleteFileA(oldest.c_str()));
+
+    HWND hDlg = NULL;
+    std::vector<std::string> lines;
+    std::vector<std::string> texts;
+    dlgtest::ModalScript script({
+        [&] { return (hDlg = dlgtest::FindDialog("Document Backups")) != NULL; },
+        [&] {
+            lines = dlgtest::ListLines(hDlg, IDC_BACKUP_LIST);
+            // "Current" and the newest copy, that goes before the compare.
+            dlgtest::SelectLine(hDlg, IDC_BACKUP_LIST, 0);
+            dlgtest::SelectLine(hDlg, IDC_BACKUP_LIST, 1);
+            DeleteFileA(newest.c_str());
+            return true;
+        },
+        [&] {
+            dlgtest::Click(hDlg, IDOK);
+            return true;
+        },
+    });
+    {
+        qmtest::MessageBoxRecorder boxes;
+        pDoc->OnViewDocumentHistory();
+        texts = boxes.Texts();
+    }
+    EXPECT_TRUE(script.Finished());
+    EXPECT_EQ(lines.size(), 3u); // "Current" and the two copies left
+    EXPECT_EQ(pDoc->GetBackupStore().GetCount(), 2);
+    EXPECT_TRUE(m_pFrame->m_compares.empty());
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0], "\"" + newest + "\" is no longer on the disk: the versions cannot be compared.");
+    coretest::ClearProfile();
+}
+
 // Saving again with nothing changed copies nothing: with one version kept,
 // the copy of the file before the last real save stays.
 TEST_F(TextDocTest, ASecondSaveWithoutChangesKeepsTheBackup)
@@ -855,6 +969,119 @@ TEST_F(TextDocTest, ARefusedSaveShowsOneMessage)
     EXPECT_FALSE(pOther->IsModified());
     EXPECT_EQ(ReadBytes(std::string(pOther->GetPathName())).substr(0, 8), "changed ");
     coretest::ClearProfile();
+}
+
+// A save that is refused after the copy could be made (Save As over its own
+// file, made read-only on disk meanwhile; or a save while a program holds
+// the file so that it can be read but not replaced) leaves the store as it
+// was: with one version kept, the copy of
+// the file before the last save that went through stays, and no new copy
+// is left behind, read-only or not. The next save that works then copies
+// the file and pushes the older copy out as usual.
+TEST_F(TextDocTest, ARefusedSaveKeepsTheOlderCopies)
+{
+    enum Refusal { READ_ONLY_ON_DISK, HELD_FOR_READING };
+    for (Refusal refusal : {READ_ONLY_ON_DISK, HELD_FOR_READING}) {
+        SCOPED_TRACE(refusal == READ_ONLY_ON_DISK ? "read-only on disk" : "held for reading");
+        KeepBackups(1);
+        m_pFrame->m_editor.strBackupFolder = m_temp.Path(refusal == READ_ONLY_ON_DISK ? "backups-1" : "backups-2").c_str();
+        const std::string path = CopyFixture(m_temp, "utf8-nobom-lf.txt");
+        const std::string original = ReadBytes(path);
+        CDoodleDoc* pDoc = Open(path);
+        ASSERT_NE(pDoc, nullptr);
+        Type(Editor(pDoc), "v2 ");
+        ASSERT_TRUE(pDoc->DoFileSave());
+        ASSERT_EQ(pDoc->GetBackupStore().GetCount(), 1);
+        const std::string firstCopy(pDoc->GetBackupStore().GetEntry(0).path);
+        EXPECT_EQ(ReadBytes(firstCopy), original);
+
+        Type(Editor(pDoc), "v3 ");
+        HANDLE hHold = INVALID_HANDLE_VALUE;
+        if (refusal == READ_ONLY_ON_DISK)
+            ASSERT_TRUE(SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY));
+        else
+            ASSERT_NE(hHold = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL),
+                      INVALID_HANDLE_VALUE);
+        {
+            qmtest::MessageBoxRecorder boxes;
+            if (refusal == READ_ONLY_ON_DISK) {
+                g_choice.strPath = path.c_str();
+                g_choice.strDefExt = "txt";
+                g_choice.nEncoding = pDoc->GetEncoding();
+                g_choice.nEOLMode = pDoc->GetEOLMode();
+                CDoodleDoc::SetSaveAsPrompt(&ScriptedSaveAs);
+                EXPECT_FALSE(pDoc->DoSave(NULL));
+            } else {
+                EXPECT_FALSE(pDoc->DoFileSave());
+            }
+            EXPECT_EQ(boxes.Texts().size(), 1u);
+        }
+        if (hHold != INVALID_HANDLE_VALUE)
+            CloseHandle(hHold);
+        SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+        EXPECT_EQ(ReadBytes(path), "v2 " + original);
+        ASSERT_EQ(pDoc->GetBackupStore().GetCount(), 1);
+        EXPECT_EQ(std::string(pDoc->GetBackupStore().GetEntry(0).path), firstCopy);
+        EXPECT_EQ(ReadBytes(firstCopy), original);
+        // Nothing else in the document's backup folder.
+        std::string folder = firstCopy.substr(0, firstCopy.find_last_of('\\'));
+        EXPECT_EQ(qmtest::FileNamesIn(folder), std::vector<std::string>{firstCopy.substr(folder.size() + 1)});
+
+        // Free again: the save goes through and the copy is the file before it.
+        ASSERT_TRUE(pDoc->DoFileSave());
+        EXPECT_EQ(ReadBytes(path), "v2 v3 " + original);
+        ASSERT_EQ(pDoc->GetBackupStore().GetCount(), 1);
+        EXPECT_EQ(BackupBytes(pDoc, 0), "v2 " + original);
+        EXPECT_EQ(GetFileAttributesA(firstCopy.c_str()), INVALID_FILE_ATTRIBUTES);
+        pDoc->OnCloseDocument();
+        coretest::ClearProfile();
+    }
+}
+
+// Options changed while a document is open count from its next save:
+// backups turned on copy the file before that save, and a new backup folder
+// receives that copy (the copies made before stay where they are).
+TEST_F(TextDocTest, BackupOptionsChangedWhileOpenApplyToTheNextSave)
+{
+    struct Case {
+        const char* name;
+        int enabledAtOpen;
+        const char* rootAtOpen;
+        const char* rootAtSave;
+    } const cases[] = {
+        {"turned on", 0, "backups-1", "backups-1"},
+        {"folder moved", 1, "backups-2", "moved backups"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KeepBackups(3);
+        m_pFrame->m_editor.nBackupEnabled = c.enabledAtOpen;
+        m_pFrame->m_editor.strBackupFolder = m_temp.Path(c.rootAtOpen).c_str();
+        const std::string path = CopyFixture(m_temp, "utf8-nobom-lf.txt");
+        const std::string original = ReadBytes(path);
+        CDoodleDoc* pDoc = Open(path);
+        ASSERT_NE(pDoc, nullptr);
+        if (c.enabledAtOpen) {
+            // One copy made under the first root.
+            Type(Editor(pDoc), "v1 ");
+            ASSERT_TRUE(pDoc->DoFileSave());
+            ASSERT_EQ(pDoc->GetBackupStore().GetCount(), 1);
+        }
+        const std::string typed = c.enabledAtOpen ? "v1 " : "";
+        Type(Editor(pDoc), "v2 ");
+        // The options' Apply.
+        m_pFrame->m_editor.nBackupEnabled = 1;
+        m_pFrame->m_editor.strBackupFolder = m_temp.Path(c.rootAtSave).c_str();
+        pDoc->PruneBackups();
+        ASSERT_TRUE(pDoc->DoFileSave());
+        EXPECT_EQ(ReadBytes(path), typed + "v2 " + original);
+        ASSERT_EQ(pDoc->GetBackupStore().GetCount(), 1);
+        EXPECT_EQ(BackupBytes(pDoc, 0), typed + original);
+        const std::string copy(pDoc->GetBackupStore().GetEntry(0).path);
+        EXPECT_EQ(copy.rfind(m_temp.Path(c.rootAtSave) + "\\", 0), 0u) << copy;
+        pDoc->OnCloseDocument();
+        coretest::ClearProfile();
+    }
 }
 
 // A file deleted on disk while its document is open is written again by
