@@ -610,6 +610,37 @@ TEST(SafeSave, LongPathsInOtherScriptsAreWrittenAndRead)
     EXPECT_EQ(qmtest::FileNamesIn(folder), std::vector<std::string>{letters.substr(0, 30) + ".txt"});
 }
 
+// Makes a symbolic link to a file; false when none can be made. Windows
+// makes it itself (with the right to make links, or in developer mode);
+// Wine reports success for that call without making a link, but follows the
+// links of the system it runs on, so there the link is made by that
+// system's own ln.
+static bool MakeFileLink(const std::string& link, const std::string& target)
+{
+    if (::CreateSymbolicLinkA(link.c_str(), target.c_str(), SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE) &&
+        ::GetFileAttributesA(link.c_str()) != INVALID_FILE_ATTRIBUTES)
+        return true;
+    typedef char*(CDECL * UnixNameFn)(LPCWSTR);
+    typedef LONG(CDECL * SpawnFn)(char* const argv[], int wait);
+    auto pfnUnixName = (UnixNameFn)(void*)::GetProcAddress(::GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name");
+    auto pfnSpawn = (SpawnFn)(void*)::GetProcAddress(::GetModuleHandleA("ntdll.dll"), "__wine_unix_spawnvp");
+    if (pfnUnixName == NULL || pfnSpawn == NULL)
+        return false;
+    auto unixName = [&](const std::string& path) {
+        std::string name;
+        if (char* p = pfnUnixName(fx::ToWide(path.c_str()).GetString())) {
+            name = p;
+            ::HeapFree(::GetProcessHeap(), 0, p);
+        }
+        return name;
+    };
+    std::string unixTarget = unixName(target), unixLink = unixName(link);
+    if (unixTarget.empty() || unixLink.empty())
+        return false;
+    char* argv[] = {(char*)"/bin/ln", (char*)"-s", &unixTarget[0], &unixLink[0], NULL};
+    return pfnSpawn(argv, 1) == 0 && ::GetFileAttributesA(link.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
 // A file saved through a symbolic link: the file the link names gets the
 // text, and stays; the link still names it.
 TEST(SafeSave, SavingThroughALinkWritesTheFileItNames)
@@ -618,11 +649,7 @@ TEST(SafeSave, SavingThroughALinkWritesTheFileItNames)
     const std::string real = temp.Path("real.txt");
     const std::string link = temp.Path("link.txt");
     WriteBytes(real, "old");
-    // Wine's link call reports success without making a link a program can
-    // open; on Windows it needs the right to make links (or developer mode).
-    CreateSymbolicLinkA(link.c_str(), real.c_str(), SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE);
-    if (ReadBytes(link) != "old")
-        GTEST_SKIP() << "platform limit: no symbolic link to a file can be made here";
+    ASSERT_TRUE(MakeFileLink(link, real)) << "no symbolic link to a file could be made";
     ASSERT_EQ(ReadBytes(link), "old");
     CMemoryText text("new text");
     TextFile file;
