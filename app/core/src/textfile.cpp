@@ -46,38 +46,26 @@ CString FolderOf(LPCSTR lpszPath)
 // names no file, or when the final name cannot be had.
 CString FileBehindLinks(LPCSTR lpszPath)
 {
-    CString path(lpszPath);
-    const int nWide = ::MultiByteToWideChar(CP_ACP, 0, path, -1, NULL, 0);
-    if (nWide <= 0)
-        return path;
-    std::wstring widePath((size_t)nWide, L'\0');
-    ::MultiByteToWideChar(CP_ACP, 0, path, -1, &widePath[0], nWide);
-    HANDLE hFile = ::CreateFileW(widePath.c_str(), FILE_READ_ATTRIBUTES,
-                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, NULL, OPEN_EXISTING,
-                                 FILE_ATTRIBUTE_NORMAL, NULL);
+    HANDLE hFile = ::CreateFileA(lpszPath, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                 NULL, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
     if (hFile == INVALID_HANDLE_VALUE)
-        return path;
+        return lpszPath;
     std::wstring finalPath(32768, L'\0');
     DWORD n = ::GetFinalPathNameByHandleW(hFile, &finalPath[0], (DWORD)finalPath.size(),
                                           FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
     ::CloseHandle(hFile);
     if (n == 0 || n >= finalPath.size())
-        return path;
+        return lpszPath;
     finalPath.resize(n);
     if (finalPath.compare(0, 8, L"\\\\?\\UNC\\") == 0)
         finalPath = L"\\\\" + finalPath.substr(8);
     else if (finalPath.compare(0, 4, L"\\\\?\\") == 0)
         finalPath = finalPath.substr(4);
-    const int nNarrow = ::WideCharToMultiByte(CP_ACP, 0, finalPath.c_str(), -1, NULL, 0, NULL, NULL);
-    if (nNarrow <= 0)
-        return path;
-    std::string narrow((size_t)nNarrow, '\0');
-    BOOL bLost = FALSE;
-    ::WideCharToMultiByte(CP_ACP, 0, finalPath.c_str(), -1, &narrow[0], nNarrow, NULL,
-                          ::GetACP() == CP_UTF8 ? NULL : &bLost);
-    if (bLost)
-        return path;
-    return CString(narrow.c_str());
+    // A name the process's code page cannot hold stays as it was given.
+    CString narrow = fx::ToNarrow(finalPath.c_str());
+    if (narrow.IsEmpty() || std::wstring(fx::ToWide(narrow).GetString()) != finalPath)
+        return lpszPath;
+    return narrow;
 }
 
 } // namespace
