@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <functional>
 #include <set>
 
 const char g_szBackupFailedMessage[] =
@@ -77,38 +78,44 @@ int FollowingNumber(int n)
     return n >= INT_MAX ? 0 : n + 1;
 }
 
+// Calls f(number, entry) for each entry of a folder named by a number (a
+// store's copy, or a document's folder of copies).
+void ForEachNumberedEntry(const CString& folder, const std::function<void(int, const WIN32_FIND_DATAA&)>& f)
+{
+    WIN32_FIND_DATAA fd;
+    HANDLE hFind = ::FindFirstFileA(folder + "\\*", &fd);
+    if (hFind == INVALID_HANDLE_VALUE)
+        return;
+    do {
+        const int n = CopyNumber(fd.cFileName);
+        if (n >= 0)
+            f(n, fd);
+    } while (::FindNextFileA(hFind, &fd));
+    ::FindClose(hFind);
+}
+
+bool IsFolder(const WIN32_FIND_DATAA& fd)
+{
+    return (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
 // The numbers of the numbered entries of a folder: every entry, or only
 // the folders that hold numbered copies.
 std::set<int> NumberedEntries(const CString& folder, bool bFoldersWithCopies)
 {
     std::set<int> numbers;
-    WIN32_FIND_DATAA fd;
-    HANDLE hFind = ::FindFirstFileA(folder + "\\*", &fd);
-    if (hFind == INVALID_HANDLE_VALUE)
-        return numbers;
-    do {
-        const int n = CopyNumber(fd.cFileName);
-        if (n < 0)
-            continue;
+    ForEachNumberedEntry(folder, [&](int n, const WIN32_FIND_DATAA& fd) {
         if (bFoldersWithCopies) {
-            if (!(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-                continue;
-            const CString sub = folder + "\\" + fd.cFileName;
+            if (!IsFolder(fd))
+                return;
             bool bCopies = false;
-            WIN32_FIND_DATAA fdCopy;
-            HANDLE hCopies = ::FindFirstFileA(sub + "\\*", &fdCopy);
-            if (hCopies != INVALID_HANDLE_VALUE) {
-                do {
-                    bCopies = !(fdCopy.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && CopyNumber(fdCopy.cFileName) >= 0;
-                } while (!bCopies && ::FindNextFileA(hCopies, &fdCopy));
-                ::FindClose(hCopies);
-            }
+            ForEachNumberedEntry(folder + "\\" + fd.cFileName,
+                                 [&](int, const WIN32_FIND_DATAA& copy) { bCopies = bCopies || !IsFolder(copy); });
             if (!bCopies)
-                continue;
+                return;
         }
         numbers.insert(n);
-    } while (::FindNextFileA(hFind, &fd));
-    ::FindClose(hFind);
+    });
     return numbers;
 }
 
@@ -123,15 +130,10 @@ CString Decimal(int n)
 // else is left in it.
 void DeleteCopyFolder(const CString& folder)
 {
-    WIN32_FIND_DATAA fd;
-    HANDLE hFind = ::FindFirstFileA(folder + "\\*", &fd);
-    if (hFind != INVALID_HANDLE_VALUE) {
-        do {
-            if (!(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && CopyNumber(fd.cFileName) >= 0)
-                ::DeleteFileA(folder + "\\" + fd.cFileName);
-        } while (::FindNextFileA(hFind, &fd));
-        ::FindClose(hFind);
-    }
+    ForEachNumberedEntry(folder, [&](int, const WIN32_FIND_DATAA& fd) {
+        if (!IsFolder(fd))
+            ::DeleteFileA(folder + "\\" + fd.cFileName);
+    });
     ::RemoveDirectoryA(folder); // fails, as it should, when other files remain
 }
 
@@ -257,24 +259,16 @@ void CBackupStore::Open(LPCSTR lpszDocumentPath)
 void CBackupStore::Scan()
 {
     m_versions.clear();
-    WIN32_FIND_DATAA fd;
-    HANDLE hFind = ::FindFirstFileA(m_folder + "\\*.*", &fd);
-    if (hFind != INVALID_HANDLE_VALUE) {
-        do {
-            if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-                continue;
-            // Only the store's own copies, named by their numbers.
-            const int nNumber = CopyNumber(fd.cFileName);
-            if (nNumber < 0)
-                continue;
-            CBackupEntry entry;
-            entry.time = FileTimeToTime(fd.ftCreationTime);
-            entry.number = nNumber;
-            entry.path.Format("%s\\%s", m_folder.GetString(), fd.cFileName);
-            m_versions.push_back(entry);
-        } while (::FindNextFileA(hFind, &fd));
-        ::FindClose(hFind);
-    }
+    // Only the store's own copies, named by their numbers.
+    ForEachNumberedEntry(m_folder, [&](int nNumber, const WIN32_FIND_DATAA& fd) {
+        if (IsFolder(fd))
+            return;
+        CBackupEntry entry;
+        entry.time = FileTimeToTime(fd.ftCreationTime);
+        entry.number = nNumber;
+        entry.path.Format("%s\\%s", m_folder.GetString(), fd.cFileName);
+        m_versions.push_back(entry);
+    });
     // Oldest first; copies made within the same second by their numbers.
     std::sort(m_versions.begin(), m_versions.end(), [](const CBackupEntry& a, const CBackupEntry& b) {
         if (a.time != b.time)
@@ -410,18 +404,10 @@ void CBackupStore::DeleteAllBackups(LPCSTR lpszRoot)
     if (root.IsEmpty())
         return;
     std::vector<CString> folders;
-    WIN32_FIND_DATAA fd;
-    HANDLE hFind = ::FindFirstFileA(root + "\\*", &fd);
-    if (hFind != INVALID_HANDLE_VALUE) {
-        do {
-            if (!(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-                continue;
-            const int nId = CopyNumber(fd.cFileName);
-            if (nId >= 0 && ids.count(nId))
-                folders.push_back(root + "\\" + fd.cFileName);
-        } while (::FindNextFileA(hFind, &fd));
-        ::FindClose(hFind);
-    }
+    ForEachNumberedEntry(root, [&](int nId, const WIN32_FIND_DATAA& fd) {
+        if (IsFolder(fd) && ids.count(nId))
+            folders.push_back(root + "\\" + fd.cFileName);
+    });
     for (const CString& folder : folders)
         DeleteCopyFolder(folder);
 }
