@@ -570,9 +570,19 @@ BOOL CPageDictionary::OnInitDialog()
 void CPageDictionary::Fill()
 {
     // The folder's dictionaries are listed even when the stored name starts
-    // no speller, so a wrong name can be corrected here.
-    BOOL bList = CSpellCheckDialog::FillDictionaryCombo(&m_combo, m_strFolder.IsEmpty() ? "" : (LPCSTR)m_strFolder,
-                                                        m_strDictionary);
+    // no speller, so a wrong name can be corrected here. An empty folder is
+    // the one beside the program, as the speller takes it (not the folder
+    // stored before this page changed it).
+    BOOL bList = CSpellCheckDialog::FillDictionaryCombo(&m_combo, GetAspellPrefix(m_strFolder), m_strDictionary);
+    // A name the folder does not hold is shown as no choice: the first entry
+    // shown as chosen would not be the dictionary the speller is given.
+    if (bList && !m_strDictionary.IsEmpty()) {
+        CString shown;
+        if (m_combo.GetCurSel() >= 0)
+            m_combo.GetLBText(m_combo.GetCurSel(), shown);
+        if (shown != m_strDictionary)
+            m_combo.SetCurSel(-1);
+    }
     m_combo.EnableWindow(bList);
     if (CWnd* pLabel = GetDlgItem(IDC_DICT_NAME_LABEL))
         pLabel->EnableWindow(bList);

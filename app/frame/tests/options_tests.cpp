@@ -13,6 +13,7 @@
 #include "backup.h"
 #include "optionssheet.h"
 #include "settingsstore.h"
+#include "spellcheckdlg.h"
 #include "textdoc.h"
 #include "textview.h"
 #include "tidysheet.h"
@@ -412,7 +413,10 @@ TEST_F(OptionsTest, DictionaryPageListsTheFolder)
     struct Case {
         const char* stored;
         const char* selected;
-    } cases[] = {{"", "en"}, {"en_GB", "en_GB"}, {"xx_no_such", "en"}};
+    } cases[] = {{"", "en"}, {"en_GB", "en_GB"},
+                 // A name the folder does not hold is not shown as if it were
+                 // the first one listed (which the speller is not given).
+                 {"xx_no_such", ""}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
         frame->GetEditorSettings()->strDictionaryPath = dictionaries.c_str();
@@ -449,6 +453,24 @@ TEST_F(OptionsTest, DictionaryPageListsTheFolder)
                           Ok}));
     EXPECT_EQ(nCount, 0);
     EXPECT_FALSE(bEnabled);
+    // Emptying the folder turns back to the folder beside the program (here
+    // the test's, which holds none): its dictionaries are listed, not those
+    // of the folder stored before.
+    frame->GetEditorSettings()->strDictionaryPath = dictionaries.c_str();
+    const int nBeside = (int)ListAspellDictionaries("").size();
+    ASSERT_NE(nBeside, (int)ListAspellDictionaries(dictionaries.c_str()).size());
+    ASSERT_TRUE(RunSheet(ID_TOOLS_EDITOR_PROPERTIES, "Document Properties",
+                         {[&](HWND hSheet) {
+                              HWND hPage = ShowPage(hSheet, PAGE_DICTIONARY);
+                              SetItemText(hPage, IDC_DICT_FOLDER, "");
+                              nCount = (int)SendDlgItemMessageA(hPage, IDC_DICT_NAME, CB_GETCOUNT, 0, 0);
+                              bEnabled = IsWindowEnabled(GetDlgItem(hPage, IDC_DICT_NAME));
+                              return true;
+                          },
+                          Ok}));
+    EXPECT_EQ(nCount, nBeside);
+    EXPECT_EQ(bEnabled, nBeside > 0);
+    EXPECT_EQ(std::string(frame->GetEditorSettings()->strDictionaryPath), "");
 }
 
 // ---------------------------------------------------------------------------
