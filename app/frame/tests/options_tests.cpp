@@ -15,6 +15,7 @@
 #include "settingsstore.h"
 #include "spellcheckdlg.h"
 #include "textdoc.h"
+#include "textframe.h"
 #include "textview.h"
 #include "tidysheet.h"
 #include "resource.h"
@@ -560,6 +561,49 @@ TEST_F(OptionsTest, SyntaxColourReachesTheFileAndTheOpenDocument)
     EXPECT_NE(text.find("#ABCDEF"), std::string::npos) << text;
     EXPECT_EQ(text.find("#112233"), std::string::npos) << text;
     EXPECT_EQ((COLORREF)pDoc->GetEditor()->Call(SCI_STYLEGETFORE, 5), RGB(0xAB, 0xCD, 0xEF));
+}
+
+// Language files added to the folder or taken from it while the editor
+// runs: after a colour is applied, each open document still shows its own
+// language (the places in the list moved), and one whose file is gone the
+// language its name asks for.
+TEST_F(OptionsTest, OpenDocumentsKeepTheirLanguageWhenLanguageFilesComeAndGo)
+{
+    Create();
+    UseLanguages({"alpha.config", "beta.config"});
+    qmtest::TempDir folder;
+    CDoodleDoc* pBeta = OpenText(folder.WriteFile("x.beta", "int x;\r\n"));
+    CDoodleDoc* pAlpha = OpenText(folder.WriteFile("y.alpha", "int y;\r\n"));
+    ASSERT_NE(nullptr, pBeta);
+    ASSERT_NE(nullptr, pAlpha);
+    std::string text = qmtest::ReadWholeFile(FixturePath("syntax\\beta.config"));
+    const auto replace = [&text](const std::string& from, const std::string& to) {
+        text.replace(text.find(from), from.size(), to);
+    };
+    replace("<MENU>Beta</MENU>", "<MENU>Zed</MENU>");
+    replace("<EXTENSION>.beta</EXTENSION>", "<EXTENSION>.zed</EXTENSION>");
+    replace("<DEFAULT>N</DEFAULT>", "<DEFAULT>Y</DEFAULT>");
+    // The alpha file taken away, and a new default language listed last.
+    ASSERT_TRUE(qmtest::WriteWholeFile(ConfigFolder() + "\\zed.config", text));
+    ASSERT_TRUE(DeleteFileA((ConfigFolder() + "\\alpha.config").c_str()));
+    ASSERT_TRUE(RunSheet(ID_TOOLS_EDITOR_PROPERTIES, "Document Properties",
+                         {[&](HWND hSheet) {
+                              HWND hPage = ShowPage(hSheet, PAGE_SYNTAX);
+                              ChooseCombo(hPage, IDC_SYNTAX_TYPE, 0);
+                              EXPECT_EQ(ItemText(hPage, IDC_SYNTAX_TYPE), "Beta");
+                              SelectLine(hPage, IDC_SYNTAX_STYLES, 1);
+                              return true;
+                          },
+                          [&](HWND hSheet) {
+                              ChooseColour(CurrentPage(hSheet), IDC_SYNTAX_FORE, RGB(0x12, 0x34, 0x56));
+                              return true;
+                          },
+                          Ok}));
+    const CLexerConfigList& list = *frame->GetLexerConfigs();
+    EXPECT_EQ(std::string(list.GetAt(pBeta->GetTextFrame()->GetViewAsIndex()).GetMenuText()), "Beta");
+    EXPECT_EQ((COLORREF)pBeta->GetEditor()->Call(SCI_STYLEGETFORE, 1), RGB(0x12, 0x34, 0x56));
+    // Alpha is gone and nothing claims ".alpha": the default language.
+    EXPECT_EQ(std::string(list.GetAt(pAlpha->GetTextFrame()->GetViewAsIndex()).GetMenuText()), "Zed");
 }
 
 // A language file that cannot be written: the page says so and the sheet
