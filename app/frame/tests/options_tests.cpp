@@ -182,6 +182,23 @@ protected:
                                   FALSE));
         frame->ReloadLanguages();
     }
+
+    // A language file written into the per-user Config folder: the beta
+    // fixture under another name, menu text and extension.
+    void AddLanguage(const char* fileName, const char* menu, const char* extension, bool isDefault = false)
+    {
+        std::string text = qmtest::ReadWholeFile(FixturePath("syntax\\beta.config"));
+        const auto replace = [&text](const std::string& from, const std::string& to) {
+            size_t at = text.find(from);
+            ASSERT_NE(at, std::string::npos) << from;
+            text.replace(at, from.size(), to);
+        };
+        replace("<MENU>Beta</MENU>", std::string("<MENU>") + menu + "</MENU>");
+        replace("<EXTENSION>.beta</EXTENSION>", std::string("<EXTENSION>") + extension + "</EXTENSION>");
+        if (isDefault)
+            replace("<DEFAULT>N</DEFAULT>", "<DEFAULT>Y</DEFAULT>");
+        ASSERT_TRUE(qmtest::WriteWholeFile(ConfigFolder() + "\\" + fileName, text));
+    }
 };
 
 // ---------------------------------------------------------------------------
@@ -576,15 +593,8 @@ TEST_F(OptionsTest, OpenDocumentsKeepTheirLanguageWhenLanguageFilesComeAndGo)
     CDoodleDoc* pAlpha = OpenText(folder.WriteFile("y.alpha", "int y;\r\n"));
     ASSERT_NE(nullptr, pBeta);
     ASSERT_NE(nullptr, pAlpha);
-    std::string text = qmtest::ReadWholeFile(FixturePath("syntax\\beta.config"));
-    const auto replace = [&text](const std::string& from, const std::string& to) {
-        text.replace(text.find(from), from.size(), to);
-    };
-    replace("<MENU>Beta</MENU>", "<MENU>Zed</MENU>");
-    replace("<EXTENSION>.beta</EXTENSION>", "<EXTENSION>.zed</EXTENSION>");
-    replace("<DEFAULT>N</DEFAULT>", "<DEFAULT>Y</DEFAULT>");
     // The alpha file taken away, and a new default language listed last.
-    ASSERT_TRUE(qmtest::WriteWholeFile(ConfigFolder() + "\\zed.config", text));
+    AddLanguage("zed.config", "Zed", ".zed", true);
     ASSERT_TRUE(DeleteFileA((ConfigFolder() + "\\alpha.config").c_str()));
     ASSERT_TRUE(RunSheet(ID_TOOLS_EDITOR_PROPERTIES, "Document Properties",
                          {[&](HWND hSheet) {
@@ -604,6 +614,45 @@ TEST_F(OptionsTest, OpenDocumentsKeepTheirLanguageWhenLanguageFilesComeAndGo)
     EXPECT_EQ((COLORREF)pBeta->GetEditor()->Call(SCI_STYLEGETFORE, 1), RGB(0x12, 0x34, 0x56));
     // Alpha is gone and nothing claims ".alpha": the default language.
     EXPECT_EQ(std::string(list.GetAt(pAlpha->GetTextFrame()->GetViewAsIndex()).GetMenuText()), "Zed");
+}
+
+// A language file added while the page is open: after Apply the page's
+// entries still name the languages they edit, so a second change of Beta
+// goes to beta.config and no other file.
+TEST_F(OptionsTest, SyntaxEntriesFollowLanguageFilesAddedWhileThePageIsOpen)
+{
+    Create();
+    UseLanguages({"alpha.config", "beta.config"});
+    const std::string alpha = ConfigFolder() + "\\alpha.config", beta = ConfigFolder() + "\\beta.config";
+    const std::string alphaBefore = qmtest::ReadWholeFile(alpha);
+    const auto chooseBeta = [](HWND hPage) {
+        HWND hCombo = GetDlgItem(hPage, IDC_SYNTAX_TYPE);
+        ChooseCombo(hPage, IDC_SYNTAX_TYPE, (int)SendMessageA(hCombo, CB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM) "Beta"));
+        SelectLine(hPage, IDC_SYNTAX_STYLES, 1);
+    };
+    ASSERT_TRUE(RunSheet(ID_TOOLS_EDITOR_PROPERTIES, "Document Properties",
+                         {[&](HWND hSheet) {
+                              chooseBeta(ShowPage(hSheet, PAGE_SYNTAX));
+                              return true;
+                          },
+                          [&](HWND hSheet) {
+                              ChooseColour(CurrentPage(hSheet), IDC_SYNTAX_FORE, RGB(0x11, 0x11, 0x11));
+                              AddLanguage("aaa.config", "Aaa", ".aaa");
+                              SendMessageA(hSheet, PSM_PRESSBUTTON, PSBTN_APPLYNOW, 0);
+                              return true;
+                          },
+                          [&](HWND hSheet) {
+                              HWND hPage = CurrentPage(hSheet);
+                              EXPECT_EQ(ItemText(hPage, IDC_SYNTAX_TYPE), "Beta");
+                              chooseBeta(hPage);
+                              ChooseColour(hPage, IDC_SYNTAX_FORE, RGB(0x22, 0x22, 0x22));
+                              return true;
+                          },
+                          Ok}));
+    const std::string text = qmtest::ReadWholeFile(beta);
+    EXPECT_NE(text.find("#222222"), std::string::npos) << text;
+    EXPECT_EQ(qmtest::ReadWholeFile(alpha), alphaBefore);
+    EXPECT_EQ(qmtest::ReadWholeFile(ConfigFolder() + "\\aaa.config").find("#222222"), std::string::npos);
 }
 
 // A language file that cannot be written: the page says so and the sheet
