@@ -1870,17 +1870,15 @@ void CMainFrame::ReloadLanguages()
     m_lexerConfigs.LoadAll();
     for (const auto& c : chosen) {
         CScintillaFrame* pFrame = c.first;
-        if (!c.second.IsEmpty()) {
-            int nFound = -1;
-            for (int i = 0; i < m_lexerConfigs.GetCount() && nFound < 0; ++i)
-                if (m_lexerConfigs.GetAt(i).GetFilePath().CompareNoCase(c.second) == 0)
-                    nFound = i;
-            CDoodleDoc* pDoc = dynamic_cast<CDoodleDoc*>(pFrame->GetActiveDocument());
-            if (nFound >= 0)
-                pFrame->SetViewAsIndex(nFound);
-            else if (pDoc != NULL) // its language is gone: the one its name asks for
-                pDoc->ApplyLanguageForExtension(CPathParts(pDoc->GetPathName()).GetExtension());
-        }
+        int nFound = -1;
+        for (int i = 0; !c.second.IsEmpty() && i < m_lexerConfigs.GetCount() && nFound < 0; ++i)
+            if (m_lexerConfigs.GetAt(i).GetFilePath().CompareNoCase(c.second) == 0)
+                nFound = i;
+        CDoodleDoc* pDoc = dynamic_cast<CDoodleDoc*>(pFrame->GetActiveDocument());
+        if (nFound >= 0)
+            pFrame->SetViewAsIndex(nFound);
+        else if (pDoc != NULL) // its language is gone, or it had none: the one its name asks for
+            pDoc->ApplyLanguageForExtension(CPathParts(pDoc->GetPathName()).GetExtension());
         pFrame->ApplyViewAs();
     }
 }

@@ -616,6 +616,31 @@ TEST_F(OptionsTest, OpenDocumentsKeepTheirLanguageWhenLanguageFilesComeAndGo)
     EXPECT_EQ(std::string(list.GetAt(pAlpha->GetTextFrame()->GetViewAsIndex()).GetMenuText()), "Zed");
 }
 
+// Documents opened while the Config folder held no language are shown as
+// plain text; languages put into the folder and a colour applied later give
+// each the language its name asks for.
+TEST_F(OptionsTest, DocumentsOpenedWithoutLanguagesTakeTheirsOnceLanguagesCome)
+{
+    Create();
+    UseLanguages({});
+    qmtest::TempDir folder;
+    CDoodleDoc* pBeta = OpenText(folder.WriteFile("x.beta", "int x;\r\n"));
+    ASSERT_NE(nullptr, pBeta);
+    AddLanguage("alpha.config", "Alpha", ".alpha");
+    AddLanguage("beta.config", "Beta", ".beta");
+    ASSERT_TRUE(RunSheet(ID_TOOLS_EDITOR_PROPERTIES, "Document Properties",
+                         {[&](HWND hSheet) {
+                              HWND hPage = ShowPage(hSheet, PAGE_SYNTAX);
+                              SelectLine(hPage, IDC_SYNTAX_STYLES, 1);
+                              ChooseColour(hPage, IDC_SYNTAX_FORE, RGB(0x12, 0x34, 0x56));
+                              return true;
+                          },
+                          Ok}));
+    const CLexerConfigList& list = *frame->GetLexerConfigs();
+    ASSERT_EQ(list.GetCount(), 2);
+    EXPECT_EQ(std::string(list.GetAt(pBeta->GetTextFrame()->GetViewAsIndex()).GetMenuText()), "Beta");
+}
+
 // A language file added while the page is open: after Apply the page's
 // entries still name the languages they edit, so a second change of Beta
 // goes to beta.config and no other file.
