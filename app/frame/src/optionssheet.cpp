@@ -45,7 +45,13 @@ CCountEdit::CCountEdit(UINT nEdit, UINT nSpin, int nMax, int nDigits, int nValue
 void CCountEdit::Init(CWnd* pPage)
 {
     m_spin.SubclassDlgItem(m_nSpin, pPage);
-    m_spin.SetBuddy(pPage->GetDlgItem(m_nEdit));
+    // An up-down aligned to its buddy takes its own width from the buddy each
+    // time the buddy is set: the edit it took already at creation is not set
+    // again (it would be left too narrow to show its count).
+    CWnd* pEdit = pPage->GetDlgItem(m_nEdit);
+    CWnd* pBuddy = m_spin.GetBuddy();
+    if (pEdit != NULL && (pBuddy == NULL || pBuddy->GetSafeHwnd() != pEdit->GetSafeHwnd()))
+        m_spin.SetBuddy(pEdit);
     m_spin.SetRange32(1, m_nMax);
     m_spin.SetPos32(m_nValue);
     CString text;

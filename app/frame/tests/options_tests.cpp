@@ -260,6 +260,43 @@ TEST_F(OptionsTest, SixPagesInOrderAndTheNumbersTheyKeep)
 // elevated, from the folder of the program the installer recorded; a
 // recorded path without a folder on a drive names none, and nothing is
 // taken from the root of the current drive or the search path.
+// The count edits share their width with their up-down control: the
+// largest count each takes is shown whole, not scrolled to its last digits.
+TEST_F(OptionsTest, CountEditsShowTheirLargestValueWhole)
+{
+    Create();
+    struct Case {
+        int page;
+        int edit;
+        const char* largest;
+    } cases[] = {{PAGE_GENERAL, IDC_GENERAL_TAB_WIDTH, "999"}, {PAGE_BACKUP, IDC_BACKUP_VERSIONS, "99"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.largest);
+        int nShown = 0, nNeeded = 0;
+        std::string text;
+        ASSERT_TRUE(RunSheet(ID_TOOLS_EDITOR_PROPERTIES, "Document Properties",
+                             {[&](HWND hSheet) {
+                                  HWND hEdit = GetDlgItem(ShowPage(hSheet, c.page), c.edit);
+                                  SetWindowTextA(hEdit, c.largest);
+                                  text = WindowText(hEdit);
+                                  RECT rc = {};
+                                  SendMessageA(hEdit, EM_GETRECT, 0, (LPARAM)&rc);
+                                  nShown = rc.right - rc.left;
+                                  HDC hdc = GetDC(hEdit);
+                                  HGDIOBJ hOld = SelectObject(hdc, (HGDIOBJ)SendMessageA(hEdit, WM_GETFONT, 0, 0));
+                                  SIZE size = {};
+                                  GetTextExtentPoint32A(hdc, c.largest, (int)strlen(c.largest), &size);
+                                  SelectObject(hdc, hOld);
+                                  ReleaseDC(hEdit, hdc);
+                                  nNeeded = size.cx;
+                                  return true;
+                              },
+                              Ok}));
+        EXPECT_EQ(text, c.largest);
+        EXPECT_GE(nShown, nNeeded);
+    }
+}
+
 TEST(ShellMenuFiles, OnlyBesideAProgramNamedInFull)
 {
     const struct {
