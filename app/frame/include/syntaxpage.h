@@ -58,6 +58,9 @@ protected:
 
     void ColourChosen(BOOL bFore);
     void MarkChanged();
+    // Lists the languages in the type box and shows the one read from the
+    // file named (the first when none or NULL).
+    void FillLanguages(LPCSTR lpszSelectPath);
 
     CMainFrame* m_pFrame;
     CString m_strFolder;

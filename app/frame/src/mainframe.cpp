@@ -1857,8 +1857,30 @@ void ForEachScintillaFrame(HWND hClient, Fn fn)
 
 void CMainFrame::ReloadLanguages()
 {
+    // A document keeps its language by the file the language was read from:
+    // a language file added to the folder or taken from it since the list
+    // was loaded moves the others to other places in the list.
+    std::vector<std::pair<CScintillaFrame*, CString>> chosen;
+    ForEachScintillaFrame(m_hWndMDIClient, [&](CScintillaFrame* pFrame) {
+        const int nIndex = pFrame->GetViewAsIndex();
+        chosen.emplace_back(pFrame, nIndex >= 0 && nIndex < m_lexerConfigs.GetCount()
+                                        ? m_lexerConfigs.GetAt(nIndex).GetFilePath()
+                                        : CString());
+    });
     m_lexerConfigs.LoadAll();
-    ForEachScintillaFrame(m_hWndMDIClient, [](CScintillaFrame* pFrame) { pFrame->ApplyViewAs(); });
+    for (const auto& c : chosen) {
+        CScintillaFrame* pFrame = c.first;
+        int nFound = -1;
+        for (int i = 0; !c.second.IsEmpty() && i < m_lexerConfigs.GetCount() && nFound < 0; ++i)
+            if (m_lexerConfigs.GetAt(i).GetFilePath().CompareNoCase(c.second) == 0)
+                nFound = i;
+        CDoodleDoc* pDoc = dynamic_cast<CDoodleDoc*>(pFrame->GetActiveDocument());
+        if (nFound >= 0)
+            pFrame->SetViewAsIndex(nFound);
+        else if (pDoc != NULL) // its language is gone, or it had none: the one its name asks for
+            pDoc->ApplyLanguageForExtension(CPathParts(pDoc->GetPathName()).GetExtension());
+        pFrame->ApplyViewAs();
+    }
 }
 
 void CMainFrame::ApplyEditingValuesToViews()

@@ -45,7 +45,13 @@ CCountEdit::CCountEdit(UINT nEdit, UINT nSpin, int nMax, int nDigits, int nValue
 void CCountEdit::Init(CWnd* pPage)
 {
     m_spin.SubclassDlgItem(m_nSpin, pPage);
-    m_spin.SetBuddy(pPage->GetDlgItem(m_nEdit));
+    // An up-down aligned to its buddy takes its own width from the buddy each
+    // time the buddy is set: the edit it took already at creation is not set
+    // again (it would be left too narrow to show its count).
+    CWnd* pEdit = pPage->GetDlgItem(m_nEdit);
+    CWnd* pBuddy = m_spin.GetBuddy();
+    if (pEdit != NULL && (pBuddy == NULL || pBuddy->GetSafeHwnd() != pEdit->GetSafeHwnd()))
+        m_spin.SetBuddy(pEdit);
     m_spin.SetRange32(1, m_nMax);
     m_spin.SetPos32(m_nValue);
     CString text;
@@ -570,9 +576,19 @@ BOOL CPageDictionary::OnInitDialog()
 void CPageDictionary::Fill()
 {
     // The folder's dictionaries are listed even when the stored name starts
-    // no speller, so a wrong name can be corrected here.
-    BOOL bList = CSpellCheckDialog::FillDictionaryCombo(&m_combo, m_strFolder.IsEmpty() ? "" : (LPCSTR)m_strFolder,
-                                                        m_strDictionary);
+    // no speller, so a wrong name can be corrected here. An empty folder is
+    // the one beside the program, as the speller takes it (not the folder
+    // stored before this page changed it).
+    BOOL bList = CSpellCheckDialog::FillDictionaryCombo(&m_combo, GetAspellPrefix(m_strFolder), m_strDictionary);
+    // A name the folder does not hold is shown as no choice: the first entry
+    // shown as chosen would not be the dictionary the speller is given.
+    if (bList && !m_strDictionary.IsEmpty()) {
+        CString shown;
+        if (m_combo.GetCurSel() >= 0)
+            m_combo.GetLBText(m_combo.GetCurSel(), shown);
+        if (shown != m_strDictionary)
+            m_combo.SetCurSel(-1);
+    }
     m_combo.EnableWindow(bList);
     if (CWnd* pLabel = GetDlgItem(IDC_DICT_NAME_LABEL))
         pLabel->EnableWindow(bList);

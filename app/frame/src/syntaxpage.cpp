@@ -7,6 +7,8 @@
 
 #include <qx/colors.h>
 
+#include <vector>
+
 // The picker features the option pages ask for.
 static const DWORD kPickerPopupStyle = 0x26;
 // The toolkit colour of a disabled sample's background.
@@ -142,15 +144,7 @@ BOOL CPageSyntaxColour::OnInitDialog()
     }
     m_languages.LoadAll(m_strFolder.IsEmpty() ? NULL : (LPCSTR)m_strFolder);
     if (m_languages.GetCount() > 0) {
-        for (int i = 0; i < m_languages.GetCount(); ++i) {
-            CLexerConfig config = m_languages.GetAt(i);
-            if (!config.IsLoaded())
-                continue;
-            int nItem = m_typeCombo.AddString(config.GetMenuText());
-            m_typeCombo.SetItemData(nItem, (DWORD_PTR)i);
-        }
-        m_typeCombo.SetCurSel(0);
-        OnLanguageChosen();
+        FillLanguages(NULL);
     } else {
         for (UINT nID : {IDC_SYNTAX_TYPE, IDC_SYNTAX_STYLES, IDC_SYNTAX_FORE, IDC_SYNTAX_BACK, IDC_SYNTAX_DEFAULT,
                          IDC_SYNTAX_TYPE_LABEL, IDC_SYNTAX_STYLES_LABEL, IDC_SYNTAX_FORE_LABEL, IDC_SYNTAX_BACK_LABEL,
@@ -161,6 +155,27 @@ BOOL CPageSyntaxColour::OnInitDialog()
     m_forePicker.ModifyPopupStyle(0, kPickerPopupStyle);
     m_backPicker.ModifyPopupStyle(0, kPickerPopupStyle);
     return TRUE;
+}
+
+void CPageSyntaxColour::FillLanguages(LPCSTR lpszSelectPath)
+{
+    m_typeCombo.ResetContent();
+    m_nCurrent = -1;
+    for (int i = 0; i < m_languages.GetCount(); ++i) {
+        CLexerConfig config = m_languages.GetAt(i);
+        if (!config.IsLoaded())
+            continue;
+        int nItem = m_typeCombo.AddString(config.GetMenuText());
+        m_typeCombo.SetItemData(nItem, (DWORD_PTR)i);
+    }
+    int nSelect = 0;
+    for (int nItem = 0; lpszSelectPath != NULL && nItem < m_typeCombo.GetCount(); ++nItem)
+        if (m_languages.GetAt((int)m_typeCombo.GetItemData(nItem)).GetFilePath().CompareNoCase(lpszSelectPath) == 0) {
+            nSelect = nItem;
+            break;
+        }
+    m_typeCombo.SetCurSel(nSelect);
+    OnLanguageChosen();
 }
 
 void CPageSyntaxColour::OnLanguageChosen()
@@ -285,7 +300,19 @@ BOOL CPageSyntaxColour::OnApply()
         }
         // The page goes on from what the files now hold: a later Apply
         // writes only what is changed after this one.
+        std::vector<CString> before;
+        for (int i = 0; i < m_languages.GetCount(); ++i)
+            before.push_back(m_languages.GetAt(i).GetFilePath());
+        const CString shown = m_nCurrent >= 0 && m_nCurrent < (int)before.size() ? before[(size_t)m_nCurrent] : CString();
         m_languages.LoadAll(m_strFolder.IsEmpty() ? NULL : (LPCSTR)m_strFolder);
+        bool bSameFiles = (int)before.size() == m_languages.GetCount();
+        for (int i = 0; bSameFiles && i < m_languages.GetCount(); ++i)
+            bSameFiles = m_languages.GetAt(i).GetFilePath() == before[(size_t)i];
+        // Language files that came or went while the page was open move the
+        // others in the list: the choices are made again from the new list,
+        // else an entry would name one language and edit another.
+        if (!bSameFiles)
+            FillLanguages(shown);
     }
     m_nChanged = 0;
     return CPropertyPage::OnApply();

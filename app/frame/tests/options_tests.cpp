@@ -13,7 +13,9 @@
 #include "backup.h"
 #include "optionssheet.h"
 #include "settingsstore.h"
+#include "spellcheckdlg.h"
 #include "textdoc.h"
+#include "textframe.h"
 #include "textview.h"
 #include "tidysheet.h"
 #include "resource.h"
@@ -180,6 +182,23 @@ protected:
                                   FALSE));
         frame->ReloadLanguages();
     }
+
+    // A language file written into the per-user Config folder: the beta
+    // fixture under another name, menu text and extension.
+    void AddLanguage(const char* fileName, const char* menu, const char* extension, bool isDefault = false)
+    {
+        std::string text = qmtest::ReadWholeFile(FixturePath("syntax\\beta.config"));
+        const auto replace = [&text](const std::string& from, const std::string& to) {
+            size_t at = text.find(from);
+            ASSERT_NE(at, std::string::npos) << from;
+            text.replace(at, from.size(), to);
+        };
+        replace("<MENU>Beta</MENU>", std::string("<MENU>") + menu + "</MENU>");
+        replace("<EXTENSION>.beta</EXTENSION>", std::string("<EXTENSION>") + extension + "</EXTENSION>");
+        if (isDefault)
+            replace("<DEFAULT>N</DEFAULT>", "<DEFAULT>Y</DEFAULT>");
+        ASSERT_TRUE(qmtest::WriteWholeFile(ConfigFolder() + "\\" + fileName, text));
+    }
 };
 
 // ---------------------------------------------------------------------------
@@ -241,6 +260,43 @@ TEST_F(OptionsTest, SixPagesInOrderAndTheNumbersTheyKeep)
 // elevated, from the folder of the program the installer recorded; a
 // recorded path without a folder on a drive names none, and nothing is
 // taken from the root of the current drive or the search path.
+// The count edits share their width with their up-down control: the
+// largest count each takes is shown whole, not scrolled to its last digits.
+TEST_F(OptionsTest, CountEditsShowTheirLargestValueWhole)
+{
+    Create();
+    struct Case {
+        int page;
+        int edit;
+        const char* largest;
+    } cases[] = {{PAGE_GENERAL, IDC_GENERAL_TAB_WIDTH, "999"}, {PAGE_BACKUP, IDC_BACKUP_VERSIONS, "99"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.largest);
+        int nShown = 0, nNeeded = 0;
+        std::string text;
+        ASSERT_TRUE(RunSheet(ID_TOOLS_EDITOR_PROPERTIES, "Document Properties",
+                             {[&](HWND hSheet) {
+                                  HWND hEdit = GetDlgItem(ShowPage(hSheet, c.page), c.edit);
+                                  SetWindowTextA(hEdit, c.largest);
+                                  text = WindowText(hEdit);
+                                  RECT rc = {};
+                                  SendMessageA(hEdit, EM_GETRECT, 0, (LPARAM)&rc);
+                                  nShown = rc.right - rc.left;
+                                  HDC hdc = GetDC(hEdit);
+                                  HGDIOBJ hOld = SelectObject(hdc, (HGDIOBJ)SendMessageA(hEdit, WM_GETFONT, 0, 0));
+                                  SIZE size = {};
+                                  GetTextExtentPoint32A(hdc, c.largest, (int)strlen(c.largest), &size);
+                                  SelectObject(hdc, hOld);
+                                  ReleaseDC(hEdit, hdc);
+                                  nNeeded = size.cx;
+                                  return true;
+                              },
+                              Ok}));
+        EXPECT_EQ(text, c.largest);
+        EXPECT_GE(nShown, nNeeded);
+    }
+}
+
 TEST(ShellMenuFiles, OnlyBesideAProgramNamedInFull)
 {
     const struct {
@@ -412,7 +468,10 @@ TEST_F(OptionsTest, DictionaryPageListsTheFolder)
     struct Case {
         const char* stored;
         const char* selected;
-    } cases[] = {{"", "en"}, {"en_GB", "en_GB"}, {"xx_no_such", "en"}};
+    } cases[] = {{"", "en"}, {"en_GB", "en_GB"},
+                 // A name the folder does not hold is not shown as if it were
+                 // the first one listed (which the speller is not given).
+                 {"xx_no_such", ""}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
         frame->GetEditorSettings()->strDictionaryPath = dictionaries.c_str();
@@ -449,6 +508,24 @@ TEST_F(OptionsTest, DictionaryPageListsTheFolder)
                           Ok}));
     EXPECT_EQ(nCount, 0);
     EXPECT_FALSE(bEnabled);
+    // Emptying the folder turns back to the folder beside the program (here
+    // the test's, which holds none): its dictionaries are listed, not those
+    // of the folder stored before.
+    frame->GetEditorSettings()->strDictionaryPath = dictionaries.c_str();
+    const int nBeside = (int)ListAspellDictionaries("").size();
+    ASSERT_NE(nBeside, (int)ListAspellDictionaries(dictionaries.c_str()).size());
+    ASSERT_TRUE(RunSheet(ID_TOOLS_EDITOR_PROPERTIES, "Document Properties",
+                         {[&](HWND hSheet) {
+                              HWND hPage = ShowPage(hSheet, PAGE_DICTIONARY);
+                              SetItemText(hPage, IDC_DICT_FOLDER, "");
+                              nCount = (int)SendDlgItemMessageA(hPage, IDC_DICT_NAME, CB_GETCOUNT, 0, 0);
+                              bEnabled = IsWindowEnabled(GetDlgItem(hPage, IDC_DICT_NAME));
+                              return true;
+                          },
+                          Ok}));
+    EXPECT_EQ(nCount, nBeside);
+    EXPECT_EQ(bEnabled, nBeside > 0);
+    EXPECT_EQ(std::string(frame->GetEditorSettings()->strDictionaryPath), "");
 }
 
 // ---------------------------------------------------------------------------
@@ -538,6 +615,106 @@ TEST_F(OptionsTest, SyntaxColourReachesTheFileAndTheOpenDocument)
     EXPECT_NE(text.find("#ABCDEF"), std::string::npos) << text;
     EXPECT_EQ(text.find("#112233"), std::string::npos) << text;
     EXPECT_EQ((COLORREF)pDoc->GetEditor()->Call(SCI_STYLEGETFORE, 5), RGB(0xAB, 0xCD, 0xEF));
+}
+
+// Language files added to the folder or taken from it while the editor
+// runs: after a colour is applied, each open document still shows its own
+// language (the places in the list moved), and one whose file is gone the
+// language its name asks for.
+TEST_F(OptionsTest, OpenDocumentsKeepTheirLanguageWhenLanguageFilesComeAndGo)
+{
+    Create();
+    UseLanguages({"alpha.config", "beta.config"});
+    qmtest::TempDir folder;
+    CDoodleDoc* pBeta = OpenText(folder.WriteFile("x.beta", "int x;\r\n"));
+    CDoodleDoc* pAlpha = OpenText(folder.WriteFile("y.alpha", "int y;\r\n"));
+    ASSERT_NE(nullptr, pBeta);
+    ASSERT_NE(nullptr, pAlpha);
+    // The alpha file taken away, and a new default language listed last.
+    AddLanguage("zed.config", "Zed", ".zed", true);
+    ASSERT_TRUE(DeleteFileA((ConfigFolder() + "\\alpha.config").c_str()));
+    ASSERT_TRUE(RunSheet(ID_TOOLS_EDITOR_PROPERTIES, "Document Properties",
+                         {[&](HWND hSheet) {
+                              HWND hPage = ShowPage(hSheet, PAGE_SYNTAX);
+                              ChooseCombo(hPage, IDC_SYNTAX_TYPE, 0);
+                              EXPECT_EQ(ItemText(hPage, IDC_SYNTAX_TYPE), "Beta");
+                              SelectLine(hPage, IDC_SYNTAX_STYLES, 1);
+                              return true;
+                          },
+                          [&](HWND hSheet) {
+                              ChooseColour(CurrentPage(hSheet), IDC_SYNTAX_FORE, RGB(0x12, 0x34, 0x56));
+                              return true;
+                          },
+                          Ok}));
+    const CLexerConfigList& list = *frame->GetLexerConfigs();
+    EXPECT_EQ(std::string(list.GetAt(pBeta->GetTextFrame()->GetViewAsIndex()).GetMenuText()), "Beta");
+    EXPECT_EQ((COLORREF)pBeta->GetEditor()->Call(SCI_STYLEGETFORE, 1), RGB(0x12, 0x34, 0x56));
+    // Alpha is gone and nothing claims ".alpha": the default language.
+    EXPECT_EQ(std::string(list.GetAt(pAlpha->GetTextFrame()->GetViewAsIndex()).GetMenuText()), "Zed");
+}
+
+// Documents opened while the Config folder held no language are shown as
+// plain text; languages put into the folder and a colour applied later give
+// each the language its name asks for.
+TEST_F(OptionsTest, DocumentsOpenedWithoutLanguagesTakeTheirsOnceLanguagesCome)
+{
+    Create();
+    UseLanguages({});
+    qmtest::TempDir folder;
+    CDoodleDoc* pBeta = OpenText(folder.WriteFile("x.beta", "int x;\r\n"));
+    ASSERT_NE(nullptr, pBeta);
+    AddLanguage("alpha.config", "Alpha", ".alpha");
+    AddLanguage("beta.config", "Beta", ".beta");
+    ASSERT_TRUE(RunSheet(ID_TOOLS_EDITOR_PROPERTIES, "Document Properties",
+                         {[&](HWND hSheet) {
+                              HWND hPage = ShowPage(hSheet, PAGE_SYNTAX);
+                              SelectLine(hPage, IDC_SYNTAX_STYLES, 1);
+                              ChooseColour(hPage, IDC_SYNTAX_FORE, RGB(0x12, 0x34, 0x56));
+                              return true;
+                          },
+                          Ok}));
+    const CLexerConfigList& list = *frame->GetLexerConfigs();
+    ASSERT_EQ(list.GetCount(), 2);
+    EXPECT_EQ(std::string(list.GetAt(pBeta->GetTextFrame()->GetViewAsIndex()).GetMenuText()), "Beta");
+}
+
+// A language file added while the page is open: after Apply the page's
+// entries still name the languages they edit, so a second change of Beta
+// goes to beta.config and no other file.
+TEST_F(OptionsTest, SyntaxEntriesFollowLanguageFilesAddedWhileThePageIsOpen)
+{
+    Create();
+    UseLanguages({"alpha.config", "beta.config"});
+    const std::string alpha = ConfigFolder() + "\\alpha.config", beta = ConfigFolder() + "\\beta.config";
+    const std::string alphaBefore = qmtest::ReadWholeFile(alpha);
+    const auto chooseBeta = [](HWND hPage) {
+        HWND hCombo = GetDlgItem(hPage, IDC_SYNTAX_TYPE);
+        ChooseCombo(hPage, IDC_SYNTAX_TYPE, (int)SendMessageA(hCombo, CB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM) "Beta"));
+        SelectLine(hPage, IDC_SYNTAX_STYLES, 1);
+    };
+    ASSERT_TRUE(RunSheet(ID_TOOLS_EDITOR_PROPERTIES, "Document Properties",
+                         {[&](HWND hSheet) {
+                              chooseBeta(ShowPage(hSheet, PAGE_SYNTAX));
+                              return true;
+                          },
+                          [&](HWND hSheet) {
+                              ChooseColour(CurrentPage(hSheet), IDC_SYNTAX_FORE, RGB(0x11, 0x11, 0x11));
+                              AddLanguage("aaa.config", "Aaa", ".aaa");
+                              SendMessageA(hSheet, PSM_PRESSBUTTON, PSBTN_APPLYNOW, 0);
+                              return true;
+                          },
+                          [&](HWND hSheet) {
+                              HWND hPage = CurrentPage(hSheet);
+                              EXPECT_EQ(ItemText(hPage, IDC_SYNTAX_TYPE), "Beta");
+                              chooseBeta(hPage);
+                              ChooseColour(hPage, IDC_SYNTAX_FORE, RGB(0x22, 0x22, 0x22));
+                              return true;
+                          },
+                          Ok}));
+    const std::string text = qmtest::ReadWholeFile(beta);
+    EXPECT_NE(text.find("#222222"), std::string::npos) << text;
+    EXPECT_EQ(qmtest::ReadWholeFile(alpha), alphaBefore);
+    EXPECT_EQ(qmtest::ReadWholeFile(ConfigFolder() + "\\aaa.config").find("#222222"), std::string::npos);
 }
 
 // A language file that cannot be written: the page says so and the sheet
