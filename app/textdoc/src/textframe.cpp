@@ -87,11 +87,11 @@ void CScintillaFrame::SetCodeFolding(BOOL bOn)
 
 void CScintillaFrame::SetRuler(BOOL bOn)
 {
-    if (CDoodleView* pView = GetTextView()) {
-        pView->SetRuler(bOn);
-        RecalcLayout();
-        RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN);
-    }
+    if (GetTextView() == NULL)
+        return;
+    ForEachPane(this, [&](CDoodleView* pView) { pView->SetRuler(bOn); });
+    RecalcLayout();
+    RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN);
 }
 
 void CScintillaFrame::SetBlockSelect(BOOL bOn)

@@ -387,12 +387,20 @@ TEST_F(TextDocTest, ViewSettingsReachEveryPaneOfASplitFrame)
     struct Setting {
         const char* name;
         void (*set)(CDoodleFrame* pFrame, BOOL bOn);
-        int message;
+        bool (*shown)(CDoodleView* pPane);
     };
     const Setting settings[] = {
-        {"word wrap", [](CDoodleFrame* f, BOOL b) { f->SetWordWrap(b); }, SCI_GETWRAPMODE},
-        {"whitespace", [](CDoodleFrame* f, BOOL b) { f->SetWhitespace(b); }, SCI_GETVIEWWS},
-        {"line ends", [](CDoodleFrame* f, BOOL b) { f->SetLineEndings(b); }, SCI_GETVIEWEOL},
+        {"word wrap", [](CDoodleFrame* f, BOOL b) { f->SetWordWrap(b); },
+         [](CDoodleView* v) { return v->GetEditor().Call(SCI_GETWRAPMODE) != 0; }},
+        {"whitespace", [](CDoodleFrame* f, BOOL b) { f->SetWhitespace(b); },
+         [](CDoodleView* v) { return v->GetEditor().Call(SCI_GETVIEWWS) != 0; }},
+        {"line ends", [](CDoodleFrame* f, BOOL b) { f->SetLineEndings(b); },
+         [](CDoodleView* v) { return v->GetEditor().Call(SCI_GETVIEWEOL) != 0; }},
+        {"ruler", [](CDoodleFrame* f, BOOL b) { f->SetRuler(b); },
+         [](CDoodleView* v) {
+             CRulerHook& ruler = v->GetEditor().GetRuler();
+             return ruler.IsHorizontalShown() && ruler.IsVerticalShown();
+         }},
     };
     for (const Setting& setting : settings) {
         SCOPED_TRACE(setting.name);
@@ -401,7 +409,7 @@ TEST_F(TextDocTest, ViewSettingsReachEveryPaneOfASplitFrame)
             for (int row = 0; row < 2; ++row) {
                 CDoodleView* pPane = dynamic_cast<CDoodleView*>(split.GetPane(row, 0));
                 ASSERT_NE(pPane, nullptr);
-                EXPECT_EQ(pPane->GetEditor().Call(setting.message) != 0, bOn != FALSE) << "pane " << row;
+                EXPECT_EQ(setting.shown(pPane), bOn != FALSE) << "pane " << row;
             }
         }
     }
