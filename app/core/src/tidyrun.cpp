@@ -241,7 +241,8 @@ CString CheckXmlWellFormed(const std::string& text)
     std::string parsed = text;
     BlankDoctype(parsed);
     TiXmlDocument doc;
-    const size_t nStop = ParseXmlText(doc, parsed);
+    // The editor's text is UTF-8, whatever encoding its declaration names.
+    const size_t nStop = ParseXmlText(doc, parsed, TIXML_ENCODING_UTF8);
     if (doc.Error()) {
         // TinyXML counts rows and columns from 1 already.
         result.Format("Line: %d Col: %d Error parsing xml := '%s'.", doc.ErrorRow(), doc.ErrorCol(),

@@ -148,6 +148,10 @@ const XmlCase kXml[] = {
      "Line: 1 Col: 22 Error parsing xml := 'Text outside the root element.'."},
     {"letters counted, not bytes", "<a>\xc3\xa9</a>\xc3\xa9\xc3\xa9x",
      "Line: 1 Col: 9 Error parsing xml := 'Text outside the root element.'."},
+    // The text handed over is UTF-8 whatever the file was saved in, so a
+    // declaration of another encoding does not make the columns count bytes.
+    {"columns of a page declared Latin-1", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<r>Gr\xc3\xbc\xc3\x9f" "e \xc3\xa9t\xc3\xa9</x>\n",
+     "Line: 2 Col: 13 Error parsing xml := 'Error reading end tag.'."},
     {"blanks and a comment after the root", "<a/>\r\n<!-- end -->\r\n\t\r\n", "** document is well formed **"},
     // A DOCTYPE with an internal subset, whose markup holds a '>' the
     // parser would take for the DOCTYPE's end: the rest is judged.
