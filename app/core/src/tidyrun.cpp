@@ -166,6 +166,37 @@ void LineAndColumn(const std::string& text, size_t nOffset, int& nLine, int& nCo
     }
 }
 
+bool StartsAt(const std::string& text, size_t at, const char* what)
+{
+    return text.compare(at, strlen(what), what) == 0;
+}
+
+// Where the text goes on after what ends at the next `what` from at (the
+// text's end when nothing does).
+size_t SkipPast(const std::string& text, size_t at, const char* what)
+{
+    const size_t end = text.find(what, at);
+    return end == std::string::npos ? text.size() : end + strlen(what);
+}
+
+// The offset of the first thing after the prolog's blanks, declaration,
+// processing instructions and comments (and a byte-order mark before them).
+size_t SkipProlog(const std::string& text)
+{
+    const size_t n = text.size();
+    size_t i = StartsAt(text, 0, "\xEF\xBB\xBF") ? 3 : 0;
+    for (;;) {
+        while (i < n && (text[i] == ' ' || text[i] == '\t' || text[i] == '\r' || text[i] == '\n'))
+            ++i;
+        if (StartsAt(text, i, "<?"))
+            i = SkipPast(text, i + 2, "?>");
+        else if (StartsAt(text, i, "<!--"))
+            i = SkipPast(text, i + 4, "-->");
+        else
+            return i;
+    }
+}
+
 // TinyXML reads a DOCTYPE up to its first '>', which cuts one with an
 // internal subset short ("<!DOCTYPE x [ <!ENTITY e "<i>x</i>"> ]>"). The
 // whole DOCTYPE of the document's prolog is found here, with its subset,
@@ -173,26 +204,10 @@ void LineAndColumn(const std::string& text, size_t nOffset, int& nLine, int& nCo
 // stay the same). A DOCTYPE that does not end is left to the parser.
 void BlankDoctype(std::string& text)
 {
-    size_t i = 0;
     const size_t n = text.size();
-    auto startsAt = [&](size_t at, const char* what) { return text.compare(at, strlen(what), what) == 0; };
-    auto skipPast = [&](size_t at, const char* what) {
-        size_t end = text.find(what, at);
-        return end == std::string::npos ? n : end + strlen(what);
-    };
-    if (startsAt(0, "\xEF\xBB\xBF"))
-        i = 3;
-    // The prolog: blanks, the declaration, processing instructions and comments.
-    for (;;) {
-        while (i < n && (text[i] == ' ' || text[i] == '\t' || text[i] == '\r' || text[i] == '\n'))
-            ++i;
-        if (startsAt(i, "<?"))
-            i = skipPast(i + 2, "?>");
-        else if (startsAt(i, "<!--"))
-            i = skipPast(i + 4, "-->");
-        else
-            break;
-    }
+    auto startsAt = [&](size_t at, const char* what) { return StartsAt(text, at, what); };
+    auto skipPast = [&](size_t at, const char* what) { return SkipPast(text, at, what); };
+    size_t i = SkipProlog(text);
     if (!startsAt(i, "<!DOCTYPE"))
         return;
     const size_t nStart = i;
@@ -243,6 +258,18 @@ CString CheckXmlWellFormed(const std::string& text)
     TiXmlDocument doc;
     // The editor's text is UTF-8, whatever encoding its declaration names.
     const size_t nStop = ParseXmlText(doc, parsed, TIXML_ENCODING_UTF8);
+    // The parser calls a text "empty" when it finds no markup where the
+    // root should start; text there is reported where it stands.
+    if (doc.Error() && doc.ErrorId() == TiXmlBase::TIXML_ERROR_DOCUMENT_EMPTY) {
+        const size_t nText = SkipProlog(parsed);
+        const size_t nFirst = parsed.find_first_not_of(" \t\r\n", nText);
+        if (nFirst != std::string::npos && parsed[nFirst] != '<') {
+            LineAndColumn(text, nFirst, nLine, nColumn);
+            result.Format("Line: %d Col: %d Error parsing xml := 'Text outside the root element.'.", nLine,
+                          nColumn);
+            return result;
+        }
+    }
     if (doc.Error()) {
         // TinyXML counts rows and columns from 1 already.
         result.Format("Line: %d Col: %d Error parsing xml := '%s'.", doc.ErrorRow(), doc.ErrorCol(),
@@ -256,6 +283,16 @@ CString CheckXmlWellFormed(const std::string& text)
         LineAndColumn(text, nRest, nLine, nColumn);
         result.Format("Line: %d Col: %d Error parsing xml := 'Text outside the root element.'.", nLine,
                       nColumn);
+        return result;
+    }
+    // XML has one root element; the parser takes any number, none as well
+    // (a text of comments only), as it takes markup of any kind at the top.
+    const TiXmlElement* pRoot = doc.RootElement();
+    if (pRoot == NULL)
+        return "Line: 0 Col: 0 Error parsing xml := 'Error document empty.'.";
+    if (const TiXmlElement* pSecond = pRoot->NextSiblingElement()) {
+        result.Format("Line: %d Col: %d Error parsing xml := 'Element outside the root element.'.", pSecond->Row(),
+                      pSecond->Column());
         return result;
     }
     return "** document is well formed **";

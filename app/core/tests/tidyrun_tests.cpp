@@ -152,6 +152,13 @@ const XmlCase kXml[] = {
     // declaration of another encoding does not make the columns count bytes.
     {"columns of a page declared Latin-1", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<r>Gr\xc3\xbc\xc3\x9f" "e \xc3\xa9t\xc3\xa9</x>\n",
      "Line: 2 Col: 13 Error parsing xml := 'Error reading end tag.'."},
+    // XML has one root element, though TinyXML reads any number at the top.
+    {"second root element", "<?xml version=\"1.0\"?>\n<a/>\n<!-- c -->\n  <b>x</b>\n",
+     "Line: 4 Col: 3 Error parsing xml := 'Element outside the root element.'."},
+    {"no root element, only a comment", "<?xml version=\"1.0\"?>\n<!-- c -->\n",
+     "Line: 0 Col: 0 Error parsing xml := 'Error document empty.'."},
+    {"text instead of a root", "\r\n  plain text, no markup",
+     "Line: 2 Col: 3 Error parsing xml := 'Text outside the root element.'."},
     {"blanks and a comment after the root", "<a/>\r\n<!-- end -->\r\n\t\r\n", "** document is well formed **"},
     // A DOCTYPE with an internal subset, whose markup holds a '>' the
     // parser would take for the DOCTYPE's end: the rest is judged.
