@@ -10,6 +10,7 @@
 #include <tinyxml.h>
 
 #include <algorithm>
+#include <ctype.h>
 #include <cstring>
 
 namespace {
@@ -239,6 +240,138 @@ void BlankDoctype(std::string& text)
     }
 }
 
+bool IsXmlBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+bool IsXmlNameStart(unsigned char c)
+{
+    return isalpha(c) || c == '_' || c == ':' || c >= 0x80;
+}
+
+bool IsXmlNameChar(unsigned char c)
+{
+    return IsXmlNameStart(c) || isdigit(c) || c == '-' || c == '.';
+}
+
+// Whether an entity or character reference ("&amp;", "&#233;", "&#xE9;")
+// starts at the '&' at i.
+bool IsReferenceAt(const std::string& text, size_t i)
+{
+    const size_t n = text.size();
+    size_t k = i + 1;
+    if (k < n && text[k] == '#') {
+        const bool bHex = ++k < n && text[k] == 'x';
+        if (bHex)
+            ++k;
+        const size_t nDigits = k;
+        while (k < n && (bHex ? isxdigit((unsigned char)text[k]) : isdigit((unsigned char)text[k])))
+            ++k;
+        if (k == nDigits)
+            return false;
+    } else {
+        if (k >= n || !IsXmlNameStart((unsigned char)text[k]))
+            return false;
+        while (k < n && IsXmlNameChar((unsigned char)text[k]))
+            ++k;
+    }
+    return k < n && text[k] == ';';
+}
+
+// What TinyXML reads without a complaint but XML does not allow: an '&'
+// that starts no reference (in text or in an attribute value), a '<' in an
+// attribute value, an attribute value without quotes. The offset of the
+// first, with its description; npos when there is none. Comments, CDATA
+// sections, processing instructions and declarations are passed over.
+size_t FindLooseMarkup(const std::string& text, const char*& pszWhat)
+{
+    static const char kAmpersand[] = "Ampersand that starts no entity or character reference.";
+    const size_t n = text.size();
+    size_t i = 0;
+    while (i < n) {
+        if (text[i] == '&') {
+            if (!IsReferenceAt(text, i)) {
+                pszWhat = kAmpersand;
+                return i;
+            }
+            ++i;
+            continue;
+        }
+        if (text[i] != '<') {
+            ++i;
+            continue;
+        }
+        if (StartsAt(text, i, "<!--")) {
+            i = SkipPast(text, i + 4, "-->");
+            continue;
+        }
+        if (StartsAt(text, i, "<![CDATA[")) {
+            i = SkipPast(text, i + 9, "]]>");
+            continue;
+        }
+        if (StartsAt(text, i, "<?")) {
+            i = SkipPast(text, i + 2, "?>");
+            continue;
+        }
+        if (StartsAt(text, i, "<!")) {
+            i = SkipPast(text, i + 2, ">");
+            continue;
+        }
+        // A start or end tag: its name, then its attributes up to '>'.
+        ++i;
+        if (i < n && text[i] == '/')
+            ++i;
+        while (i < n && IsXmlNameChar((unsigned char)text[i]))
+            ++i;
+        for (;;) {
+            while (i < n && (IsXmlBlank(text[i]) || text[i] == '/'))
+                ++i;
+            if (i >= n)
+                return std::string::npos;
+            if (text[i] == '>') {
+                ++i;
+                break;
+            }
+            const size_t nName = i;
+            while (i < n && IsXmlNameChar((unsigned char)text[i]))
+                ++i;
+            if (i == nName) { // no attribute: the parser has judged it
+                ++i;
+                continue;
+            }
+            while (i < n && IsXmlBlank(text[i]))
+                ++i;
+            if (i >= n || text[i] != '=')
+                continue;
+            ++i;
+            while (i < n && IsXmlBlank(text[i]))
+                ++i;
+            if (i >= n)
+                return std::string::npos;
+            if (text[i] != '"' && text[i] != '\'') {
+                pszWhat = "Attribute value without quotes.";
+                return i;
+            }
+            const size_t nClose = text.find(text[i], i + 1);
+            if (nClose == std::string::npos)
+                return std::string::npos;
+            for (size_t k = i + 1; k < nClose; ++k) {
+                if (text[k] == '<') {
+                    pszWhat = "Less-than sign in an attribute value.";
+                    return k;
+                }
+                if (text[k] == '&' && !IsReferenceAt(text, k)) {
+                    pszWhat = kAmpersand;
+                    return k;
+                }
+            }
+            i = nClose + 1;
+        }
+    }
+    return std::string::npos;
+}
+
 } // namespace
 
 CString CheckXmlWellFormed(const std::string& text)
@@ -283,6 +416,13 @@ CString CheckXmlWellFormed(const std::string& text)
         LineAndColumn(text, nRest, nLine, nColumn);
         result.Format("Line: %d Col: %d Error parsing xml := 'Text outside the root element.'.", nLine,
                       nColumn);
+        return result;
+    }
+    const char* pszLoose = NULL;
+    const size_t nLoose = FindLooseMarkup(parsed, pszLoose);
+    if (nLoose != std::string::npos) {
+        LineAndColumn(text, nLoose, nLine, nColumn);
+        result.Format("Line: %d Col: %d Error parsing xml := '%s'.", nLine, nColumn, pszLoose);
         return result;
     }
     // XML has one root element; the parser takes any number, none as well

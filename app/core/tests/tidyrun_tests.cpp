@@ -159,6 +159,15 @@ const XmlCase kXml[] = {
      "Line: 0 Col: 0 Error parsing xml := 'Error document empty.'."},
     {"text instead of a root", "\r\n  plain text, no markup",
      "Line: 2 Col: 3 Error parsing xml := 'Text outside the root element.'."},
+    // What TinyXML lets through but XML does not allow.
+    {"ampersand in text", "<a>AT&T</a>", "Line: 1 Col: 6 Error parsing xml := 'Ampersand that starts no entity or character reference.'."},
+    {"reference without its semicolon", "<a>\n&amp x</a>", "Line: 2 Col: 1 Error parsing xml := 'Ampersand that starts no entity or character reference.'."},
+    {"ampersand in an attribute", "<a href='?a=1&b=2'/>", "Line: 1 Col: 14 Error parsing xml := 'Ampersand that starts no entity or character reference.'."},
+    {"less-than in an attribute", "<a>\n  <b x=\"1<2\"/></a>", "Line: 2 Col: 10 Error parsing xml := 'Less-than sign in an attribute value.'."},
+    {"attribute without quotes", "<a x=1/>", "Line: 1 Col: 6 Error parsing xml := 'Attribute value without quotes.'."},
+    {"references, CDATA, comments and instructions", "<?xml version=\"1.0\"?>\n<!DOCTYPE a [ <!ENTITY e 'x&#38;y'> ]>\n"
+     "<a t=\"&lt;&#60;&#x3C;&e;\" u='>' v = \"\xc3\xa9\">&e; &amp; &#233; <![CDATA[ & < ]]><!-- & < --><?pi & ?>\xc3\xa9 &#x1F600;</a>\n",
+     "** document is well formed **"},
     {"blanks and a comment after the root", "<a/>\r\n<!-- end -->\r\n\t\r\n", "** document is well formed **"},
     // A DOCTYPE with an internal subset, whose markup holds a '>' the
     // parser would take for the DOCTYPE's end: the rest is judged.
