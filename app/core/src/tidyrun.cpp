@@ -280,8 +280,9 @@ bool IsReferenceAt(const std::string& text, size_t i)
 }
 
 // What TinyXML reads without a complaint but XML does not allow: an '&'
-// that starts no reference (in text or in an attribute value), a '<' in an
-// attribute value, an attribute value without quotes. The offset of the
+// that starts no reference (in text or in an attribute value), a tag whose
+// name is no name, a '<' in an attribute value, an attribute value without
+// quotes. The offset of the
 // first, with its description; npos when there is none. Comments, CDATA
 // sections, processing instructions and declarations are passed over.
 size_t FindLooseMarkup(const std::string& text, const char*& pszWhat)
@@ -322,6 +323,12 @@ size_t FindLooseMarkup(const std::string& text, const char*& pszWhat)
         ++i;
         if (i < n && text[i] == '/')
             ++i;
+        // The parser keeps a '<' before anything else as markup it does
+        // not know ("<1a>", "< a>").
+        if (i >= n || !IsXmlNameStart((unsigned char)text[i])) {
+            pszWhat = "Tag without a valid name.";
+            return i;
+        }
         while (i < n && IsXmlNameChar((unsigned char)text[i]))
             ++i;
         for (;;) {

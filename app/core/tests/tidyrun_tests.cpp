@@ -164,6 +164,7 @@ const XmlCase kXml[] = {
     {"reference without its semicolon", "<a>\n&amp x</a>", "Line: 2 Col: 1 Error parsing xml := 'Ampersand that starts no entity or character reference.'."},
     {"ampersand in an attribute", "<a href='?a=1&b=2'/>", "Line: 1 Col: 14 Error parsing xml := 'Ampersand that starts no entity or character reference.'."},
     {"less-than in an attribute", "<a>\n  <b x=\"1<2\"/></a>", "Line: 2 Col: 10 Error parsing xml := 'Less-than sign in an attribute value.'."},
+    {"tag without a name", "<a>\n  <1b/></a>", "Line: 2 Col: 4 Error parsing xml := 'Tag without a valid name.'."},
     {"attribute without quotes", "<a x=1/>", "Line: 1 Col: 6 Error parsing xml := 'Attribute value without quotes.'."},
     {"references, CDATA, comments and instructions", "<?xml version=\"1.0\"?>\n<!DOCTYPE a [ <!ENTITY e 'x&#38;y'> ]>\n"
      "<a t=\"&lt;&#60;&#x3C;&e;\" u='>' v = \"\xc3\xa9\">&e; &amp; &#233; <![CDATA[ & < ]]><!-- & < --><?pi & ?>\xc3\xa9 &#x1F600;</a>\n",
