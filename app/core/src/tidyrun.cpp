@@ -44,6 +44,10 @@ bool FileExists(LPCSTR lpszPath)
     return dw != INVALID_FILE_ATTRIBUTES && !(dw & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+// Whether the words of an XML text run together in Tidy's output of it
+// (defined with the XML check's reading below); says where.
+bool JoinsWords(const std::string& before, const std::string& after, std::string& where);
+
 } // namespace
 
 LPCSTR GetTidyOptionFileName(int nCommand)
@@ -141,6 +145,17 @@ CTidyResult RunTidyCommand(int nCommand, const std::string& text, LPCSTR lpszOpt
         result.report = messages;
         if (!result.replaced)
             result.report += "Tidy gave no text back: the document was left as it was.\n";
+        // Tidy's XML printer drops the blank between an element's end and
+        // the text after it ("<b>bold</b> world" gives "boldworld"): such
+        // output would change the text itself, so the document stays.
+        std::string where;
+        if (result.replaced && nCommand == TIDY_XML_PRETTY && JoinsWords(text, result.output, where)) {
+            result.replaced = false;
+            result.output.clear();
+            result.report += "XML Pretty Print would take out the blank between " + where +
+                             " (HTML Tidy joins an element's end to the text after it): the document was left "
+                             "as it was.\n";
+        }
     }
     tidyBufFree(&output);
     tidyBufFree(&errors);
@@ -377,6 +392,97 @@ size_t FindLooseMarkup(const std::string& text, const char*& pszWhat)
         }
     }
     return std::string::npos;
+}
+
+// The character data of an XML text in document order: tags, comments,
+// processing instructions and declarations left out, CDATA sections' text
+// kept, references as they are written.
+std::string XmlCharacterData(const std::string& text)
+{
+    std::string data;
+    const size_t n = text.size();
+    size_t i = 0;
+    while (i < n) {
+        if (text[i] != '<') {
+            data += text[i++];
+            continue;
+        }
+        if (StartsAt(text, i, "<!--")) {
+            i = SkipPast(text, i + 4, "-->");
+        } else if (StartsAt(text, i, "<![CDATA[")) {
+            const size_t nEnd = SkipPast(text, i + 9, "]]>");
+            data.append(text, i + 9, (nEnd >= i + 12 && StartsAt(text, nEnd - 3, "]]>") ? nEnd - 3 : nEnd) - (i + 9));
+            i = nEnd;
+        } else if (StartsAt(text, i, "<?")) {
+            i = SkipPast(text, i + 2, "?>");
+        } else if (StartsAt(text, i, "<!")) {
+            i = SkipPast(text, i + 2, ">");
+        } else {
+            // A tag, to its '>' outside quoted attribute values.
+            ++i;
+            char chQuote = 0;
+            while (i < n && (chQuote != 0 || text[i] != '>')) {
+                if (chQuote == 0 && (text[i] == '"' || text[i] == '\''))
+                    chQuote = text[i];
+                else if (text[i] == chQuote)
+                    chQuote = 0;
+                ++i;
+            }
+            if (i < n)
+                ++i;
+        }
+    }
+    return data;
+}
+
+bool JoinsWords(const std::string& before, const std::string& after, std::string& where)
+{
+    const std::string a = XmlCharacterData(before);
+    const std::string b = XmlCharacterData(after);
+    // The letters of both, blanks aside, must be the same to be compared
+    // (Tidy may write a reference as its letter: then nothing is judged).
+    std::string lettersA, lettersB;
+    for (char c : a)
+        if (!IsXmlBlank(c))
+            lettersA += c;
+    for (char c : b)
+        if (!IsXmlBlank(c))
+            lettersB += c;
+    if (lettersA != lettersB)
+        return false;
+    size_t j = 0;
+    bool bStarted = false;
+    for (size_t i = 0; i < a.size();) {
+        bool bBlankA = false, bBlankB = false;
+        while (i < a.size() && IsXmlBlank(a[i])) {
+            bBlankA = true;
+            ++i;
+        }
+        while (j < b.size() && IsXmlBlank(b[j])) {
+            bBlankB = true;
+            ++j;
+        }
+        if (i >= a.size())
+            break;
+        if (bStarted && bBlankA && !bBlankB) {
+            // The words on both sides, as the document has them.
+            size_t nEnd = i;
+            while (nEnd < a.size() && !IsXmlBlank(a[nEnd]) && nEnd - i < 40)
+                ++nEnd;
+            size_t nStart = i;
+            while (nStart > 0 && IsXmlBlank(a[nStart - 1]))
+                --nStart;
+            size_t nFrom = nStart;
+            while (nFrom > 0 && !IsXmlBlank(a[nFrom - 1]) && nStart - nFrom < 40)
+                --nFrom;
+            where = "\"" + a.substr(nFrom, nStart - nFrom) + "\" and \"" + a.substr(i, nEnd - i) + "\"";
+            return true;
+        }
+        bStarted = true;
+        ++i;
+        ++j;
+    }
+    return false;
 }
 
 } // namespace
