@@ -475,6 +475,12 @@ bool JoinsWords(const std::string& before, const std::string& after, std::string
             size_t nFrom = nStart;
             while (nFrom > 0 && !IsXmlBlank(a[nFrom - 1]) && nStart - nFrom < 40)
                 --nFrom;
+            // A long word is cut at a whole letter.
+            auto isFollowByte = [&](size_t k) { return k < a.size() && ((unsigned char)a[k] & 0xC0) == 0x80; };
+            while (isFollowByte(nEnd))
+                ++nEnd;
+            while (nFrom < nStart && isFollowByte(nFrom))
+                ++nFrom;
             where = "\"" + a.substr(nFrom, nStart - nFrom) + "\" and \"" + a.substr(i, nEnd - i) + "\"";
             return true;
         }

@@ -40,6 +40,16 @@ struct TidyCase {
     int fileEncoding = ENC_UTF8;       // what the document is saved in
 };
 
+std::string Repeat(const char* psz, int n)
+{
+    std::string s;
+    while (n-- > 0)
+        s += psz;
+    return s;
+}
+
+const char kSun[] = "\xe6\x97\xa5"; // three bytes in UTF-8
+
 // A page that declares its character set, in both ways.
 const std::string kLatinContentType =
     "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=iso-8859-1\">"
@@ -63,6 +73,7 @@ const TidyCase kCases[] = {
     // such a change of the text itself is refused.
     {"xml words kept apart", TIDY_XML_PRETTY, true, "<doc>\n<p>Hello <b>bold</b> world</p>\n</doc>", LF, false, {"\"bold\" and \"world\"", "left as it was"}, {}},
     {"xml words kept apart after a later element", TIDY_XML_PRETTY, true, "<a>x <b>y</b><!-- c --> two <c>z</c> w</a>", LF, false, {"\"z\" and \"w\"", "left as it was"}, {}},
+    {"xml words named in whole letters", TIDY_XML_PRETTY, true, "<p>a <b>b</b> " + Repeat(kSun, 20) + "</p>", LF, false, {"\"b\" and \"" + Repeat(kSun, 14) + "\" ("}, {}},
     {"xml text without a blank after an element", TIDY_XML_PRETTY, true, "<p>Hello <b>bold</b>, <![CDATA[x < y]]>!</p>", LF, true, {"<b>bold</b>,", "<![CDATA[x < y]]>"}, {}},
     {"empty xml", TIDY_XML_PRETTY, true, "", LF, false, {"left as it was"}, {}},
     {"nul inside", TIDY_HTML_CLEAN, true, std::string("<p>a\0b", 7), LF, false, {"NUL", "left as it was"}, {}},
