@@ -10,6 +10,7 @@
 #include <tinyxml.h>
 
 #include <algorithm>
+#include <ctype.h>
 #include <cstring>
 
 namespace {
@@ -42,6 +43,10 @@ bool FileExists(LPCSTR lpszPath)
     DWORD dw = ::GetFileAttributesA(lpszPath);
     return dw != INVALID_FILE_ATTRIBUTES && !(dw & FILE_ATTRIBUTE_DIRECTORY);
 }
+
+// Whether the words of an XML text run together in Tidy's output of it
+// (defined with the XML check's reading below); says where.
+bool JoinsWords(const std::string& before, const std::string& after, std::string& where);
 
 } // namespace
 
@@ -140,6 +145,17 @@ CTidyResult RunTidyCommand(int nCommand, const std::string& text, LPCSTR lpszOpt
         result.report = messages;
         if (!result.replaced)
             result.report += "Tidy gave no text back: the document was left as it was.\n";
+        // Tidy's XML printer drops the blank between an element's end and
+        // the text after it ("<b>bold</b> world" gives "boldworld"): such
+        // output would change the text itself, so the document stays.
+        std::string where;
+        if (result.replaced && nCommand == TIDY_XML_PRETTY && JoinsWords(text, result.output, where)) {
+            result.replaced = false;
+            result.output.clear();
+            result.report += "XML Pretty Print would take out the blank between " + where +
+                             " (HTML Tidy joins an element's end to the text after it): the document was left "
+                             "as it was.\n";
+        }
     }
     tidyBufFree(&output);
     tidyBufFree(&errors);
@@ -166,6 +182,37 @@ void LineAndColumn(const std::string& text, size_t nOffset, int& nLine, int& nCo
     }
 }
 
+bool StartsAt(const std::string& text, size_t at, const char* what)
+{
+    return text.compare(at, strlen(what), what) == 0;
+}
+
+// Where the text goes on after what ends at the next `what` from at (the
+// text's end when nothing does).
+size_t SkipPast(const std::string& text, size_t at, const char* what)
+{
+    const size_t end = text.find(what, at);
+    return end == std::string::npos ? text.size() : end + strlen(what);
+}
+
+// The offset of the first thing after the prolog's blanks, declaration,
+// processing instructions and comments (and a byte-order mark before them).
+size_t SkipProlog(const std::string& text)
+{
+    const size_t n = text.size();
+    size_t i = StartsAt(text, 0, "\xEF\xBB\xBF") ? 3 : 0;
+    for (;;) {
+        while (i < n && (text[i] == ' ' || text[i] == '\t' || text[i] == '\r' || text[i] == '\n'))
+            ++i;
+        if (StartsAt(text, i, "<?"))
+            i = SkipPast(text, i + 2, "?>");
+        else if (StartsAt(text, i, "<!--"))
+            i = SkipPast(text, i + 4, "-->");
+        else
+            return i;
+    }
+}
+
 // TinyXML reads a DOCTYPE up to its first '>', which cuts one with an
 // internal subset short ("<!DOCTYPE x [ <!ENTITY e "<i>x</i>"> ]>"). The
 // whole DOCTYPE of the document's prolog is found here, with its subset,
@@ -173,26 +220,10 @@ void LineAndColumn(const std::string& text, size_t nOffset, int& nLine, int& nCo
 // stay the same). A DOCTYPE that does not end is left to the parser.
 void BlankDoctype(std::string& text)
 {
-    size_t i = 0;
     const size_t n = text.size();
-    auto startsAt = [&](size_t at, const char* what) { return text.compare(at, strlen(what), what) == 0; };
-    auto skipPast = [&](size_t at, const char* what) {
-        size_t end = text.find(what, at);
-        return end == std::string::npos ? n : end + strlen(what);
-    };
-    if (startsAt(0, "\xEF\xBB\xBF"))
-        i = 3;
-    // The prolog: blanks, the declaration, processing instructions and comments.
-    for (;;) {
-        while (i < n && (text[i] == ' ' || text[i] == '\t' || text[i] == '\r' || text[i] == '\n'))
-            ++i;
-        if (startsAt(i, "<?"))
-            i = skipPast(i + 2, "?>");
-        else if (startsAt(i, "<!--"))
-            i = skipPast(i + 4, "-->");
-        else
-            break;
-    }
+    auto startsAt = [&](size_t at, const char* what) { return StartsAt(text, at, what); };
+    auto skipPast = [&](size_t at, const char* what) { return SkipPast(text, at, what); };
+    size_t i = SkipProlog(text);
     if (!startsAt(i, "<!DOCTYPE"))
         return;
     const size_t nStart = i;
@@ -224,6 +255,242 @@ void BlankDoctype(std::string& text)
     }
 }
 
+bool IsXmlBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+bool IsXmlNameStart(unsigned char c)
+{
+    return isalpha(c) || c == '_' || c == ':' || c >= 0x80;
+}
+
+bool IsXmlNameChar(unsigned char c)
+{
+    return IsXmlNameStart(c) || isdigit(c) || c == '-' || c == '.';
+}
+
+// Whether an entity or character reference ("&amp;", "&#233;", "&#xE9;")
+// starts at the '&' at i.
+bool IsReferenceAt(const std::string& text, size_t i)
+{
+    const size_t n = text.size();
+    size_t k = i + 1;
+    if (k < n && text[k] == '#') {
+        const bool bHex = ++k < n && text[k] == 'x';
+        if (bHex)
+            ++k;
+        const size_t nDigits = k;
+        while (k < n && (bHex ? isxdigit((unsigned char)text[k]) : isdigit((unsigned char)text[k])))
+            ++k;
+        if (k == nDigits)
+            return false;
+    } else {
+        if (k >= n || !IsXmlNameStart((unsigned char)text[k]))
+            return false;
+        while (k < n && IsXmlNameChar((unsigned char)text[k]))
+            ++k;
+    }
+    return k < n && text[k] == ';';
+}
+
+// What TinyXML reads without a complaint but XML does not allow: an '&'
+// that starts no reference (in text or in an attribute value), a tag whose
+// name is no name, a '<' in an attribute value, an attribute value without
+// quotes. The offset of the
+// first, with its description; npos when there is none. Comments, CDATA
+// sections, processing instructions and declarations are passed over.
+size_t FindLooseMarkup(const std::string& text, const char*& pszWhat)
+{
+    static const char kAmpersand[] = "Ampersand that starts no entity or character reference.";
+    const size_t n = text.size();
+    size_t i = 0;
+    while (i < n) {
+        if (text[i] == '&') {
+            if (!IsReferenceAt(text, i)) {
+                pszWhat = kAmpersand;
+                return i;
+            }
+            ++i;
+            continue;
+        }
+        if (text[i] != '<') {
+            ++i;
+            continue;
+        }
+        if (StartsAt(text, i, "<!--")) {
+            i = SkipPast(text, i + 4, "-->");
+            continue;
+        }
+        if (StartsAt(text, i, "<![CDATA[")) {
+            i = SkipPast(text, i + 9, "]]>");
+            continue;
+        }
+        if (StartsAt(text, i, "<?")) {
+            i = SkipPast(text, i + 2, "?>");
+            continue;
+        }
+        if (StartsAt(text, i, "<!")) {
+            i = SkipPast(text, i + 2, ">");
+            continue;
+        }
+        // A start or end tag: its name, then its attributes up to '>'.
+        ++i;
+        if (i < n && text[i] == '/')
+            ++i;
+        // The parser keeps a '<' before anything else as markup it does
+        // not know ("<1a>", "< a>").
+        if (i >= n || !IsXmlNameStart((unsigned char)text[i])) {
+            pszWhat = "Tag without a valid name.";
+            return i;
+        }
+        while (i < n && IsXmlNameChar((unsigned char)text[i]))
+            ++i;
+        for (;;) {
+            while (i < n && (IsXmlBlank(text[i]) || text[i] == '/'))
+                ++i;
+            if (i >= n)
+                return std::string::npos;
+            if (text[i] == '>') {
+                ++i;
+                break;
+            }
+            const size_t nName = i;
+            while (i < n && IsXmlNameChar((unsigned char)text[i]))
+                ++i;
+            if (i == nName) { // no attribute: the parser has judged it
+                ++i;
+                continue;
+            }
+            while (i < n && IsXmlBlank(text[i]))
+                ++i;
+            if (i >= n || text[i] != '=')
+                continue;
+            ++i;
+            while (i < n && IsXmlBlank(text[i]))
+                ++i;
+            if (i >= n)
+                return std::string::npos;
+            if (text[i] != '"' && text[i] != '\'') {
+                pszWhat = "Attribute value without quotes.";
+                return i;
+            }
+            const size_t nClose = text.find(text[i], i + 1);
+            if (nClose == std::string::npos)
+                return std::string::npos;
+            for (size_t k = i + 1; k < nClose; ++k) {
+                if (text[k] == '<') {
+                    pszWhat = "Less-than sign in an attribute value.";
+                    return k;
+                }
+                if (text[k] == '&' && !IsReferenceAt(text, k)) {
+                    pszWhat = kAmpersand;
+                    return k;
+                }
+            }
+            i = nClose + 1;
+        }
+    }
+    return std::string::npos;
+}
+
+// The character data of an XML text in document order: tags, comments,
+// processing instructions and declarations left out, CDATA sections' text
+// kept, references as they are written.
+std::string XmlCharacterData(const std::string& text)
+{
+    std::string data;
+    const size_t n = text.size();
+    size_t i = 0;
+    while (i < n) {
+        if (text[i] != '<') {
+            data += text[i++];
+            continue;
+        }
+        if (StartsAt(text, i, "<!--")) {
+            i = SkipPast(text, i + 4, "-->");
+        } else if (StartsAt(text, i, "<![CDATA[")) {
+            const size_t nEnd = SkipPast(text, i + 9, "]]>");
+            data.append(text, i + 9, (nEnd >= i + 12 && StartsAt(text, nEnd - 3, "]]>") ? nEnd - 3 : nEnd) - (i + 9));
+            i = nEnd;
+        } else if (StartsAt(text, i, "<?")) {
+            i = SkipPast(text, i + 2, "?>");
+        } else if (StartsAt(text, i, "<!")) {
+            i = SkipPast(text, i + 2, ">");
+        } else {
+            // A tag, to its '>' outside quoted attribute values.
+            ++i;
+            char chQuote = 0;
+            while (i < n && (chQuote != 0 || text[i] != '>')) {
+                if (chQuote == 0 && (text[i] == '"' || text[i] == '\''))
+                    chQuote = text[i];
+                else if (text[i] == chQuote)
+                    chQuote = 0;
+                ++i;
+            }
+            if (i < n)
+                ++i;
+        }
+    }
+    return data;
+}
+
+bool JoinsWords(const std::string& before, const std::string& after, std::string& where)
+{
+    const std::string a = XmlCharacterData(before);
+    const std::string b = XmlCharacterData(after);
+    // The letters of both, blanks aside, must be the same to be compared
+    // (Tidy may write a reference as its letter: then nothing is judged).
+    std::string lettersA, lettersB;
+    for (char c : a)
+        if (!IsXmlBlank(c))
+            lettersA += c;
+    for (char c : b)
+        if (!IsXmlBlank(c))
+            lettersB += c;
+    if (lettersA != lettersB)
+        return false;
+    size_t j = 0;
+    bool bStarted = false;
+    for (size_t i = 0; i < a.size();) {
+        bool bBlankA = false, bBlankB = false;
+        while (i < a.size() && IsXmlBlank(a[i])) {
+            bBlankA = true;
+            ++i;
+        }
+        while (j < b.size() && IsXmlBlank(b[j])) {
+            bBlankB = true;
+            ++j;
+        }
+        if (i >= a.size())
+            break;
+        if (bStarted && bBlankA && !bBlankB) {
+            // The words on both sides, as the document has them.
+            size_t nEnd = i;
+            while (nEnd < a.size() && !IsXmlBlank(a[nEnd]) && nEnd - i < 40)
+                ++nEnd;
+            size_t nStart = i;
+            while (nStart > 0 && IsXmlBlank(a[nStart - 1]))
+                --nStart;
+            size_t nFrom = nStart;
+            while (nFrom > 0 && !IsXmlBlank(a[nFrom - 1]) && nStart - nFrom < 40)
+                --nFrom;
+            // A long word is cut at a whole letter.
+            auto isFollowByte = [&](size_t k) { return k < a.size() && ((unsigned char)a[k] & 0xC0) == 0x80; };
+            while (isFollowByte(nEnd))
+                ++nEnd;
+            while (nFrom < nStart && isFollowByte(nFrom))
+                ++nFrom;
+            where = "\"" + a.substr(nFrom, nStart - nFrom) + "\" and \"" + a.substr(i, nEnd - i) + "\"";
+            return true;
+        }
+        bStarted = true;
+        ++i;
+        ++j;
+    }
+    return false;
+}
+
 } // namespace
 
 CString CheckXmlWellFormed(const std::string& text)
@@ -241,7 +508,20 @@ CString CheckXmlWellFormed(const std::string& text)
     std::string parsed = text;
     BlankDoctype(parsed);
     TiXmlDocument doc;
-    const size_t nStop = ParseXmlText(doc, parsed);
+    // The editor's text is UTF-8, whatever encoding its declaration names.
+    const size_t nStop = ParseXmlText(doc, parsed, TIXML_ENCODING_UTF8);
+    // The parser calls a text "empty" when it finds no markup where the
+    // root should start; text there is reported where it stands.
+    if (doc.Error() && doc.ErrorId() == TiXmlBase::TIXML_ERROR_DOCUMENT_EMPTY) {
+        const size_t nText = SkipProlog(parsed);
+        const size_t nFirst = parsed.find_first_not_of(" \t\r\n", nText);
+        if (nFirst != std::string::npos && parsed[nFirst] != '<') {
+            LineAndColumn(text, nFirst, nLine, nColumn);
+            result.Format("Line: %d Col: %d Error parsing xml := 'Text outside the root element.'.", nLine,
+                          nColumn);
+            return result;
+        }
+    }
     if (doc.Error()) {
         // TinyXML counts rows and columns from 1 already.
         result.Format("Line: %d Col: %d Error parsing xml := '%s'.", doc.ErrorRow(), doc.ErrorCol(),
@@ -255,6 +535,23 @@ CString CheckXmlWellFormed(const std::string& text)
         LineAndColumn(text, nRest, nLine, nColumn);
         result.Format("Line: %d Col: %d Error parsing xml := 'Text outside the root element.'.", nLine,
                       nColumn);
+        return result;
+    }
+    const char* pszLoose = NULL;
+    const size_t nLoose = FindLooseMarkup(parsed, pszLoose);
+    if (nLoose != std::string::npos) {
+        LineAndColumn(text, nLoose, nLine, nColumn);
+        result.Format("Line: %d Col: %d Error parsing xml := '%s'.", nLine, nColumn, pszLoose);
+        return result;
+    }
+    // XML has one root element; the parser takes any number, none as well
+    // (a text of comments only), as it takes markup of any kind at the top.
+    const TiXmlElement* pRoot = doc.RootElement();
+    if (pRoot == NULL)
+        return "Line: 0 Col: 0 Error parsing xml := 'Error document empty.'.";
+    if (const TiXmlElement* pSecond = pRoot->NextSiblingElement()) {
+        result.Format("Line: %d Col: %d Error parsing xml := 'Element outside the root element.'.", pSecond->Row(),
+                      pSecond->Column());
         return result;
     }
     return "** document is well formed **";

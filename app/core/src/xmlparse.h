@@ -9,9 +9,10 @@ namespace xmlparse_detail {
 
 // Parses padded (a text up to its first zero, then four zeros); nSize is the
 // text's whole length.
-inline size_t ParsePadded(TiXmlDocument& doc, const std::string& padded, size_t nSize)
+inline size_t ParsePadded(TiXmlDocument& doc, const std::string& padded, size_t nSize,
+                          TiXmlEncoding encoding = TIXML_DEFAULT_ENCODING)
 {
-    const char* pStop = doc.Parse(padded.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
+    const char* pStop = doc.Parse(padded.c_str(), nullptr, encoding);
     if (doc.Error())
         return std::string::npos;
     // Skipping the blanks at the very end leaves no place: the whole text was read.
@@ -34,13 +35,19 @@ inline size_t ParsePadded(TiXmlDocument& doc, const std::string& padded, size_t 
 // of the end: at the document's level it ends quietly at the first thing
 // that is no markup (text after the root, or what follows a DOCTYPE whose
 // internal subset it cut at its first '>').
-inline size_t ParseXmlText(TiXmlDocument& doc, const std::string& text)
+//
+// By default the parser takes the encoding the text declares (a file's
+// bytes); a text known to be UTF-8 whatever it declares (an editor's text)
+// is read with TIXML_ENCODING_UTF8, or a declared legacy encoding would make
+// the parser count the columns of its errors in bytes.
+inline size_t ParseXmlText(TiXmlDocument& doc, const std::string& text,
+                           TiXmlEncoding encoding = TIXML_DEFAULT_ENCODING)
 {
     std::string padded;
     padded.reserve(text.size() + 4);
     padded.append(text.c_str()); // up to the first zero
     padded.append(4, '\0');
-    return xmlparse_detail::ParsePadded(doc, padded, text.size());
+    return xmlparse_detail::ParsePadded(doc, padded, text.size(), encoding);
 }
 
 // The same for a text the caller gives up (one read from a file): without a

@@ -40,6 +40,16 @@ struct TidyCase {
     int fileEncoding = ENC_UTF8;       // what the document is saved in
 };
 
+std::string Repeat(const char* psz, int n)
+{
+    std::string s;
+    while (n-- > 0)
+        s += psz;
+    return s;
+}
+
+const char kSun[] = "\xe6\x97\xa5"; // three bytes in UTF-8
+
 // A page that declares its character set, in both ways.
 const std::string kLatinContentType =
     "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=iso-8859-1\">"
@@ -59,6 +69,12 @@ const TidyCase kCases[] = {
     {"xhtml", TIDY_XHTML_CLEAN, true, "<title>t</title><p>a<br>b", LF, true, {"xmlns=\"http://www.w3.org/1999/xhtml\"", "<br />"}, {}},
     {"xml pretty", TIDY_XML_PRETTY, true, "<a><b x=\"1\">\xc3\xa9</b><c/></a>", LF, true, {"<a>\n  <b x=\"1\">\xc3\xa9</b>\n  <c />\n</a>\n"}, {"<html", "<body"}},
     {"xml pretty without its file", TIDY_XML_PRETTY, false, "<a><b>x</b></a>", LF, true, {"<a>", "<b>x</b>", "</a>"}, {"<html", "<body", "<head"}},
+    // Tidy's XML printer joins an element's end to the blank text after it:
+    // such a change of the text itself is refused.
+    {"xml words kept apart", TIDY_XML_PRETTY, true, "<doc>\n<p>Hello <b>bold</b> world</p>\n</doc>", LF, false, {"\"bold\" and \"world\"", "left as it was"}, {}},
+    {"xml words kept apart after a later element", TIDY_XML_PRETTY, true, "<a>x <b>y</b><!-- c --> two <c>z</c> w</a>", LF, false, {"\"z\" and \"w\"", "left as it was"}, {}},
+    {"xml words named in whole letters", TIDY_XML_PRETTY, true, "<p>a <b>b</b> " + Repeat(kSun, 20) + "</p>", LF, false, {"\"b\" and \"" + Repeat(kSun, 14) + "\" ("}, {}},
+    {"xml text without a blank after an element", TIDY_XML_PRETTY, true, "<p>Hello <b>bold</b>, <![CDATA[x < y]]>!</p>", LF, true, {"<b>bold</b>,", "<![CDATA[x < y]]>"}, {}},
     {"empty xml", TIDY_XML_PRETTY, true, "", LF, false, {"left as it was"}, {}},
     {"nul inside", TIDY_HTML_CLEAN, true, std::string("<p>a\0b", 7), LF, false, {"NUL", "left as it was"}, {}},
     {"unknown command", 7, false, "<p>x", LF, false, {"left as it was"}, {}},
@@ -148,6 +164,27 @@ const XmlCase kXml[] = {
      "Line: 1 Col: 22 Error parsing xml := 'Text outside the root element.'."},
     {"letters counted, not bytes", "<a>\xc3\xa9</a>\xc3\xa9\xc3\xa9x",
      "Line: 1 Col: 9 Error parsing xml := 'Text outside the root element.'."},
+    // The text handed over is UTF-8 whatever the file was saved in, so a
+    // declaration of another encoding does not make the columns count bytes.
+    {"columns of a page declared Latin-1", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<r>Gr\xc3\xbc\xc3\x9f" "e \xc3\xa9t\xc3\xa9</x>\n",
+     "Line: 2 Col: 13 Error parsing xml := 'Error reading end tag.'."},
+    // XML has one root element, though TinyXML reads any number at the top.
+    {"second root element", "<?xml version=\"1.0\"?>\n<a/>\n<!-- c -->\n  <b>x</b>\n",
+     "Line: 4 Col: 3 Error parsing xml := 'Element outside the root element.'."},
+    {"no root element, only a comment", "<?xml version=\"1.0\"?>\n<!-- c -->\n",
+     "Line: 0 Col: 0 Error parsing xml := 'Error document empty.'."},
+    {"text instead of a root", "\r\n  plain text, no markup",
+     "Line: 2 Col: 3 Error parsing xml := 'Text outside the root element.'."},
+    // What TinyXML lets through but XML does not allow.
+    {"ampersand in text", "<a>AT&T</a>", "Line: 1 Col: 6 Error parsing xml := 'Ampersand that starts no entity or character reference.'."},
+    {"reference without its semicolon", "<a>\n&amp x</a>", "Line: 2 Col: 1 Error parsing xml := 'Ampersand that starts no entity or character reference.'."},
+    {"ampersand in an attribute", "<a href='?a=1&b=2'/>", "Line: 1 Col: 14 Error parsing xml := 'Ampersand that starts no entity or character reference.'."},
+    {"less-than in an attribute", "<a>\n  <b x=\"1<2\"/></a>", "Line: 2 Col: 10 Error parsing xml := 'Less-than sign in an attribute value.'."},
+    {"tag without a name", "<a>\n  <1b/></a>", "Line: 2 Col: 4 Error parsing xml := 'Tag without a valid name.'."},
+    {"attribute without quotes", "<a x=1/>", "Line: 1 Col: 6 Error parsing xml := 'Attribute value without quotes.'."},
+    {"references, CDATA, comments and instructions", "<?xml version=\"1.0\"?>\n<!DOCTYPE a [ <!ENTITY e 'x&#38;y'> ]>\n"
+     "<a t=\"&lt;&#60;&#x3C;&e;\" u='>' v = \"\xc3\xa9\">&e; &amp; &#233; <![CDATA[ & < ]]><!-- & < --><?pi & ?>\xc3\xa9 &#x1F600;</a>\n",
+     "** document is well formed **"},
     {"blanks and a comment after the root", "<a/>\r\n<!-- end -->\r\n\t\r\n", "** document is well formed **"},
     // A DOCTYPE with an internal subset, whose markup holds a '>' the
     // parser would take for the DOCTYPE's end: the rest is judged.
