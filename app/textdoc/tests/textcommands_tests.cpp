@@ -107,6 +107,11 @@ const CommandCase kCommands[] = {
     {"IndentRightSelectedLines", "^one\r\ntwo|\r\n", ID_EDIT_INDENT_RIGHT, "^    one\r\n    two\r\n|"},
     {"IndentLeftFromTheLineStart", "    ab|c", ID_EDIT_INDENT_LEFT, "|abc"},
     {"IndentLeftSelectedLines", "^    one\r\n    two\r\n|", ID_EDIT_INDENT_LEFT, "^one\r\ntwo\r\n|"},
+    {"IndentRightKeepsASelectedWord", "ab ^cd| ef", ID_EDIT_INDENT_RIGHT, "    ab ^cd| ef"},
+    {"IndentRightKeepsASelectedLine", "^abc|\r\nx", ID_EDIT_INDENT_RIGHT, "    ^abc|\r\nx"},
+    {"IndentRightKeepsABackwardSelection", "  ab |cd^", ID_EDIT_INDENT_RIGHT, "    ab |cd^"},
+    {"IndentLeftWithASelectedWord", "        ab ^cd| ef", ID_EDIT_INDENT_LEFT, "    ab ^cd| ef"},
+    {"IndentLeftWithTheSelectionInTheIndentation", "  ^      |ab", ID_EDIT_INDENT_LEFT, "  ^  |ab"},
     {"Comment", "ab|c", ID_EDIT_COMMENT, "// ab|c"},
     {"CommentSelectedLines", "^one\r\ntwo|\r\nthree", ID_EDIT_COMMENT, "^// one\r\n// two|\r\nthree"},
     {"Uncomment", "// ab|c", ID_EDIT_UNCOMMENT, "ab|c"},
@@ -200,6 +205,43 @@ TEST_F(TextCommandsTest, EveryEditingLineCaseIndentCommentTabTrimAndBookmarkComm
         Command(c.id);
         EXPECT_EQ(Show(ed), c.after);
         EXPECT_EQ(Bookmarks(ed), c.marksAfter);
+        CloseDiscarding(pView);
+    }
+}
+
+// Indent Right and Left on a block (Block Select Mode, or Alt and the mouse):
+// every line the block touches moves by one level, the block keeps its text
+// (its corners move with the text of their lines), and one Undo takes it all
+// back.
+TEST_F(TextCommandsTest, IndentOfABlockMovesItsLinesAndKeepsItsText)
+{
+    struct BlockCase {
+        const char* name;
+        UINT id;
+        const char* before;
+        const char* after;
+        const char* blockAfter; // the block's text afterwards, line by line
+    };
+    const BlockCase cases[] = {
+        {"Right", ID_EDIT_INDENT_RIGHT, "abc\r\n  def\r\nghi\r\nlast", "    abc\r\n    def\r\n    ghi\r\nlast",
+         "ab\r\nde\r\ngh\r\n"},
+        {"Left", ID_EDIT_INDENT_LEFT, "    abc\r\n      def\r\n\tghi\r\nlast", "abc\r\n    def\r\nghi\r\nlast",
+         "a\r\n \r\ng\r\n"},
+    };
+    for (const BlockCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDoodleView* pView = NewView(c.before);
+        ASSERT_NE(pView, nullptr);
+        CMFCScintilla& ed = pView->GetEditor();
+        // Columns 0 to 2 of the first three lines.
+        ed.Call(SCI_SETRECTANGULARSELECTIONANCHOR, (uptr_t)ed.PositionFromLine(0));
+        ed.Call(SCI_SETRECTANGULARSELECTIONCARET, (uptr_t)ed.PositionFromLine(2) + 2);
+        Command(c.id);
+        EXPECT_EQ(EditorText(ed), c.after);
+        EXPECT_TRUE(ed.Call(SCI_SELECTIONISRECTANGLE));
+        EXPECT_EQ(std::string(ed.GetSelText()), c.blockAfter);
+        Command(ID_EDIT_UNDO);
+        EXPECT_EQ(EditorText(ed), c.before);
         CloseDiscarding(pView);
     }
 }
