@@ -74,7 +74,8 @@ CString CMFCScintilla::GetSelText() const
 
 void CMFCScintilla::InsertTemplateText(LPCSTR lpszTemplate)
 {
-    if (lpszTemplate == NULL)
+    // A read-only text takes nothing, and keeps its selection.
+    if (lpszTemplate == NULL || GetReadOnly())
         return;
     std::string text(lpszTemplate);
     CString selection = GetSelText();
@@ -117,6 +118,10 @@ void CMFCScintilla::SelectLine(Sci_Position nLine)
 
 void CMFCScintilla::DeleteWord()
 {
+    // Nothing to delete in a read-only text: the caret stays, no selection
+    // is made on the way.
+    if (GetReadOnly())
+        return;
     Sci_Position nEnd = Call(SCI_WORDENDPOSITION, (uptr_t)GetCurrentPos(), 1);
     SetCurrentPos(nEnd);
     Call(SCI_DELWORDLEFT);
@@ -231,8 +236,9 @@ void CMFCScintilla::UncommentLines(LPCSTR lpszMarker)
 
 void CMFCScintilla::ChangeLineComments(LPCSTR lpszMarker, BOOL bComment)
 {
-    // A language without a line-comment marker has nothing to insert.
-    if (lpszMarker == NULL || *lpszMarker == '\0')
+    // A language without a line-comment marker has nothing to insert; a
+    // read-only text takes nothing (and its selection stays where it is).
+    if (lpszMarker == NULL || *lpszMarker == '\0' || GetReadOnly())
         return;
     const std::string marker(lpszMarker);
     const std::string prefix = marker + " ";

@@ -246,6 +246,43 @@ TEST_F(TextCommandsTest, IndentOfABlockMovesItsLinesAndKeepsItsText)
     }
 }
 
+// A read-only document refuses every change; the commands that would have
+// made one leave its text, caret and selection as they were.
+TEST_F(TextCommandsTest, CommandsOnAReadOnlyDocumentLeaveTheSelection)
+{
+    struct ReadOnlyCase {
+        const char* name;
+        const char* text; // marked text, before and after
+        UINT id;
+    };
+    const ReadOnlyCase cases[] = {
+        {"Comment", "o^ne\r\ntw|o", ID_EDIT_COMMENT},
+        {"Uncomment", "/^/ one\r\n// tw|o", ID_EDIT_UNCOMMENT},
+        {"DeleteWord", "hello wo|rld", ID_EDIT_DELETE_WORD},
+        {"IndentRight", "ab|c", ID_EDIT_INDENT_RIGHT},
+        {"IndentRightOfAWord", "ab ^cd| ef", ID_EDIT_INDENT_RIGHT},
+        {"IndentLeft", "    ab|c", ID_EDIT_INDENT_LEFT},
+        {"UpperCase", "^abc|", ID_EDIT_UPPER_CASE},
+        {"LowerCase", "|ABC^", ID_EDIT_LOWER_CASE},
+        {"SwapLines", "one\r\ntw|o", ID_EDIT_SWAP_LINES},
+        {"InsertFileNameOverASelection", "one\r\n^tw|o", ID_EDIT_INSERT_FILENAME},
+        {"InsertDate", "one\r\ntw|o", ID_EDIT_INSERT_DATE},
+        {"CutAppend", "one\r\n^tw|o", ID_EDIT_CUT_APPEND},
+    };
+    for (const ReadOnlyCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDoodleView* pView = NewView(c.text);
+        ASSERT_NE(pView, nullptr);
+        CMFCScintilla& ed = pView->GetEditor();
+        ed.SetReadOnly(TRUE);
+        Command(c.id);
+        EXPECT_EQ(Show(ed), c.text);
+        EXPECT_FALSE(ed.CanUndo());
+        ed.SetReadOnly(FALSE);
+        CloseDiscarding(pView);
+    }
+}
+
 // Undo, redo, cut, copy, paste and the append variants through the
 // clipboard, with the states their update handlers give.
 TEST_F(TextCommandsTest, ClipboardCommandsAndTheirStates)
@@ -1097,3 +1134,4 @@ TEST_F(TextCommandsTest, CaretUpdatesReportTheCaretPlace)
 }
 
 } // namespace
+
