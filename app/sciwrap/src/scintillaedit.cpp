@@ -253,6 +253,13 @@ void CMFCScintilla::ChangeLineComments(LPCSTR lpszMarker, BOOL bComment)
         --nLastLine;
 
     std::vector<char> head(prefix.size() + 1);
+    // The owner hears of the batch once, at the end: a report for every
+    // line of a long selection would take minutes. The stretch changed, in
+    // the text as it ends up: from the first changed line's start to the end
+    // of the last change.
+    Sci_Position nChangedFrom = -1, nChangedTo = 0;
+    const int nEventMask = (int)Call(SCI_GETMODEVENTMASK);
+    Call(SCI_SETMODEVENTMASK, 0);
     BeginUndoAction();
     for (Sci_Position nLine = nFirstLine; nLine <= nLastLine; ++nLine) {
         const Sci_Position nLineStart = PositionFromLine(nLine);
@@ -267,6 +274,9 @@ void CMFCScintilla::ChangeLineComments(LPCSTR lpszMarker, BOOL bComment)
                 nSelStart += nAdded;
             if (nSelEnd > nLineStart)
                 nSelEnd += nAdded;
+            if (nChangedFrom < 0)
+                nChangedFrom = nLineStart;
+            nChangedTo = nLineStart + nAdded;
             continue;
         }
         Sci_Position nHeadEnd = nLineStart + (Sci_Position)prefix.size();
@@ -277,12 +287,16 @@ void CMFCScintilla::ChangeLineComments(LPCSTR lpszMarker, BOOL bComment)
             continue;
         const Sci_Position nRemoved =
             (Sci_Position)(::strncmp(head.data(), prefix.c_str(), prefix.size()) == 0 ? prefix.size() : marker.size());
-        SetSel(nLineStart, nLineStart + nRemoved);
-        Call(SCI_REPLACESEL, 0, (sptr_t) "");
+        // Deleted in place: a selection set on every line would scroll the
+        // view to each of them.
+        Call(SCI_DELETERANGE, (uptr_t)nLineStart, nRemoved);
         if (nSelStart > nLineStart)
             nSelStart -= nSelStart - nLineStart < nRemoved ? nSelStart - nLineStart : nRemoved;
         if (nSelEnd > nLineStart)
             nSelEnd -= nSelEnd - nLineStart < nRemoved ? nSelEnd - nLineStart : nRemoved;
+        if (nChangedFrom < 0)
+            nChangedFrom = nLineStart;
+        nChangedTo = nLineStart;
     }
     const Sci_Position nFirstStart = PositionFromLine(nFirstLine);
     if (nSelStart < nFirstStart)
@@ -290,10 +304,15 @@ void CMFCScintilla::ChangeLineComments(LPCSTR lpszMarker, BOOL bComment)
     if (nCaret < nAnchor) {
         GotoPos(nSelEnd);
         SetCurrentPos(nSelStart);
+        // The view shows the caret, not the far end of the selection.
+        ScrollCaret();
     } else {
         SetSel(nSelStart, nSelEnd);
     }
     EndUndoAction();
+    Call(SCI_SETMODEVENTMASK, (uptr_t)nEventMask);
+    if (nChangedFrom >= 0 && (nEventMask & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)))
+        NotifyBatchModified(nChangedFrom, nChangedTo - nChangedFrom, 0);
 }
 
 // ---------------------------------------------------------------------------

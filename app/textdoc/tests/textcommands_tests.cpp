@@ -424,6 +424,41 @@ TEST_F(TextCommandsTest, ABatchOfReplacementsIsReportedOnce)
     EXPECT_GT(m_pFrame->m_nTextChanged, nChangesBefore + 2);
 }
 
+// Comment and UnComment of a long text after Select All (whose caret is at
+// the top): the owner hears of each command once, the view stays with the
+// caret rather than jumping to the far end of the selection, and one Undo
+// takes a command back.
+TEST_F(TextCommandsTest, CommentOfManyLinesIsReportedOnceAndShowsTheCaret)
+{
+    std::string text, commented;
+    for (int i = 0; i < 3000; ++i) {
+        text += "x\r\n";
+        commented += "// x\r\n";
+    }
+    CDoodleView* pView = NewView("|");
+    ASSERT_NE(pView, nullptr);
+    CMFCScintilla& ed = pView->GetEditor();
+    ed.ReplaceAllText(text.c_str());
+    ed.EmptyUndoBuffer();
+    PumpMessages();
+    const UINT ids[] = {ID_EDIT_COMMENT, ID_EDIT_UNCOMMENT};
+    const std::string* results[] = {&commented, &text};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(ids[i] == ID_EDIT_COMMENT ? "Comment" : "UnComment");
+        Command(ID_EDIT_SELECT_ALL);
+        const int nChangesBefore = m_pFrame->m_nTextChanged;
+        Command(ids[i]);
+        EXPECT_EQ(EditorText(ed), *results[i]);
+        EXPECT_EQ(m_pFrame->m_nTextChanged, nChangesBefore + 1);
+        EXPECT_EQ(ed.GetCurrentPos(), 0);
+        EXPECT_EQ(ed.GetAnchor(), ed.GetLength());
+        EXPECT_EQ(ed.GetFirstVisibleLine(), 0);
+    }
+    Command(ID_EDIT_UNDO);
+    EXPECT_EQ(EditorText(ed), commented);
+    CloseDiscarding(pView);
+}
+
 // The line-number margin fits the numbers at every zoom: zooming in (Ctrl
 // and the wheel, Ctrl and +) widens it, zooming back narrows it again.
 TEST_F(TextCommandsTest, TheLineNumberMarginFollowsTheZoom)
@@ -1134,4 +1169,5 @@ TEST_F(TextCommandsTest, CaretUpdatesReportTheCaretPlace)
 }
 
 } // namespace
+
 
