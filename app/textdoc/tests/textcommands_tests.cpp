@@ -546,6 +546,42 @@ TEST_F(TextCommandsTest, GoToLineShowsALineInsideAFold)
     }
 }
 
+// Deleting the header line of a folded block (Delete Line, Cut Line, or Cut
+// of the line with its line end) leaves the block's lines with no header to
+// open them: they are shown, none stays hidden.
+TEST_F(TextCommandsTest, DeletingTheHeaderOfAFoldedBlockShowsItsLines)
+{
+    struct FoldCase {
+        const char* name;
+        UINT id;
+        bool selectLine; // the header line with its line end selected first
+    };
+    const FoldCase cases[] = {
+        {"DeleteLine", ID_EDIT_DELETE_LINE, false},
+        {"CutLine", ID_EDIT_CUT_LINE, false},
+        {"CutOfTheSelectedLine", ID_EDIT_CUT, true},
+    };
+    for (const FoldCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDoodleView* pView = NewView("int f()\r\n|{\r\n    int a;\r\n    return a;\r\n}\r\nint b;\r\n");
+        ASSERT_NE(pView, nullptr);
+        CMFCScintilla& ed = pView->GetEditor();
+        pView->SetCodeFolding(TRUE);
+        ed.Call(SCI_COLOURISE, 0, -1);
+        ASSERT_TRUE(ed.Call(SCI_GETFOLDLEVEL, 1) & SC_FOLDLEVELHEADERFLAG) << "the block is no fold";
+        ed.Call(SCI_FOLDLINE, 1, SC_FOLDACTION_CONTRACT);
+        ASSERT_FALSE(ed.GetLineVisible(2));
+        if (c.selectLine)
+            ed.SetSel(ed.PositionFromLine(1), ed.PositionFromLine(2));
+        Command(c.id);
+        ed.Call(SCI_COLOURISE, 0, -1);
+        EXPECT_EQ(EditorText(ed), "int f()\r\n    int a;\r\n    return a;\r\n}\r\nint b;\r\n");
+        for (Sci_Position nLine = 0; nLine < ed.GetLineCount(); ++nLine)
+            EXPECT_TRUE(ed.GetLineVisible(nLine)) << "line " << nLine << " hidden";
+        CloseDiscarding(pView);
+    }
+}
+
 // The other ways a place is reached (a search result or an error line
 // opened at its line, a step back in the navigation history) open a fold
 // around it in the same way.
