@@ -3,7 +3,9 @@
 // the Function List holds its 40,000 routines, a routine is typed at the end
 // and the time from its closing "}" to the list showing it is measured (the
 // refresh timer, the text copy, the scan and the list update). Printed only;
-// median of five.
+// median of five. Then Indent Right and Undo over the whole text (Select All
+// first): a change of every line, each line a change the pane hears of;
+// printed, the time until the editor answers again.
 #include <qmtest/qmatedriver.h>
 
 #include "gensource.h"
@@ -100,6 +102,20 @@ int main(int argc, char** argv)
     printf("keystroke to updated pane (%.1f MB, %d routines): median %.3f s, best %.3f s, worst %.3f s\n",
            GeneratedCSource(kFunctions).size() / 1e6, kFunctions, times[times.size() / 2], times.front(),
            times.back());
+    // Indent Right, then Undo, of every line.
+    const UINT kSciSelectAll = 2013, kSciGetLength = 2006, kSciGetLineCount = 2154;
+    const UINT kCmdIndentRight = 32821, kCmdUndo = 57643;
+    ed.Send(kSciSelectAll);
+    const LRESULT nLength = ed.Send(kSciGetLength);
+    const int nLines = (int)ed.Send(kSciGetLineCount);
+    for (UINT id : {kCmdIndentRight, kCmdUndo}) {
+        double start = qmtest::NowSeconds();
+        DWORD_PTR result = 0;
+        SendMessageTimeoutA(main, WM_COMMAND, MAKEWPARAM(id, 0), 0, SMTO_BLOCK, 600000, &result);
+        const LRESULT nAfter = ed.Send(kSciGetLength);
+        printf("%s of every line (%d lines): %.2f s%s\n", id == kCmdUndo ? "undo" : "indent right", nLines,
+               qmtest::NowSeconds() - start, (id == kCmdUndo) == (nAfter == nLength) ? "" : " (text not as expected)");
+    }
     prog.Kill();
     return 0;
 }

@@ -1,6 +1,7 @@
 #!/bin/bash
-# Text-command benchmark: Trim Trailing Spaces, Tabs to Spaces, Mark All and
-# Replace All (matches close together and far apart) through the real text
+# Text-command benchmark: Trim Trailing Spaces, Tabs to Spaces, Mark All,
+# Replace All (matches close together and far apart), Comment and UnComment
+# of every line through the real text
 # view on generated 20 MB texts, each against a bare search-in-target loop of
 # the same component over the same text in the same run (the floor); prints
 # ratios (command / floor).

@@ -14,7 +14,9 @@
 //     the word "needle" (200,000 matches in 20 MB);
 //   replace-all-sparse: the same lines, one with the word in 32 (13,000
 //     matches 1.5 KB apart: each is changed alone, the text between them
-//     left in place).
+//     left in place);
+//   comment, uncomment: Comment and UnComment ("//") of the whole code text
+//     after Select All (the floor finds every line that is not empty, or every "// ").
 //
 // Usage: textcmds_bench [megabytes] [runs]   (defaults 20 and 3; medians)
 // Output: one line per command, "<name> <command s> <floor s> <ratio> <result> <matches>".
@@ -55,6 +57,40 @@ std::string MakeCodeText(size_t nBytes)
         text += line;
     }
     return text;
+}
+
+// The same lines, each commented out with "// ".
+std::string MakeCommentedText(size_t nBytes)
+{
+    const std::string code = MakeCodeText(nBytes);
+    std::string text;
+    text.reserve(code.size() + code.size() / 12);
+    for (size_t nPos = 0; nPos < code.size();) {
+        size_t nEnd = code.find('\n', nPos);
+        nEnd = nEnd == std::string::npos ? code.size() : nEnd + 1;
+        text += "// ";
+        text.append(code, nPos, nEnd - nPos);
+        nPos = nEnd;
+    }
+    return text;
+}
+
+// Lines that start with the text, and lines neither empty nor starting with it.
+int CountLinesStartingWith(CMFCScintilla& ed, const char* lpszHead, bool bWith)
+{
+    const size_t nHead = strlen(lpszHead);
+    int nCount = 0;
+    std::vector<char> buffer(nHead + 1);
+    for (Sci_Position nLine = 0; nLine < ed.GetLineCount(); ++nLine) {
+        const Sci_Position nStart = ed.PositionFromLine(nLine);
+        const Sci_Position nEnd = std::min(ed.GetLineEndPosition(nLine), nStart + (Sci_Position)nHead);
+        if (nEnd == nStart && !bWith)
+            continue;
+        ed.GetTextRange(nStart, nEnd, buffer.data());
+        if ((strncmp(buffer.data(), lpszHead, nHead) == 0) == bWith)
+            ++nCount;
+    }
+    return nCount;
 }
 
 // 50-byte lines: one with the word "needle", then nWithout without.
@@ -106,7 +142,8 @@ int CountBookmarks(CMFCScintilla& ed)
 enum TextKind {
     CODE_TEXT,
     NEEDLE_TEXT,
-    SPARSE_NEEDLE_TEXT
+    SPARSE_NEEDLE_TEXT,
+    COMMENTED_TEXT
 };
 
 struct Command {
@@ -141,6 +178,20 @@ const Command kCommands[] = {
          return v.ReplaceAll("needle", "pin", FALSE, FALSE);
      },
      nullptr},
+    {"comment", CODE_TEXT, "^.", SCFIND_REGEXP,
+     [](CDoodleView& v) {
+         v.GetEditor().SelectAll();
+         v.GetEditor().CommentLines("//");
+         return -1;
+     },
+     [](CDoodleView& v) { return CountLinesStartingWith(v.GetEditor(), "// ", true); }},
+    {"uncomment", COMMENTED_TEXT, "^// ", SCFIND_REGEXP,
+     [](CDoodleView& v) {
+         v.GetEditor().SelectAll();
+         v.GetEditor().UncommentLines("//");
+         return -1;
+     },
+     [](CDoodleView& v) { return CountLinesStartingWith(v.GetEditor(), "//", false); }},
 };
 
 double Median(std::vector<double> v)
@@ -179,7 +230,8 @@ int main(int argc, char** argv)
     CDoodleView& view = *pDoc->GetTextView();
     CMFCScintilla& ed = view.GetEditor();
     const size_t nBytes = nMegabytes * 1000 * 1000;
-    const std::string texts[] = {MakeCodeText(nBytes), MakeNeedleText(nBytes, 1), MakeNeedleText(nBytes, 31)};
+    const std::string texts[] = {MakeCodeText(nBytes), MakeNeedleText(nBytes, 1), MakeNeedleText(nBytes, 31),
+                                 MakeCommentedText(nBytes)};
     printf("textcmds: %.1f MB of text, median of %d runs; ratio = command / search loop\n", texts[0].size() / 1e6,
            nRuns);
     printf("%-22s %10s %10s %8s %12s %12s\n", "command", "command s", "floor s", "ratio", "result", "matches");

@@ -161,4 +161,7 @@ private:
     CMFCScintilla* m_pAttached; // the editor AttachView was last given
     HWND m_hAttached;
     int m_nLanguageId;
+    bool m_bRefreshArmed = false; // TIMER_REFRESH is set
+    ULONGLONG m_nRefreshDue = 0;  // the scan waits until then (GetTickCount64)
+    ULONGLONG m_nRefreshFires = 0; // when the set timer fires
 };

@@ -305,6 +305,7 @@ int CFunctionList::OnCreate(LPCREATESTRUCTA lpCreateStruct)
 void CFunctionList::OnDestroy()
 {
     CListBox::OnDestroy();
+    m_bRefreshArmed = false; // the window's timers go with it
     StopWorker();
 }
 
@@ -369,8 +370,10 @@ void CFunctionList::AttachView(CMFCScintilla* pEditor, int nLanguageId)
     if (!bOther && pEditor != NULL)
         return;
     State& state = *m_pState;
-    if (pEditor == NULL && m_hWnd != NULL)
+    if (pEditor == NULL && m_hWnd != NULL) {
         KillTimer(TIMER_REFRESH);
+        m_bRefreshArmed = false;
+    }
     std::unique_ptr<Snapshot> pDropped;
     CAnsweringLock lock(state.lock);
     // What is waiting or being scanned belongs to the document before.
@@ -387,14 +390,30 @@ void CFunctionList::AttachView(CMFCScintilla* pEditor, int nLanguageId)
 
 void CFunctionList::Refresh(UINT nElapse)
 {
-    KillTimer(TIMER_REFRESH);
-    SetTimer(TIMER_REFRESH, nElapse, NULL);
+    // Every change of the text asks again: a command that changes every line
+    // of a long text asks hundreds of thousands of times. The timer is set
+    // once; each request only moves the moment of the scan on, and a timer
+    // that fires before that moment waits again for the rest.
+    const ULONGLONG nDue = ::GetTickCount64() + nElapse;
+    m_nRefreshDue = nDue;
+    if (m_bRefreshArmed && nDue >= m_nRefreshFires)
+        return;
+    m_nRefreshFires = nDue;
+    m_bRefreshArmed = SetTimer(TIMER_REFRESH, nElapse, NULL) != 0;
 }
 
 void CFunctionList::OnTimer(UINT_PTR nIDEvent)
 {
     if (nIDEvent == TIMER_REFRESH) {
         KillTimer(TIMER_REFRESH);
+        m_bRefreshArmed = false;
+        const ULONGLONG nNow = ::GetTickCount64();
+        if (nNow < m_nRefreshDue) {
+            m_nRefreshFires = m_nRefreshDue;
+            m_bRefreshArmed = SetTimer(TIMER_REFRESH, (UINT)(m_nRefreshDue - nNow), NULL) != 0;
+            if (m_bRefreshArmed)
+                return;
+        }
         TakeSnapshot();
     } else if (nIDEvent == TIMER_TRACK) {
         KillTimer(TIMER_TRACK);

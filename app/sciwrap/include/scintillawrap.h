@@ -332,6 +332,8 @@ public:
     // The same to the left: with nothing selected the caret line loses one
     // level of indentation wherever the caret is.
     void IndentLeft();
+    // Both: a selection within one line, or a block, keeps its text; its
+    // lines move by one level.
     void CommentLines(LPCSTR lpszMarker);
     void UncommentLines(LPCSTR lpszMarker);
 
@@ -411,6 +413,8 @@ private:
     };
     BraceInfo LocateBraces(BOOL bAllowAfter);
     void ChangeLineComments(LPCSTR lpszMarker, BOOL bComment);
+    // Indent Right (SCI_TAB) or Left (SCI_BACKTAB) over the selected lines.
+    void IndentLines(int nMessage);
     Sci_Position ReplaceTarget(LPCSTR lpszText, BOOL bRegex);
     // The text's bytes read in place, for scans over a range: valid until
     // the text changes (Forget, after every change).

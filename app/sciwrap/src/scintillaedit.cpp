@@ -9,6 +9,7 @@
 #include <string.h>
 #include <wchar.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -73,7 +74,8 @@ CString CMFCScintilla::GetSelText() const
 
 void CMFCScintilla::InsertTemplateText(LPCSTR lpszTemplate)
 {
-    if (lpszTemplate == NULL)
+    // A read-only text takes nothing, and keeps its selection.
+    if (lpszTemplate == NULL || GetReadOnly())
         return;
     std::string text(lpszTemplate);
     CString selection = GetSelText();
@@ -116,6 +118,10 @@ void CMFCScintilla::SelectLine(Sci_Position nLine)
 
 void CMFCScintilla::DeleteWord()
 {
+    // Nothing to delete in a read-only text: the caret stays, no selection
+    // is made on the way.
+    if (GetReadOnly())
+        return;
     Sci_Position nEnd = Call(SCI_WORDENDPOSITION, (uptr_t)GetCurrentPos(), 1);
     SetCurrentPos(nEnd);
     Call(SCI_DELWORDLEFT);
@@ -126,18 +132,93 @@ void CMFCScintilla::DeleteWord()
 // a place in the recorded text.
 void CMFCScintilla::IndentRight()
 {
-    if (!HasSelection())
-        Call(SCI_HOME);
-    Call(SCI_TAB);
+    IndentLines(SCI_TAB);
 }
 
 void CMFCScintilla::IndentLeft()
 {
     // Out of the indentation SCI_BACKTAB only moves the caret back to a tab
     // stop; from the line start it takes one level off the line.
-    if (!HasSelection())
-        Call(SCI_HOME);
-    Call(SCI_BACKTAB);
+    IndentLines(SCI_BACKTAB);
+}
+
+void CMFCScintilla::IndentLines(int nMessage)
+{
+    const Sci_Position nCaret = GetCurrentPos();
+    const Sci_Position nAnchor = GetAnchor();
+    const BOOL bRectangle = Call(SCI_SELECTIONISRECTANGLE) != 0;
+    const int nRanges = (int)Call(SCI_GETSELECTIONS);
+    // Over several lines the component indents each line of the selection.
+    if (nRanges == 1 && !bRectangle && LineFromPosition(nCaret) != LineFromPosition(nAnchor)) {
+        Call(nMessage);
+        return;
+    }
+    if (GetReadOnly())
+        return;
+    // A place in the text moves with the text of its line: from the
+    // indentation on by what the indentation changed; inside the indentation
+    // it stays, but never past the indentation's new end.
+    auto moved = [](Sci_Position nPos, Sci_Position nIndentBefore, Sci_Position nIndentAfter) {
+        if (nPos >= nIndentBefore)
+            return nPos + nIndentAfter - nIndentBefore;
+        return nPos < nIndentAfter ? nPos : nIndentAfter;
+    };
+    auto indentPos = [&](Sci_Position nLine) { return Call(SCI_GETLINEINDENTPOSITION, (uptr_t)nLine); };
+    if (nRanges > 1 || bRectangle) {
+        // A block (or several selections): every line it touches moves by one
+        // level; the block's own text is never replaced.
+        int nStep = (int)Call(SCI_GETINDENT);
+        if (nStep <= 0)
+            nStep = (int)Call(SCI_GETTABWIDTH);
+        if (nStep <= 0)
+            nStep = 8;
+        std::vector<Sci_Position> lines;
+        for (int i = 0; i < nRanges; ++i) {
+            const Sci_Position nFrom = LineFromPosition(Call(SCI_GETSELECTIONNSTART, (uptr_t)i));
+            const Sci_Position nTo = LineFromPosition(Call(SCI_GETSELECTIONNEND, (uptr_t)i));
+            for (Sci_Position nLine = nFrom; nLine <= nTo; ++nLine)
+                lines.push_back(nLine);
+        }
+        std::sort(lines.begin(), lines.end());
+        lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
+        // The block's corners, to follow the text of their lines.
+        const Sci_Position nRectAnchor = Call(SCI_GETRECTANGULARSELECTIONANCHOR);
+        const Sci_Position nRectCaret = Call(SCI_GETRECTANGULARSELECTIONCARET);
+        const Sci_Position nAnchorSpace = Call(SCI_GETRECTANGULARSELECTIONANCHORVIRTUALSPACE);
+        const Sci_Position nCaretSpace = Call(SCI_GETRECTANGULARSELECTIONCARETVIRTUALSPACE);
+        const Sci_Position nAnchorLine = LineFromPosition(nRectAnchor), nCaretLine = LineFromPosition(nRectCaret);
+        const Sci_Position nAnchorIndent = indentPos(nAnchorLine), nCaretIndent = indentPos(nCaretLine);
+        BeginUndoAction();
+        for (Sci_Position nLine : lines) {
+            const int nIndent = GetLineIndentation(nLine);
+            const int nOff = nIndent % nStep;
+            int nNew = nMessage == SCI_TAB ? nIndent - nOff + nStep : nIndent - (nOff != 0 ? nOff : nStep);
+            if (nNew < 0)
+                nNew = 0;
+            if (nNew != nIndent)
+                SetLineIndentation(nLine, nNew);
+        }
+        if (bRectangle) {
+            Call(SCI_SETRECTANGULARSELECTIONANCHOR,
+                 (uptr_t)moved(nRectAnchor, nAnchorIndent, indentPos(nAnchorLine)));
+            Call(SCI_SETRECTANGULARSELECTIONCARET, (uptr_t)moved(nRectCaret, nCaretIndent, indentPos(nCaretLine)));
+            Call(SCI_SETRECTANGULARSELECTIONANCHORVIRTUALSPACE, (uptr_t)nAnchorSpace);
+            Call(SCI_SETRECTANGULARSELECTIONCARETVIRTUALSPACE, (uptr_t)nCaretSpace);
+        }
+        EndUndoAction();
+        return;
+    }
+    // Nothing selected, or a part of one line: the line moves by one level
+    // from its start, and a selection comes back over the same text (the
+    // component's Tab would put a tab stop in place of the selected text).
+    const Sci_Position nLine = LineFromPosition(nCaret);
+    const Sci_Position nIndentBefore = indentPos(nLine);
+    Call(SCI_HOME);
+    Call(nMessage);
+    if (nCaret == nAnchor)
+        return;
+    const Sci_Position nIndentAfter = indentPos(nLine);
+    SetSel(moved(nAnchor, nIndentBefore, nIndentAfter), moved(nCaret, nIndentBefore, nIndentAfter));
 }
 
 // ---------------------------------------------------------------------------
@@ -155,8 +236,9 @@ void CMFCScintilla::UncommentLines(LPCSTR lpszMarker)
 
 void CMFCScintilla::ChangeLineComments(LPCSTR lpszMarker, BOOL bComment)
 {
-    // A language without a line-comment marker has nothing to insert.
-    if (lpszMarker == NULL || *lpszMarker == '\0')
+    // A language without a line-comment marker has nothing to insert; a
+    // read-only text takes nothing (and its selection stays where it is).
+    if (lpszMarker == NULL || *lpszMarker == '\0' || GetReadOnly())
         return;
     const std::string marker(lpszMarker);
     const std::string prefix = marker + " ";
@@ -171,6 +253,13 @@ void CMFCScintilla::ChangeLineComments(LPCSTR lpszMarker, BOOL bComment)
         --nLastLine;
 
     std::vector<char> head(prefix.size() + 1);
+    // The owner hears of the batch once, at the end: a report for every
+    // line of a long selection would take minutes. The stretch changed, in
+    // the text as it ends up: from the first changed line's start to the end
+    // of the last change.
+    Sci_Position nChangedFrom = -1, nChangedTo = 0;
+    const int nEventMask = (int)Call(SCI_GETMODEVENTMASK);
+    Call(SCI_SETMODEVENTMASK, 0);
     BeginUndoAction();
     for (Sci_Position nLine = nFirstLine; nLine <= nLastLine; ++nLine) {
         const Sci_Position nLineStart = PositionFromLine(nLine);
@@ -185,6 +274,9 @@ void CMFCScintilla::ChangeLineComments(LPCSTR lpszMarker, BOOL bComment)
                 nSelStart += nAdded;
             if (nSelEnd > nLineStart)
                 nSelEnd += nAdded;
+            if (nChangedFrom < 0)
+                nChangedFrom = nLineStart;
+            nChangedTo = nLineStart + nAdded;
             continue;
         }
         Sci_Position nHeadEnd = nLineStart + (Sci_Position)prefix.size();
@@ -195,12 +287,16 @@ void CMFCScintilla::ChangeLineComments(LPCSTR lpszMarker, BOOL bComment)
             continue;
         const Sci_Position nRemoved =
             (Sci_Position)(::strncmp(head.data(), prefix.c_str(), prefix.size()) == 0 ? prefix.size() : marker.size());
-        SetSel(nLineStart, nLineStart + nRemoved);
-        Call(SCI_REPLACESEL, 0, (sptr_t) "");
+        // Deleted in place: a selection set on every line would scroll the
+        // view to each of them.
+        Call(SCI_DELETERANGE, (uptr_t)nLineStart, nRemoved);
         if (nSelStart > nLineStart)
             nSelStart -= nSelStart - nLineStart < nRemoved ? nSelStart - nLineStart : nRemoved;
         if (nSelEnd > nLineStart)
             nSelEnd -= nSelEnd - nLineStart < nRemoved ? nSelEnd - nLineStart : nRemoved;
+        if (nChangedFrom < 0)
+            nChangedFrom = nLineStart;
+        nChangedTo = nLineStart;
     }
     const Sci_Position nFirstStart = PositionFromLine(nFirstLine);
     if (nSelStart < nFirstStart)
@@ -208,10 +304,15 @@ void CMFCScintilla::ChangeLineComments(LPCSTR lpszMarker, BOOL bComment)
     if (nCaret < nAnchor) {
         GotoPos(nSelEnd);
         SetCurrentPos(nSelStart);
+        // The view shows the caret, not the far end of the selection.
+        ScrollCaret();
     } else {
         SetSel(nSelStart, nSelEnd);
     }
     EndUndoAction();
+    Call(SCI_SETMODEVENTMASK, (uptr_t)nEventMask);
+    if (nChangedFrom >= 0 && (nEventMask & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)))
+        NotifyBatchModified(nChangedFrom, nChangedTo - nChangedFrom, 0);
 }
 
 // ---------------------------------------------------------------------------

@@ -58,8 +58,9 @@ void CDoodleView::OnEditCutAppend()
 {
     if (!m_editor.HasSelection())
         return;
-    // The selection goes only when it reached the clipboard.
-    if (m_editor.CopyAppend())
+    // The selection goes only when it reached the clipboard; a read-only
+    // text keeps it (and its selection), as Cut does.
+    if (m_editor.CopyAppend() && !m_editor.GetReadOnly())
         m_editor.Call(SCI_REPLACESEL, 0, (sptr_t) "");
 }
 
@@ -103,9 +104,23 @@ void CDoodleView::OnEditCopyLine() { m_editor.LineCopy(); }
 void CDoodleView::OnEditDeleteWord() { m_editor.DeleteWord(); }
 void CDoodleView::OnEditDeleteToEndOfLine() { m_editor.DelLineRight(); }
 void CDoodleView::OnEditDeleteLine() { m_editor.LineDelete(); }
-void CDoodleView::OnEditSwapLines() { m_editor.LineTranspose(); }
-void CDoodleView::OnEditUpperCase() { m_editor.UpperCase(); }
-void CDoodleView::OnEditLowerCase() { m_editor.LowerCase(); }
+// The component's own commands drop the selection or move the caret even
+// where a read-only text refuses the change: there they do nothing.
+void CDoodleView::OnEditSwapLines()
+{
+    if (!m_editor.GetReadOnly())
+        m_editor.LineTranspose();
+}
+void CDoodleView::OnEditUpperCase()
+{
+    if (!m_editor.GetReadOnly())
+        m_editor.UpperCase();
+}
+void CDoodleView::OnEditLowerCase()
+{
+    if (!m_editor.GetReadOnly())
+        m_editor.LowerCase();
+}
 void CDoodleView::OnEditIndentRight() { m_editor.IndentRight(); }
 void CDoodleView::OnEditIndentLeft() { m_editor.IndentLeft(); }
 void CDoodleView::OnEditComment() { m_editor.CommentLines(GetLineCommentMarker()); }

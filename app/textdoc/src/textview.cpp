@@ -865,6 +865,19 @@ void CDoodleView::OnEditorNotify(const SCNotification* pNotify)
         if ((pNotify->modificationType & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)) && pFrame != NULL)
             pFrame->OnTextChanged();
         break;
+    case SCN_NEEDSHOWN: {
+        // Text about to change inside a folded block (its header line
+        // deleted, or the line end that joins it to the block): the block's
+        // lines are shown first, or they would stay hidden under no header.
+        if (m_editor.Call(SCI_GETALLLINESVISIBLE))
+            break;
+        const Sci_Position nFirst = m_editor.LineFromPosition(pNotify->position);
+        const Sci_Position nLast = m_editor.LineFromPosition(pNotify->position + pNotify->length);
+        for (Sci_Position nLine = nFirst; nLine <= nLast; ++nLine)
+            if (!m_editor.GetLineVisible(nLine))
+                m_editor.Call(SCI_ENSUREVISIBLE, (uptr_t)nLine);
+        break;
+    }
     case SCN_ZOOM:
         // Zooming (Ctrl and the wheel) changes the numbers' size as well.
         if (m_bLineNumbers)

@@ -107,6 +107,11 @@ const CommandCase kCommands[] = {
     {"IndentRightSelectedLines", "^one\r\ntwo|\r\n", ID_EDIT_INDENT_RIGHT, "^    one\r\n    two\r\n|"},
     {"IndentLeftFromTheLineStart", "    ab|c", ID_EDIT_INDENT_LEFT, "|abc"},
     {"IndentLeftSelectedLines", "^    one\r\n    two\r\n|", ID_EDIT_INDENT_LEFT, "^one\r\ntwo\r\n|"},
+    {"IndentRightKeepsASelectedWord", "ab ^cd| ef", ID_EDIT_INDENT_RIGHT, "    ab ^cd| ef"},
+    {"IndentRightKeepsASelectedLine", "^abc|\r\nx", ID_EDIT_INDENT_RIGHT, "    ^abc|\r\nx"},
+    {"IndentRightKeepsABackwardSelection", "  ab |cd^", ID_EDIT_INDENT_RIGHT, "    ab |cd^"},
+    {"IndentLeftWithASelectedWord", "        ab ^cd| ef", ID_EDIT_INDENT_LEFT, "    ab ^cd| ef"},
+    {"IndentLeftWithTheSelectionInTheIndentation", "  ^      |ab", ID_EDIT_INDENT_LEFT, "  ^  |ab"},
     {"Comment", "ab|c", ID_EDIT_COMMENT, "// ab|c"},
     {"CommentSelectedLines", "^one\r\ntwo|\r\nthree", ID_EDIT_COMMENT, "^// one\r\n// two|\r\nthree"},
     {"Uncomment", "// ab|c", ID_EDIT_UNCOMMENT, "ab|c"},
@@ -200,6 +205,80 @@ TEST_F(TextCommandsTest, EveryEditingLineCaseIndentCommentTabTrimAndBookmarkComm
         Command(c.id);
         EXPECT_EQ(Show(ed), c.after);
         EXPECT_EQ(Bookmarks(ed), c.marksAfter);
+        CloseDiscarding(pView);
+    }
+}
+
+// Indent Right and Left on a block (Block Select Mode, or Alt and the mouse):
+// every line the block touches moves by one level, the block keeps its text
+// (its corners move with the text of their lines), and one Undo takes it all
+// back.
+TEST_F(TextCommandsTest, IndentOfABlockMovesItsLinesAndKeepsItsText)
+{
+    struct BlockCase {
+        const char* name;
+        UINT id;
+        const char* before;
+        const char* after;
+        const char* blockAfter; // the block's text afterwards, line by line
+    };
+    const BlockCase cases[] = {
+        {"Right", ID_EDIT_INDENT_RIGHT, "abc\r\n  def\r\nghi\r\nlast", "    abc\r\n    def\r\n    ghi\r\nlast",
+         "ab\r\nde\r\ngh\r\n"},
+        {"Left", ID_EDIT_INDENT_LEFT, "    abc\r\n      def\r\n\tghi\r\nlast", "abc\r\n    def\r\nghi\r\nlast",
+         "a\r\n \r\ng\r\n"},
+    };
+    for (const BlockCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDoodleView* pView = NewView(c.before);
+        ASSERT_NE(pView, nullptr);
+        CMFCScintilla& ed = pView->GetEditor();
+        // Columns 0 to 2 of the first three lines.
+        ed.Call(SCI_SETRECTANGULARSELECTIONANCHOR, (uptr_t)ed.PositionFromLine(0));
+        ed.Call(SCI_SETRECTANGULARSELECTIONCARET, (uptr_t)ed.PositionFromLine(2) + 2);
+        Command(c.id);
+        EXPECT_EQ(EditorText(ed), c.after);
+        EXPECT_TRUE(ed.Call(SCI_SELECTIONISRECTANGLE));
+        EXPECT_EQ(std::string(ed.GetSelText()), c.blockAfter);
+        Command(ID_EDIT_UNDO);
+        EXPECT_EQ(EditorText(ed), c.before);
+        CloseDiscarding(pView);
+    }
+}
+
+// A read-only document refuses every change; the commands that would have
+// made one leave its text, caret and selection as they were.
+TEST_F(TextCommandsTest, CommandsOnAReadOnlyDocumentLeaveTheSelection)
+{
+    struct ReadOnlyCase {
+        const char* name;
+        const char* text; // marked text, before and after
+        UINT id;
+    };
+    const ReadOnlyCase cases[] = {
+        {"Comment", "o^ne\r\ntw|o", ID_EDIT_COMMENT},
+        {"Uncomment", "/^/ one\r\n// tw|o", ID_EDIT_UNCOMMENT},
+        {"DeleteWord", "hello wo|rld", ID_EDIT_DELETE_WORD},
+        {"IndentRight", "ab|c", ID_EDIT_INDENT_RIGHT},
+        {"IndentRightOfAWord", "ab ^cd| ef", ID_EDIT_INDENT_RIGHT},
+        {"IndentLeft", "    ab|c", ID_EDIT_INDENT_LEFT},
+        {"UpperCase", "^abc|", ID_EDIT_UPPER_CASE},
+        {"LowerCase", "|ABC^", ID_EDIT_LOWER_CASE},
+        {"SwapLines", "one\r\ntw|o", ID_EDIT_SWAP_LINES},
+        {"InsertFileNameOverASelection", "one\r\n^tw|o", ID_EDIT_INSERT_FILENAME},
+        {"InsertDate", "one\r\ntw|o", ID_EDIT_INSERT_DATE},
+        {"CutAppend", "one\r\n^tw|o", ID_EDIT_CUT_APPEND},
+    };
+    for (const ReadOnlyCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDoodleView* pView = NewView(c.text);
+        ASSERT_NE(pView, nullptr);
+        CMFCScintilla& ed = pView->GetEditor();
+        ed.SetReadOnly(TRUE);
+        Command(c.id);
+        EXPECT_EQ(Show(ed), c.text);
+        EXPECT_FALSE(ed.CanUndo());
+        ed.SetReadOnly(FALSE);
         CloseDiscarding(pView);
     }
 }
@@ -345,6 +424,41 @@ TEST_F(TextCommandsTest, ABatchOfReplacementsIsReportedOnce)
     EXPECT_GT(m_pFrame->m_nTextChanged, nChangesBefore + 2);
 }
 
+// Comment and UnComment of a long text after Select All (whose caret is at
+// the top): the owner hears of each command once, the view stays with the
+// caret rather than jumping to the far end of the selection, and one Undo
+// takes a command back.
+TEST_F(TextCommandsTest, CommentOfManyLinesIsReportedOnceAndShowsTheCaret)
+{
+    std::string text, commented;
+    for (int i = 0; i < 3000; ++i) {
+        text += "x\r\n";
+        commented += "// x\r\n";
+    }
+    CDoodleView* pView = NewView("|");
+    ASSERT_NE(pView, nullptr);
+    CMFCScintilla& ed = pView->GetEditor();
+    ed.ReplaceAllText(text.c_str());
+    ed.EmptyUndoBuffer();
+    PumpMessages();
+    const UINT ids[] = {ID_EDIT_COMMENT, ID_EDIT_UNCOMMENT};
+    const std::string* results[] = {&commented, &text};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(ids[i] == ID_EDIT_COMMENT ? "Comment" : "UnComment");
+        Command(ID_EDIT_SELECT_ALL);
+        const int nChangesBefore = m_pFrame->m_nTextChanged;
+        Command(ids[i]);
+        EXPECT_EQ(EditorText(ed), *results[i]);
+        EXPECT_EQ(m_pFrame->m_nTextChanged, nChangesBefore + 1);
+        EXPECT_EQ(ed.GetCurrentPos(), 0);
+        EXPECT_EQ(ed.GetAnchor(), ed.GetLength());
+        EXPECT_EQ(ed.GetFirstVisibleLine(), 0);
+    }
+    Command(ID_EDIT_UNDO);
+    EXPECT_EQ(EditorText(ed), commented);
+    CloseDiscarding(pView);
+}
+
 // The line-number margin fits the numbers at every zoom: zooming in (Ctrl
 // and the wheel, Ctrl and +) widens it, zooming back narrows it again.
 TEST_F(TextCommandsTest, TheLineNumberMarginFollowsTheZoom)
@@ -429,6 +543,42 @@ TEST_F(TextCommandsTest, GoToLineShowsALineInsideAFold)
         const Sci_Position nLine = ed.GetCurrentLine();
         EXPECT_EQ(nLine, atoi(line) - 1);
         EXPECT_TRUE(ed.Call(SCI_GETLINEVISIBLE, (uptr_t)nLine));
+    }
+}
+
+// Deleting the header line of a folded block (Delete Line, Cut Line, or Cut
+// of the line with its line end) leaves the block's lines with no header to
+// open them: they are shown, none stays hidden.
+TEST_F(TextCommandsTest, DeletingTheHeaderOfAFoldedBlockShowsItsLines)
+{
+    struct FoldCase {
+        const char* name;
+        UINT id;
+        bool selectLine; // the header line with its line end selected first
+    };
+    const FoldCase cases[] = {
+        {"DeleteLine", ID_EDIT_DELETE_LINE, false},
+        {"CutLine", ID_EDIT_CUT_LINE, false},
+        {"CutOfTheSelectedLine", ID_EDIT_CUT, true},
+    };
+    for (const FoldCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDoodleView* pView = NewView("int f()\r\n|{\r\n    int a;\r\n    return a;\r\n}\r\nint b;\r\n");
+        ASSERT_NE(pView, nullptr);
+        CMFCScintilla& ed = pView->GetEditor();
+        pView->SetCodeFolding(TRUE);
+        ed.Call(SCI_COLOURISE, 0, -1);
+        ASSERT_TRUE(ed.Call(SCI_GETFOLDLEVEL, 1) & SC_FOLDLEVELHEADERFLAG) << "the block is no fold";
+        ed.Call(SCI_FOLDLINE, 1, SC_FOLDACTION_CONTRACT);
+        ASSERT_FALSE(ed.GetLineVisible(2));
+        if (c.selectLine)
+            ed.SetSel(ed.PositionFromLine(1), ed.PositionFromLine(2));
+        Command(c.id);
+        ed.Call(SCI_COLOURISE, 0, -1);
+        EXPECT_EQ(EditorText(ed), "int f()\r\n    int a;\r\n    return a;\r\n}\r\nint b;\r\n");
+        for (Sci_Position nLine = 0; nLine < ed.GetLineCount(); ++nLine)
+            EXPECT_TRUE(ed.GetLineVisible(nLine)) << "line " << nLine << " hidden";
+        CloseDiscarding(pView);
     }
 }
 
@@ -1055,3 +1205,5 @@ TEST_F(TextCommandsTest, CaretUpdatesReportTheCaretPlace)
 }
 
 } // namespace
+
+
