@@ -238,7 +238,7 @@ protected:
         // has just uncovered) painted now, before the caption at rest is
         // taken.
         RedrawWindow(container, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-        const qmtest::Picture rest = SteadyPicture(band);
+        qmtest::Picture rest = SteadyPicture(band);
         // The button under a point, or an empty rectangle when nothing
         // lights up there within the time given.
         auto lightAt = [&](int x, DWORD timeoutMs) {
@@ -269,12 +269,20 @@ protected:
         // runs on in steps of 2.
         std::vector<RECT> buttons;
         int x = band.right - 5;
+        int nRepainted = 0;
         while (buttons.size() < nCount && x > band.left + 2) {
             RECT lit = lightAt(x, 3000);
             for (int step = 2; IsRectEmpty(&lit) && step <= 16; step += 2)
                 lit = lightAt(x - step, 300);
             if (IsRectEmpty(&lit))
                 break;
+            // A change wider than two buttons is the caption still being
+            // painted (a slow machine), not a button lit: the caption at rest
+            // is taken again and the same place tried again.
+            if (lit.right - lit.left > 2 * (band.bottom - band.top) && nRepainted++ < 3) {
+                rest = SteadyPicture(band);
+                continue;
+            }
             buttons.push_back(lit);
             x = lit.left - 5;
         }
