@@ -98,19 +98,46 @@ size_t CutUtf16(const uint16_t* p, size_t max)
     return (max > 1 && p[max - 1] >= 0xD800 && p[max - 1] <= 0xDBFF) ? max - 1 : max;
 }
 
-// The unit that ends the lines of a file, from its first line end: CR in a
-// file whose lines end in CR alone (as the editor can save them), LF in every
-// other (CR LF and LF; a CR inside a line of such a file stays in the line).
+// The unit the reader looks for to find lines: CR in a file whose lines end
+// in CR alone (as the editor can save them), LF in every other. Lines end as
+// the editor ends them in either: at CR LF, at LF and at a CR that no LF
+// follows (a stray CR in a file of CR LF lines, the first CR of "\r\r\n"),
+// so a result's line number is the line the editor shows.
 template <class T>
 T LineEndUnit(const T* p, size_t n)
 {
     for (size_t i = 0; i < n; ++i) {
         if (p[i] == static_cast<T>('\n'))
             break;
-        if (p[i] == static_cast<T>('\r'))
-            return i + 1 < n && p[i + 1] != static_cast<T>('\n') ? static_cast<T>('\r') : static_cast<T>('\n');
+        if (p[i] == static_cast<T>('\r')) {
+            if (i + 1 < n && p[i + 1] != static_cast<T>('\n') && FindUnit(p + i + 1, n - i - 1, static_cast<T>('\n')) ==
+                                                                      n - i - 1)
+                return static_cast<T>('\r');
+            break;
+        }
     }
     return static_cast<T>('\n');
+}
+
+// Line ends in p[0..n) when the reader looks for nl: the units nl and, for
+// LF, every CR that no LF follows. *last receives the index of the last
+// (unchanged when there is none). p[n] is read when p[n-1] is a CR.
+template <class T>
+size_t CountLineEnds(const T* p, size_t n, T nl, size_t* last)
+{
+    size_t count = CountUnit(p, n, nl, last);
+    if (nl != static_cast<T>('\n'))
+        return count;
+    bool any = count != 0;
+    for (size_t i = FindUnit(p, n, static_cast<T>('\r')); i < n; i += 1 + FindUnit(p + i + 1, n - i - 1, static_cast<T>('\r'))) {
+        if (p[i + 1] == static_cast<T>('\n'))
+            continue;
+        ++count;
+        if (!any || i > *last)
+            *last = i;
+        any = true;
+    }
+    return count;
 }
 
 // The characters of a decoded line without its line end (CR LF, LF or CR).
@@ -140,18 +167,33 @@ bool WalkLines(T* buf, size_t begin, size_t end, size_t cap, bool eof, T nl, boo
     auto flush = [&](size_t upto) {
         if (upto > pending) {
             size_t last = 0;
-            st.lineNumber += static_cast<long long>(CountUnit(buf + pending, upto - pending, nl, &last));
+            st.lineNumber += static_cast<long long>(CountLineEnds(buf + pending, upto - pending, nl, &last));
         }
         pending = upto;
+    };
+    // A piece goes to piece() as lines of its own at each CR inside it that
+    // no LF follows (see LineEndUnit).
+    auto emit = [&](const T* p, size_t n, bool complete) {
+        size_t s = 0;
+        if (nl == static_cast<T>('\n')) {
+            for (size_t i = FindUnit(p, n, static_cast<T>('\r')); i + 1 < n;
+                 i += 1 + FindUnit(p + i + 1, n - i - 1, static_cast<T>('\r'))) {
+                if (p[i + 1] != static_cast<T>('\n')) {
+                    piece(p + s, i + 1 - s, true);
+                    s = i + 1;
+                }
+            }
+        }
+        piece(p + s, n - s, complete);
     };
     auto line = [&](size_t s, size_t e) {
         const bool complete = e > s && buf[e - 1] == nl;
         while (e - s > maxPiece) {
             const size_t c = cut(buf + s, maxPiece);
-            piece(buf + s, c, false);
+            emit(buf + s, c, false);
             s += c;
         }
-        piece(buf + s, e - s, complete);
+        emit(buf + s, e - s, complete);
     };
     auto lineEnd = [&](size_t from, size_t limit) {
         const size_t i = FindUnit(buf + from, limit - from, nl);
@@ -180,7 +222,7 @@ bool WalkLines(T* buf, size_t begin, size_t end, size_t cap, bool eof, T nl, boo
             if (c >= e)
                 return; // nothing here: the lines stay uncounted for now
             size_t last = 0;
-            const size_t n = CountUnit(buf + pending, c - pending, nl, &last);
+            const size_t n = CountLineEnds(buf + pending, c - pending, nl, &last);
             st.lineNumber += static_cast<long long>(n);
             const size_t start = n ? pending + last + 1 : pending;
             const size_t le = lineEnd(c, e);
@@ -211,7 +253,7 @@ bool WalkLines(T* buf, size_t begin, size_t end, size_t cap, bool eof, T nl, boo
             // at the unit behind it, which is there).
             flush(begin);
             const size_t c = cut(buf + begin, maxPiece);
-            piece(buf + begin, c, false);
+            emit(buf + begin, c, false);
             begin += c;
             pending = begin;
             continue;
