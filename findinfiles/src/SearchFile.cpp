@@ -99,45 +99,19 @@ size_t CutUtf16(const uint16_t* p, size_t max)
 }
 
 // The unit the reader looks for to find lines: CR in a file whose lines end
-// in CR alone (as the editor can save them), LF in every other. Lines end as
-// the editor ends them in either: at CR LF, at LF and at a CR that no LF
-// follows (a stray CR in a file of CR LF lines, the first CR of "\r\r\n"),
-// so a result's line number is the line the editor shows.
+// in CR alone (as the editor can save them: its first line ends in a CR and
+// no LF follows in the first block), LF in every other.  With LF, lines end
+// as the editor ends them: at LF, at CR LF and at a CR that no LF follows (a
+// stray CR in a file of CR LF lines, the first CR of "\r\r\n"), so a
+// result's line number is the line the editor shows.
 template <class T>
 T LineEndUnit(const T* p, size_t n)
 {
-    for (size_t i = 0; i < n; ++i) {
-        if (p[i] == static_cast<T>('\n'))
-            break;
-        if (p[i] == static_cast<T>('\r')) {
-            if (i + 1 < n && p[i + 1] != static_cast<T>('\n') && FindUnit(p + i + 1, n - i - 1, static_cast<T>('\n')) ==
-                                                                      n - i - 1)
-                return static_cast<T>('\r');
-            break;
-        }
-    }
+    const size_t i = FindLineEnd(p, n);
+    if (i + 1 < n && p[i] == static_cast<T>('\r') &&
+        FindUnit(p + i + 1, n - i - 1, static_cast<T>('\n')) == n - i - 1)
+        return static_cast<T>('\r');
     return static_cast<T>('\n');
-}
-
-// Line ends in p[0..n) when the reader looks for nl: the units nl and, for
-// LF, every CR that no LF follows. *last receives the index of the last
-// (unchanged when there is none). p[n] is read when p[n-1] is a CR.
-template <class T>
-size_t CountLineEnds(const T* p, size_t n, T nl, size_t* last)
-{
-    size_t count = CountUnit(p, n, nl, last);
-    if (nl != static_cast<T>('\n'))
-        return count;
-    bool any = count != 0;
-    for (size_t i = FindUnit(p, n, static_cast<T>('\r')); i < n; i += 1 + FindUnit(p + i + 1, n - i - 1, static_cast<T>('\r'))) {
-        if (p[i + 1] == static_cast<T>('\n'))
-            continue;
-        ++count;
-        if (!any || i > *last)
-            *last = i;
-        any = true;
-    }
-    return count;
 }
 
 // The characters of a decoded line without its line end (CR LF, LF or CR).
@@ -152,52 +126,64 @@ int ContentLength(const C* text, int len, bool complete)
     return content;
 }
 
-// Walks the lines of a buffer of units (each ending in the unit nl).  With a finder, lines before the
-// next place the finder reports are skipped (only counted, and only when a
-// later line needs the count); every other line goes to piece() whole, or in
-// pieces of at most MaxPiece units.
+// Walks the lines of a buffer of units.  A line ends in the unit nl; when
+// that is LF, a CR that no LF follows ends a line as well (see
+// LineEndUnit).  With a finder, lines before the next place the finder
+// reports are skipped (only counted, and only when a later line needs the
+// count); every other line goes to piece() whole, or in pieces of at most
+// MaxPiece units.
 template <class T, class Find, class Fill, class Cut, class Piece>
 bool WalkLines(T* buf, size_t begin, size_t end, size_t cap, bool eof, T nl, bool useFinder, LineState& st, Find find,
                Fill fill, Cut cut, Piece piece)
 {
     const size_t maxPiece = CSearchFile::MaxPiece;
+    const bool lf = nl == static_cast<T>('\n');
+    // Line ends in [from, to); *last receives the index of the last.  The
+    // unit at 'to' decides a CR just before it (the region searched last
+    // always ends in a line end, so that unit is there when it matters).
+    auto countEnds = [&](size_t from, size_t to, size_t* last) -> size_t {
+        if (!lf)
+            return CountUnit(buf + from, to - from, nl, last);
+        return CountLineEnds(buf + from, to - from, to < end ? buf[to] : nl, last);
+    };
     // st.lineNumber is the number of the line that starts at 'pending';
     // lines between pending and the current position were skipped uncounted.
     size_t pending = begin;
     auto flush = [&](size_t upto) {
         if (upto > pending) {
             size_t last = 0;
-            st.lineNumber += static_cast<long long>(CountLineEnds(buf + pending, upto - pending, nl, &last));
+            st.lineNumber += static_cast<long long>(countEnds(pending, upto, &last));
         }
         pending = upto;
     };
-    // A piece goes to piece() as lines of its own at each CR inside it that
-    // no LF follows (see LineEndUnit).
-    auto emit = [&](const T* p, size_t n, bool complete) {
-        size_t s = 0;
-        if (nl == static_cast<T>('\n')) {
-            for (size_t i = FindUnit(p, n, static_cast<T>('\r')); i + 1 < n;
-                 i += 1 + FindUnit(p + i + 1, n - i - 1, static_cast<T>('\r'))) {
-                if (p[i + 1] != static_cast<T>('\n')) {
-                    piece(p + s, i + 1 - s, true);
-                    s = i + 1;
-                }
-            }
-        }
-        piece(p + s, n - s, complete);
-    };
     auto line = [&](size_t s, size_t e) {
-        const bool complete = e > s && buf[e - 1] == nl;
+        const bool complete = e > s && (buf[e - 1] == nl || buf[e - 1] == static_cast<T>('\r'));
         while (e - s > maxPiece) {
             const size_t c = cut(buf + s, maxPiece);
-            emit(buf + s, c, false);
+            piece(buf + s, c, false);
             s += c;
         }
-        emit(buf + s, e - s, complete);
+        piece(buf + s, e - s, complete);
     };
+    // The end of the line that holds 'from' (behind its line end), or limit;
+    // a region ends in a line end, so a CR at its last unit is one.
     auto lineEnd = [&](size_t from, size_t limit) {
-        const size_t i = FindUnit(buf + from, limit - from, nl);
+        const size_t i = lf ? FindLineEnd(buf + from, limit - from) : FindUnit(buf + from, limit - from, nl);
         return i < limit - from ? from + i + 1 : limit;
+    };
+    // Index of the last line end in [from, end) from 'from', or end - from.
+    auto lastLineEnd = [&](size_t from) {
+        const size_t avail = end - from;
+        if (!lf)
+            return FindLastUnit(buf + from, avail, nl);
+        const size_t i = FindLastLineEnd(buf + from, avail);
+        // A CR whose next unit is not read yet may be the start of CR LF:
+        // the lines before it go now, it waits for that unit.
+        if (i + 1 == avail && !eof && buf[from + i] == static_cast<T>('\r')) {
+            const size_t before = FindLastLineEnd(buf + from, avail - 1);
+            return before < avail - 1 ? before : avail;
+        }
+        return i;
     };
     auto region = [&](size_t s, size_t e) {
         size_t pos = s;
@@ -222,7 +208,7 @@ bool WalkLines(T* buf, size_t begin, size_t end, size_t cap, bool eof, T nl, boo
             if (c >= e)
                 return; // nothing here: the lines stay uncounted for now
             size_t last = 0;
-            const size_t n = CountLineEnds(buf + pending, c - pending, nl, &last);
+            const size_t n = countEnds(pending, c, &last);
             st.lineNumber += static_cast<long long>(n);
             const size_t start = n ? pending + last + 1 : pending;
             const size_t le = lineEnd(c, e);
@@ -235,7 +221,7 @@ bool WalkLines(T* buf, size_t begin, size_t end, size_t cap, bool eof, T nl, boo
     for (;;) {
         const size_t avail = end - begin;
         if (avail) {
-            const size_t last = FindLastUnit(buf + begin, avail, nl);
+            const size_t last = lastLineEnd(begin);
             if (last < avail) {
                 region(begin, begin + last + 1);
                 begin += last + 1;
@@ -253,7 +239,7 @@ bool WalkLines(T* buf, size_t begin, size_t end, size_t cap, bool eof, T nl, boo
             // at the unit behind it, which is there).
             flush(begin);
             const size_t c = cut(buf + begin, maxPiece);
-            emit(buf + begin, c, false);
+            piece(buf + begin, c, false);
             begin += c;
             pending = begin;
             continue;

@@ -437,6 +437,15 @@ TEST(Search, LinesEndingInCarriageReturnsAlone)
     const std::wstring doubled = TreeFile(tree, L"doubled.txt", "a\r\r\nb\r\r\nx c\r\r\n");
     const std::wstring wideStray =
         TreeFile(tree, L"widestray.txt", std::string("\xFF\xFE" "a\0\r\0\n\0b\0\r\0x\0\r\0\n\0", 18));
+    // Where the reader's first block ends (it reads 1 MiB at a time): the CR
+    // of a CR LF as its last byte, and a stray CR there.
+    std::string filler;
+    for (int i = 0; i < 10485; ++i)
+        filler += std::string(98, 'h') + "\r\n";
+    filler += std::string(75, 'h');
+    ASSERT_EQ(static_cast<size_t>(1 << 20) - 1, filler.size());
+    const std::wstring edge = TreeFile(tree, L"edge.txt", filler + "\r\nx\r\n");
+    const std::wstring edgeStray = TreeFile(tree, L"edgestray.txt", filler + "\ry\r\nx\r\n");
     for (int regex = 0; regex < 2; ++regex) {
         SCOPED_TRACE(regex ? "regular expression" : "plain text");
         const std::vector<std::wstring> calls =
@@ -453,6 +462,8 @@ TEST(Search, LinesEndingInCarriageReturnsAlone)
             Hit(stray, 5, 0, L"x\r\n"),
             Hit(doubled, 5, 0, L"x c\r"),
             Hit(wideStray, 3, 0, L"x\r\n"),
+            Hit(edge, 10487, 0, L"x\r\n"),
+            Hit(edgeStray, 10488, 0, L"x\r\n"),
         };
         if (!regex) {
             expected.push_back(Hit(cr, 2, 4, L"two x\r"));
