@@ -194,6 +194,52 @@ TEST_F(SearchTest, ReplaceAfterFindNextReplacesTheMatchItSelected)
     EXPECT_TRUE(CloseDiscarding());
 }
 
+// A regular expression that is not valid, typed into the Find and Replace
+// dialogs with "Use regular expressions" on, is reported as such (naming
+// it) by Find Next, Mark All, Replace and Replace All, instead of "not
+// found" or "0 occurrence(s) replaced"; the document stays as it was.
+TEST_F(SearchTest, AnInvalidRegularExpressionIsReportedAsSuch)
+{
+    const std::string text = "call(a, b) [a-z]\r\nsecond (line)\r\n";
+    std::string path;
+    RemoteScintilla ed = StartOn("regex.txt", text, &path);
+    ASSERT_TRUE(ed);
+    ed.Send(kSciSetSel, 0, 0);
+    PostCommand(kCmdFind);
+    HWND find = WaitDialog("Find");
+    ASSERT_TRUE(find) << "no Find dialog";
+    Click(find, 1010);
+    EXPECT_TRUE(qmtest::WaitUntil([&] { return SendMessageA(GetDlgItem(find, 1010), BM_GETCHECK, 0, 0) == BST_CHECKED; }, 5000));
+    SetText(GetDlgItem(find, 1018), "call\\(");
+    Click(find, 5080);
+    EXPECT_NE(TakeMessage().find("The regular expression 'call\\(' is not valid."), std::string::npos);
+    Click(find, 1011);
+    EXPECT_NE(TakeMessage().find("The regular expression 'call\\(' is not valid."), std::string::npos);
+    EXPECT_EQ(Sel(ed), std::make_pair((LRESULT)0, (LRESULT)0));
+    // A valid one still finds.
+    SetText(GetDlgItem(find, 1018), "(a, [a-z]");
+    Click(find, 5080);
+    EXPECT_TRUE(WaitSel(ed, 4, 9)) << Sel(ed).first << "," << Sel(ed).second;
+    Click(find, IDCANCEL);
+    ASSERT_TRUE(qmtest::WaitUntil([&] { return !IsWindow(find); }, 5000));
+
+    PostCommand(kCmdReplace);
+    HWND repl = WaitDialog("Replace");
+    ASSERT_TRUE(repl) << "no Replace dialog";
+    EXPECT_EQ(SendMessageA(GetDlgItem(repl, 1008), BM_GETCHECK, 0, 0), BST_CHECKED);
+    SetText(GetDlgItem(repl, 5081), "[a-");
+    SetText(GetDlgItem(repl, 5082), "X");
+    Click(repl, 5087);
+    EXPECT_NE(TakeMessage().find("The regular expression '[a-' is not valid."), std::string::npos);
+    Click(repl, 5088);
+    EXPECT_NE(TakeMessage().find("The regular expression '[a-' is not valid."), std::string::npos);
+    Click(repl, IDCANCEL);
+    ASSERT_TRUE(qmtest::WaitUntil([&] { return !IsWindow(repl); }, 5000));
+    EXPECT_EQ(ed.Text(), text);
+    EXPECT_EQ(ed.Send(kSciMarkerGet, 0) & 2, 0);
+    EXPECT_TRUE(Close());
+}
+
 // F3 and Shift+F3 typed in a document search for the selection, or for the
 // toolbar box's text when nothing is selected, ignoring case; forward wraps
 // around, backward stops at the top.

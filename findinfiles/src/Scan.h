@@ -109,6 +109,99 @@ size_t CountUnit(const T* p, size_t n, T v, size_t* last)
     return count;
 }
 
+// Line ends of a file whose lines end in LF or CR LF, as the editor ends
+// them: an LF, and a CR that no LF follows (a stray CR, the first CR of
+// "\r\r\n").  Each scan tests every unit with the one behind it, in the
+// same pass.
+
+namespace scan_detail {
+
+// The line ends among the Count units at p; p[Count] is read.
+template <class T>
+unsigned LineEndMask(const T* p)
+{
+    using L = Lanes<T>;
+    const __m128i lf = L::Splat(static_cast<T>('\n'));
+    const __m128i v = Load(p);
+    const __m128i cr = L::Eq(v, L::Splat(static_cast<T>('\r')));
+    return L::Mask(_mm_or_si128(L::Eq(v, lf), _mm_andnot_si128(L::Eq(Load(p + 1), lf), cr)));
+}
+
+template <class T>
+bool IsLineEnd(T unit, T next)
+{
+    return unit == static_cast<T>('\n') || (unit == static_cast<T>('\r') && next != static_cast<T>('\n'));
+}
+
+} // namespace scan_detail
+
+// Index of the first line end in p[0..n), or n; a CR at n - 1 is one.
+template <class T>
+size_t FindLineEnd(const T* p, size_t n)
+{
+    using L = scan_detail::Lanes<T>;
+    size_t i = 0;
+    for (; i + L::Count < n; i += L::Count) {
+        const unsigned m = scan_detail::LineEndMask(p + i);
+        if (m)
+            return i + static_cast<size_t>(__builtin_ctz(m)) / L::BitsPerLane;
+    }
+    for (; i < n; ++i)
+        if (scan_detail::IsLineEnd(p[i], i + 1 < n ? p[i + 1] : static_cast<T>(0)))
+            return i;
+    return n;
+}
+
+// Index of the last line end in p[0..n), or n; a CR at n - 1 is one.
+template <class T>
+size_t FindLastLineEnd(const T* p, size_t n)
+{
+    using L = scan_detail::Lanes<T>;
+    if (n == 0)
+        return n;
+    size_t i = n - 1;
+    if (p[i] == static_cast<T>('\n') || p[i] == static_cast<T>('\r'))
+        return i;
+    // p[i] is there: the vectors below it can read the unit behind them.
+    while (i >= static_cast<size_t>(L::Count)) {
+        i -= L::Count;
+        const unsigned m = scan_detail::LineEndMask(p + i);
+        if (m)
+            return i + static_cast<size_t>(31 - __builtin_clz(m)) / L::BitsPerLane;
+    }
+    while (i > 0) {
+        --i;
+        if (scan_detail::IsLineEnd(p[i], p[i + 1]))
+            return i;
+    }
+    return n;
+}
+
+// Number of line ends in p[0..n), next being the unit behind p[n - 1] (it
+// decides whether a CR there ends a line); *last receives the index of the
+// last of them (unchanged when there is none).
+template <class T>
+size_t CountLineEnds(const T* p, size_t n, T next, size_t* last)
+{
+    using L = scan_detail::Lanes<T>;
+    size_t count = 0;
+    size_t i = 0;
+    for (; i + L::Count < n; i += L::Count) {
+        const unsigned m = scan_detail::LineEndMask(p + i);
+        if (m) {
+            count += static_cast<size_t>(__builtin_popcount(m));
+            *last = i + static_cast<size_t>(31 - __builtin_clz(m)) / L::BitsPerLane;
+        }
+    }
+    for (; i < n; ++i) {
+        if (scan_detail::IsLineEnd(p[i], i + 1 < n ? p[i + 1] : next)) {
+            ++count;
+            *last = i;
+        }
+    }
+    return count;
+}
+
 // True when every unit of p[0..n) is below 0x80.
 inline bool IsAscii(const uint8_t* p, size_t n)
 {
@@ -478,6 +571,33 @@ __attribute__((target("avx2,popcnt"))) inline size_t CountByteAvx2(const uint8_t
     return count;
 }
 
+__attribute__((target("avx2,popcnt"))) inline size_t CountLineEndsAvx2(const uint8_t* p, size_t n, uint8_t next,
+                                                                       size_t* last)
+{
+    const __m256i lf = _mm256_set1_epi8('\n');
+    const __m256i cr = _mm256_set1_epi8('\r');
+    size_t count = 0;
+    size_t i = 0;
+    for (; i + 32 < n; i += 32) {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
+        const __m256i behind = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i + 1));
+        const __m256i ends = _mm256_or_si256(_mm256_cmpeq_epi8(v, lf),
+                                             _mm256_andnot_si256(_mm256_cmpeq_epi8(behind, lf), _mm256_cmpeq_epi8(v, cr)));
+        const unsigned m = static_cast<unsigned>(_mm256_movemask_epi8(ends));
+        if (m) {
+            count += static_cast<size_t>(__builtin_popcount(m));
+            *last = i + static_cast<size_t>(31 - __builtin_clz(m));
+        }
+    }
+    for (; i < n; ++i) {
+        if (IsLineEnd(p[i], i + 1 < n ? p[i + 1] : next)) {
+            ++count;
+            *last = i;
+        }
+    }
+    return count;
+}
+
 } // namespace scan_detail
 
 inline size_t FindLiteral(const uint8_t* p, size_t n, const UnitLiteral<uint8_t>& lit)
@@ -492,6 +612,13 @@ inline size_t FindPositions(const uint8_t* p, size_t n, const PositionFilter<uin
     if (scan_detail::HaveAvx2() && f.Vectorised() && n > f.offset2)
         return scan_detail::FindPositionsAvx2(p, n, f);
     return FindPositions<uint8_t>(p, n, f);
+}
+
+inline size_t CountLineEnds(const uint8_t* p, size_t n, uint8_t next, size_t* last)
+{
+    if (scan_detail::HaveAvx2())
+        return scan_detail::CountLineEndsAvx2(p, n, next, last);
+    return CountLineEnds<uint8_t>(p, n, next, last);
 }
 
 inline size_t CountUnit(const uint8_t* p, size_t n, uint8_t v, size_t* last)

@@ -98,18 +98,19 @@ size_t CutUtf16(const uint16_t* p, size_t max)
     return (max > 1 && p[max - 1] >= 0xD800 && p[max - 1] <= 0xDBFF) ? max - 1 : max;
 }
 
-// The unit that ends the lines of a file, from its first line end: CR in a
-// file whose lines end in CR alone (as the editor can save them), LF in every
-// other (CR LF and LF; a CR inside a line of such a file stays in the line).
+// The unit the reader looks for to find lines: CR in a file whose lines end
+// in CR alone (as the editor can save them: its first line ends in a CR and
+// no LF follows in the first block), LF in every other.  With LF, lines end
+// as the editor ends them: at LF, at CR LF and at a CR that no LF follows (a
+// stray CR in a file of CR LF lines, the first CR of "\r\r\n"), so a
+// result's line number is the line the editor shows.
 template <class T>
 T LineEndUnit(const T* p, size_t n)
 {
-    for (size_t i = 0; i < n; ++i) {
-        if (p[i] == static_cast<T>('\n'))
-            break;
-        if (p[i] == static_cast<T>('\r'))
-            return i + 1 < n && p[i + 1] != static_cast<T>('\n') ? static_cast<T>('\r') : static_cast<T>('\n');
-    }
+    const size_t i = FindLineEnd(p, n);
+    if (i + 1 < n && p[i] == static_cast<T>('\r') &&
+        FindUnit(p + i + 1, n - i - 1, static_cast<T>('\n')) == n - i - 1)
+        return static_cast<T>('\r');
     return static_cast<T>('\n');
 }
 
@@ -125,27 +126,38 @@ int ContentLength(const C* text, int len, bool complete)
     return content;
 }
 
-// Walks the lines of a buffer of units (each ending in the unit nl).  With a finder, lines before the
-// next place the finder reports are skipped (only counted, and only when a
-// later line needs the count); every other line goes to piece() whole, or in
-// pieces of at most MaxPiece units.
+// Walks the lines of a buffer of units.  A line ends in the unit nl; when
+// that is LF, a CR that no LF follows ends a line as well (see
+// LineEndUnit).  With a finder, lines before the next place the finder
+// reports are skipped (only counted, and only when a later line needs the
+// count); every other line goes to piece() whole, or in pieces of at most
+// MaxPiece units.
 template <class T, class Find, class Fill, class Cut, class Piece>
 bool WalkLines(T* buf, size_t begin, size_t end, size_t cap, bool eof, T nl, bool useFinder, LineState& st, Find find,
                Fill fill, Cut cut, Piece piece)
 {
     const size_t maxPiece = CSearchFile::MaxPiece;
+    const bool lf = nl == static_cast<T>('\n');
+    // Line ends in [from, to); *last receives the index of the last.  The
+    // unit at 'to' decides a CR just before it (the region searched last
+    // always ends in a line end, so that unit is there when it matters).
+    auto countEnds = [&](size_t from, size_t to, size_t* last) -> size_t {
+        if (!lf)
+            return CountUnit(buf + from, to - from, nl, last);
+        return CountLineEnds(buf + from, to - from, to < end ? buf[to] : nl, last);
+    };
     // st.lineNumber is the number of the line that starts at 'pending';
     // lines between pending and the current position were skipped uncounted.
     size_t pending = begin;
     auto flush = [&](size_t upto) {
         if (upto > pending) {
             size_t last = 0;
-            st.lineNumber += static_cast<long long>(CountUnit(buf + pending, upto - pending, nl, &last));
+            st.lineNumber += static_cast<long long>(countEnds(pending, upto, &last));
         }
         pending = upto;
     };
     auto line = [&](size_t s, size_t e) {
-        const bool complete = e > s && buf[e - 1] == nl;
+        const bool complete = e > s && (buf[e - 1] == nl || buf[e - 1] == static_cast<T>('\r'));
         while (e - s > maxPiece) {
             const size_t c = cut(buf + s, maxPiece);
             piece(buf + s, c, false);
@@ -153,9 +165,25 @@ bool WalkLines(T* buf, size_t begin, size_t end, size_t cap, bool eof, T nl, boo
         }
         piece(buf + s, e - s, complete);
     };
+    // The end of the line that holds 'from' (behind its line end), or limit;
+    // a region ends in a line end, so a CR at its last unit is one.
     auto lineEnd = [&](size_t from, size_t limit) {
-        const size_t i = FindUnit(buf + from, limit - from, nl);
+        const size_t i = lf ? FindLineEnd(buf + from, limit - from) : FindUnit(buf + from, limit - from, nl);
         return i < limit - from ? from + i + 1 : limit;
+    };
+    // Index of the last line end in [from, end) from 'from', or end - from.
+    auto lastLineEnd = [&](size_t from) {
+        const size_t avail = end - from;
+        if (!lf)
+            return FindLastUnit(buf + from, avail, nl);
+        const size_t i = FindLastLineEnd(buf + from, avail);
+        // A CR whose next unit is not read yet may be the start of CR LF:
+        // the lines before it go now, it waits for that unit.
+        if (i + 1 == avail && !eof && buf[from + i] == static_cast<T>('\r')) {
+            const size_t before = FindLastLineEnd(buf + from, avail - 1);
+            return before < avail - 1 ? before : avail;
+        }
+        return i;
     };
     auto region = [&](size_t s, size_t e) {
         size_t pos = s;
@@ -180,7 +208,7 @@ bool WalkLines(T* buf, size_t begin, size_t end, size_t cap, bool eof, T nl, boo
             if (c >= e)
                 return; // nothing here: the lines stay uncounted for now
             size_t last = 0;
-            const size_t n = CountUnit(buf + pending, c - pending, nl, &last);
+            const size_t n = countEnds(pending, c, &last);
             st.lineNumber += static_cast<long long>(n);
             const size_t start = n ? pending + last + 1 : pending;
             const size_t le = lineEnd(c, e);
@@ -193,7 +221,7 @@ bool WalkLines(T* buf, size_t begin, size_t end, size_t cap, bool eof, T nl, boo
     for (;;) {
         const size_t avail = end - begin;
         if (avail) {
-            const size_t last = FindLastUnit(buf + begin, avail, nl);
+            const size_t last = lastLineEnd(begin);
             if (last < avail) {
                 region(begin, begin + last + 1);
                 begin += last + 1;

@@ -243,6 +243,39 @@ void CheckScanning(unsigned seed)
         last = 12345;
         ASSERT_EQ(count, CountUnit<T>(text.data(), n, nl, &last));
         ASSERT_EQ(count ? lastIdx : lastSeen, last);
+
+        // Line ends of files of LF and CR LF lines: an LF, and a CR that no
+        // LF follows; a CR at the end ends a line, except for the count,
+        // where the unit behind the range (there: lines[n]) decides.
+        std::vector<T> lines(n + 1);
+        const T units[] = {'\n', '\r', 'a', '\r', 'b', 'c', 'd'};
+        for (T& u : lines)
+            u = units[rng() % (sizeof(units) / sizeof(units[0]))];
+        auto endsLine = [&](size_t i, bool endKnown) {
+            const bool atEnd = i + 1 == n;
+            return lines[i] == '\n' ||
+                   (lines[i] == '\r' && (atEnd ? (!endKnown || lines[n] != '\n') : lines[i + 1] != '\n'));
+        };
+        size_t firstEnd = n, lastEnd = n, ends = 0, lastCounted = 12345;
+        for (size_t i = 0; i < n; ++i) {
+            if (endsLine(i, false)) {
+                if (firstEnd == n)
+                    firstEnd = i;
+                lastEnd = i;
+            }
+            if (endsLine(i, true)) {
+                ++ends;
+                lastCounted = i;
+            }
+        }
+        ASSERT_EQ(firstEnd, FindLineEnd(lines.data(), n)) << "round " << round;
+        ASSERT_EQ(lastEnd, FindLastLineEnd(lines.data(), n)) << "round " << round;
+        last = 12345;
+        ASSERT_EQ(ends, CountLineEnds(lines.data(), n, lines[n], &last)) << "round " << round;
+        ASSERT_EQ(lastCounted, last) << "round " << round;
+        last = 12345;
+        ASSERT_EQ(ends, CountLineEnds<T>(lines.data(), n, lines[n], &last)) << "round " << round;
+        ASSERT_EQ(lastCounted, last) << "round " << round;
     }
 }
 
@@ -479,7 +512,7 @@ void ExpectSameWithAndWithoutSkipping(const std::wstring& path, const std::wstri
 TEST(SearchFile, SkippingLinesChangesNoResult)
 {
     // Mixed text in every encoding this reader decodes; lines of several
-    // lengths, including ones longer than a piece.
+    // lengths, including ones longer than a piece, and every kind of line end.
     std::mt19937 rng(7);
     const wchar_t* words[] = {L"needle", L"Needle", L"NEEDLE", L"hay", L"\u00e9t\u00e9", L"\u00c9T\u00c9",
                               L"\u0436\u0443\u043a", L"x", L"needl", L"eedle", L"\t", L"  ", L"key=42;"};
@@ -495,6 +528,10 @@ TEST(SearchFile, SkippingLinesChangesNoResult)
             text += words[rng() % (sizeof(words) / sizeof(words[0]))];
             text += L' ';
         }
+        // Now and then a CR that no LF follows, which ends a line as well:
+        // inside a line, or before a line end ("\r\r\n").
+        if (line % 13 == 6)
+            text += L"key=7;\r";
         text += (line % 3) ? L"\r\n" : L"\n";
     }
     qmtest::TempDir tree{"qmfif"};

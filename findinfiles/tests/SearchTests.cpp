@@ -428,9 +428,24 @@ TEST(Search, LinesEndingInCarriageReturnsAlone)
     const std::wstring cr = TreeFile(tree, L"cr.txt", "one\rtwo x\rthree\rx four\r");
     const std::wstring crNoEnd = TreeFile(tree, L"crnoend.txt", "a\rb\r\rx");
     const std::wstring wide = TreeFile(tree, L"wide.txt", std::string("\xFF\xFE" "a\0\r\0x\0\r\0", 10));
-    // Lines that end in CR LF, and an LF file with a CR inside a line: as before.
+    // Lines that end in CR LF; a CR that no LF follows ends a line in any
+    // file, as in the editor: in an LF file, in a CR LF file (also in lines
+    // that are skipped before a match, and in "\r\r\n") and in UTF-16.
     const std::wstring crlf = TreeFile(tree, L"crlf.txt", "a\r\nx\r\n");
     const std::wstring lf = TreeFile(tree, L"lf.txt", "a\n1\r2 x\n");
+    const std::wstring stray = TreeFile(tree, L"stray.txt", "a\rb\r\nc\rd\r\nx\r\n");
+    const std::wstring doubled = TreeFile(tree, L"doubled.txt", "a\r\r\nb\r\r\nx c\r\r\n");
+    const std::wstring wideStray =
+        TreeFile(tree, L"widestray.txt", std::string("\xFF\xFE" "a\0\r\0\n\0b\0\r\0x\0\r\0\n\0", 18));
+    // Where the reader's first block ends (it reads 1 MiB at a time): the CR
+    // of a CR LF as its last byte, and a stray CR there.
+    std::string filler;
+    for (int i = 0; i < 10485; ++i)
+        filler += std::string(98, 'h') + "\r\n";
+    filler += std::string(75, 'h');
+    ASSERT_EQ(static_cast<size_t>(1 << 20) - 1, filler.size());
+    const std::wstring edge = TreeFile(tree, L"edge.txt", filler + "\r\nx\r\n");
+    const std::wstring edgeStray = TreeFile(tree, L"edgestray.txt", filler + "\ry\r\nx\r\n");
     for (int regex = 0; regex < 2; ++regex) {
         SCOPED_TRACE(regex ? "regular expression" : "plain text");
         const std::vector<std::wstring> calls =
@@ -444,10 +459,15 @@ TEST(Search, LinesEndingInCarriageReturnsAlone)
             Hit(crlf, 2, 0, L"x\r\n"),
             Hit(crNoEnd, 4, 0, L"x"),
             Hit(wide, 2, 0, L"x\r"),
+            Hit(stray, 5, 0, L"x\r\n"),
+            Hit(doubled, 5, 0, L"x c\r"),
+            Hit(wideStray, 3, 0, L"x\r\n"),
+            Hit(edge, 10487, 0, L"x\r\n"),
+            Hit(edgeStray, 10488, 0, L"x\r\n"),
         };
         if (!regex) {
-            expected.insert(expected.begin(), Hit(cr, 2, 4, L"two x\r"));
-            expected.insert(expected.begin() + 3, Hit(lf, 2, 4, L"1\r2 x\n"));
+            expected.push_back(Hit(cr, 2, 4, L"two x\r"));
+            expected.push_back(Hit(lf, 3, 2, L"2 x\n"));
         }
         std::sort(hits.begin(), hits.end());
         std::sort(expected.begin(), expected.end());

@@ -1622,7 +1622,7 @@ BOOL CMainFrame::FindInActiveDocument(LPCSTR lpszText, BOOL bMatchCase, BOOL bWh
     pView->SetSearchFlags(bMatchCase, bWholeWord, bRegex);
     BOOL bFound = pView->FindText(m_strLastSearch, bSearchUp, bWrap) >= 0;
     if (!bFound)
-        pView->ShowSearchMiss();
+        pView->ShowSearchMiss(m_strLastSearch);
     AddSearchHistory(m_strLastSearch);
     return bFound;
 }
@@ -1635,7 +1635,7 @@ BOOL CMainFrame::MarkAllInActiveDocument(LPCSTR lpszText, BOOL bMatchCase, BOOL 
         return FALSE;
     pView->SetSearchFlags(bMatchCase, bWholeWord, bRegex);
     if (pView->MarkAll(m_strLastSearch) == 0 || pView->SearchWasTooComplex()) {
-        pView->ShowSearchMiss();
+        pView->ShowSearchMiss(m_strLastSearch);
         return FALSE;
     }
     return TRUE;
@@ -1659,19 +1659,24 @@ int CMainFrame::ReplaceInActiveDocument(LPCSTR lpszFind, LPCSTR lpszReplace, BOO
     if (bReplaceAll) {
         int nCount = pView->ReplaceAll(m_strLastSearch, lpszReplace, bSelection, bRegex);
         CString msg;
-        if (pView->SearchWasTooComplex())
-            msg.Format("%d occurrence(s) replaced. %s", nCount, CMFCScintilla::kPatternTooComplex);
-        else if (nCount >= 0)
-            msg.Format("%d occurrence(s) replaced", nCount);
-        else if (nCount == -2)
-            msg = "Could not replace in selection as nothing was selected.";
-        else
-            msg = "Search text not found.";
-        AfxMessageBox(msg, MB_OK | MB_ICONINFORMATION);
+        if (pView->SearchPatternWasInvalid()) {
+            // Nothing was searched and nothing changed: no count to report.
+            pView->ShowSearchMiss(m_strLastSearch);
+        } else {
+            if (pView->SearchWasTooComplex())
+                msg.Format("%d occurrence(s) replaced. %s", nCount, CMFCScintilla::kPatternTooComplex);
+            else if (nCount >= 0)
+                msg.Format("%d occurrence(s) replaced", nCount);
+            else if (nCount == -2)
+                msg = "Could not replace in selection as nothing was selected.";
+            else
+                msg = "Search text not found.";
+            AfxMessageBox(msg, MB_OK | MB_ICONINFORMATION);
+        }
     } else {
         nResult = (int)pView->ReplaceAndFindNext(m_strLastSearch, lpszReplace, bRegex, nStart);
         if (nResult == -1)
-            pView->ShowSearchMiss();
+            pView->ShowSearchMiss(m_strLastSearch);
     }
     AddSearchHistory(m_strLastSearch);
     return nResult;

@@ -136,6 +136,46 @@ TEST_F(MainFrameTest, SearchesGivenUpOnTheirPatternSaySo)
     EXPECT_EQ(text, std::string(pView->GetAllText().GetString()));
 }
 
+// A regular expression that is not valid ("\\(", "[a-") is neither a miss
+// nor "0 occurrence(s) replaced": each of Find, Mark All, Replace and
+// Replace All says the expression is not valid, naming it, and the text,
+// the selection and the bookmarks stay as they were.
+TEST_F(MainFrameTest, InvalidRegularExpressionsSaySo)
+{
+    qmtest::TempDir folder;
+    const std::string text = "f(x) [a-z]\r\nsecond (line)\r\n";
+    std::string path = folder.WriteFile("invalid.txt", text);
+    Create();
+    App().SetOpenOptions(OPEN_FORMAT_DETECT, 4, 0, 0);
+    ASSERT_NE(nullptr, App().OpenFile(path.c_str()));
+    Pump();
+    CDoodleView* pView = frame->GetActiveTextView();
+    ASSERT_NE(nullptr, pView);
+    qmtest::MessageBoxRecorder boxes(IDOK);
+    for (const char* pattern : {"\\(", "[a-"}) {
+        SCOPED_TRACE(pattern);
+        const size_t before = boxes.Texts().size();
+        pView->GetEditor().SetSel(1, 4);
+        EXPECT_FALSE(frame->FindInActiveDocument(pattern, FALSE, FALSE, TRUE, FALSE, TRUE));
+        EXPECT_FALSE(frame->MarkAllInActiveDocument(pattern, FALSE, FALSE, TRUE));
+        EXPECT_EQ(-1, frame->ReplaceInActiveDocument(pattern, "x", FALSE, FALSE, TRUE, FALSE, FALSE, 0));
+        EXPECT_EQ(-1, frame->ReplaceInActiveDocument(pattern, "x", FALSE, FALSE, TRUE, FALSE, TRUE, -1));
+        EXPECT_EQ(-1, frame->ReplaceInActiveDocument(pattern, "x", FALSE, FALSE, TRUE, TRUE, TRUE, -1));
+        const std::string want = std::string("The regular expression '") + pattern + "' is not valid.";
+        ASSERT_EQ(before + 5, boxes.Texts().size());
+        for (size_t i = before; i < boxes.Texts().size(); ++i)
+            EXPECT_EQ(want, boxes.Texts()[i]);
+        EXPECT_EQ(text, std::string(pView->GetAllText().GetString()));
+        EXPECT_EQ(1, pView->GetEditor().GetSelectionStart());
+        EXPECT_EQ(4, pView->GetEditor().GetSelectionEnd());
+        EXPECT_EQ(-1, pView->GetEditor().Call(SCI_MARKERNEXT, 0, CMFCScintilla::BOOKMARK_MASK));
+    }
+    // A valid expression that finds nothing is still a miss.
+    EXPECT_FALSE(frame->FindInActiveDocument("z\\(q\\)", FALSE, FALSE, TRUE, FALSE, TRUE));
+    ASSERT_EQ(11u, boxes.Texts().size());
+    EXPECT_EQ("The search text was not found", boxes.Texts()[10]);
+}
+
 // The Function List follows the active text view: a new document is
 // scanned, Refresh Function List (6011) scans it again, and with the pane
 // closed there is no list to refresh.

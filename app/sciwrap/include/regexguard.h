@@ -53,6 +53,13 @@ public:
     // none does): a text shorter than that holds no costly line.
     size_t ShortestCostlyLine() const { return shortestCostly_; }
 
+    // The reason the component refuses to compile pattern (length bytes,
+    // with SCFIND_POSIX for bare parentheses) as its regular expression, in
+    // the component's own words ("Unmatched \\(", "Missing ]" ...), or null
+    // when it compiles it. The component then finds nothing and says
+    // nothing. Patterns too long for its program are not recognised here.
+    static const char* CompileError(const char* pattern, size_t length, int flags);
+
     // Runs the search over one line (bytes [0, n), without its line end), as
     // the component does: from each start position in turn, stopping at the
     // first match, or trying every position when allStarts is set (a

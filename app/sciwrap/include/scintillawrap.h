@@ -180,8 +180,12 @@ public:
     // range's long lines under a step budget (CRegexGuard): when it would run
     // away on one of them, the result is -1 and SearchWasTooComplex() is TRUE
     // until the next of these searches.
+    // A regular expression the component cannot compile ("\\(", "[a-")
+    // finds nothing: the result is -1 and SearchPatternWasInvalid() is TRUE
+    // until the next of these searches.
     Sci_Position SearchRangeBounded(LPCSTR lpszText, Sci_Position nLength, Sci_Position nStart, Sci_Position nEnd);
     BOOL SearchWasTooComplex() const { return m_bSearchTooComplex; }
+    BOOL SearchPatternWasInvalid() const { return m_bSearchPatternInvalid; }
     // One budget for every bounded search of a command (Replace All, Mark
     // All, a macro's searches): while a scope lives, SearchRangeBounded
     // takes the steps of its costly lines from it instead of giving each
@@ -202,6 +206,9 @@ public:
     };
     // The message for a search that was given up: "pattern too complex".
     static const char* const kPatternTooComplex;
+    // The message for a regular expression that is not valid, formatted
+    // with the pattern.
+    static const char* const kPatternInvalid;
     // Printing: a NULL range ends the print job's caching.
     Sci_Position FormatRange(BOOL bDraw, Sci_RangeToFormatFull* pRange)
     {
@@ -416,6 +423,13 @@ private:
     // Indent Right (SCI_TAB) or Left (SCI_BACKTAB) over the selected lines.
     void IndentLines(int nMessage);
     Sci_Position ReplaceTarget(LPCSTR lpszText, BOOL bRegex);
+    // A command's search starts with neither "too complex" nor "invalid".
+    void ResetSearchOutcome()
+    {
+        m_bSearchTooComplex = FALSE;
+        m_bSearchPatternInvalid = FALSE;
+    }
+    Sci_Position SearchRangeInRuns(LPCSTR lpszText, Sci_Position nLength, Sci_Position nStart, Sci_Position nEnd);
     // The text's bytes read in place, for scans over a range: valid until
     // the text changes (Forget, after every change).
     class CTextBytes {
@@ -455,6 +469,7 @@ private:
     volatile LONG m_bClosing;
     std::map<std::string, std::string> m_properties;
     BOOL m_bSearchTooComplex; // the last SearchRangeBounded gave up on its pattern
+    BOOL m_bSearchPatternInvalid; // the last SearchRangeBounded could not compile its pattern
     int64_t* m_pCommandBudget; // the budget of the command searching now; NULL: each search has its own
     Sci_Position m_nSearchAnchor; // where a played SCI_SEARCHNEXT / SCI_SEARCHPREV starts
 };

@@ -54,6 +54,136 @@ uint8_t EscapedByte(char c)
 
 } // namespace
 
+const char* CRegexGuard::CompileError(const char* pattern, size_t length, int flags)
+{
+    const bool posix = (flags & SCFIND_POSIX) != 0;
+    // What the component compiled last, as far as its rules look back.
+    enum Last { kNone, kAtom, kClosure, kLineStart, kTagOpen, kTagClose, kWordStart, kWordEnd, kReference };
+    Last last = kNone;
+    int nextTag = 1;             // the component numbers its tags from 1 and has 9
+    std::vector<int> open;       // tags opened and not yet closed
+    // The escape at pattern[i] (a backslash): the index of its last byte.
+    auto escapeEnd = [&](size_t i) {
+        if (i + 1 < length && pattern[i + 1] == 'x' && i + 3 < length && HexValue(pattern[i + 2]) >= 0 &&
+            HexValue(pattern[i + 3]) >= 0)
+            return i + 3;
+        return i + 1 < length ? i + 1 : i;
+    };
+    auto openTag = [&]() -> const char* {
+        if (nextTag >= 10)
+            return "Too many \\(\\) pairs";
+        open.push_back(nextTag++);
+        last = kTagOpen;
+        return nullptr;
+    };
+    auto closeTag = [&]() -> const char* {
+        if (last == kTagOpen)
+            return "Null pattern inside \\(\\)";
+        if (open.empty())
+            return "Unmatched \\)";
+        open.pop_back();
+        last = kTagClose;
+        return nullptr;
+    };
+    for (size_t i = 0; i < length; ++i) {
+        const char c = pattern[i];
+        const char* error = nullptr;
+        switch (c) {
+        case '*':
+        case '+':
+        case '?':
+            if (i == 0)
+                return "Empty closure";
+            if (last == kClosure)
+                break; // a second mark changes nothing
+            if (last != kAtom)
+                return "Illegal closure";
+            last = kClosure;
+            break;
+        case '^':
+            last = i == 0 ? kLineStart : kAtom;
+            break;
+        case '[': {
+            // A leading '^' negates; a leading '-' and then a leading ']'
+            // are members; the class runs to the next ']' that no backslash
+            // escapes. A range's end may be an escape as well.
+            size_t j = i + 1;
+            if (j < length && pattern[j] == '^')
+                ++j;
+            if (j < length && pattern[j] == '-')
+                ++j;
+            if (j < length && pattern[j] == ']')
+                ++j;
+            while (j < length && pattern[j] != ']') {
+                if (pattern[j] == '-' && j + 1 >= length)
+                    return "Missing ]";
+                if (pattern[j] == '-' && pattern[j + 1] != ']') {
+                    ++j;
+                    if (pattern[j] == '\\') {
+                        if (j + 1 >= length)
+                            return "Missing ]";
+                        j = escapeEnd(j);
+                    }
+                } else if (pattern[j] == '\\' && j + 1 < length) {
+                    j = escapeEnd(j);
+                }
+                ++j;
+            }
+            if (j >= length)
+                return "Missing ]";
+            i = j;
+            last = kAtom;
+            break;
+        }
+        case '\\': {
+            if (i + 1 >= length) {
+                last = kAtom; // a backslash at the end stands for itself
+                break;
+            }
+            const char e = pattern[i + 1];
+            if (e == '<') {
+                last = kWordStart;
+                ++i;
+            } else if (e == '>') {
+                if (last == kWordStart)
+                    return "Null pattern inside \\<\\>";
+                last = kWordEnd;
+                ++i;
+            } else if (e >= '1' && e <= '9') {
+                const int n = e - '0';
+                if (!open.empty() && open.back() == n)
+                    return "Cyclical reference";
+                if (n >= nextTag)
+                    return "Undetermined reference";
+                last = kReference;
+                ++i;
+            } else if (!posix && e == '(') {
+                error = openTag();
+                ++i;
+            } else if (!posix && e == ')') {
+                error = closeTag();
+                ++i;
+            } else {
+                i = escapeEnd(i);
+                last = kAtom;
+            }
+            break;
+        }
+        default:
+            if (posix && c == '(')
+                error = openTag();
+            else if (posix && c == ')')
+                error = closeTag();
+            else
+                last = kAtom;
+            break;
+        }
+        if (error != nullptr)
+            return error;
+    }
+    return open.empty() ? nullptr : "Unmatched \\(";
+}
+
 void CRegexGuard::Compile(const char* pattern, size_t length, int flags)
 {
     nodes_.clear();

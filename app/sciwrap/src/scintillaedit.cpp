@@ -436,7 +436,7 @@ CString CMFCScintilla::GetFindSeed(BOOL bReadStored)
 
 Sci_Position CMFCScintilla::FindText(LPCSTR lpszText, BOOL bBackward, BOOL bWrap)
 {
-    m_bSearchTooComplex = FALSE;
+    ResetSearchOutcome();
     if (lpszText == NULL || *lpszText == '\0')
         return -1;
     const Sci_Position nLength = (Sci_Position)::strlen(lpszText);
@@ -459,8 +459,8 @@ Sci_Position CMFCScintilla::FindText(LPCSTR lpszText, BOOL bBackward, BOOL bWrap
         if (emptyAtCaret(nPos))
             nPos = nSelStart > 0 ? SearchRangeBounded(lpszText, nLength, PositionBefore(nSelStart), 0) : -1;
     }
-    // A pattern given up on is not tried again from the other end.
-    if (nPos < 0 && bWrap && !m_bSearchTooComplex)
+    // A pattern given up on, or not valid, is not tried again from the other end.
+    if (nPos < 0 && bWrap && !m_bSearchTooComplex && !m_bSearchPatternInvalid)
         nPos = bBackward ? SearchRangeBounded(lpszText, nLength, nDocLength, 0) : SearchRangeBounded(lpszText, nLength, 0, nDocLength);
     if (nPos < 0)
         return -1;
@@ -549,7 +549,7 @@ Sci_Position CMFCScintilla::ReplaceTarget(LPCSTR lpszText, BOOL bRegex)
 
 int CMFCScintilla::ReplaceAllMatches(LPCSTR lpszFind, LPCSTR lpszReplace, BOOL bInSelection, BOOL bRegex)
 {
-    m_bSearchTooComplex = FALSE;
+    ResetSearchOutcome();
     if (lpszReplace == NULL)
         lpszReplace = "";
     Sci_Position nRangeStart = 0;
@@ -838,7 +838,7 @@ int CMFCScintilla::TrimLineEnds()
 
 Sci_Position CMFCScintilla::ReplaceMatchingSelection(LPCSTR lpszFind, LPCSTR lpszReplace, BOOL bRegex)
 {
-    m_bSearchTooComplex = FALSE;
+    ResetSearchOutcome();
     if (lpszFind == NULL || *lpszFind == '\0' || GetReadOnly())
         return -1;
     const Sci_Position nStart = GetSelectionStart();
@@ -853,7 +853,7 @@ Sci_Position CMFCScintilla::ReplaceMatchingSelection(LPCSTR lpszFind, LPCSTR lps
 
 BOOL CMFCScintilla::PlayMacroStep(UINT nMsg, uptr_t wParam, sptr_t lParam)
 {
-    m_bSearchTooComplex = FALSE;
+    ResetSearchOutcome();
     if (nMsg == SCI_SEARCHANCHOR) {
         Call(SCI_SEARCHANCHOR);
         m_nSearchAnchor = GetSelectionStart();
@@ -892,7 +892,7 @@ BOOL CMFCScintilla::PlayMacroStep(UINT nMsg, uptr_t wParam, sptr_t lParam)
 
 int CMFCScintilla::BookmarkMatches(LPCSTR lpszText)
 {
-    m_bSearchTooComplex = FALSE;
+    ResetSearchOutcome();
     if (lpszText == NULL || *lpszText == '\0')
         return 0;
     const Sci_Position nLength = (Sci_Position)::strlen(lpszText);

@@ -61,6 +61,7 @@ int CScintillaRulerHook::ScrollOffset(int nBar)
 CMFCScintilla::CMFCScintilla()
     : m_nIndicator(1), m_bWorkerWindow(FALSE), m_pfnDirect(NULL), m_ptrDirect(0), m_dwWindowThread(0), m_nSetting2900(0), m_bClosing(0),
       m_bSearchTooComplex(FALSE),
+      m_bSearchPatternInvalid(FALSE),
       m_pCommandBudget(NULL),
       m_nSearchAnchor(0)
 {
@@ -258,10 +259,27 @@ Sci_Position CMFCScintilla::SearchInTarget(LPCSTR lpszText, Sci_Position nLength
     return Call(SCI_SEARCHINTARGET, (uptr_t)nLength, (sptr_t)lpszText);
 }
 
+const char* const CMFCScintilla::kPatternInvalid = "The regular expression '%s' is not valid.";
+
 Sci_Position CMFCScintilla::SearchRangeBounded(LPCSTR lpszText, Sci_Position nLength, Sci_Position nStart,
                                                Sci_Position nEnd)
 {
-    m_bSearchTooComplex = FALSE;
+    ResetSearchOutcome();
+    const Sci_Position nFound = SearchRangeInRuns(lpszText, nLength, nStart, nEnd);
+    // -2: a regular expression that cannot be compiled (the component says
+    // so for its C++11 ones, the model for the others); the target stays as
+    // it was.
+    if (nFound == -2) {
+        m_bSearchPatternInvalid = TRUE;
+        Call(SCI_SETSTATUS, SC_STATUS_OK);
+        return -1;
+    }
+    return nFound;
+}
+
+Sci_Position CMFCScintilla::SearchRangeInRuns(LPCSTR lpszText, Sci_Position nLength, Sci_Position nStart,
+                                              Sci_Position nEnd)
+{
     // One call for both ends: a command searches again after each match.
     Call(SCI_SETTARGETRANGE, (uptr_t)nStart, nEnd);
     if (lpszText == NULL)
@@ -284,6 +302,7 @@ Sci_Position CMFCScintilla::SearchRangeBounded(LPCSTR lpszText, Sci_Position nLe
     struct CompiledGuard {
         std::string strPattern;
         int nFlags = -1;
+        bool bInvalid = false;
         CRegexGuard guard;
     };
     static thread_local CompiledGuard t_last;
@@ -291,8 +310,13 @@ Sci_Position CMFCScintilla::SearchRangeBounded(LPCSTR lpszText, Sci_Position nLe
         t_last.strPattern.compare(0, std::string::npos, lpszText, (size_t)nLength) != 0) {
         t_last.strPattern.assign(lpszText, (size_t)nLength);
         t_last.nFlags = nFlags;
+        t_last.bInvalid = CRegexGuard::CompileError(lpszText, (size_t)nLength, nFlags) != nullptr;
         t_last.guard.Compile(lpszText, (size_t)nLength, nFlags);
     }
+    // The component finds nothing for a pattern it cannot compile, and says
+    // nothing: it is not asked.
+    if (t_last.bInvalid)
+        return -2;
     CRegexGuard& guard = t_last.guard;
     const Sci_Position nFrom = GetTargetStart();
     const Sci_Position nTo = GetTargetEnd();

@@ -424,6 +424,113 @@ TEST_F(EditorTest, RegexSearchesThatWouldRunAwayAreGivenUp)
     }
 }
 
+// The patterns the wrapper takes as not valid are those the component
+// refuses to compile: on a text that holds a match of each valid one, the
+// component finds it, and it finds nothing for the others.
+TEST_F(EditorTest, InvalidPatternsAreThoseTheComponentRefuses)
+{
+    struct Row {
+        const char* pattern;
+        const char* text;
+        int flags; // besides SCFIND_REGEXP
+        bool valid;
+    } rows[] = {
+        {"\\(", "(", 0, false},
+        {"a\\(b", "a(b ab", 0, false},
+        {"a\\)", "a)", 0, false},
+        {"[a-", "[a-", 0, false},
+        {"[abc", "[abc", 0, false},
+        {"[a\\", "[a\\", 0, false},
+        {"*a", "*a", 0, false},
+        {"?", "?", 0, false},
+        {"+x", "+x", 0, false},
+        {"^*", "^*", 0, false},
+        {"\\(\\)", "()", 0, false},
+        {"\\<\\>", "<>", 0, false},
+        {"\\1", "1", 0, false},
+        {"\\(a\\1\\)", "aa", 0, false},
+        {"\\(a\\)*", "aa", 0, false},
+        {"\\<*", "<a", 0, false},
+        {"\\(a\\)\\(a\\)\\(a\\)\\(a\\)\\(a\\)\\(a\\)\\(a\\)\\(a\\)\\(a\\)\\(a\\)", "aaaaaaaaaa", 0, false},
+        {"(a", "(a", SCFIND_POSIX, false},
+        {"a\\(b\\)\\1", "abb", 0, true},
+        {"\\(a\\)\\(a\\)\\(a\\)\\(a\\)\\(a\\)\\(a\\)\\(a\\)\\(a\\)\\(a\\)", "aaaaaaaaa", 0, true},
+        {"[]a]", "x]", 0, true},
+        {"[^]]", "]x", 0, true},
+        {"[-a]", "-", 0, true},
+        {"[a-]", "-", 0, true},
+        {"[a\\]]", "]", 0, true},
+        {"[\\x5d]x", "]x", 0, true},
+        {"[a-\\x7a]", "q", 0, true},
+        {"a**", "aaa", 0, true},
+        {"a*?b", "aab", 0, true},
+        {"x?y", "y", 0, true},
+        {"$a", "$a", 0, true},
+        {"a^", "a^", 0, true},
+        {"a$", "xa", 0, true},
+        {"\\<a\\>", "b a c", 0, true},
+        {"a\\", "a\\b", 0, true},
+        {"\\(", "(", SCFIND_POSIX, true},
+        {"(a)\\1", "aa", SCFIND_POSIX, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.pattern);
+        EXPECT_EQ(row.valid, CRegexGuard::CompileError(row.pattern, strlen(row.pattern), SCFIND_REGEXP | row.flags) ==
+                                 nullptr);
+        SetText(row.text);
+        editor.SetSearchFlags(SCFIND_REGEXP | SCFIND_MATCHCASE | row.flags);
+        editor.SetTargetStart(0);
+        editor.SetTargetEnd(editor.GetLength());
+        const Sci_Position found = editor.Call(SCI_SEARCHINTARGET, strlen(row.pattern), (sptr_t)row.pattern);
+        EXPECT_EQ(row.valid, found >= 0) << "the component";
+    }
+}
+
+// Regular expressions the component cannot compile: every way of searching
+// finds nothing, changes nothing (text, selection, bookmarks) and says the
+// pattern is not valid, on short lines and on a line long enough for the
+// runaway guard to look at it first; a valid pattern that finds nothing is
+// a plain miss, and the next search starts afresh.
+TEST_F(EditorTest, InvalidRegularExpressionsAreReportedNotMissed)
+{
+    const std::string text = "a(b [a- c\\( x) y\n" + std::string(30000, 'a') + "(\nlast ab\n";
+    const char* patterns[] = {"\\(", "[a-", "a\\)", "x\\(y", "a*a*\\(", "[", "\\(a\\)\\2"};
+    for (const char* pattern : patterns) {
+        SCOPED_TRACE(pattern);
+        SetText(text);
+        editor.EmptyUndoBuffer();
+        editor.SetSearchFlags(SCFIND_REGEXP);
+        editor.SetSel(3, 5);
+        EXPECT_EQ(-1, editor.FindText(pattern, FALSE, TRUE));
+        EXPECT_TRUE(editor.SearchPatternWasInvalid());
+        EXPECT_FALSE(editor.SearchWasTooComplex());
+        EXPECT_EQ(-1, editor.FindText(pattern, TRUE, FALSE));
+        EXPECT_TRUE(editor.SearchPatternWasInvalid());
+        EXPECT_EQ(3, editor.GetSelectionStart());
+        EXPECT_EQ(5, editor.GetSelectionEnd());
+        EXPECT_EQ(-1, editor.SearchRangeBounded(pattern, (Sci_Position)strlen(pattern), 0, editor.GetLength()));
+        EXPECT_TRUE(editor.SearchPatternWasInvalid());
+        EXPECT_EQ(-1, editor.ReplaceMatchingSelection(pattern, "z", TRUE));
+        EXPECT_TRUE(editor.SearchPatternWasInvalid());
+        EXPECT_EQ(0, editor.ReplaceAllMatches(pattern, "z", FALSE, TRUE));
+        EXPECT_TRUE(editor.SearchPatternWasInvalid());
+        EXPECT_EQ(0, editor.ReplaceAllMatches(pattern, "z", TRUE, TRUE));
+        EXPECT_TRUE(editor.SearchPatternWasInvalid());
+        EXPECT_EQ(0, editor.BookmarkMatches(pattern));
+        EXPECT_TRUE(editor.SearchPatternWasInvalid());
+        EXPECT_TRUE(Bookmarked().empty());
+        EXPECT_EQ(text, Text());
+        EXPECT_FALSE(editor.CanUndo());
+        // A valid pattern that matches nothing is a miss, not an error.
+        EXPECT_EQ(-1, editor.FindText("zz\\(q\\)", FALSE, TRUE));
+        EXPECT_FALSE(editor.SearchPatternWasInvalid());
+        EXPECT_EQ(-1, editor.FindText(pattern, FALSE, TRUE));
+        editor.SetSel(0, 0);
+        EXPECT_EQ(1, editor.FindText("(", FALSE, TRUE)) << "a valid pattern right after";
+        EXPECT_FALSE(editor.SearchPatternWasInvalid());
+    }
+}
+
 // Many lines that each cost a search much, but less than a search may
 // spend: one search finds each, but Replace All and Mark All share one
 // budget for the whole command and end with "pattern too complex" once it

@@ -89,9 +89,13 @@ public:
     // TRUE when the last of these searches was given up because its
     // regular expression needed too many steps on a line of the text.
     BOOL SearchWasTooComplex() const { return m_editor.SearchWasTooComplex(); }
-    // Tells the user that the last search found nothing ("Search text not
-    // found."), or that it was given up on its pattern.
-    void ShowSearchMiss();
+    // TRUE when the last of these searches was given a regular expression
+    // that is not valid (it searched nothing).
+    BOOL SearchPatternWasInvalid() const { return m_editor.SearchPatternWasInvalid(); }
+    // Tells the user that the last search, for lpszText, found nothing ("The
+    // search text was not found"), that it was given up on its pattern, or
+    // that its regular expression is not valid.
+    void ShowSearchMiss(LPCSTR lpszText);
     void GotoPosition(Sci_Position nPos);
     // The whole text, read in pieces that end at line ends.
     CString GetAllText();

@@ -630,9 +630,13 @@ int CDoodleView::MarkAll(LPCSTR lpszText)
     return nFound > 0 ? 1 : 0;
 }
 
-void CDoodleView::ShowSearchMiss()
+void CDoodleView::ShowSearchMiss(LPCSTR lpszText)
 {
-    if (m_editor.SearchWasTooComplex())
+    if (m_editor.SearchPatternWasInvalid()) {
+        CString msg;
+        msg.Format(CMFCScintilla::kPatternInvalid, lpszText != NULL ? lpszText : "");
+        AfxMessageBox(msg, MB_OK | MB_ICONEXCLAMATION);
+    } else if (m_editor.SearchWasTooComplex())
         AfxMessageBox(CMFCScintilla::kPatternTooComplex, MB_OK | MB_ICONEXCLAMATION);
     else
         AfxMessageBox(IDS_SEARCH_NOT_FOUND, MB_OK | MB_ICONINFORMATION);
