@@ -59,6 +59,16 @@ bool GetFolderId(LPCSTR lpszPath, CSolutionBarTemplateTree::FolderId& id)
     return bOk;
 }
 
+// A template saved as UTF-8 with a byte-order mark (as this editor and
+// others can save it) gives its text without the mark: inserted, the mark
+// would be an invisible character in the middle of the document.
+CString WithoutByteOrderMark(const CString& strText)
+{
+    if (strText.GetLength() >= 3 && strncmp(strText.GetString(), "\xEF\xBB\xBF", 3) == 0)
+        return strText.Mid(3);
+    return strText;
+}
+
 void ReportNotCreated(LPCSTR lpszName, LPCSTR lpszReason)
 {
     CString strMsg;
@@ -307,7 +317,7 @@ BOOL CSolutionBarTemplateTree::AddToDocument()
     CString strText;
     if (pEditor == NULL || !IsFileItem(hItem) || !ReadItemText(hItem, strText))
         return FALSE;
-    pEditor->InsertTemplateText(strText);
+    pEditor->InsertTemplateText(WithoutByteOrderMark(strText));
     return TRUE;
 }
 
@@ -333,7 +343,7 @@ BOOL CSolutionBarTemplateTree::CopyToClipboard()
         return FALSE;
     // As Unicode text too: as bare bytes a Unicode program would read its
     // letters in the ANSI code page.
-    return CopyTextToClipboard(m_hWnd, strText);
+    return CopyTextToClipboard(m_hWnd, WithoutByteOrderMark(strText));
 }
 
 // --- creating and editing -------------------------------------------------------------

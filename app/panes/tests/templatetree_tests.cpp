@@ -426,6 +426,23 @@ TEST_F(TemplateTreeTest, TemplatesAreReadUpTo250000BytesAndCutAtANul)
     EXPECT_FALSE(Tree().AddToDocument());
 }
 
+// A template saved as UTF-8 with a byte-order mark is inserted and copied
+// without the mark; a file is left as it is.
+TEST_F(TemplateTreeTest, ATemplateWithAByteOrderMarkGivesItsTextWithoutIt)
+{
+    const std::string bytes = "\xEF\xBB\xBF<p><%REPLACE%></p>";
+    ASSERT_TRUE(panetest::WriteBytes(m_folder + "\\marked.txt", bytes));
+    ASSERT_TRUE(Tree().FillFromFolder(NULL, m_folder.c_str(), TRUE));
+    Select("marked.txt");
+    EXPECT_TRUE(Tree().AddToDocument());
+    EXPECT_EQ(EditorText(), "<p></p>");
+    ASSERT_TRUE(Tree().CopyToClipboard());
+    std::string clip;
+    ASSERT_TRUE(qmtest::ClipboardUnicodeText(clip));
+    EXPECT_EQ(clip, "<p><%REPLACE%></p>");
+    EXPECT_EQ(ReadBytes(m_folder + "\\marked.txt"), bytes);
+}
+
 TEST_F(TemplateTreeTest, NamesThatAreRefused)
 {
     for (const char* name : {"plain.txt", "with space", "caf\xC3\xA9", "a.b.c", "...x", "console.txt", "nullify",
