@@ -59,16 +59,6 @@ bool GetFolderId(LPCSTR lpszPath, CSolutionBarTemplateTree::FolderId& id)
     return bOk;
 }
 
-// A template saved as UTF-8 with a byte-order mark (as this editor and
-// others can save it) gives its text without the mark: inserted, the mark
-// would be an invisible character in the middle of the document.
-CString WithoutByteOrderMark(const CString& strText)
-{
-    if (strText.GetLength() >= 3 && strncmp(strText.GetString(), "\xEF\xBB\xBF", 3) == 0)
-        return strText.Mid(3);
-    return strText;
-}
-
 void ReportNotCreated(LPCSTR lpszName, LPCSTR lpszReason)
 {
     CString strMsg;
@@ -115,6 +105,13 @@ BOOL ReadTemplateText(LPCSTR lpszPath, CString& strText)
     buffer[nTotal] = '\0';
     strText = buffer.data();
     return TRUE;
+}
+
+CString WithoutByteOrderMark(const CString& strText)
+{
+    if (strText.GetLength() >= 3 && strncmp(strText.GetString(), "\xEF\xBB\xBF", 3) == 0)
+        return strText.Mid(3);
+    return strText;
 }
 
 CString ReadTemplateFile(LPCSTR lpszPath)

@@ -664,6 +664,24 @@ TEST_F(TemplateTreeTest, NewFromTemplatePicksAFileAndGivesItsText)
     EXPECT_EQ(std::string(none.GetTemplateText()), "");
 }
 
+// New From Template gives such a template's text without the mark too.
+TEST_F(TemplateTreeTest, NewFromATemplateWithAByteOrderMarkGivesItsTextWithoutIt)
+{
+    ASSERT_TRUE(panetest::WriteBytes(m_folder + "\\marked.txt", "\xEF\xBB\xBFint main() {}"));
+    CNewTemplate dlg(m_folder.c_str(), m_pFrame);
+    INT_PTR result = RunDialog(
+        dlg,
+        [&](HWND) {
+            CSolutionBarTemplateTree& tree = dlg.GetTree();
+            for (HTREEITEM c = tree.GetChildItem(tree.GetRootItem()); c != NULL; c = tree.GetNextSiblingItem(c))
+                if (tree.GetItemText(c) == "marked.txt")
+                    tree.SelectItem(c);
+        },
+        IDOK);
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(std::string(dlg.GetTemplateText()), "int main() {}");
+}
+
 namespace {
 
 // Answers each dialog of the thread as it comes up, one step a dialog; a
