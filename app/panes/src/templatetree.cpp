@@ -163,6 +163,13 @@ BOOL DeleteTemplatePath(LPCSTR lpszPath)
 {
     if (lpszPath == NULL || *lpszPath == '\0')
         return FALSE;
+    // Gone already (deleted or moved outside the editor): nothing is left
+    // to delete, and its item must be able to go.
+    if (::GetFileAttributesA(lpszPath) == INVALID_FILE_ATTRIBUTES) {
+        const DWORD dwError = ::GetLastError();
+        if (dwError == ERROR_FILE_NOT_FOUND || dwError == ERROR_PATH_NOT_FOUND)
+            return TRUE;
+    }
     std::string from(lpszPath);
     from.append(2, '\0');
     SHFILEOPSTRUCTA op = {};

@@ -328,6 +328,17 @@ TEST_F(TemplateTreeTest, OperationsOnDiskAndInTheTree)
                  EXPECT_NE(text.find("\"a.txt\" cannot be read"), std::string::npos) << text;
          },
          "Empty(),Folder(inner.txt=[<%REPLACE%>])", kStartTree, 3},
+        {"a template or folder gone from the disk can still be deleted from the tree",
+         [](TemplateTreeTest& t, qmtest::MessageBoxRecorder& boxes) {
+             ::DeleteFileA((t.m_folder + "\\a.txt").c_str());
+             ::RemoveDirectoryA((t.m_folder + "\\Empty").c_str());
+             boxes.Answer(IDYES);
+             t.Select("a.txt");
+             t.Tree().DeleteTemplate();
+             t.Select("Empty");
+             t.Tree().DeleteFolder();
+         },
+         "Folder(inner.txt=[<%REPLACE%>])", "Folder(inner.txt)", 1},
         {"an edit whose text cannot be written is reported",
          [](TemplateTreeTest& t, qmtest::MessageBoxRecorder& boxes) {
              ::DeleteFileA((t.m_folder + "\\a.txt").c_str());
