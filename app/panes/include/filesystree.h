@@ -130,8 +130,10 @@ protected:
     // (it finds an item by looking through all of its items).
     void SortChildrenOf(HTREEITEM hParent, const std::vector<CFileSysChild>* pChildren = NULL);
     void SetChildrenButton(HTREEITEM hItem, BOOL bButton);
-    // The path of the selected item when it names an existing file.
-    CString GetSelectedFilePath() const;
+    // Opens the file of an item in the editor (as hex when bHex); a folder
+    // or an item outside the file system opens nothing, a file that is no
+    // longer there is reported.
+    void OpenItemFile(HTREEITEM hItem, BOOL bHex);
     CString GetSelectedPath() const;
 
     void StartWatcher();

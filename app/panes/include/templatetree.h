@@ -21,6 +21,11 @@ CString GetTemplateFolder();
 // The text of a template file: at most TEMPLATE_READ_MAX bytes, cut at the
 // first NUL; empty when it cannot be read.
 CString ReadTemplateFile(LPCSTR lpszPath);
+// A template's text as it goes into a document or onto the clipboard: a
+// UTF-8 byte-order mark at its start (as a template saved as UTF-8 with a
+// mark has) left out, which would otherwise be an invisible character in
+// the middle of the document.
+CString WithoutByteOrderMark(const CString& strText);
 // The same text; FALSE (the system's error code set) when the file cannot
 // be opened or read, which an empty template is not.
 BOOL ReadTemplateText(LPCSTR lpszPath, CString& strText);

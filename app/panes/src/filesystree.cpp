@@ -912,12 +912,30 @@ void CFileSysTreeCtrl::OnDoubleClick(NMHDR*, LRESULT* pResult)
     HTREEITEM hItem = HitTest(pt, &nFlags);
     if (hItem == NULL || (nFlags & TVHT_ONITEMLABEL) == 0)
         return;
+    OpenItemFile(hItem, FALSE); // folders expand
+}
+
+void CFileSysTreeCtrl::OpenItemFile(HTREEITEM hItem, BOOL bHex)
+{
+    const CFileSysItem* pItem = hItem != NULL ? reinterpret_cast<const CFileSysItem*>(GetItemData(hItem)) : NULL;
     CString strPath = GetItemPath(hItem);
-    DWORD dwAttrs = strPath.IsEmpty() ? INVALID_FILE_ATTRIBUTES : ::GetFileAttributesW(WideOf(strPath).c_str());
-    if (dwAttrs == INVALID_FILE_ATTRIBUTES || (dwAttrs & FILE_ATTRIBUTE_DIRECTORY))
-        return; // folders expand
-    if (IEditorFrame* pFrame = GetEditorFrame())
-        pFrame->OpenFileFromTree(strPath, FALSE);
+    if (pItem == NULL || strPath.IsEmpty())
+        return; // nothing on disk
+    DWORD dwAttrs = ::GetFileAttributesW(WideOf(strPath).c_str());
+    if (dwAttrs != INVALID_FILE_ATTRIBUTES) {
+        if (dwAttrs & FILE_ATTRIBUTE_DIRECTORY)
+            return;
+        if (IEditorFrame* pFrame = GetEditorFrame())
+            pFrame->OpenFileFromTree(strPath, bHex);
+        return;
+    }
+    // A file deleted or renamed since the tree showed it (or a name the
+    // system cannot open): said, not passed over in silence.
+    if (AttributesOf(pItem->pParentFolder, pItem->pidlRelative, SFGAO_FOLDER) & SFGAO_FOLDER)
+        return;
+    CString strMsg;
+    strMsg.Format("This file could not be found and was not opened:\n\n%s", (LPCSTR)strPath);
+    AfxMessageBox(strMsg, MB_OK | MB_ICONEXCLAMATION);
 }
 
 CString CFileSysTreeCtrl::GetSelectedPath() const
@@ -925,27 +943,14 @@ CString CFileSysTreeCtrl::GetSelectedPath() const
     return GetItemPath(GetSelectedItem());
 }
 
-CString CFileSysTreeCtrl::GetSelectedFilePath() const
-{
-    CString strPath = GetSelectedPath();
-    DWORD dwAttrs = strPath.IsEmpty() ? INVALID_FILE_ATTRIBUTES : ::GetFileAttributesW(WideOf(strPath).c_str());
-    return dwAttrs != INVALID_FILE_ATTRIBUTES && (dwAttrs & FILE_ATTRIBUTE_DIRECTORY) == 0 ? strPath : CString();
-}
-
 void CFileSysTreeCtrl::OnOpen()
 {
-    CString strPath = GetSelectedFilePath();
-    IEditorFrame* pFrame = GetEditorFrame();
-    if (!strPath.IsEmpty() && pFrame != NULL)
-        pFrame->OpenFileFromTree(strPath, FALSE);
+    OpenItemFile(GetSelectedItem(), FALSE);
 }
 
 void CFileSysTreeCtrl::OnOpenAsHex()
 {
-    CString strPath = GetSelectedFilePath();
-    IEditorFrame* pFrame = GetEditorFrame();
-    if (!strPath.IsEmpty() && pFrame != NULL)
-        pFrame->OpenFileFromTree(strPath, TRUE);
+    OpenItemFile(GetSelectedItem(), TRUE);
 }
 
 void CFileSysTreeCtrl::OnCopyPath()

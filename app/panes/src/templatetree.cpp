@@ -107,6 +107,13 @@ BOOL ReadTemplateText(LPCSTR lpszPath, CString& strText)
     return TRUE;
 }
 
+CString WithoutByteOrderMark(const CString& strText)
+{
+    if (strText.GetLength() >= 3 && strncmp(strText.GetString(), "\xEF\xBB\xBF", 3) == 0)
+        return strText.Mid(3);
+    return strText;
+}
+
 CString ReadTemplateFile(LPCSTR lpszPath)
 {
     CString strText;
@@ -156,6 +163,13 @@ BOOL DeleteTemplatePath(LPCSTR lpszPath)
 {
     if (lpszPath == NULL || *lpszPath == '\0')
         return FALSE;
+    // Gone already (deleted or moved outside the editor): nothing is left
+    // to delete, and its item must be able to go.
+    if (::GetFileAttributesA(lpszPath) == INVALID_FILE_ATTRIBUTES) {
+        const DWORD dwError = ::GetLastError();
+        if (dwError == ERROR_FILE_NOT_FOUND || dwError == ERROR_PATH_NOT_FOUND)
+            return TRUE;
+    }
     std::string from(lpszPath);
     from.append(2, '\0');
     SHFILEOPSTRUCTA op = {};
@@ -307,7 +321,7 @@ BOOL CSolutionBarTemplateTree::AddToDocument()
     CString strText;
     if (pEditor == NULL || !IsFileItem(hItem) || !ReadItemText(hItem, strText))
         return FALSE;
-    pEditor->InsertTemplateText(strText);
+    pEditor->InsertTemplateText(WithoutByteOrderMark(strText));
     return TRUE;
 }
 
@@ -333,7 +347,7 @@ BOOL CSolutionBarTemplateTree::CopyToClipboard()
         return FALSE;
     // As Unicode text too: as bare bytes a Unicode program would read its
     // letters in the ANSI code page.
-    return CopyTextToClipboard(m_hWnd, strText);
+    return CopyTextToClipboard(m_hWnd, WithoutByteOrderMark(strText));
 }
 
 // --- creating and editing -------------------------------------------------------------

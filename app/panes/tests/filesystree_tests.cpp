@@ -1,6 +1,7 @@
 // filesystree_tests.cpp - the File Explorer tree on the real shell namespace
 // and a fixture folder: filling, listing without shortcuts, paths, the
-// commands, and the watcher (following the selected folder, none for a
+// commands (and a file gone since it was shown, which they report), and
+// the watcher (following the selected folder, none for a
 // virtual folder, one per tree, ended with the window), and the shell's
 // names, order and icons of a folder's items, on the screen too for rows
 // shown when a large folder opens, scrolled into view, added by a refresh
@@ -12,7 +13,10 @@
 #include "filesystree.h"
 
 #include <qmtest/dib.h>
+#include <qmtest/messageboxes.h>
+#include <qmtest/mouse.h>
 #include <qmtest/pump.h>
+#include <qmtest/qmatedriver.h>
 #include <qmtest/screen.h>
 
 #include <gtest/gtest.h>
@@ -179,6 +183,59 @@ TEST_F(FileTreeTest, CommandsActOnTheSelectedFile)
     tree.SelectItem(hSub);
     tree.SendMessage(WM_COMMAND, ID_FILE_OPEN, 0);
     EXPECT_EQ(m_pFrame->m_opened.size(), 2u);
+}
+
+// A file deleted outside while the tree shows it (its folder not watched):
+// Open, Open As Hex and a double click on it say it is gone instead of
+// doing nothing; a folder that went opens nothing and says nothing.
+TEST_F(FileTreeTest, OpeningAFileThatWentSaysSo)
+{
+    CFileSysTreeCtrl tree;
+    ASSERT_TRUE(MakeTree(tree, 1));
+    HTREEITEM hFile = FindPath(tree, m_root + "\\alpha.txt");
+    HTREEITEM hSub = FindPath(tree, m_root + "\\sub");
+    ASSERT_NE(hFile, nullptr);
+    ASSERT_NE(hSub, nullptr);
+    ASSERT_TRUE(::DeleteFileA((m_root + "\\alpha.txt").c_str()));
+    ASSERT_TRUE(::DeleteFileA((m_root + "\\sub\\inner.txt").c_str()));
+    ASSERT_TRUE(::RemoveDirectoryA((m_root + "\\sub").c_str()));
+    ASSERT_TRUE(qmtest::BringToForeground(m_pFrame->GetSafeHwnd()));
+    qmtest::PumpMessages();
+    auto doubleClick = [&](HTREEITEM hItem) {
+        tree.EnsureVisible(hItem);
+        CRect rc;
+        ASSERT_TRUE(tree.GetItemRect(hItem, &rc, TRUE));
+        POINT pt = {rc.CenterPoint().x, rc.CenterPoint().y};
+        tree.ClientToScreen(&pt);
+        qmtest::PumpFor(::GetDoubleClickTime() + 100); // a double click of its own
+        panetest::WithInput([&] { qmtest::DoubleClickAt(pt); });
+    };
+    const struct {
+        const char* how;
+        UINT nCommand; // 0: a double click
+    } cases[] = {{"Open", ID_FILE_OPEN}, {"Open As Hex", ID_FILE_OPEN_HEX}, {"double click", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        qmtest::MessageBoxRecorder boxes;
+        tree.SelectItem(hFile);
+        if (c.nCommand != 0)
+            tree.SendMessage(WM_COMMAND, c.nCommand, 0);
+        else
+            doubleClick(hFile);
+        EXPECT_TRUE(m_pFrame->m_opened.empty());
+        ASSERT_EQ(boxes.Texts().size(), 1u) << "the user is told";
+        EXPECT_NE(boxes.Texts()[0].find("could not be found"), std::string::npos) << boxes.Texts()[0];
+        EXPECT_NE(Lower(boxes.Texts()[0]).find(Lower(m_root + "\\alpha.txt")), std::string::npos) << boxes.Texts()[0];
+
+        qmtest::MessageBoxRecorder none;
+        tree.SelectItem(hSub);
+        if (c.nCommand != 0)
+            tree.SendMessage(WM_COMMAND, c.nCommand, 0);
+        else
+            doubleClick(hSub);
+        EXPECT_TRUE(m_pFrame->m_opened.empty());
+        EXPECT_TRUE(none.Texts().empty()) << none.Texts()[0];
+    }
 }
 
 TEST_F(FileTreeTest, TheWatcherFollowsTheSelectedFolder)

@@ -328,6 +328,17 @@ TEST_F(TemplateTreeTest, OperationsOnDiskAndInTheTree)
                  EXPECT_NE(text.find("\"a.txt\" cannot be read"), std::string::npos) << text;
          },
          "Empty(),Folder(inner.txt=[<%REPLACE%>])", kStartTree, 3},
+        {"a template or folder gone from the disk can still be deleted from the tree",
+         [](TemplateTreeTest& t, qmtest::MessageBoxRecorder& boxes) {
+             ::DeleteFileA((t.m_folder + "\\a.txt").c_str());
+             ::RemoveDirectoryA((t.m_folder + "\\Empty").c_str());
+             boxes.Answer(IDYES);
+             t.Select("a.txt");
+             t.Tree().DeleteTemplate();
+             t.Select("Empty");
+             t.Tree().DeleteFolder();
+         },
+         "Folder(inner.txt=[<%REPLACE%>])", "Folder(inner.txt)", 1},
         {"an edit whose text cannot be written is reported",
          [](TemplateTreeTest& t, qmtest::MessageBoxRecorder& boxes) {
              ::DeleteFileA((t.m_folder + "\\a.txt").c_str());
@@ -424,6 +435,23 @@ TEST_F(TemplateTreeTest, TemplatesAreReadUpTo250000BytesAndCutAtANul)
     // With no text view nothing is inserted.
     m_pFrame->m_pEditor = NULL;
     EXPECT_FALSE(Tree().AddToDocument());
+}
+
+// A template saved as UTF-8 with a byte-order mark is inserted and copied
+// without the mark; a file is left as it is.
+TEST_F(TemplateTreeTest, ATemplateWithAByteOrderMarkGivesItsTextWithoutIt)
+{
+    const std::string bytes = "\xEF\xBB\xBF<p><%REPLACE%></p>";
+    ASSERT_TRUE(panetest::WriteBytes(m_folder + "\\marked.txt", bytes));
+    ASSERT_TRUE(Tree().FillFromFolder(NULL, m_folder.c_str(), TRUE));
+    Select("marked.txt");
+    EXPECT_TRUE(Tree().AddToDocument());
+    EXPECT_EQ(EditorText(), "<p></p>");
+    ASSERT_TRUE(Tree().CopyToClipboard());
+    std::string clip;
+    ASSERT_TRUE(qmtest::ClipboardUnicodeText(clip));
+    EXPECT_EQ(clip, "<p><%REPLACE%></p>");
+    EXPECT_EQ(ReadBytes(m_folder + "\\marked.txt"), bytes);
 }
 
 TEST_F(TemplateTreeTest, NamesThatAreRefused)
@@ -645,6 +673,24 @@ TEST_F(TemplateTreeTest, NewFromTemplatePicksAFileAndGivesItsText)
     EXPECT_EQ(result, IDOK);
     EXPECT_EQ(seen, (std::vector<std::string>{"ok on"}));
     EXPECT_EQ(std::string(none.GetTemplateText()), "");
+}
+
+// New From Template gives such a template's text without the mark too.
+TEST_F(TemplateTreeTest, NewFromATemplateWithAByteOrderMarkGivesItsTextWithoutIt)
+{
+    ASSERT_TRUE(panetest::WriteBytes(m_folder + "\\marked.txt", "\xEF\xBB\xBFint main() {}"));
+    CNewTemplate dlg(m_folder.c_str(), m_pFrame);
+    INT_PTR result = RunDialog(
+        dlg,
+        [&](HWND) {
+            CSolutionBarTemplateTree& tree = dlg.GetTree();
+            for (HTREEITEM c = tree.GetChildItem(tree.GetRootItem()); c != NULL; c = tree.GetNextSiblingItem(c))
+                if (tree.GetItemText(c) == "marked.txt")
+                    tree.SelectItem(c);
+        },
+        IDOK);
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(std::string(dlg.GetTemplateText()), "int main() {}");
 }
 
 namespace {
