@@ -207,6 +207,9 @@ TEST_F(FileTreeTest, OpeningAFileThatWentSaysSo)
         ASSERT_TRUE(tree.GetItemRect(hItem, &rc, TRUE));
         POINT pt = {rc.CenterPoint().x, rc.CenterPoint().y};
         tree.ClientToScreen(&pt);
+        // Over the frame's results list, which the tree shares the client with.
+        tree.SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        ASSERT_EQ(::WindowFromPoint(pt), tree.GetSafeHwnd()) << "the point is on the tree";
         qmtest::PumpFor(::GetDoubleClickTime() + 100); // a double click of its own
         panetest::WithInput([&] { qmtest::DoubleClickAt(pt); });
     };
