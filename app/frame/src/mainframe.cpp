@@ -829,12 +829,12 @@ BOOL CMainFrame::RunTool(const CToolRecord& tool)
         path = pDoc->GetPathName();
     CString args = ExpandToolArguments(tool.strArguments, path);
     if (tool.nOutputMode == 2) {
-        HINSTANCE h = ::ShellExecuteA(m_hWnd, "open", tool.strCommand, args, folder.IsEmpty() ? NULL : (LPCSTR)folder,
-                                      SW_SHOW);
+        HINSTANCE h = ::ShellExecuteA(m_hWnd, "open", ToolProgram(tool.strCommand), args,
+                                      folder.IsEmpty() ? NULL : (LPCSTR)folder, SW_SHOW);
         return (INT_PTR)h > 32;
     }
-    CString cmdLine;
-    cmdLine.Format("\"%s\" %s", tool.strCommand.GetString(), args.GetString());
+    // A command the user quoted (a path with blanks) is not quoted twice.
+    CString cmdLine = ToolCommandLine(tool.strCommand, args);
     // A start folder that cannot be entered stops the run: the tool would
     // otherwise work on the files of whatever folder is current.
     if (!folder.IsEmpty() && !::SetCurrentDirectoryA(folder)) {
