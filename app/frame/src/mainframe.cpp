@@ -873,6 +873,7 @@ BOOL CMainFrame::RunTool(const CToolRecord& tool)
         ::SetCurrentDirectoryA(szCurrent);
         return FALSE;
     }
+    m_hToolEditor = NULL;
     ::InterlockedExchange(&m_bToolRunning, 1);
     BOOL bStarted = pOutput->RunCommand(cmdLine);
     if (!bStarted)
@@ -1563,14 +1564,30 @@ void CMainFrame::OnStopUserTool()
     ::InterlockedExchange(&m_bToolRunning, 0);
 }
 
+void CMainFrame::ReleaseToolOfClosedWindow()
+{
+    if (m_bToolRunning == 0)
+        return;
+    CProcessOutputView* pOutput = dynamic_cast<CProcessOutputView*>(PaneWindow(PANE_TOOL_WINDOW));
+    CMFCScintilla* pEditor = NULL;
+    if (m_hToolEditor != NULL && ::IsWindow(m_hToolEditor))
+        pEditor = dynamic_cast<CMFCScintilla*>(CWnd::FromHandlePermanent(m_hToolEditor));
+    if ((pOutput != NULL && pOutput->IsRunning()) || (pEditor != NULL && pEditor->IsRunning()))
+        return;
+    m_hToolEditor = NULL;
+    ::InterlockedExchange(&m_bToolRunning, 0);
+}
+
 void CMainFrame::OnUpdateToolsEntry(CCmdUI* pCmdUI)
 {
+    ReleaseToolOfClosedWindow();
     // The tools of the Tools menu run one at a time.
     pCmdUI->Enable(m_bToolRunning == 0);
 }
 
 void CMainFrame::OnUpdateStopUserTool(CCmdUI* pCmdUI)
 {
+    ReleaseToolOfClosedWindow();
     pCmdUI->Enable(m_bToolRunning != 0);
 }
 
