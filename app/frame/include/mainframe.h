@@ -223,6 +223,10 @@ protected:
     afx_msg void OnStopUserTool();
     afx_msg void OnUpdateStopUserTool(CCmdUI* pCmdUI);
     afx_msg void OnUpdateToolsEntry(CCmdUI* pCmdUI);
+    // Frees the Tools menu when the window the running tool wrote into went
+    // away (the Tool Window closed, the new document closed): its run ended
+    // with the window, which no longer reports the end.
+    void ReleaseToolOfClosedWindow();
     afx_msg void OnEditorProperties();
     afx_msg void OnTidyProperties();
     afx_msg void OnXmlTidyProperties();

@@ -57,3 +57,12 @@ private:
 // "$FileShortName" and "$FileDir" replaced from the active document's path
 // (each by "" when there is none).
 CString ExpandToolArguments(LPCSTR lpszArguments, LPCSTR lpszDocumentPath);
+
+// The program a tool's command names: the command without the blanks
+// around it and without the quotes the user may have put around a path
+// with blanks (the command line quotes it itself).
+CString ToolProgram(LPCSTR lpszCommand);
+
+// The command line that runs a tool: the program quoted, a blank, the
+// expanded arguments.
+CString ToolCommandLine(LPCSTR lpszCommand, LPCSTR lpszArguments);

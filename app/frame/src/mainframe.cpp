@@ -829,12 +829,12 @@ BOOL CMainFrame::RunTool(const CToolRecord& tool)
         path = pDoc->GetPathName();
     CString args = ExpandToolArguments(tool.strArguments, path);
     if (tool.nOutputMode == 2) {
-        HINSTANCE h = ::ShellExecuteA(m_hWnd, "open", tool.strCommand, args, folder.IsEmpty() ? NULL : (LPCSTR)folder,
-                                      SW_SHOW);
+        HINSTANCE h = ::ShellExecuteA(m_hWnd, "open", ToolProgram(tool.strCommand), args,
+                                      folder.IsEmpty() ? NULL : (LPCSTR)folder, SW_SHOW);
         return (INT_PTR)h > 32;
     }
-    CString cmdLine;
-    cmdLine.Format("\"%s\" %s", tool.strCommand.GetString(), args.GetString());
+    // A command the user quoted (a path with blanks) is not quoted twice.
+    CString cmdLine = ToolCommandLine(tool.strCommand, args);
     // A start folder that cannot be entered stops the run: the tool would
     // otherwise work on the files of whatever folder is current.
     if (!folder.IsEmpty() && !::SetCurrentDirectoryA(folder)) {
@@ -873,6 +873,7 @@ BOOL CMainFrame::RunTool(const CToolRecord& tool)
         ::SetCurrentDirectoryA(szCurrent);
         return FALSE;
     }
+    m_hToolEditor = NULL;
     ::InterlockedExchange(&m_bToolRunning, 1);
     BOOL bStarted = pOutput->RunCommand(cmdLine);
     if (!bStarted)
@@ -1563,14 +1564,30 @@ void CMainFrame::OnStopUserTool()
     ::InterlockedExchange(&m_bToolRunning, 0);
 }
 
+void CMainFrame::ReleaseToolOfClosedWindow()
+{
+    if (m_bToolRunning == 0)
+        return;
+    CProcessOutputView* pOutput = dynamic_cast<CProcessOutputView*>(PaneWindow(PANE_TOOL_WINDOW));
+    CMFCScintilla* pEditor = NULL;
+    if (m_hToolEditor != NULL && ::IsWindow(m_hToolEditor))
+        pEditor = dynamic_cast<CMFCScintilla*>(CWnd::FromHandlePermanent(m_hToolEditor));
+    if ((pOutput != NULL && pOutput->IsRunning()) || (pEditor != NULL && pEditor->IsRunning()))
+        return;
+    m_hToolEditor = NULL;
+    ::InterlockedExchange(&m_bToolRunning, 0);
+}
+
 void CMainFrame::OnUpdateToolsEntry(CCmdUI* pCmdUI)
 {
+    ReleaseToolOfClosedWindow();
     // The tools of the Tools menu run one at a time.
     pCmdUI->Enable(m_bToolRunning == 0);
 }
 
 void CMainFrame::OnUpdateStopUserTool(CCmdUI* pCmdUI)
 {
+    ReleaseToolOfClosedWindow();
     pCmdUI->Enable(m_bToolRunning != 0);
 }
 

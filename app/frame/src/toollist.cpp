@@ -85,6 +85,22 @@ CString ExpandToolArguments(LPCSTR lpszArguments, LPCSTR lpszDocumentPath)
     return args;
 }
 
+CString ToolProgram(LPCSTR lpszCommand)
+{
+    CString program(lpszCommand ? lpszCommand : "");
+    program.Trim(" \t");
+    if (program.GetLength() >= 2 && program[0] == '"' && program[program.GetLength() - 1] == '"')
+        program = program.Mid(1, program.GetLength() - 2);
+    return program;
+}
+
+CString ToolCommandLine(LPCSTR lpszCommand, LPCSTR lpszArguments)
+{
+    CString cmdLine;
+    cmdLine.Format("\"%s\" %s", ToolProgram(lpszCommand).GetString(), lpszArguments ? lpszArguments : "");
+    return cmdLine;
+}
+
 void CToolList::RefreshIcons(CQXPImageManager* pImages)
 {
     if (pImages != NULL)
@@ -95,8 +111,8 @@ void CToolList::RefreshIcons(CQXPImageManager* pImages)
         tool.nIconId = 0;
         char szFound[MAX_PATH + 1] = "";
         LPSTR pszFilePart = NULL;
-        if (tool.strCommand.IsEmpty() ||
-            ::SearchPathA(NULL, tool.strCommand, NULL, MAX_PATH, szFound, &pszFilePart) == 0)
+        const CString program = ToolProgram(tool.strCommand);
+        if (program.IsEmpty() || ::SearchPathA(NULL, program, NULL, MAX_PATH, szFound, &pszFilePart) == 0)
             continue;
         SHFILEINFOA info = {};
         if (::SHGetFileInfoA(szFound, 0, &info, sizeof(info), SHGFI_ICON | SHGFI_SHELLICONSIZE | SHGFI_SMALLICON) == 0 ||

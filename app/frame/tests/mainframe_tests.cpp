@@ -1335,6 +1335,48 @@ TEST_F(MainFrameTest, StopUserToolStopsAToolWritingIntoADocument)
     EXPECT_EQ(0, frame->m_bToolRunning);
 }
 
+// A tool that still runs when the window it writes into is closed (the Tool
+// Window, the new document) ends with that window: the Tools menu is free
+// again and Stop User Tool has nothing left to stop.
+TEST_F(MainFrameTest, ClosingTheWindowOfARunningToolFreesTheToolsMenu)
+{
+    Create();
+    char szModule[MAX_PATH] = "";
+    GetModuleFileNameA(NULL, szModule, MAX_PATH);
+    std::string helper = szModule;
+    helper = helper.substr(0, helper.find_last_of('\\') + 1) + "qmsci_redirhelper.exe";
+    ASSERT_NE(GetFileAttributesA(helper.c_str()), INVALID_FILE_ATTRIBUTES) << helper;
+    for (int nMode : {0, 1}) {
+        SCOPED_TRACE(nMode);
+        CToolRecord tool;
+        tool.strCommand = helper.c_str();
+        tool.strArguments = "sleep 60000";
+        tool.nOutputMode = nMode;
+        ASSERT_TRUE(frame->RunTool(tool));
+        EXPECT_EQ(0, Probe(frame, ID_TOOLS_LIST_ENTRY).enabled);
+        EXPECT_EQ(1, Probe(frame, ID_TOOLS_STOP_USER_TOOL).enabled);
+        if (nMode == 0) {
+            ASSERT_TRUE(frame->IsPanePresent(ID_VIEW_TOOL_WINDOW));
+            Command(ID_VIEW_TOOL_WINDOW);
+            EXPECT_FALSE(frame->IsPanePresent(ID_VIEW_TOOL_WINDOW));
+        } else {
+            CDoodleDoc* pDoc = NULL;
+            CMultiDocTemplate* pTemplate = App().GetTextTemplate();
+            for (POSITION pos = pTemplate->GetFirstDocPosition(); pos != NULL;)
+                pDoc = dynamic_cast<CDoodleDoc*>(pTemplate->GetNextDoc(pos));
+            ASSERT_NE(nullptr, pDoc);
+            POSITION pos = pDoc->GetFirstViewPosition();
+            CView* pView = pDoc->GetNextView(pos);
+            ASSERT_NE(nullptr, pView);
+            pView->GetParentFrame()->SendMessage(WM_CLOSE);
+        }
+        Pump();
+        EXPECT_EQ(1, Probe(frame, ID_TOOLS_LIST_ENTRY).enabled) << "the Tools menu stays locked";
+        EXPECT_EQ(0, Probe(frame, ID_TOOLS_STOP_USER_TOOL).enabled);
+        EXPECT_EQ(0, frame->m_bToolRunning);
+    }
+}
+
 // --- the workspace of the Project Explorer ---------------------------------------------
 
 // Documents opened join the workspace (an unnamed one starts with the first);

@@ -415,4 +415,24 @@ TEST(ToolArguments, VariablesTakeThePartsOfTheActiveDocument)
         EXPECT_EQ(row.expected, std::string(ExpandToolArguments(row.args, named))) << row.args;
 }
 
+// The program is quoted once in the command line, also when the user typed
+// the quotes a path with blanks needs.
+TEST(ToolArguments, CommandLineQuotesTheProgramOnce)
+{
+    struct {
+        const char* command;
+        const char* args;
+        const char* expected;
+    } table[] = {
+        {"cmd.exe", "/c dir", "\"cmd.exe\" /c dir"},
+        {"C:\\Program Files\\Tool\\t.exe", "-v", "\"C:\\Program Files\\Tool\\t.exe\" -v"},
+        {"\"C:\\Program Files\\Tool\\t.exe\"", "-v", "\"C:\\Program Files\\Tool\\t.exe\" -v"},
+        {"  \"C:\\Mes outils\\\xC3\xA9.bat\" ", "", "\"C:\\Mes outils\\\xC3\xA9.bat\" "},
+        {"\"", "", "\"\"\" "},
+        {"", "x", "\"\" x"},
+    };
+    for (const auto& row : table)
+        EXPECT_EQ(row.expected, std::string(ToolCommandLine(row.command, row.args))) << row.command;
+}
+
 } // namespace

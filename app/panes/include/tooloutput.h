@@ -28,8 +28,10 @@ public:
     // Empties the window, then shows the text (a report, not a tool's run).
     void ReplaceText(LPCSTR lpszText);
 
-    // Message that carries a piece of text to the window's thread.
+    // Message that carries a piece of text to the window's thread (wParam
+    // kFlushHeld: no text, the bytes held back are shown as they are).
     enum {
+        kFlushHeld = 1,
         WM_QM_APPENDOUTPUT = WM_APP + 0x115
     };
 
@@ -40,6 +42,7 @@ protected:
 
     void OnOutput(LPCSTR lpszOutput) override;
     void OnError(LPCSTR lpszError) override;
+    void OnChildEnded() override;
 
     DECLARE_MESSAGE_MAP()
 

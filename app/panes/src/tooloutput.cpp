@@ -97,21 +97,72 @@ size_t UnfinishedLetter(const std::string& text)
     return 0;
 }
 
+// The text with each byte that does not belong to a whole UTF-8 letter (text
+// in a code page) shown as U+FFFD: the window's conversion of such bytes is
+// not to be relied on (it can take the bytes after them as well).
+std::string WholeLetters(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    const size_t n = text.size();
+    for (size_t i = 0; i < n;) {
+        unsigned char ch = (unsigned char)text[i];
+        if (ch < 0x80) {
+            out += (char)ch;
+            ++i;
+            continue;
+        }
+        size_t nNeed = 0;
+        unsigned char lo = 0x80, hi = 0xBF;
+        if (ch >= 0xC2 && ch <= 0xDF) {
+            nNeed = 2;
+        } else if (ch >= 0xE0 && ch <= 0xEF) {
+            nNeed = 3;
+            if (ch == 0xE0)
+                lo = 0xA0;
+            else if (ch == 0xED)
+                hi = 0x9F;
+        } else if (ch >= 0xF0 && ch <= 0xF4) {
+            nNeed = 4;
+            if (ch == 0xF0)
+                lo = 0x90;
+            else if (ch == 0xF4)
+                hi = 0x8F;
+        }
+        bool bWhole = nNeed != 0 && i + nNeed <= n;
+        for (size_t k = 1; bWhole && k < nNeed; ++k) {
+            unsigned char c = (unsigned char)text[i + k];
+            bWhole = k == 1 ? (c >= lo && c <= hi) : (c >= 0x80 && c <= 0xBF);
+        }
+        if (bWhole) {
+            out.append(text, i, nNeed);
+            i += nNeed;
+        } else {
+            out += "\xEF\xBF\xBD";
+            ++i;
+        }
+    }
+    return out;
+}
+
 } // namespace
 
-LRESULT CProcessOutputView::OnAppendOutput(WPARAM, LPARAM lParam)
+LRESULT CProcessOutputView::OnAppendOutput(WPARAM wParam, LPARAM lParam)
 {
     LPCSTR lpszText = (LPCSTR)lParam;
-    if (lpszText == NULL || *lpszText == '\0')
+    const BOOL bFlush = wParam == kFlushHeld;
+    if (!bFlush && (lpszText == NULL || *lpszText == '\0'))
         return 0;
     // The window speaks UTF-8 and takes each piece on its own: a letter the
-    // piece ends inside waits for the rest of it.
-    std::string piece = m_strHeld + lpszText;
-    size_t nHeld = UnfinishedLetter(piece);
+    // piece ends inside waits for the rest of it. At the end of a run no
+    // rest comes (text in a code page, not UTF-8): what waits is shown.
+    std::string piece = m_strHeld + (bFlush || lpszText == NULL ? "" : lpszText);
+    size_t nHeld = bFlush ? 0 : UnfinishedLetter(piece);
     m_strHeld = piece.substr(piece.size() - nHeld);
     piece.resize(piece.size() - nHeld);
     if (piece.empty())
         return 0;
+    piece = WholeLetters(piece);
     // An edit control shows only CR LF as a line break: programs that write
     // bare LF get it widened. A CR that ended the previous piece pairs with
     // an LF that starts this one.
@@ -135,6 +186,15 @@ void CProcessOutputView::OnOutput(LPCSTR lpszOutput)
     if (m_bClosing)
         return;
     AppendText(lpszOutput);
+}
+
+void CProcessOutputView::OnChildEnded()
+{
+    // The last bytes of the run may still wait for the rest of a letter.
+    HWND hWnd = m_hWnd;
+    if (!m_bClosing && hWnd != NULL && ::IsWindow(hWnd))
+        ::SendMessageA(hWnd, WM_QM_APPENDOUTPUT, kFlushHeld, 0);
+    CProcessRedirector::OnChildEnded();
 }
 
 void CProcessOutputView::OnError(LPCSTR lpszError)

@@ -358,6 +358,26 @@ TEST_F(OutputViewTest, LettersCutBetweenPiecesStayWhole)
     EXPECT_EQ(Text(), "x\xE2\x82\xAC\xE6\x97\xA5y");
 }
 
+// Output in a code page, not UTF-8: each byte that is no UTF-8 letter shows
+// as one U+FFFD and takes nothing after it along; one that would start a
+// letter at the very end of the output is shown at the run's end, nothing
+// more is coming.
+TEST_F(OutputViewTest, CodePageLettersAreShownEachInItsPlace)
+{
+    auto codes = [](const std::wstring& w) {
+        std::string s;
+        for (wchar_t c : w)
+            s += std::to_string((unsigned)c) + " ";
+        return s;
+    };
+    ASSERT_TRUE(Run("ansi"));
+    ASSERT_TRUE(scitest::PumpUntil([&] { return running == 0; }, 15000));
+    scitest::PumpMessages();
+    std::wstring shown((size_t)GetWindowTextLengthW(view.m_hWnd) + 1, L'\0');
+    shown.resize((size_t)GetWindowTextW(view.m_hWnd, &shown[0], (int)shown.size()));
+    EXPECT_EQ(codes(shown), codes(L"\xFFFDt\xFFFD caf\xFFFD"));
+}
+
 TEST_F(OutputViewTest, StoppingAToolWhilePrintingDoesNotFreezeTheWindow)
 {
     ASSERT_TRUE(Run("flood"));

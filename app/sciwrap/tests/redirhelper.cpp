@@ -9,6 +9,8 @@
 //   rawlf       "a" LF "b" LF in binary mode (no CR)
 //   utf8        254 "a", then UTF-8 letters (the first one across the
 //               redirector's 255-byte pieces) and "-END", in binary mode
+//   ansi        "été café" in a code page (0xE9 for the accented
+//               letter, no line break), in binary mode
 #include <windows.h>
 
 #include <fcntl.h>
@@ -52,6 +54,9 @@ int main(int argc, char** argv)
         for (int i = 0; i < 254; ++i)
             fputc('a', stdout);
         fputs("\xC3\x84\xC3\x96\xE2\x82\xAC\xE6\x97\xA5-END", stdout);
+    } else if (strcmp(mode, "ansi") == 0) {
+        _setmode(_fileno(stdout), _O_BINARY);
+        fputs("\xE9t\xE9 caf\xE9", stdout);
     } else if (strcmp(mode, "stdin") == 0) {
         char buf[256];
         while (fgets(buf, sizeof(buf), stdin) != NULL) {
