@@ -3,6 +3,8 @@
 // encoding.h reads the head of a file), so the host build tests it too.
 #pragma once
 
+#include <cstddef>
+
 // Encoding codes shared by the open and save dialogs, the open options of the
 // application, the text document and the converters of textfile.h.
 enum TextEncoding {
@@ -35,3 +37,8 @@ bool DetectFileHead(const unsigned char* p, int n, long long nFileSize, int& nCo
 // at least one is longer than a byte. A sequence cut by the end of the bytes
 // is not held against them.
 bool IsUtf8Text(const unsigned char* p, int n);
+
+// The length (1 to 4) of the whole, legal UTF-8 letter the n bytes at p
+// start with; 0 when they start none (a stray or cut sequence, a byte of
+// text in a code page).
+int Utf8LetterLength(const unsigned char* p, size_t n);

@@ -179,6 +179,14 @@ int DetectCode(const unsigned char* p, int n, long long nFileSize, int& nMarkLen
 
 } // namespace
 
+int Utf8LetterLength(const unsigned char* p, size_t n)
+{
+    if (n == 0)
+        return 0;
+    const int nLength = TrailingBytes(p[0]) + 1;
+    return nLength <= 4 && (size_t)nLength <= n && IsLegalUtf8(p, nLength) ? nLength : 0;
+}
+
 bool DetectFileHead(const unsigned char* p, int n, long long nFileSize, int& nCode, int& nMarkLength)
 {
     nMarkLength = 0;

@@ -895,6 +895,31 @@ TEST(AnsiText, Utf8TextNeedsLegalSequencesAndOneOfSeveralBytes)
             << ::testing::PrintToString(c.bytes);
 }
 
+// The letter at the start of some bytes: its whole length when it is a
+// legal UTF-8 letter, 0 for a byte of a code page, a stray or cut sequence.
+TEST(AnsiText, Utf8LetterLengthIsTheWholeLegalLetterOrNone)
+{
+    const struct {
+        std::string bytes;
+        int length;
+    } cases[] = {
+        {"a", 1},
+        {"\xC3\xA9x", 2},
+        {"\xE2\x82\xAC", 3},
+        {"\xF0\x9F\x98\x80", 4},
+        {"\xE9 ", 0},         // a letter of a code page
+        {"\xA9", 0},          // a stray continuation byte
+        {"\xC0\xAF", 0},      // an overlong form
+        {"\xED\xA0\x80", 0},  // a surrogate half
+        {"\xF5\x80\x80\x80", 0}, // beyond the last letter
+        {"\xE2\x82", 0},      // cut by the end
+        {"", 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Utf8LetterLength(reinterpret_cast<const unsigned char*>(c.bytes.data()), c.bytes.size()), c.length)
+            << ::testing::PrintToString(c.bytes);
+}
+
 // A stamp taken at load or save tells whether another program changed the
 // file since: a new size, a new write time; the same file again does not.
 TEST(FileStamp, ChangesOfSizeOrTimeAreSeen)

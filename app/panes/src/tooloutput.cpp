@@ -1,6 +1,8 @@
 // tooloutput.cpp - the tool-output window.
 #include "tooloutput.h"
 
+#include "filehead.h"
+
 #include <qx/fonts.h>
 
 IMPLEMENT_DYNAMIC(CProcessOutputView, CQXEdit)
@@ -104,39 +106,13 @@ std::string WholeLetters(const std::string& text)
 {
     std::string out;
     out.reserve(text.size());
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(text.data());
     const size_t n = text.size();
     for (size_t i = 0; i < n;) {
-        unsigned char ch = (unsigned char)text[i];
-        if (ch < 0x80) {
-            out += (char)ch;
-            ++i;
-            continue;
-        }
-        size_t nNeed = 0;
-        unsigned char lo = 0x80, hi = 0xBF;
-        if (ch >= 0xC2 && ch <= 0xDF) {
-            nNeed = 2;
-        } else if (ch >= 0xE0 && ch <= 0xEF) {
-            nNeed = 3;
-            if (ch == 0xE0)
-                lo = 0xA0;
-            else if (ch == 0xED)
-                hi = 0x9F;
-        } else if (ch >= 0xF0 && ch <= 0xF4) {
-            nNeed = 4;
-            if (ch == 0xF0)
-                lo = 0x90;
-            else if (ch == 0xF4)
-                hi = 0x8F;
-        }
-        bool bWhole = nNeed != 0 && i + nNeed <= n;
-        for (size_t k = 1; bWhole && k < nNeed; ++k) {
-            unsigned char c = (unsigned char)text[i + k];
-            bWhole = k == 1 ? (c >= lo && c <= hi) : (c >= 0x80 && c <= 0xBF);
-        }
-        if (bWhole) {
-            out.append(text, i, nNeed);
-            i += nNeed;
+        const int nLetter = Utf8LetterLength(p + i, n - i);
+        if (nLetter > 0) {
+            out.append(text, i, (size_t)nLetter);
+            i += (size_t)nLetter;
         } else {
             out += "\xEF\xBF\xBD";
             ++i;
