@@ -384,8 +384,16 @@ TEST_F(EditingTest, TidyOnALegacyCodePagePageKeepsItsDeclaredCharacterSet)
     ASSERT_TRUE(qmtest::WaitUntil([&] { return ed.Text().find("</i></b>") != std::string::npos; }, 10000))
         << "[" << ed.Text() << "]";
     PostCommand(kCmdFileSave);
-    ASSERT_TRUE(qmtest::WaitUntil([&] { return qmtest::ReadWholeFile(path) != page; }, 10000));
-    const std::string saved = qmtest::ReadWholeFile(path);
+    // The save puts the new file in the old one's place: until it is there
+    // the name may read as nothing at all.
+    std::string saved;
+    ASSERT_TRUE(qmtest::WaitUntil(
+        [&] {
+            saved = qmtest::ReadWholeFile(path);
+            return saved.find("</i></b>") != std::string::npos;
+        },
+        10000))
+        << "[" << saved << "]";
     EXPECT_NE(saved.find("charset=iso-8859-1"), std::string::npos) << saved;
     EXPECT_EQ(saved.find("utf-8"), std::string::npos) << saved;
     EXPECT_NE(saved.find("<title>Caf\xe9</title>"), std::string::npos) << saved;
