@@ -1306,15 +1306,21 @@ TEST_F(MainFrameTest, CapturedCommandPromptEndsWithoutStop)
     EXPECT_EQ(0, Probe(frame, ID_TOOLS_STOP_USER_TOOL).enabled);
 }
 
+// The console program the tool tests run: it sits beside the test program.
+std::string RedirHelperPath()
+{
+    char szModule[MAX_PATH] = "";
+    GetModuleFileNameA(NULL, szModule, MAX_PATH);
+    const std::string module = szModule;
+    return module.substr(0, module.find_last_of('\\') + 1) + "qmsci_redirhelper.exe";
+}
+
 // Stop User Tool stops a tool that writes into a document, not only one
 // that writes into the Tool Window.
 TEST_F(MainFrameTest, StopUserToolStopsAToolWritingIntoADocument)
 {
     Create();
-    char szModule[MAX_PATH] = "";
-    GetModuleFileNameA(NULL, szModule, MAX_PATH);
-    std::string helper = szModule;
-    helper = helper.substr(0, helper.find_last_of('\\') + 1) + "qmsci_redirhelper.exe";
+    const std::string helper = RedirHelperPath();
     ASSERT_NE(GetFileAttributesA(helper.c_str()), INVALID_FILE_ATTRIBUTES) << helper;
     CToolRecord tool;
     tool.strCommand = helper.c_str();
@@ -1341,10 +1347,7 @@ TEST_F(MainFrameTest, StopUserToolStopsAToolWritingIntoADocument)
 TEST_F(MainFrameTest, ClosingTheWindowOfARunningToolFreesTheToolsMenu)
 {
     Create();
-    char szModule[MAX_PATH] = "";
-    GetModuleFileNameA(NULL, szModule, MAX_PATH);
-    std::string helper = szModule;
-    helper = helper.substr(0, helper.find_last_of('\\') + 1) + "qmsci_redirhelper.exe";
+    const std::string helper = RedirHelperPath();
     ASSERT_NE(GetFileAttributesA(helper.c_str()), INVALID_FILE_ATTRIBUTES) << helper;
     for (int nMode : {0, 1}) {
         SCOPED_TRACE(nMode);
