@@ -255,6 +255,22 @@ void BlankDoctype(std::string& text)
     }
 }
 
+// Where the markup that starts at the '<' at i ends when it is no tag (a
+// comment, a CDATA section, a processing instruction, a declaration); npos
+// when a tag starts there.
+size_t SkipOtherMarkup(const std::string& text, size_t i)
+{
+    if (StartsAt(text, i, "<!--"))
+        return SkipPast(text, i + 4, "-->");
+    if (StartsAt(text, i, "<![CDATA["))
+        return SkipPast(text, i + 9, "]]>");
+    if (StartsAt(text, i, "<?"))
+        return SkipPast(text, i + 2, "?>");
+    if (StartsAt(text, i, "<!"))
+        return SkipPast(text, i + 2, ">");
+    return std::string::npos;
+}
+
 bool IsXmlBlank(char c)
 {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
@@ -318,20 +334,9 @@ size_t FindLooseMarkup(const std::string& text, const char*& pszWhat)
             ++i;
             continue;
         }
-        if (StartsAt(text, i, "<!--")) {
-            i = SkipPast(text, i + 4, "-->");
-            continue;
-        }
-        if (StartsAt(text, i, "<![CDATA[")) {
-            i = SkipPast(text, i + 9, "]]>");
-            continue;
-        }
-        if (StartsAt(text, i, "<?")) {
-            i = SkipPast(text, i + 2, "?>");
-            continue;
-        }
-        if (StartsAt(text, i, "<!")) {
-            i = SkipPast(text, i + 2, ">");
+        const size_t nOther = SkipOtherMarkup(text, i);
+        if (nOther != std::string::npos) {
+            i = nOther;
             continue;
         }
         // A start or end tag: its name, then its attributes up to '>'.
@@ -407,16 +412,13 @@ std::string XmlCharacterData(const std::string& text)
             data += text[i++];
             continue;
         }
-        if (StartsAt(text, i, "<!--")) {
-            i = SkipPast(text, i + 4, "-->");
-        } else if (StartsAt(text, i, "<![CDATA[")) {
-            const size_t nEnd = SkipPast(text, i + 9, "]]>");
-            data.append(text, i + 9, (nEnd >= i + 12 && StartsAt(text, nEnd - 3, "]]>") ? nEnd - 3 : nEnd) - (i + 9));
-            i = nEnd;
-        } else if (StartsAt(text, i, "<?")) {
-            i = SkipPast(text, i + 2, "?>");
-        } else if (StartsAt(text, i, "<!")) {
-            i = SkipPast(text, i + 2, ">");
+        const size_t nOther = SkipOtherMarkup(text, i);
+        if (StartsAt(text, i, "<![CDATA[")) {
+            data.append(text, i + 9,
+                        (nOther >= i + 12 && StartsAt(text, nOther - 3, "]]>") ? nOther - 3 : nOther) - (i + 9));
+            i = nOther;
+        } else if (nOther != std::string::npos) {
+            i = nOther;
         } else {
             // A tag, to its '>' outside quoted attribute values.
             ++i;
