@@ -7,6 +7,8 @@
 #include "DialogTestSupport.h"
 #include "PaintTestSupport.h"
 
+#include <qmtest/screen.h>
+
 #include <qx/colordialog.h>
 #include <qx/colorpicker.h>
 #include <qx/fonts.h>
@@ -82,7 +84,10 @@ struct PickerTest : ::testing::Test {
         ASSERT_TRUE(host.CreateIndirect(tmpl.Get(), NULL));
         host.SetWindowPos(NULL, 120, 100, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
         host.ShowWindow(SW_SHOW);
-        ::SetForegroundWindow(host.GetSafeHwnd());
+        // The first window of the process may reach the display late on a
+        // loaded machine: a click sent before it is there goes past it.
+        ASSERT_TRUE(qmtest::PumpUntilForeground(host.GetSafeHwnd()));
+        qmtest::PumpUntilStillWindow(host.GetSafeHwnd());
         // The options pages' set-up.
         for (CQXColorPicker& p : host.pickers)
             p.ModifyPopupStyle(0, 0x26);
