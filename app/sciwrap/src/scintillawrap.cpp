@@ -336,12 +336,28 @@ Sci_Position CMFCScintilla::SearchRangeInRuns(LPCSTR lpszText, Sci_Position nLen
     // first, as a command that replaces match after match searches again
     // right after each one, and its next match is usually near.
     Sci_Position nRunLimit = 256;
+    // A line shorter than the shortest costly one needs no probe, and the
+    // lines that lie wholly within that many bytes are passed over at once.
+    const uint64_t nShortestCostly = guard.ShortestCostlyLine();
+    const Sci_Position nCheapSpan = nShortestCostly == 0 ? 0 : (Sci_Position)std::min<uint64_t>(nShortestCostly - 1, 1 << 30);
     for (;;) {
         // Probe lines from here until one holds a match, the run is long
         // enough or the target ends.
+        Sci_Position nWalked = nRunStart; // the run reaches this far so far
         for (;; nLine += nStep) {
+            // Pass over the cheap lines between here and the first byte past
+            // the cheap span, never beyond the run's limit: that byte's line
+            // is the next one looked at.
+            const Sci_Position nSpan = std::min(nCheapSpan, nRunLimit - (bBackward ? nRunStart - nWalked : nWalked - nRunStart));
+            if (nSpan > 0) {
+                const Sci_Position nBeyond = LineFromPosition(bBackward ? std::max(nWalked - nSpan, nLow)
+                                                                        : std::min(nWalked + nSpan, nHigh));
+                if (bBackward ? nBeyond < nLine : nBeyond > nLine)
+                    nLine = bBackward ? std::max(nBeyond, nLastLine) : std::min(nBeyond, nLastLine);
+            }
             const Sci_Position nStart = std::max(PositionFromLine(nLine), nLow);
             const Sci_Position nEnd = std::min(GetLineEndPosition(nLine), nHigh);
+            nWalked = bBackward ? nStart : nEnd;
             if (nEnd > nStart && guard.MayRunAway((size_t)(nEnd - nStart))) {
                 const char* pText = (const char*)Call(SCI_GETRANGEPOINTER, (uptr_t)nStart, nEnd - nStart);
                 const CRegexGuard::Outcome outcome =

@@ -349,9 +349,17 @@ TEST_F(EditorTest, RegexSearchInRunsOfLinesFindsWhatOneSearchFinds)
                                  "a" + std::string(1800, ' ') + "b", "end"};
     for (const std::string& line : lines)
         text += line + "\r\n";
-    // Enough short lines that the target is searched in several runs.
-    for (int i = 0; i < 4000; ++i)
+    // Enough short lines that the target is searched in several runs, and
+    // in the middle lines about as long as the shortest costly line of these
+    // patterns, which are passed over unprobed or probed by their length.
+    for (int i = 0; i < 4000; ++i) {
         text += "x = " + std::to_string(i % 10) + ";\r\n";
+        if (i == 2000)
+            for (size_t nLength : {100, 200, 220, 221, 222, 223, 224, 230, 240, 247, 248, 249, 250, 260, 300, 500}) {
+                text += "a" + std::string(nLength - 2, ' ') + "b\r\n";
+                text += std::string(nLength, 'q') + "\r\n";
+            }
+    }
     text += "last b";
     SetText(text);
     const Sci_Position n = editor.GetLength();
