@@ -574,7 +574,8 @@ TEST_F(TextDocTest, FailedSavesAreReportedAndKeepTheOriginal)
     EXPECT_EQ(ReadBytes(path), original);
     SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
 
-    // The folder is gone.
+    // The folder is gone: writing the file where it was fails with the
+    // message; a save asks for a name instead, and giving none keeps it all.
     std::string folder = m_temp.Path("gone");
     CreateDirectoryA(folder.c_str(), NULL);
     std::string inFolder = folder + "\\note.txt";
@@ -586,11 +587,21 @@ TEST_F(TextDocTest, FailedSavesAreReportedAndKeepTheOriginal)
     RemoveDirectoryA(folder.c_str());
     {
         qmtest::MessageBoxRecorder boxes;
-        EXPECT_FALSE(pGone->DoFileSave());
+        EXPECT_FALSE(pGone->DoSave(inFolder.c_str()));
         ASSERT_EQ(boxes.Texts().size(), 1u);
         EXPECT_NE(boxes.Texts()[0].find("Failed to create a new file"), std::string::npos) << boxes.Texts()[0];
     }
     EXPECT_TRUE(pGone->IsModified());
+    g_nPrompts = 0;
+    CDoodleDoc::SetSaveAsPrompt(&CancelledSaveAs);
+    {
+        qmtest::MessageBoxRecorder boxes;
+        EXPECT_FALSE(pGone->DoFileSave());
+        EXPECT_TRUE(boxes.Texts().empty()) << boxes.Texts()[0];
+    }
+    EXPECT_EQ(g_nPrompts, 1);
+    EXPECT_TRUE(pGone->IsModified());
+    EXPECT_EQ(std::string(pGone->GetPathName()), inFolder);
     EXPECT_FALSE(coretest::FileExists(folder));
 }
 
@@ -1126,6 +1137,56 @@ TEST_F(TextDocTest, SavingOverADeletedFileWritesItAgainAndSaysSo)
             EXPECT_TRUE(boxes.Texts().empty()) << boxes.Texts()[0];
         }
         EXPECT_EQ(pDoc->GetBackupStore().GetCount(), nBackups);
+    }
+    coretest::ClearProfile();
+}
+
+// The folder of an open document deleted or renamed on disk: saving cannot
+// write the file where it was, so a name is asked for, whether the user
+// saves or answers Yes when the document is closed. The text reaches the
+// chosen file and the document takes that name.
+TEST_F(TextDocTest, SavingAFileWhoseFolderIsGoneAsksForAName)
+{
+    struct Case {
+        const char* what;
+        bool bClosing; // saved through the question asked before closing
+    } cases[] = {{"save", false}, {"close", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string folder = m_temp.Path(std::string("project-") + c.what);
+        ASSERT_TRUE(CreateDirectoryA(folder.c_str(), NULL));
+        const std::string path = folder + "\\notes.txt";
+        WriteBytes(path, "first line\r\n");
+        CDoodleDoc* pDoc = Open(path);
+        ASSERT_NE(pDoc, nullptr);
+        CMFCScintilla& ed = Editor(pDoc);
+        ed.GotoPos(ed.GetLength());
+        Type(ed, "typed");
+        PumpMessages();
+        ASSERT_TRUE(DeleteFileA(path.c_str()));
+        ASSERT_TRUE(RemoveDirectoryA(folder.c_str()));
+
+        const std::string chosen = m_temp.Path(std::string("rescued-") + c.what + ".txt");
+        g_nPrompts = 0;
+        g_choice.strPath = chosen.c_str();
+        g_choice.strDefExt = "txt";
+        g_choice.nEncoding = ENC_ANSI;
+        g_choice.nEOLMode = EOL_CRLF;
+        CDoodleDoc::SetSaveAsPrompt(&ScriptedSaveAs);
+        {
+            qmtest::MessageBoxRecorder boxes(IDYES);
+            EXPECT_TRUE(c.bClosing ? pDoc->SaveModified() : pDoc->DoFileSave());
+            // Only the question before closing; no failure is reported.
+            EXPECT_EQ(boxes.Texts().size(), c.bClosing ? 1u : 0u);
+            for (const std::string& text : boxes.Texts())
+                EXPECT_EQ(text.find("Failed"), std::string::npos) << text;
+        }
+        EXPECT_EQ(g_nPrompts, 1);
+        EXPECT_EQ(ReadBytes(chosen), "first line\r\ntyped");
+        EXPECT_EQ(std::string(pDoc->GetPathName()), chosen);
+        EXPECT_FALSE(pDoc->IsModified());
+        EXPECT_EQ(GetFileAttributesA(folder.c_str()), INVALID_FILE_ATTRIBUTES);
+        pDoc->OnCloseDocument();
     }
     coretest::ClearProfile();
 }
