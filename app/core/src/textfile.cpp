@@ -68,6 +68,86 @@ CString FileBehindLinks(LPCSTR lpszPath)
     return narrow;
 }
 
+// The number of names (hard links) a file has; 1 when that cannot be told.
+DWORD LinkCount(LPCSTR lpszPath)
+{
+    HANDLE hFile = ::CreateFileA(lpszPath, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                 NULL, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
+    if (hFile == INVALID_HANDLE_VALUE)
+        return 1;
+    BY_HANDLE_FILE_INFORMATION info;
+    const BOOL bInfo = ::GetFileInformationByHandle(hFile, &info);
+    ::CloseHandle(hFile);
+    return bInfo && info.nNumberOfLinks > 1 ? info.nNumberOfLinks : 1;
+}
+
+// Writes the bytes of one file over another in place, so that the target
+// stays the same file under every name it has.
+BOOL CopyBytesInPlace(LPCSTR lpszFrom, LPCSTR lpszTo)
+{
+    HANDLE hFrom = ::CreateFileA(lpszFrom, GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING,
+                                 FILE_FLAG_SEQUENTIAL_SCAN, NULL);
+    if (hFrom == INVALID_HANDLE_VALUE)
+        return FALSE;
+    HANDLE hTo = ::CreateFileA(lpszTo, GENERIC_WRITE, FILE_SHARE_READ, NULL, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
+    if (hTo == INVALID_HANDLE_VALUE) {
+        DWORD dwErr = ::GetLastError();
+        ::CloseHandle(hFrom);
+        ::SetLastError(dwErr);
+        return FALSE;
+    }
+    std::vector<BYTE> buffer(1 << 20);
+    BOOL bOk = TRUE;
+    for (;;) {
+        DWORD nRead = 0;
+        if (!::ReadFile(hFrom, buffer.data(), (DWORD)buffer.size(), &nRead, NULL)) {
+            bOk = FALSE;
+            break;
+        }
+        if (nRead == 0)
+            break;
+        DWORD nWritten = 0;
+        if (!::WriteFile(hTo, buffer.data(), nRead, &nWritten, NULL) || nWritten != nRead) {
+            if (nWritten != nRead)
+                ::SetLastError(ERROR_WRITE_FAULT);
+            bOk = FALSE;
+            break;
+        }
+    }
+    if (bOk && !::SetEndOfFile(hTo))
+        bOk = FALSE;
+    DWORD dwErr = ::GetLastError();
+    if (!::CloseHandle(hTo) && bOk) {
+        bOk = FALSE;
+        dwErr = ::GetLastError();
+    }
+    ::CloseHandle(hFrom);
+    ::SetLastError(dwErr);
+    return bOk;
+}
+
+// A file with several names (hard links) is one file under all of them:
+// putting the new file in its place would give this name a file of its own
+// and leave the old text under the others. Its bytes are written over in
+// place instead, from the finished temporary file; the old bytes are kept
+// beside it until then, and put back when the writing fails midway.
+BOOL WriteOverLinkedFile(LPCSTR lpszTemp, LPCSTR lpszTarget)
+{
+    DWORD dwErr = ERROR_SUCCESS;
+    const CString undo = CreateTempFileBeside(lpszTarget);
+    if (undo.IsEmpty() || !::CopyFileA(lpszTarget, undo, FALSE)) {
+        dwErr = ::GetLastError();
+    } else if (!CopyBytesInPlace(lpszTemp, lpszTarget)) {
+        dwErr = ::GetLastError();
+        CopyBytesInPlace(undo, lpszTarget);
+    }
+    if (!undo.IsEmpty())
+        ::DeleteFileA(undo);
+    ::DeleteFileA(lpszTemp);
+    ::SetLastError(dwErr);
+    return dwErr == ERROR_SUCCESS;
+}
+
 } // namespace
 
 CString CreateTempFileBeside(LPCSTR lpszPath)
@@ -116,6 +196,8 @@ BOOL ReplaceFileWithTemp(LPCSTR lpszTemp, LPCSTR lpszTarget)
         ::SetLastError(ERROR_ACCESS_DENIED);
         return FALSE;
     }
+    if (LinkCount(lpszTarget) > 1)
+        return WriteOverLinkedFile(lpszTemp, lpszTarget);
     // A target that another program holds open without sharing cannot be
     // replaced; finding that out first leaves nothing half done.
     HANDLE hTarget = ::CreateFileA(lpszTarget, GENERIC_READ | DELETE,

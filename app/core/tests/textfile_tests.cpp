@@ -663,6 +663,49 @@ TEST(SafeSave, SavingThroughALinkWritesTheFileItNames)
     EXPECT_EQ(qmtest::FileNamesIn(temp.Path()), (std::vector<std::string>{"link.txt", "real.txt"}));
 }
 
+// A file with a second name (a hard link) is one file under both: a save
+// under either name changes the text under both, and the file keeps both
+// names. A save refused because another program holds the file changes
+// neither. No temporary file is left behind.
+TEST(SafeSave, AFileWithSeveralNamesGetsTheTextUnderEveryName)
+{
+    qmtest::TempDir temp;
+    const std::string first = temp.Path("first.txt");
+    const std::string second = temp.Path("second.txt");
+    WriteBytes(first, "old text that is longer than the new one\r\n");
+    ASSERT_TRUE(CreateHardLinkA(second.c_str(), first.c_str(), NULL)) << "error " << GetLastError();
+    struct Case {
+        const std::string& path;
+        int nEncoding;
+        const char* text;
+        const char* bytes;
+    } cases[] = {
+        {first, ENC_ANSI, "new\r\n", "new\r\n"},
+        {second, ENC_UTF8, "through the second name", "\xEF\xBB\xBFthrough the second name"},
+        {first, ENC_UTF16LE, "ab", "\xFF\xFE" "a\0b\0"},
+    };
+    TextFile file;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        CMemoryText text(c.text);
+        ASSERT_EQ(SaveText(file, c.path.c_str(), c.nEncoding, TRUE, text), TEXTIO_OK) << "error " << file.GetLastError();
+        const std::string bytes(c.bytes, c.nEncoding == ENC_UTF16LE ? 6 : strlen(c.bytes));
+        EXPECT_EQ(ReadBytes(first), bytes);
+        EXPECT_EQ(ReadBytes(second), bytes);
+    }
+    HANDLE hHold = CreateFileA(second.c_str(), GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
+    ASSERT_NE(hHold, INVALID_HANDLE_VALUE);
+    CMemoryText refused("refused");
+    EXPECT_NE(SaveText(file, first.c_str(), ENC_ANSI, FALSE, refused), TEXTIO_OK);
+    CloseHandle(hHold);
+    EXPECT_EQ(ReadBytes(first), std::string("\xFF\xFE" "a\0b\0", 6));
+    EXPECT_EQ(ReadBytes(second), std::string("\xFF\xFE" "a\0b\0", 6));
+    // Still one file: a change under one name shows under the other.
+    WriteBytes(second, "written elsewhere");
+    EXPECT_EQ(ReadBytes(first), "written elsewhere");
+    EXPECT_EQ(qmtest::FileNamesIn(temp.Path()), (std::vector<std::string>{"first.txt", "second.txt"}));
+}
+
 TEST(SafeSave, SinkFailureAndMissingFileAreReported)
 {
     struct RefusingSink : ITextSink {
