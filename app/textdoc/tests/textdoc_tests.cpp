@@ -1477,15 +1477,19 @@ TEST_F(TextDocTest, AChosenEncodingSkipsOnlyARealMark)
 
 // A file whose head is plain ASCII and whose first other letters come later:
 // UTF-8 there makes it a UTF-8 file (without mark), ANSI bytes keep it ANSI,
-// and an encoding the user chose is kept whatever follows.
+// and an encoding the user chose is kept whatever follows. "Later" is every
+// byte the head's UTF-8 scan did not judge: the last bytes of the head too,
+// which in a short file are the letters at its end.
 TEST_F(TextDocTest, LettersAfterAnAsciiHeadDecideBetweenUtf8AndAnsi)
 {
     std::string head;
     while (head.size() < 3000)
         head += "// plain ASCII comment line of the licence header\r\n";
+    const std::string headEnd = head.substr(0, 1020); // letters in the head's last bytes
     struct Case {
         const char* name;
-        std::string tail; // after the ASCII head
+        const std::string& ascii; // the ASCII the file starts with
+        std::string tail;         // after it
         const CTextOpenOptions* pOptions;
         std::string shownTail; // in the editor (UTF-8)
         int nEncoding;
@@ -1493,24 +1497,33 @@ TEST_F(TextDocTest, LettersAfterAnAsciiHeadDecideBetweenUtf8AndAnsi)
     };
     const CTextOpenOptions detectedByTheApp(ENC_ANSI, 0, FALSE, TRUE);
     const CTextOpenOptions chosenAnsi(ENC_ANSI, 0, FALSE);
+    const std::string cafe = "x = \"caf", price = "Price: 5 ";
     const Case cases[] = {
-        {"utf8", "caf\xC3\xA9 \xCE\xB1\r\n", NULL, "caf\xC3\xA9 \xCE\xB1\r\n", ENC_UTF8,
+        {"utf8", head, "caf\xC3\xA9 \xCE\xB1\r\n", NULL, "caf\xC3\xA9 \xCE\xB1\r\n", ENC_UTF8,
          "caf\xC3\xA9 \xCE\xB1\r\n\xC3\xBC"},
-        {"utf8 detected by the app", "caf\xC3\xA9\r\n", &detectedByTheApp, "caf\xC3\xA9\r\n", ENC_UTF8,
+        {"utf8 detected by the app", head, "caf\xC3\xA9\r\n", &detectedByTheApp, "caf\xC3\xA9\r\n", ENC_UTF8,
          "caf\xC3\xA9\r\n\xC3\xBC"},
-        {"ansi", "caf\xE9\r\n", NULL, "caf\xC3\xA9\r\n", ENC_ANSI, "caf\xE9\r\n\xFC"},
-        {"utf8 read as the chosen ansi", "caf\xC3\xA9\r\n", &chosenAnsi, "caf\xC3\x83\xC2\xA9\r\n", ENC_ANSI,
+        {"ansi", head, "caf\xE9\r\n", NULL, "caf\xC3\xA9\r\n", ENC_ANSI, "caf\xE9\r\n\xFC"},
+        {"utf8 read as the chosen ansi", head, "caf\xC3\xA9\r\n", &chosenAnsi, "caf\xC3\x83\xC2\xA9\r\n", ENC_ANSI,
          "caf\xC3\xA9\r\n\xFC"},
-    };
-    // What follows the head (the head itself must be there unchanged).
-    auto tail = [&](const std::string& text) {
-        return text.compare(0, head.size(), head) == 0 ? text.substr(head.size()) : "<head changed>";
+        {"utf8 in the last bytes of the head", headEnd, "\xC3\xA9t\xC3\xA9\r\n", NULL, "\xC3\xA9t\xC3\xA9\r\n",
+         ENC_UTF8, "\xC3\xA9t\xC3\xA9\r\n\xC3\xBC"},
+        {"short utf8 file, letter in its last line", cafe, "\xC3\xA9\";\r\n", NULL, "\xC3\xA9\";\r\n", ENC_UTF8,
+         "\xC3\xA9\";\r\n\xC3\xBC"},
+        {"short utf8 file, letter at its very end", price, "\xE2\x82\xAC", NULL, "\xE2\x82\xAC", ENC_UTF8,
+         "\xE2\x82\xAC\xC3\xBC"},
+        {"short ansi file, letter in its last line", cafe, "\xE9\";\r\n", NULL, "\xC3\xA9\";\r\n", ENC_ANSI,
+         "\xE9\";\r\n\xFC"},
     };
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        // What follows the ASCII start (which must be there unchanged).
+        auto tail = [&](const std::string& text) {
+            return text.compare(0, c.ascii.size(), c.ascii) == 0 ? text.substr(c.ascii.size()) : "<head changed>";
+        };
         std::string path = m_temp.Path("late" + std::to_string(n++) + ".txt");
-        WriteBytes(path, head + c.tail);
+        WriteBytes(path, c.ascii + c.tail);
         CDoodleDoc* pDoc = Open(path, c.pOptions);
         ASSERT_NE(pDoc, nullptr);
         EXPECT_EQ(tail(EditorText(Editor(pDoc))), c.shownTail);
