@@ -33,6 +33,12 @@ inline bool IsUtf16Encoding(int nEncoding) { return nEncoding == ENC_UTF16LE || 
 // binary: no encoding was found and the head holds a NUL byte.
 bool DetectFileHead(const unsigned char* p, int n, long long nFileSize, int& nCode, int& nMarkLength);
 
+// How many bytes at the start of a head of n bytes the UTF-8 scan of
+// DetectFileHead judges. The last ones are left out (a letter there may be
+// cut by the end of the head), and so is all of a head too short to scan:
+// letters from there on were never looked at.
+int Utf8ScanLength(int n);
+
 // Whether the n bytes at p read as UTF-8 text: every sequence is legal and
 // at least one is longer than a byte. A sequence cut by the end of the bytes
 // is not held against them.

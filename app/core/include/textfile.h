@@ -109,8 +109,10 @@ public:
 
     // --- writing ---
     // Starts writing lpszPath: the bytes go to a new temporary file in the
-    // same folder. FALSE when it cannot be created, or when the target is
-    // read-only or a folder (the target is untouched).
+    // same folder (in the user's temporary folder when that folder lets no
+    // new file be made but the target may be written). FALSE when it cannot
+    // be created, or when the target is read-only or a folder (the target is
+    // untouched).
     BOOL Create(LPCSTR lpszPath);
     // The handle of the file being written (or read).
     HANDLE GetHandle() const { return m_hFile; }
@@ -132,6 +134,7 @@ private:
     WIN32_FILE_ATTRIBUTE_DATA m_attributes;
     CString m_strTarget; // file being written
     CString m_strTemp;   // its temporary file
+    BOOL m_bInPlace;     // the target is written over in place on Commit
 };
 
 // ---------------------------------------------------------------------------

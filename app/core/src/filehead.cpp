@@ -150,10 +150,11 @@ int DetectCode(const unsigned char* p, int n, long long nFileSize, int& nMarkLen
             return ENC_UTF16BE;
     }
 
-    // 3. UTF-8 scan. The last five bytes of the head are left out: a
-    // sequence there may be cut by the head's end.
+    // 3. UTF-8 scan. The last bytes of the head are left out: a sequence
+    // there may be cut by the head's end.
     const int L = n - 1;
-    if (L > 5) {
+    const int nScanEnd = Utf8ScanLength(n);
+    if (nScanEnd > 0) {
         int nPos = 0;
         bool bMulti = false;
         bool bFailed = false;
@@ -166,7 +167,7 @@ int DetectCode(const unsigned char* p, int n, long long nFileSize, int& nMarkLen
             if (nLen > 1)
                 bMulti = true;
             nPos += nLen;
-            if (5 + nPos >= L)
+            if (nPos >= nScanEnd)
                 break;
         }
         if (!bFailed && bMulti)
@@ -178,6 +179,13 @@ int DetectCode(const unsigned char* p, int n, long long nFileSize, int& nMarkLen
 }
 
 } // namespace
+
+int Utf8ScanLength(int n)
+{
+    // The scan takes sequences while five bytes are left before the head's
+    // last byte, and does not run at all on a head of six bytes or fewer.
+    return n > 6 ? n - 6 : 0;
+}
 
 int Utf8LetterLength(const unsigned char* p, size_t n)
 {

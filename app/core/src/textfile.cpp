@@ -68,6 +68,111 @@ CString FileBehindLinks(LPCSTR lpszPath)
     return narrow;
 }
 
+// A new empty file with a unique name in the user's temporary folder; empty
+// on failure.
+CString CreateTempFileInTempFolder()
+{
+    WCHAR szFolder[MAX_PATH + 1];
+    const DWORD n = ::GetTempPathW(MAX_PATH + 1, szFolder);
+    if (n == 0 || n > MAX_PATH)
+        return CString();
+    CString folder = fx::ToNarrow(szFolder);
+    if (folder.IsEmpty())
+        return CString();
+    // CreateTempFileBeside takes the folder of the path it is given.
+    return CreateTempFileBeside(folder + "x");
+}
+
+// Whether an existing file may be opened for writing.
+bool CanWriteInPlace(LPCSTR lpszPath)
+{
+    HANDLE hFile = ::CreateFileA(lpszPath, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, OPEN_EXISTING,
+                                 FILE_ATTRIBUTE_NORMAL, NULL);
+    if (hFile == INVALID_HANDLE_VALUE)
+        return false;
+    ::CloseHandle(hFile);
+    return true;
+}
+
+// The number of names (hard links) a file has; 1 when that cannot be told.
+DWORD LinkCount(LPCSTR lpszPath)
+{
+    HANDLE hFile = ::CreateFileA(lpszPath, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                 NULL, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
+    if (hFile == INVALID_HANDLE_VALUE)
+        return 1;
+    BY_HANDLE_FILE_INFORMATION info;
+    const BOOL bInfo = ::GetFileInformationByHandle(hFile, &info);
+    ::CloseHandle(hFile);
+    return bInfo && info.nNumberOfLinks > 1 ? info.nNumberOfLinks : 1;
+}
+
+// Writes the bytes of one file over another in place, so that the target
+// stays the same file under every name it has.
+BOOL CopyBytesInPlace(LPCSTR lpszFrom, LPCSTR lpszTo)
+{
+    HANDLE hFrom = ::CreateFileA(lpszFrom, GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING,
+                                 FILE_FLAG_SEQUENTIAL_SCAN, NULL);
+    if (hFrom == INVALID_HANDLE_VALUE)
+        return FALSE;
+    HANDLE hTo = ::CreateFileA(lpszTo, GENERIC_WRITE, FILE_SHARE_READ, NULL, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
+    if (hTo == INVALID_HANDLE_VALUE) {
+        DWORD dwErr = ::GetLastError();
+        ::CloseHandle(hFrom);
+        ::SetLastError(dwErr);
+        return FALSE;
+    }
+    std::vector<BYTE> buffer(1 << 20);
+    BOOL bOk = TRUE;
+    for (;;) {
+        DWORD nRead = 0;
+        if (!::ReadFile(hFrom, buffer.data(), (DWORD)buffer.size(), &nRead, NULL)) {
+            bOk = FALSE;
+            break;
+        }
+        if (nRead == 0)
+            break;
+        DWORD nWritten = 0;
+        if (!::WriteFile(hTo, buffer.data(), nRead, &nWritten, NULL) || nWritten != nRead) {
+            if (nWritten != nRead)
+                ::SetLastError(ERROR_WRITE_FAULT);
+            bOk = FALSE;
+            break;
+        }
+    }
+    if (bOk && !::SetEndOfFile(hTo))
+        bOk = FALSE;
+    DWORD dwErr = ::GetLastError();
+    if (!::CloseHandle(hTo) && bOk) {
+        bOk = FALSE;
+        dwErr = ::GetLastError();
+    }
+    ::CloseHandle(hFrom);
+    ::SetLastError(dwErr);
+    return bOk;
+}
+
+// Writes the finished temporary file over the target in place. The old
+// bytes are kept in a copy until then (beside the target, or in the user's
+// temporary folder when bUndoInTempFolder), and put back when the writing
+// fails midway. The temporary file is deleted either way.
+BOOL WriteOverInPlace(LPCSTR lpszTemp, LPCSTR lpszTarget, BOOL bUndoInTempFolder)
+{
+    DWORD dwErr = ERROR_SUCCESS;
+    const CString undo = bUndoInTempFolder ? CreateTempFileInTempFolder() : CreateTempFileBeside(lpszTarget);
+    if (undo.IsEmpty() || !::CopyFileA(lpszTarget, undo, FALSE)) {
+        dwErr = ::GetLastError();
+    } else if (!CopyBytesInPlace(lpszTemp, lpszTarget)) {
+        dwErr = ::GetLastError();
+        CopyBytesInPlace(undo, lpszTarget);
+    }
+    if (!undo.IsEmpty())
+        ::DeleteFileA(undo);
+    ::DeleteFileA(lpszTemp);
+    ::SetLastError(dwErr);
+    return dwErr == ERROR_SUCCESS;
+}
+
 } // namespace
 
 CString CreateTempFileBeside(LPCSTR lpszPath)
@@ -116,6 +221,12 @@ BOOL ReplaceFileWithTemp(LPCSTR lpszTemp, LPCSTR lpszTarget)
         ::SetLastError(ERROR_ACCESS_DENIED);
         return FALSE;
     }
+    // A file with several names (hard links) is one file under all of them:
+    // putting the new file in its place would give this name a file of its
+    // own and leave the old text under the others. It is written over in
+    // place instead.
+    if (LinkCount(lpszTarget) > 1)
+        return WriteOverInPlace(lpszTemp, lpszTarget, FALSE);
     // A target that another program holds open without sharing cannot be
     // replaced; finding that out first leaves nothing half done.
     HANDLE hTarget = ::CreateFileA(lpszTarget, GENERIC_READ | DELETE,
@@ -190,7 +301,8 @@ BOOL WriteFileSafely(LPCSTR lpszPath, const void* pData, size_t nLength)
 // TextFile
 
 TextFile::TextFile()
-    : m_hFile(INVALID_HANDLE_VALUE), m_nChunkLength(0), m_bReadError(FALSE), m_bWriting(FALSE), m_dwError(0)
+    : m_hFile(INVALID_HANDLE_VALUE), m_nChunkLength(0), m_bReadError(FALSE), m_bWriting(FALSE), m_dwError(0),
+      m_bInPlace(FALSE)
 {
     memset(&m_attributes, 0, sizeof(m_attributes));
 }
@@ -377,6 +489,7 @@ BOOL TextFile::Create(LPCSTR lpszPath)
     Close();
     m_strTarget.Empty();
     m_strTemp.Empty();
+    m_bInPlace = FALSE;
     if (lpszPath == NULL || *lpszPath == '\0') {
         m_dwError = ERROR_INVALID_NAME;
         return FALSE;
@@ -388,18 +501,34 @@ BOOL TextFile::Create(LPCSTR lpszPath)
     }
     const CString target = FileBehindLinks(lpszPath);
     CString temp = CreateTempFileBeside(target);
-    if (temp.IsEmpty()) {
-        m_dwError = ::GetLastError();
-        return FALSE;
-    }
-    m_hFile = ::CreateFileA(temp, GENERIC_WRITE, FILE_SHARE_READ, NULL, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
+    BOOL bInPlace = FALSE;
+    m_hFile = temp.IsEmpty() ? INVALID_HANDLE_VALUE
+                             : ::CreateFileA(temp, GENERIC_WRITE, FILE_SHARE_READ, NULL, CREATE_ALWAYS,
+                                             FILE_ATTRIBUTE_NORMAL, NULL);
     if (m_hFile == INVALID_HANDLE_VALUE) {
         m_dwError = ::GetLastError();
-        ::DeleteFileA(temp);
-        return FALSE;
+        if (!temp.IsEmpty())
+            ::DeleteFileA(temp);
+        // A folder may let no new file be made in it and still let its
+        // files be written (the rights of a shared or program folder): the
+        // new text is then put together in the user's temporary folder and
+        // written over the file in place.
+        if (dwAttrs == INVALID_FILE_ATTRIBUTES || !CanWriteInPlace(target))
+            return FALSE;
+        temp = CreateTempFileInTempFolder();
+        if (temp.IsEmpty())
+            return FALSE;
+        m_hFile = ::CreateFileA(temp, GENERIC_WRITE, FILE_SHARE_READ, NULL, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
+        if (m_hFile == INVALID_HANDLE_VALUE) {
+            m_dwError = ::GetLastError();
+            ::DeleteFileA(temp);
+            return FALSE;
+        }
+        bInPlace = TRUE;
     }
     m_strTarget = target;
     m_strTemp = temp;
+    m_bInPlace = bInPlace;
     m_bWriting = TRUE;
     return TRUE;
 }
@@ -418,7 +547,7 @@ BOOL TextFile::Commit()
         ::DeleteFileA(m_strTemp);
         return FALSE;
     }
-    if (!ReplaceFileWithTemp(m_strTemp, m_strTarget)) {
+    if (m_bInPlace ? !WriteOverInPlace(m_strTemp, m_strTarget, TRUE) : !ReplaceFileWithTemp(m_strTemp, m_strTarget)) {
         m_dwError = ::GetLastError();
         return FALSE;
     }

@@ -610,6 +610,39 @@ TEST(SafeSave, LongPathsInOtherScriptsAreWrittenAndRead)
     EXPECT_EQ(qmtest::FileNamesIn(folder), std::vector<std::string>{letters.substr(0, 30) + ".txt"});
 }
 
+// Wine's calls into the system it runs on, for what a test can only set up
+// there: the system's name of a path, and running one of its programs
+// (found on its PATH, waited for). Empty and false where they are missing.
+static std::string UnixName(const std::string& path)
+{
+    typedef char*(CDECL * UnixNameFn)(LPCWSTR);
+    auto pfnUnixName = (UnixNameFn)(void*)::GetProcAddress(::GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name");
+    std::string name;
+    if (pfnUnixName == NULL)
+        return name;
+    if (char* p = pfnUnixName(fx::ToWide(path.c_str()).GetString())) {
+        name = p;
+        ::HeapFree(::GetProcessHeap(), 0, p);
+    }
+    return name;
+}
+
+static bool RunUnixProgram(std::vector<std::string> args)
+{
+    typedef LONG(CDECL * SpawnFn)(char* const argv[], int wait);
+    auto pfnSpawn = (SpawnFn)(void*)::GetProcAddress(::GetModuleHandleA("ntdll.dll"), "__wine_unix_spawnvp");
+    if (pfnSpawn == NULL || args.empty())
+        return false;
+    std::vector<char*> argv;
+    for (std::string& arg : args) {
+        if (arg.empty())
+            return false;
+        argv.push_back(&arg[0]);
+    }
+    argv.push_back(NULL);
+    return pfnSpawn(argv.data(), 1) == 0;
+}
+
 // Makes a symbolic link to a file; false when none can be made. Windows
 // makes it itself (with the right to make links, or in developer mode);
 // Wine reports success for that call without making a link, but follows the
@@ -620,25 +653,8 @@ static bool MakeFileLink(const std::string& link, const std::string& target)
     if (::CreateSymbolicLinkA(link.c_str(), target.c_str(), SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE) &&
         ::GetFileAttributesA(link.c_str()) != INVALID_FILE_ATTRIBUTES)
         return true;
-    typedef char*(CDECL * UnixNameFn)(LPCWSTR);
-    typedef LONG(CDECL * SpawnFn)(char* const argv[], int wait);
-    auto pfnUnixName = (UnixNameFn)(void*)::GetProcAddress(::GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name");
-    auto pfnSpawn = (SpawnFn)(void*)::GetProcAddress(::GetModuleHandleA("ntdll.dll"), "__wine_unix_spawnvp");
-    if (pfnUnixName == NULL || pfnSpawn == NULL)
-        return false;
-    auto unixName = [&](const std::string& path) {
-        std::string name;
-        if (char* p = pfnUnixName(fx::ToWide(path.c_str()).GetString())) {
-            name = p;
-            ::HeapFree(::GetProcessHeap(), 0, p);
-        }
-        return name;
-    };
-    std::string unixTarget = unixName(target), unixLink = unixName(link);
-    if (unixTarget.empty() || unixLink.empty())
-        return false;
-    char* argv[] = {(char*)"/bin/ln", (char*)"-s", &unixTarget[0], &unixLink[0], NULL};
-    return pfnSpawn(argv, 1) == 0 && ::GetFileAttributesA(link.c_str()) != INVALID_FILE_ATTRIBUTES;
+    return RunUnixProgram({"/bin/ln", "-s", UnixName(target), UnixName(link)}) &&
+           ::GetFileAttributesA(link.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 // A file saved through a symbolic link: the file the link names gets the
@@ -661,6 +677,106 @@ TEST(SafeSave, SavingThroughALinkWritesTheFileItNames)
     ASSERT_EQ(SaveText(file, link.c_str(), ENC_ANSI, FALSE, text), TEXTIO_OK);
     EXPECT_EQ(ReadBytes(real), "newer");
     EXPECT_EQ(qmtest::FileNamesIn(temp.Path()), (std::vector<std::string>{"link.txt", "real.txt"}));
+}
+
+// A file with a second name (a hard link) is one file under both: a save
+// under either name changes the text under both, and the file keeps both
+// names. A save refused because another program holds the file changes
+// neither. No temporary file is left behind.
+TEST(SafeSave, AFileWithSeveralNamesGetsTheTextUnderEveryName)
+{
+    qmtest::TempDir temp;
+    const std::string first = temp.Path("first.txt");
+    const std::string second = temp.Path("second.txt");
+    WriteBytes(first, "old text that is longer than the new one\r\n");
+    ASSERT_TRUE(CreateHardLinkA(second.c_str(), first.c_str(), NULL)) << "error " << GetLastError();
+    struct Case {
+        const std::string& path;
+        int nEncoding;
+        const char* text;
+        const char* bytes;
+    } cases[] = {
+        {first, ENC_ANSI, "new\r\n", "new\r\n"},
+        {second, ENC_UTF8, "through the second name", "\xEF\xBB\xBFthrough the second name"},
+        {first, ENC_UTF16LE, "ab", "\xFF\xFE" "a\0b\0"},
+    };
+    TextFile file;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        CMemoryText text(c.text);
+        ASSERT_EQ(SaveText(file, c.path.c_str(), c.nEncoding, TRUE, text), TEXTIO_OK) << "error " << file.GetLastError();
+        const std::string bytes(c.bytes, c.nEncoding == ENC_UTF16LE ? 6 : strlen(c.bytes));
+        EXPECT_EQ(ReadBytes(first), bytes);
+        EXPECT_EQ(ReadBytes(second), bytes);
+    }
+    HANDLE hHold = CreateFileA(second.c_str(), GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
+    ASSERT_NE(hHold, INVALID_HANDLE_VALUE);
+    CMemoryText refused("refused");
+    EXPECT_NE(SaveText(file, first.c_str(), ENC_ANSI, FALSE, refused), TEXTIO_OK);
+    CloseHandle(hHold);
+    EXPECT_EQ(ReadBytes(first), std::string("\xFF\xFE" "a\0b\0", 6));
+    EXPECT_EQ(ReadBytes(second), std::string("\xFF\xFE" "a\0b\0", 6));
+    // Still one file: a change under one name shows under the other.
+    WriteBytes(second, "written elsewhere");
+    EXPECT_EQ(ReadBytes(first), "written elsewhere");
+    EXPECT_EQ(qmtest::FileNamesIn(temp.Path()), (std::vector<std::string>{"first.txt", "second.txt"}));
+}
+
+// Closes a folder to new files, or opens it again; false when that cannot
+// be done here. Under Wine the folder is made immutable on the system it
+// runs on (which even its administrator cannot add files to), while the
+// files in it can still be written.
+static bool SetFolderClosed(const std::string& folder, bool bClosed)
+{
+    return RunUnixProgram({"/usr/bin/chattr", bClosed ? "+i" : "-i", UnixName(folder)});
+}
+
+// A folder that lets no new file be made in it, holding a file that may be
+// written (the rights of a shared or program folder): the file is saved, in
+// place, in any encoding, and nothing is left in the folder. A save that
+// another program holding the file refuses leaves it as it was.
+TEST(SafeSave, AFileInAFolderThatTakesNoNewFilesIsWrittenInPlace)
+{
+    qmtest::TempDir temp;
+    const std::string folder = temp.Path("closed");
+    ASSERT_TRUE(CreateDirectoryA(folder.c_str(), NULL));
+    const std::string path = folder + "\\settings.ini";
+    WriteBytes(path, "[old]\r\nvalue=1 with a longer line than the new text\r\n");
+    if (!SetFolderClosed(folder, true))
+        GTEST_SKIP() << "platform limit: no folder can be closed to new files on this system";
+    struct Reopen {
+        std::string folder;
+        ~Reopen() { SetFolderClosed(folder, false); }
+    } reopen{folder};
+    HANDLE hNew = CreateFileA((folder + "\\new.txt").c_str(), GENERIC_WRITE, 0, NULL, CREATE_NEW, 0, NULL);
+    if (hNew != INVALID_HANDLE_VALUE)
+        CloseHandle(hNew);
+    ASSERT_EQ(hNew, INVALID_HANDLE_VALUE) << "the folder still takes new files: " << UnixName(folder);
+
+    struct Case {
+        int nEncoding;
+        BOOL bMark;
+        const char* text;
+        std::string bytes;
+    } cases[] = {
+        {ENC_ANSI, FALSE, "[new]\r\n", "[new]\r\n"},
+        {ENC_UTF8, TRUE, "[caf\xC3\xA9]\r\n", "\xEF\xBB\xBF[caf\xC3\xA9]\r\n"},
+        {ENC_UTF16LE, TRUE, "ab", std::string("\xFF\xFE" "a\0b\0", 6)},
+    };
+    TextFile file;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        CMemoryText text(c.text);
+        EXPECT_EQ(SaveText(file, path.c_str(), c.nEncoding, c.bMark, text), TEXTIO_OK) << "error " << file.GetLastError();
+        EXPECT_EQ(ReadBytes(path), c.bytes);
+    }
+    HANDLE hHold = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
+    ASSERT_NE(hHold, INVALID_HANDLE_VALUE);
+    CMemoryText refused("refused");
+    EXPECT_NE(SaveText(file, path.c_str(), ENC_ANSI, FALSE, refused), TEXTIO_OK);
+    CloseHandle(hHold);
+    EXPECT_EQ(ReadBytes(path), cases[2].bytes);
+    EXPECT_EQ(qmtest::FileNamesIn(folder), std::vector<std::string>{"settings.ini"});
 }
 
 TEST(SafeSave, SinkFailureAndMissingFileAreReported)

@@ -97,4 +97,7 @@ protected:
 
     HICON m_hIcon;
     CString m_strPath;
+    // The two flags as the file had them when the dialog opened.
+    BOOL m_bFoundReadOnly = FALSE;
+    BOOL m_bFoundHidden = FALSE;
 };

@@ -13,6 +13,7 @@ namespace {
 const char kSettingsSection[] = "Settings";
 const char kFilterIndexEntry[] = "FilterIndex";
 const char kUnknown[] = "Unknown";
+const char kAttributesFailedFormat[] = "The attributes of \"%s\" could not be changed.";
 
 const char* const kMonthNames[12] = {"January", "February", "March", "April", "May", "June",
                                      "July", "August", "September", "October", "November", "December"};
@@ -219,6 +220,8 @@ BOOL CFileInfoDialog::OnInitDialog()
         m_strAccessed = FormatFileTime(fd.ftLastAccessTime);
         m_bReadOnly = (fd.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
         m_bHidden = (fd.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN) != 0;
+        m_bFoundReadOnly = m_bReadOnly;
+        m_bFoundHidden = m_bHidden;
         SetDlgItemText(IDC_INFO_NAME, strName);
         SetDlgItemText(IDC_INFO_FOLDER, strFolder);
     } else {
@@ -269,7 +272,10 @@ BOOL CFileInfoDialog::OnCommand(WPARAM wParam, LPARAM lParam)
 void CFileInfoDialog::OnOK()
 {
     DWORD dwAttributes = m_strPath.IsEmpty() ? INVALID_FILE_ATTRIBUTES : ::GetFileAttributesA(m_strPath);
-    // A file that is not there has no attributes to change.
+    // A file that is not there has no attributes to change; that is only
+    // worth a word when a change was asked for.
+    BOOL bFailed = dwAttributes == INVALID_FILE_ATTRIBUTES &&
+                   (m_bReadOnly != m_bFoundReadOnly || m_bHidden != m_bFoundHidden);
     if (dwAttributes != INVALID_FILE_ATTRIBUTES) {
         DWORD dwNew = dwAttributes;
         if (m_bReadOnly)
@@ -280,8 +286,16 @@ void CFileInfoDialog::OnOK()
             dwNew |= FILE_ATTRIBUTE_HIDDEN;
         else
             dwNew &= ~(DWORD)FILE_ATTRIBUTE_HIDDEN;
-        if (dwNew != dwAttributes)
-            ::SetFileAttributesA(m_strPath, dwNew);
+        if (dwNew != dwAttributes && !::SetFileAttributesA(m_strPath, dwNew))
+            bFailed = TRUE;
+    }
+    if (bFailed) {
+        // The dialog stays open: the boxes still show what was asked for,
+        // and Cancel leaves.
+        CString strMsg;
+        strMsg.Format(kAttributesFailedFormat, m_strPath.GetString());
+        AfxMessageBox(strMsg, MB_ICONEXCLAMATION);
+        return;
     }
     CDialog::OnOK();
 }

@@ -469,9 +469,13 @@ BOOL CDoodleDoc::LoadFile(LPCSTR lpszPathName, BOOL bForceReadOnly, BOOL bEncodi
     };
     CAnsiDecodingSink ansiSink(sink);
     const bool bAnsi = m_nEncoding == ENC_ANSI;
-    // The head told ANSI from ASCII alone: UTF-8 further on is UTF-8.
-    if (bAnsi && bEncodingDetected)
-        ansiSink.AllowUtf8From(FileHeadDetector::HEAD_SIZE);
+    // The head told ANSI from ASCII alone: UTF-8 in the bytes its scan did
+    // not judge (after the head, and in the head's last bytes, which are all
+    // of a short file's letters at its end) is UTF-8.
+    if (bAnsi && bEncodingDetected) {
+        const ULONGLONG nHead = std::min<ULONGLONG>(FileHeadDetector::HEAD_SIZE, nSize);
+        ansiSink.AllowUtf8From((ULONGLONG)Utf8ScanLength((int)nHead));
+    }
     TextIoResult result =
         ReadAllText(m_file, m_nEncoding, m_nMarkLength, bAnsi ? (ITextSink&)ansiSink : sink, progress);
     if (bAnsi && (result == TEXTIO_OK || result == TEXTIO_LOSSY) && !ansiSink.Finish())

@@ -289,6 +289,51 @@ TEST(FileInfoDialog, ReadOnlyClicksFlipTheAttribute)
     }
 }
 
+// A change the file does not take (the file went away while the dialog was
+// open) is reported and the dialog stays open with the change still asked
+// for; Cancel leaves. OK without a change closes as before.
+TEST(FileInfoDialog, AnAttributeChangeThatFailsIsReported)
+{
+    qmtest::TempDir temp;
+    std::string path = temp.Path("vanishing.txt");
+    for (bool bChange : {true, false}) {
+        SCOPED_TRACE(bChange ? "read-only ticked" : "nothing changed");
+        WriteBytes(path, "text");
+        CFileInfoDialog dlg(path.c_str());
+        HWND hDlg = NULL;
+        bool bStillOpen = false;
+        qmtest::MessageBoxRecorder boxes(IDOK);
+        std::vector<Step> steps = {[&] { return (hDlg = FindDialog("File Properties")) != NULL; }};
+        if (bChange)
+            steps.push_back([&] {
+                Click(hDlg, IDC_INFO_READONLY);
+                return true;
+            });
+        steps.push_back([&] {
+            EXPECT_TRUE(DeleteFileA(path.c_str()));
+            Click(hDlg, IDOK);
+            return true;
+        });
+        if (bChange)
+            steps.push_back([&] {
+                bStillOpen = IsWindow(hDlg) && IsWindowVisible(hDlg);
+                Click(hDlg, IDCANCEL);
+                return true;
+            });
+        ModalScript script(steps);
+        EXPECT_EQ(dlg.DoModal(), bChange ? IDCANCEL : IDOK);
+        EXPECT_TRUE(script.Finished());
+        if (bChange) {
+            EXPECT_TRUE(bStillOpen);
+            EXPECT_TRUE(dlg.m_bReadOnly);
+            ASSERT_EQ(boxes.Texts().size(), 1u);
+            EXPECT_EQ(boxes.Texts()[0], "The attributes of \"" + path + "\" could not be changed.");
+        } else {
+            EXPECT_TRUE(boxes.Texts().empty()) << boxes.Texts()[0];
+        }
+    }
+}
+
 // Files of 2 GB and more show their whole size.
 TEST(FileInfoDialog, LargeFilesShowTheirWholeSize)
 {

@@ -574,7 +574,8 @@ TEST_F(TextDocTest, FailedSavesAreReportedAndKeepTheOriginal)
     EXPECT_EQ(ReadBytes(path), original);
     SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
 
-    // The folder is gone.
+    // The folder is gone: writing the file where it was fails with the
+    // message; a save asks for a name instead, and giving none keeps it all.
     std::string folder = m_temp.Path("gone");
     CreateDirectoryA(folder.c_str(), NULL);
     std::string inFolder = folder + "\\note.txt";
@@ -586,11 +587,21 @@ TEST_F(TextDocTest, FailedSavesAreReportedAndKeepTheOriginal)
     RemoveDirectoryA(folder.c_str());
     {
         qmtest::MessageBoxRecorder boxes;
-        EXPECT_FALSE(pGone->DoFileSave());
+        EXPECT_FALSE(pGone->DoSave(inFolder.c_str()));
         ASSERT_EQ(boxes.Texts().size(), 1u);
         EXPECT_NE(boxes.Texts()[0].find("Failed to create a new file"), std::string::npos) << boxes.Texts()[0];
     }
     EXPECT_TRUE(pGone->IsModified());
+    g_nPrompts = 0;
+    CDoodleDoc::SetSaveAsPrompt(&CancelledSaveAs);
+    {
+        qmtest::MessageBoxRecorder boxes;
+        EXPECT_FALSE(pGone->DoFileSave());
+        EXPECT_TRUE(boxes.Texts().empty()) << boxes.Texts()[0];
+    }
+    EXPECT_EQ(g_nPrompts, 1);
+    EXPECT_TRUE(pGone->IsModified());
+    EXPECT_EQ(std::string(pGone->GetPathName()), inFolder);
     EXPECT_FALSE(coretest::FileExists(folder));
 }
 
@@ -1130,6 +1141,56 @@ TEST_F(TextDocTest, SavingOverADeletedFileWritesItAgainAndSaysSo)
     coretest::ClearProfile();
 }
 
+// The folder of an open document deleted or renamed on disk: saving cannot
+// write the file where it was, so a name is asked for, whether the user
+// saves or answers Yes when the document is closed. The text reaches the
+// chosen file and the document takes that name.
+TEST_F(TextDocTest, SavingAFileWhoseFolderIsGoneAsksForAName)
+{
+    struct Case {
+        const char* what;
+        bool bClosing; // saved through the question asked before closing
+    } cases[] = {{"save", false}, {"close", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string folder = m_temp.Path(std::string("project-") + c.what);
+        ASSERT_TRUE(CreateDirectoryA(folder.c_str(), NULL));
+        const std::string path = folder + "\\notes.txt";
+        WriteBytes(path, "first line\r\n");
+        CDoodleDoc* pDoc = Open(path);
+        ASSERT_NE(pDoc, nullptr);
+        CMFCScintilla& ed = Editor(pDoc);
+        ed.GotoPos(ed.GetLength());
+        Type(ed, "typed");
+        PumpMessages();
+        ASSERT_TRUE(DeleteFileA(path.c_str()));
+        ASSERT_TRUE(RemoveDirectoryA(folder.c_str()));
+
+        const std::string chosen = m_temp.Path(std::string("rescued-") + c.what + ".txt");
+        g_nPrompts = 0;
+        g_choice.strPath = chosen.c_str();
+        g_choice.strDefExt = "txt";
+        g_choice.nEncoding = ENC_ANSI;
+        g_choice.nEOLMode = EOL_CRLF;
+        CDoodleDoc::SetSaveAsPrompt(&ScriptedSaveAs);
+        {
+            qmtest::MessageBoxRecorder boxes(IDYES);
+            EXPECT_TRUE(c.bClosing ? pDoc->SaveModified() : pDoc->DoFileSave());
+            // Only the question before closing; no failure is reported.
+            EXPECT_EQ(boxes.Texts().size(), c.bClosing ? 1u : 0u);
+            for (const std::string& text : boxes.Texts())
+                EXPECT_EQ(text.find("Failed"), std::string::npos) << text;
+        }
+        EXPECT_EQ(g_nPrompts, 1);
+        EXPECT_EQ(ReadBytes(chosen), "first line\r\ntyped");
+        EXPECT_EQ(std::string(pDoc->GetPathName()), chosen);
+        EXPECT_FALSE(pDoc->IsModified());
+        EXPECT_EQ(GetFileAttributesA(folder.c_str()), INVALID_FILE_ATTRIBUTES);
+        pDoc->OnCloseDocument();
+    }
+    coretest::ClearProfile();
+}
+
 // Save As between ANSI and a UTF encoding converts the text, so the new
 // file holds the same characters; characters ANSI cannot hold are only
 // replaced after the user agreed.
@@ -1416,15 +1477,19 @@ TEST_F(TextDocTest, AChosenEncodingSkipsOnlyARealMark)
 
 // A file whose head is plain ASCII and whose first other letters come later:
 // UTF-8 there makes it a UTF-8 file (without mark), ANSI bytes keep it ANSI,
-// and an encoding the user chose is kept whatever follows.
+// and an encoding the user chose is kept whatever follows. "Later" is every
+// byte the head's UTF-8 scan did not judge: the last bytes of the head too,
+// which in a short file are the letters at its end.
 TEST_F(TextDocTest, LettersAfterAnAsciiHeadDecideBetweenUtf8AndAnsi)
 {
     std::string head;
     while (head.size() < 3000)
         head += "// plain ASCII comment line of the licence header\r\n";
+    const std::string headEnd = head.substr(0, 1020); // letters in the head's last bytes
     struct Case {
         const char* name;
-        std::string tail; // after the ASCII head
+        const std::string& ascii; // the ASCII the file starts with
+        std::string tail;         // after it
         const CTextOpenOptions* pOptions;
         std::string shownTail; // in the editor (UTF-8)
         int nEncoding;
@@ -1432,24 +1497,33 @@ TEST_F(TextDocTest, LettersAfterAnAsciiHeadDecideBetweenUtf8AndAnsi)
     };
     const CTextOpenOptions detectedByTheApp(ENC_ANSI, 0, FALSE, TRUE);
     const CTextOpenOptions chosenAnsi(ENC_ANSI, 0, FALSE);
+    const std::string cafe = "x = \"caf", price = "Price: 5 ";
     const Case cases[] = {
-        {"utf8", "caf\xC3\xA9 \xCE\xB1\r\n", NULL, "caf\xC3\xA9 \xCE\xB1\r\n", ENC_UTF8,
+        {"utf8", head, "caf\xC3\xA9 \xCE\xB1\r\n", NULL, "caf\xC3\xA9 \xCE\xB1\r\n", ENC_UTF8,
          "caf\xC3\xA9 \xCE\xB1\r\n\xC3\xBC"},
-        {"utf8 detected by the app", "caf\xC3\xA9\r\n", &detectedByTheApp, "caf\xC3\xA9\r\n", ENC_UTF8,
+        {"utf8 detected by the app", head, "caf\xC3\xA9\r\n", &detectedByTheApp, "caf\xC3\xA9\r\n", ENC_UTF8,
          "caf\xC3\xA9\r\n\xC3\xBC"},
-        {"ansi", "caf\xE9\r\n", NULL, "caf\xC3\xA9\r\n", ENC_ANSI, "caf\xE9\r\n\xFC"},
-        {"utf8 read as the chosen ansi", "caf\xC3\xA9\r\n", &chosenAnsi, "caf\xC3\x83\xC2\xA9\r\n", ENC_ANSI,
+        {"ansi", head, "caf\xE9\r\n", NULL, "caf\xC3\xA9\r\n", ENC_ANSI, "caf\xE9\r\n\xFC"},
+        {"utf8 read as the chosen ansi", head, "caf\xC3\xA9\r\n", &chosenAnsi, "caf\xC3\x83\xC2\xA9\r\n", ENC_ANSI,
          "caf\xC3\xA9\r\n\xFC"},
-    };
-    // What follows the head (the head itself must be there unchanged).
-    auto tail = [&](const std::string& text) {
-        return text.compare(0, head.size(), head) == 0 ? text.substr(head.size()) : "<head changed>";
+        {"utf8 in the last bytes of the head", headEnd, "\xC3\xA9t\xC3\xA9\r\n", NULL, "\xC3\xA9t\xC3\xA9\r\n",
+         ENC_UTF8, "\xC3\xA9t\xC3\xA9\r\n\xC3\xBC"},
+        {"short utf8 file, letter in its last line", cafe, "\xC3\xA9\";\r\n", NULL, "\xC3\xA9\";\r\n", ENC_UTF8,
+         "\xC3\xA9\";\r\n\xC3\xBC"},
+        {"short utf8 file, letter at its very end", price, "\xE2\x82\xAC", NULL, "\xE2\x82\xAC", ENC_UTF8,
+         "\xE2\x82\xAC\xC3\xBC"},
+        {"short ansi file, letter in its last line", cafe, "\xE9\";\r\n", NULL, "\xC3\xA9\";\r\n", ENC_ANSI,
+         "\xE9\";\r\n\xFC"},
     };
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        // What follows the ASCII start (which must be there unchanged).
+        auto tail = [&](const std::string& text) {
+            return text.compare(0, c.ascii.size(), c.ascii) == 0 ? text.substr(c.ascii.size()) : "<head changed>";
+        };
         std::string path = m_temp.Path("late" + std::to_string(n++) + ".txt");
-        WriteBytes(path, head + c.tail);
+        WriteBytes(path, c.ascii + c.tail);
         CDoodleDoc* pDoc = Open(path, c.pOptions);
         ASSERT_NE(pDoc, nullptr);
         EXPECT_EQ(tail(EditorText(Editor(pDoc))), c.shownTail);

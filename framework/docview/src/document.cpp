@@ -367,11 +367,35 @@ BOOL CDocument::DoSave(LPCSTR lpszPathName, BOOL bReplace)
     return TRUE;
 }
 
+namespace {
+
+// Whether the folder a file path names is gone (deleted, renamed, or on a
+// drive that is no longer there). A folder that cannot be looked at for
+// another reason (no access, say) is not taken for gone.
+bool FolderIsGone(const CString& strPath)
+{
+    int nSlash = std::max(strPath.ReverseFind('\\'), strPath.ReverseFind('/'));
+    if (nSlash <= 0)
+        return false;
+    // "C:\name" lives in the root "C:\", which is looked at with its slash.
+    CString strFolder = strPath.Left(nSlash == 2 && strPath[1] == ':' ? nSlash + 1 : nSlash);
+    DWORD dwAttrib = ::GetFileAttributesA(strFolder);
+    if (dwAttrib != INVALID_FILE_ATTRIBUTES)
+        return (dwAttrib & FILE_ATTRIBUTE_DIRECTORY) == 0;
+    DWORD dwError = ::GetLastError();
+    return dwError == ERROR_FILE_NOT_FOUND || dwError == ERROR_PATH_NOT_FOUND || dwError == ERROR_INVALID_DRIVE ||
+           dwError == ERROR_NOT_READY || dwError == ERROR_BAD_NETPATH || dwError == ERROR_BAD_NET_NAME;
+}
+
+} // namespace
+
 BOOL CDocument::DoFileSave()
 {
     DWORD dwAttrib = ::GetFileAttributesA(m_strPathName);
-    // No path, a missing folder or a read-only file: ask for a name.
-    if (m_strPathName.IsEmpty() || (dwAttrib != INVALID_FILE_ATTRIBUTES && (dwAttrib & FILE_ATTRIBUTE_READONLY)))
+    // No path, a missing folder or a read-only file: ask for a name. A file
+    // that is gone from a folder that is still there is written there again.
+    if (m_strPathName.IsEmpty() || (dwAttrib != INVALID_FILE_ATTRIBUTES && (dwAttrib & FILE_ATTRIBUTE_READONLY)) ||
+        (dwAttrib == INVALID_FILE_ATTRIBUTES && FolderIsGone(m_strPathName)))
         return DoSave(NULL);
     return DoSave(m_strPathName);
 }
