@@ -108,9 +108,12 @@ DWORD LinkCount(LPCSTR lpszPath)
 }
 
 // Writes the bytes of one file over another in place, so that the target
-// stays the same file under every name it has.
-BOOL CopyBytesInPlace(LPCSTR lpszFrom, LPCSTR lpszTo)
+// stays the same file under every name it has. *pbTouched (when given) tells
+// whether the target was opened for writing: when not, it is as it was.
+BOOL CopyBytesInPlace(LPCSTR lpszFrom, LPCSTR lpszTo, BOOL* pbTouched = NULL)
 {
+    if (pbTouched != NULL)
+        *pbTouched = FALSE;
     HANDLE hFrom = ::CreateFileA(lpszFrom, GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING,
                                  FILE_FLAG_SEQUENTIAL_SCAN, NULL);
     if (hFrom == INVALID_HANDLE_VALUE)
@@ -122,6 +125,8 @@ BOOL CopyBytesInPlace(LPCSTR lpszFrom, LPCSTR lpszTo)
         ::SetLastError(dwErr);
         return FALSE;
     }
+    if (pbTouched != NULL)
+        *pbTouched = TRUE;
     std::vector<BYTE> buffer(1 << 20);
     BOOL bOk = TRUE;
     for (;;) {
@@ -155,18 +160,23 @@ BOOL CopyBytesInPlace(LPCSTR lpszFrom, LPCSTR lpszTo)
 // Writes the finished temporary file over the target in place. The old
 // bytes are kept in a copy until then (beside the target, or in the user's
 // temporary folder when bUndoInTempFolder), and put back when the writing
-// fails midway. The temporary file is deleted either way.
+// fails midway; when even that fails, the copy stays where it is, the only
+// whole old text left. The temporary file is deleted either way.
 BOOL WriteOverInPlace(LPCSTR lpszTemp, LPCSTR lpszTarget, BOOL bUndoInTempFolder)
 {
     DWORD dwErr = ERROR_SUCCESS;
     const CString undo = bUndoInTempFolder ? CreateTempFileInTempFolder() : CreateTempFileBeside(lpszTarget);
+    BOOL bKeepUndo = FALSE;
     if (undo.IsEmpty() || !::CopyFileA(lpszTarget, undo, FALSE)) {
         dwErr = ::GetLastError();
-    } else if (!CopyBytesInPlace(lpszTemp, lpszTarget)) {
-        dwErr = ::GetLastError();
-        CopyBytesInPlace(undo, lpszTarget);
+    } else {
+        BOOL bTouched = FALSE;
+        if (!CopyBytesInPlace(lpszTemp, lpszTarget, &bTouched)) {
+            dwErr = ::GetLastError();
+            bKeepUndo = bTouched && !CopyBytesInPlace(undo, lpszTarget);
+        }
     }
-    if (!undo.IsEmpty())
+    if (!undo.IsEmpty() && !bKeepUndo)
         ::DeleteFileA(undo);
     ::DeleteFileA(lpszTemp);
     ::SetLastError(dwErr);

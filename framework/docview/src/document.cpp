@@ -521,12 +521,25 @@ void CDocument::OnFileSendMail()
     int nBad = strName.FindOneOf("\\/:*?\"<>|");
     if (nBad >= 0)
         strName.Truncate(nBad);
-    CString strTemp = CString(szTempDir) + strName;
+    if (strName.IsEmpty())
+        strName = "Document";
+    // The copy goes into a folder of its own: a file of that name the user
+    // keeps in the temporary folder is neither written over nor deleted.
+    char szFolder[MAX_PATH];
+    if (!::GetTempFileNameA(szTempDir, "qm", 0, szFolder) || !::DeleteFileA(szFolder) ||
+        !::CreateDirectoryA(szFolder, NULL)) {
+        fx::PromptMessage(AFX_IDP_COMMAND_FAILURE, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    CString strTemp = CString(szFolder) + "\\" + strName;
     BOOL bModified = IsModified();
     BOOL bSaved = OnSaveDocument(strTemp);
     SetModifiedFlag(bModified);
-    if (!bSaved)
+    if (!bSaved) {
+        ::DeleteFileA(strTemp);
+        ::RemoveDirectoryA(szFolder);
         return;
+    }
 
     MapiFileDesc file;
     ZeroMemory(&file, sizeof(file));
@@ -540,6 +553,7 @@ void CDocument::OnFileSendMail()
     CWnd* pMain = AfxGetMainWnd();
     ULONG nError = pfnSend(0, (ULONG_PTR)pMain->GetSafeHwnd(), &message, MAPI_LOGON_UI | MAPI_DIALOG, 0);
     ::DeleteFileA(strTemp);
+    ::RemoveDirectoryA(szFolder);
     if (nError != SUCCESS_SUCCESS && nError != MAPI_USER_ABORT && nError != MAPI_E_LOGIN_FAILURE)
         fx::PromptMessage(AFX_IDP_COMMAND_FAILURE, MB_OK | MB_ICONEXCLAMATION);
 }
