@@ -829,9 +829,20 @@ BOOL CMainFrame::RunTool(const CToolRecord& tool)
         path = pDoc->GetPathName();
     CString args = ExpandToolArguments(tool.strArguments, path);
     if (tool.nOutputMode == 2) {
+        ::SetLastError(0);
         HINSTANCE h = ::ShellExecuteA(m_hWnd, "open", ToolProgram(tool.strCommand), args,
                                       folder.IsEmpty() ? NULL : (LPCSTR)folder, SW_SHOW);
-        return (INT_PTR)h > 32;
+        if ((INT_PTR)h > 32)
+            return TRUE;
+        // No console window opened: the Tool Window says so, in the words
+        // of a captured run that could not start.
+        DWORD dwError = ::GetLastError();
+        if (dwError == 0)
+            dwError = (DWORD)(INT_PTR)h;
+        CString strMsg;
+        strMsg.Format("\r\nError message: Redirect console error: %x\r\n", (unsigned)dwError);
+        ShowToolOutput(strMsg);
+        return FALSE;
     }
     // A command the user quoted (a path with blanks) is not quoted twice.
     CString cmdLine = ToolCommandLine(tool.strCommand, args);

@@ -577,6 +577,57 @@ TEST_F(MainFrameTest, AToolWhoseStartFolderIsMissingDoesNotRun)
     SetCurrentDirectoryA(szOld);
 }
 
+// A tool whose program cannot be started says so in every output mode: the
+// captured ones where their output would go, "Dos Prompt" (a console window
+// of its own, which never opens) in the Tool Window, in the same words. The
+// Tools menu stays free.
+TEST_F(MainFrameTest, AToolWhoseProgramCannotStartSaysSoInEveryMode)
+{
+    Create();
+    qmtest::TempDir folder;
+    const std::string missing = folder.Path() + "\\no such folder\\qm_missing_tool.exe";
+    for (int nMode : {0, 1, 2}) {
+        SCOPED_TRACE(nMode);
+        if (CProcessOutputView* pOutput = frame->ShowToolWindow())
+            pOutput->ReplaceText("");
+        const size_t nDocuments = OpenPaths().size();
+        CToolRecord tool;
+        tool.strMenuText = "Missing";
+        tool.strCommand = missing.c_str();
+        tool.strArguments = "/c echo ran";
+        tool.nOutputMode = nMode;
+        EXPECT_FALSE(frame->RunTool(tool));
+        Pump();
+        EXPECT_EQ(0, frame->m_bToolRunning);
+        std::string shown;
+        if (nMode == 1) {
+            // The new document the output was to fill tells it.
+            ASSERT_EQ(OpenPaths().size(), nDocuments + 1);
+            CDoodleDoc* pDoc = NULL;
+            CMultiDocTemplate* pTemplate = App().GetTextTemplate();
+            for (POSITION pos = pTemplate->GetFirstDocPosition(); pos != NULL;)
+                pDoc = dynamic_cast<CDoodleDoc*>(pTemplate->GetNextDoc(pos));
+            ASSERT_NE(nullptr, pDoc);
+            CMFCScintilla* pEditor = pDoc->GetEditor();
+            ASSERT_NE(nullptr, pEditor);
+            shown.assign((size_t)pEditor->GetLength() + 1, '\0');
+            pEditor->GetText((Sci_Position)shown.size(), &shown[0]);
+            shown.resize(shown.size() - 1);
+        } else {
+            EXPECT_EQ(OpenPaths().size(), nDocuments);
+            CProcessOutputView* pOutput = frame->ShowToolWindow();
+            ASSERT_NE(nullptr, pOutput);
+            char buf[1024] = "";
+            GetWindowTextA(pOutput->GetSafeHwnd(), buf, sizeof(buf));
+            shown = buf;
+        }
+        // The system's code: the folder or the file is not found.
+        EXPECT_TRUE(shown == "\r\nError message: Redirect console error: 2\r\n" ||
+                    shown == "\r\nError message: Redirect console error: 3\r\n")
+            << shown;
+    }
+}
+
 // A list the user emptied stays empty at the next start; a missing one
 // gives the two standard tools.
 TEST_F(MainFrameTest, AnEmptyToolListStaysEmpty)
