@@ -828,7 +828,21 @@ BOOL CMainFrame::RunTool(const CToolRecord& tool)
     if (pDoc != NULL)
         path = pDoc->GetPathName();
     CString args = ExpandToolArguments(tool.strArguments, path);
+    // A start folder that cannot be entered stops the run, in every mode:
+    // the tool would otherwise work on the files of whatever folder is
+    // current.
+    if (!folder.IsEmpty() && !::SetCurrentDirectoryA(folder)) {
+        const DWORD dwError = ::GetLastError();
+        ::SetCurrentDirectoryA(szCurrent);
+        CString strMsg;
+        strMsg.Format("\r\nError message: The start folder \"%s\" cannot be used: %s\r\nThe tool was not started.\r\n",
+                      folder.GetString(), fx::SystemErrorText(dwError).GetString());
+        ShowToolOutput(strMsg);
+        return FALSE;
+    }
     if (tool.nOutputMode == 2) {
+        // The shell is given the folder; this process's stays as it was.
+        ::SetCurrentDirectoryA(szCurrent);
         ::SetLastError(0);
         HINSTANCE h = ::ShellExecuteA(m_hWnd, "open", ToolProgram(tool.strCommand), args,
                                       folder.IsEmpty() ? NULL : (LPCSTR)folder, SW_SHOW);
@@ -846,17 +860,6 @@ BOOL CMainFrame::RunTool(const CToolRecord& tool)
     }
     // A command the user quoted (a path with blanks) is not quoted twice.
     CString cmdLine = ToolCommandLine(tool.strCommand, args);
-    // A start folder that cannot be entered stops the run: the tool would
-    // otherwise work on the files of whatever folder is current.
-    if (!folder.IsEmpty() && !::SetCurrentDirectoryA(folder)) {
-        const DWORD dwError = ::GetLastError();
-        ::SetCurrentDirectoryA(szCurrent);
-        CString strMsg;
-        strMsg.Format("\r\nError message: The start folder \"%s\" cannot be used: %s\r\nThe tool was not started.\r\n",
-                      folder.GetString(), fx::SystemErrorText(dwError).GetString());
-        ShowToolOutput(strMsg);
-        return FALSE;
-    }
     if (tool.nOutputMode == 1) {
         // The output goes into a new document's editing window.
         CQuillmateApp* pApp = GetQuillmateApp();

@@ -544,8 +544,9 @@ TEST_F(MainFrameTest, AToolWritesIntoANewDocument)
 }
 
 // A tool whose start folder is gone does not run in whatever folder happens
-// to be current (a "del *.obj" there would delete the wrong files): the Tool
-// Window names the folder, nothing starts and the Tools menu stays free.
+// to be current (a "del *.obj" there would delete the wrong files), in any
+// output mode ("Dos Prompt" too, which the shell would start there): the
+// Tool Window names the folder, nothing starts and the Tools menu stays free.
 TEST_F(MainFrameTest, AToolWhoseStartFolderIsMissingDoesNotRun)
 {
     Create();
@@ -553,7 +554,7 @@ TEST_F(MainFrameTest, AToolWhoseStartFolderIsMissingDoesNotRun)
     char szOld[MAX_PATH] = "";
     GetCurrentDirectoryA(MAX_PATH, szOld);
     const std::string missing = current.Path() + "\\gone\\away";
-    for (int nMode : {0, 1}) {
+    for (int nMode : {2, 0, 1}) {
         SCOPED_TRACE(nMode);
         SetCurrentDirectoryA(current.Path().c_str());
         const size_t nDocuments = OpenPaths().size();
