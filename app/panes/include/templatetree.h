@@ -29,7 +29,7 @@ CString ReadTemplateFile(LPCSTR lpszPath);
 // be opened or read, which an empty template is not.
 BOOL ReadTemplateText(LPCSTR lpszPath, CString& strText);
 // At most TEMPLATE_READ_MAX bytes of the file as they are, cut at the first
-// NUL byte (what Edit Template shows and writes back); FALSE as above.
+// NUL byte (what Edit Template starts from); FALSE as above.
 BOOL ReadTemplateBytes(LPCSTR lpszPath, CString& strText);
 // Whether a name may name a template or template folder: not empty, not
 // "." or "..", none of \ / : * ? " < > | and no control character, so it

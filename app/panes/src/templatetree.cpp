@@ -691,9 +691,38 @@ void CSolutionBarTemplateTree::OnEditTemplate()
         AfxMessageBox(strMsg, MB_OK | MB_ICONEXCLAMATION);
         return;
     }
-    CTemplateManager dlg(GetNode(hItem)->label, strText, this);
-    if (dlg.DoModal() == IDOK)
-        EditTemplate(dlg.GetName(), dlg.GetText());
+    // A template in the ANSI code page is edited as its letters and written
+    // back in that code page: as bytes, each letter beyond ASCII would be
+    // no UTF-8 to the edit, which would turn it into U+FFFD.
+    const std::string bytes(strText.GetString(), (size_t)strText.GetLength());
+    int nEncoding = ENC_UTF8;
+    const std::string letters = DecodeFileText(bytes.data(), bytes.size(), -1, &nEncoding);
+    const BOOL bAnsi = nEncoding == ENC_ANSI && letters != bytes;
+    std::string back;
+    if (bAnsi && (!ConvertTextCodePage(letters, FALSE, TRUE, back) || back != bytes)) {
+        CString strMsg;
+        strMsg.Format("The template \"%s\" cannot be edited here: its bytes are no text of the ANSI code page, "
+                      "and saving it would change them.",
+                      GetNode(hItem)->label);
+        AfxMessageBox(strMsg, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    CTemplateManager dlg(GetNode(hItem)->label, bAnsi ? CString(letters.c_str()) : strText, this);
+    if (dlg.DoModal() != IDOK)
+        return;
+    CString strNew = dlg.GetText();
+    if (bAnsi) {
+        // A letter typed that the code page has no form of would become
+        // "?": the text is kept whole as UTF-8, with a mark to say so.
+        std::string out;
+        BOOL bLossy = FALSE;
+        const std::string typed(strNew.GetString(), (size_t)strNew.GetLength());
+        if (ConvertTextCodePage(typed, FALSE, TRUE, out, &bLossy) && !bLossy)
+            strNew = CString(out.data(), (int)out.size());
+        else
+            strNew = CString("\xEF\xBB\xBF") + strNew;
+    }
+    EditTemplate(dlg.GetName(), strNew);
 }
 
 void CSolutionBarTemplateTree::OnDeleteTemplate()

@@ -896,6 +896,49 @@ TEST_F(TemplateTreeTest, AnEditedTemplateKeepsItsLineEnds)
     }
 }
 
+// Edit Template on a template in the ANSI code page: the edit shows its
+// letters, and what is written back is in that code page again (an OK that
+// changed nothing leaves every byte); a letter typed that the code page has
+// no form of keeps the whole text, as UTF-8 with a mark.
+TEST_F(TemplateTreeTest, AnEditedAnsiTemplateKeepsItsLetters)
+{
+    const std::string before = AnsiBytes("caf\xC3\xA9 <%REPLACE%>\r\n");
+    if (before.empty())
+        GTEST_SKIP() << "platform limit: the ANSI code page lacks the letters of the fixture";
+    struct Case {
+        const char* name;
+        std::string typed, after;
+    } cases[] = {
+        {"nothing typed", "", before},
+        {"a letter of the code page", "\xC3\xBC", AnsiBytes("caf\xC3\xA9 <%REPLACE%>\r\n\xC3\xBC")},
+        {"a letter it lacks", "\xE6\x97\xA5", "\xEF\xBB\xBF" "caf\xC3\xA9 <%REPLACE%>\r\n\xE6\x97\xA5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = m_folder + "\\ansi.txt";
+        panetest::WriteBytes(path, before);
+        ASSERT_TRUE(Tree().FillFromFolder(NULL, m_folder.c_str(), TRUE));
+        Select("ansi.txt");
+        qmtest::MessageBoxRecorder boxes;
+        std::string shown;
+        const std::string typed = c.typed;
+        DialogSequence sequence({[typed, &shown](HWND h) {
+            HWND hText = ::GetDlgItem(h, IDC_TEMPLATE_TEXT);
+            char buf[256] = "";
+            ::GetWindowTextA(hText, buf, sizeof(buf));
+            shown = buf;
+            ::SendMessageA(hText, EM_SETSEL, 0x7FFFFFFF, 0x7FFFFFFF);
+            ::SendMessageA(hText, EM_REPLACESEL, TRUE, (LPARAM)typed.c_str());
+            return IDOK;
+        }});
+        Tree().SendMessage(WM_COMMAND, ID_TEMPLATE_EDIT, 0);
+        EXPECT_EQ(sequence.Answered(), 1u);
+        EXPECT_TRUE(boxes.Texts().empty());
+        EXPECT_EQ(shown, "caf\xC3\xA9 <%REPLACE%>\r\n");
+        EXPECT_TRUE(coretest::ReadBytes(path) == c.after) << coretest::ReadBytes(path);
+    }
+}
+
 // Create template from Selection: a template that cannot be made (a refused
 // name, the folder gone) is reported and the dialog comes back with the
 // name and text as they were; a later OK that works makes it, Cancel ends.
