@@ -381,6 +381,28 @@ TEST_F(MainFrameTest, HandOverMessageOpensListedFilesAndSkipsMissingOnes)
     EXPECT_EQ(1u, OpenPaths().size());
 }
 
+// A hand-over of more than nine files opens them in the order they were
+// chosen ("1", "2", ... "12"), whatever order the registry lists the values
+// in ("10" before "2"): the last one chosen is the active document.
+TEST_F(MainFrameTest, HandedOverFilesOpenInTheirNumberedOrder)
+{
+    qmtest::TempDir folder;
+    Create();
+    std::vector<std::string> chosen;
+    for (int i = 1; i <= 12; ++i) {
+        chosen.push_back(folder.WriteFile("f" + std::to_string(i) + ".txt", "file\r\n"));
+        SetString("FilesToOpen", std::to_string(i).c_str(), chosen.back());
+    }
+    EXPECT_EQ(0, SendMessageA(hFrame, WM_OPENFILESTOOPEN, 0, 0));
+    Pump();
+    EXPECT_EQ(OpenPaths(), chosen);
+    CMDIChildWnd* pActive = frame->MDIGetActive();
+    ASSERT_NE(nullptr, pActive);
+    ASSERT_NE(nullptr, pActive->GetActiveDocument());
+    EXPECT_EQ(std::string(pActive->GetActiveDocument()->GetPathName()), chosen.back());
+    EXPECT_FALSE(SectionExists("FilesToOpen"));
+}
+
 // Many missing hand-over files: the message names the first ones and counts
 // the rest, so it never grows taller than the screen.
 TEST_F(MainFrameTest, MissingHandOverFilesAreNamedThenCounted)
