@@ -309,6 +309,15 @@ private:
 BOOL ConvertTextCodePage(const std::string& text, BOOL bFromAnsi, BOOL bToAnsi, std::string& out,
                          BOOL* pbLossy = NULL);
 
+// The text of a file read whole into memory (nLength bytes at p; the file
+// is nFileSize bytes long, -1 when that is nLength), turned into the
+// component's UTF-8 as a document is when it is opened: the file's head
+// decides the encoding, a byte-order mark is left out, UTF-16 is converted
+// and ANSI decoded from the legacy code page (unless all the bytes read as
+// UTF-8 text); encodings the converters do not know pass as they are. pnEncoding (may be NULL) gets the encoding the bytes were read
+// in.
+std::string DecodeFileText(const char* p, size_t nLength, LONGLONG nFileSize = -1, int* pnEncoding = NULL);
+
 // A text held in memory, as sink and as source (tests, benchmarks, tools).
 class CMemoryText : public ITextSink, public ITextSource {
 public:

@@ -5,6 +5,7 @@
 #include <fx/codepage.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -969,6 +970,39 @@ BOOL ConvertTextCodePage(const std::string& text, BOOL bFromAnsi, BOOL bToAnsi, 
     std::wstring wide;
     return Recode(text.data(), (int)text.size(), bFromAnsi ? nAnsi : CP_UTF8, bToAnsi ? nAnsi : CP_UTF8, wide, out,
                   pbLossy);
+}
+
+std::string DecodeFileText(const char* p, size_t nLength, LONGLONG nFileSize, int* pnEncoding)
+{
+    if (p == NULL)
+        nLength = 0;
+    const int nText = (int)std::min<size_t>(nLength, (size_t)INT_MAX);
+    int nEncoding = ENC_ANSI, nMark = 0;
+    DetectFileHead(reinterpret_cast<const unsigned char*>(p), std::min<int>(nText, FileHeadDetector::HEAD_SIZE),
+                   nFileSize >= 0 ? nFileSize : (long long)nText, nEncoding, nMark);
+    NormalizeLoadEncoding(nEncoding, nMark);
+    CMemoryText text;
+    if (nEncoding == ENC_ANSI) {
+        // The head's scan leaves out its last bytes, as a letter there may
+        // be cut by the head's end; here every byte is at hand, so a text
+        // that reads as UTF-8 as a whole (a short one whose only letter
+        // beyond ASCII is at its end, say) is taken as UTF-8.
+        CAnsiDecodingSink ansi(text);
+        ansi.AllowUtf8From(0);
+        ansi.AppendText(p, nText);
+        ansi.Finish();
+        if (ansi.IsUtf8())
+            nEncoding = ENC_UTF8;
+    } else {
+        ReadConverter converter(nEncoding, nMark);
+        int nOut = converter.Convert(p, nText);
+        text.AppendText(converter.GetOutput(), nOut);
+        nOut = converter.Finish();
+        text.AppendText(converter.GetOutput(), nOut);
+    }
+    if (pnEncoding != NULL)
+        *pnEncoding = nEncoding;
+    return text.GetText();
 }
 
 // ===========================================================================

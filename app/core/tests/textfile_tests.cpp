@@ -990,6 +990,38 @@ TEST(AnsiText, DecodingSinkTakesUtf8FoundAfterAnAsciiHead)
     }
 }
 
+// A whole small file in memory (a template) is read as a document of the
+// same bytes: the head decides, marks go, UTF-16 and ANSI become UTF-8.
+TEST(AnsiText, FileTextInMemoryIsReadAsADocumentOfItsBytes)
+{
+    if (fx::LegacyAnsiCodePage() != 1252)
+        GTEST_SKIP() << "platform limit: the system's ANSI code page is not 1252, the table's";
+    const std::string head(1500, 'a');
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::string text;
+        int encoding;
+    } cases[] = {
+        {"ASCII", "plain", "plain", ENC_ANSI},
+        {"UTF-8 with a mark", "\xEF\xBB\xBF" "caf\xC3\xA9", "caf\xC3\xA9", ENC_UTF8},
+        {"UTF-8 without a mark", "caf\xC3\xA9 au lait", "caf\xC3\xA9 au lait", ENC_UTF8},
+        // The head's scan would not see a letter in its last bytes.
+        {"UTF-8 ending in its only letter beyond ASCII", "caf\xC3\xA9", "caf\xC3\xA9", ENC_UTF8},
+        {"UTF-16 LE with a mark", Utf16(u"caf\u00E9 \u65E5", false, true), "caf\xC3\xA9 \xE6\x97\xA5", ENC_UTF16LE},
+        {"UTF-16 BE with a mark", Utf16(u"caf\u00E9 \u65E5", true, true), "caf\xC3\xA9 \xE6\x97\xA5", ENC_UTF16BE},
+        {"ANSI", "caf\xE9 \x80", "caf\xC3\xA9 \xE2\x82\xAC", ENC_ANSI},
+        {"UTF-8 after a head of ASCII", head + "caf\xC3\xA9", head + "caf\xC3\xA9", ENC_UTF8},
+        {"ANSI after a head of ASCII", head + "caf\xE9", head + "caf\xC3\xA9", ENC_ANSI},
+        {"empty", "", "", ENC_ANSI},
+    };
+    for (const auto& c : cases) {
+        int encoding = -1;
+        EXPECT_EQ(DecodeFileText(c.bytes.data(), c.bytes.size(), -1, &encoding), c.text) << c.what;
+        EXPECT_EQ(encoding, c.encoding) << c.what;
+    }
+}
+
 TEST(AnsiText, Utf8TextNeedsLegalSequencesAndOneOfSeveralBytes)
 {
     const struct {

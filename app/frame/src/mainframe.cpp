@@ -828,15 +828,9 @@ BOOL CMainFrame::RunTool(const CToolRecord& tool)
     if (pDoc != NULL)
         path = pDoc->GetPathName();
     CString args = ExpandToolArguments(tool.strArguments, path);
-    if (tool.nOutputMode == 2) {
-        HINSTANCE h = ::ShellExecuteA(m_hWnd, "open", ToolProgram(tool.strCommand), args,
-                                      folder.IsEmpty() ? NULL : (LPCSTR)folder, SW_SHOW);
-        return (INT_PTR)h > 32;
-    }
-    // A command the user quoted (a path with blanks) is not quoted twice.
-    CString cmdLine = ToolCommandLine(tool.strCommand, args);
-    // A start folder that cannot be entered stops the run: the tool would
-    // otherwise work on the files of whatever folder is current.
+    // A start folder that cannot be entered stops the run, in every mode:
+    // the tool would otherwise work on the files of whatever folder is
+    // current.
     if (!folder.IsEmpty() && !::SetCurrentDirectoryA(folder)) {
         const DWORD dwError = ::GetLastError();
         ::SetCurrentDirectoryA(szCurrent);
@@ -846,6 +840,26 @@ BOOL CMainFrame::RunTool(const CToolRecord& tool)
         ShowToolOutput(strMsg);
         return FALSE;
     }
+    if (tool.nOutputMode == 2) {
+        // The shell is given the folder; this process's stays as it was.
+        ::SetCurrentDirectoryA(szCurrent);
+        ::SetLastError(0);
+        HINSTANCE h = ::ShellExecuteA(m_hWnd, "open", ToolProgram(tool.strCommand), args,
+                                      folder.IsEmpty() ? NULL : (LPCSTR)folder, SW_SHOW);
+        if ((INT_PTR)h > 32)
+            return TRUE;
+        // No console window opened: the Tool Window says so, in the words
+        // of a captured run that could not start.
+        DWORD dwError = ::GetLastError();
+        if (dwError == 0)
+            dwError = (DWORD)(INT_PTR)h;
+        CString strMsg;
+        strMsg.Format("\r\nError message: Redirect console error: %x\r\n", (unsigned)dwError);
+        ShowToolOutput(strMsg);
+        return FALSE;
+    }
+    // A command the user quoted (a path with blanks) is not quoted twice.
+    CString cmdLine = ToolCommandLine(tool.strCommand, args);
     if (tool.nOutputMode == 1) {
         // The output goes into a new document's editing window.
         CQuillmateApp* pApp = GetQuillmateApp();

@@ -23,6 +23,8 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <climits>
+#include <utility>
 
 // Last: its plain numbers must not reach the names other headers declare.
 #include "resource.h"
@@ -433,11 +435,28 @@ BOOL CQuillmateApp::OpenFilesToOpen()
     CQXProfileStore store;
     CStringArray names;
     store.EnumProfileValues(kFilesToOpen, NULL, &names);
+    // The Explorer command numbers its list "1", "2", ... in the order the
+    // files were chosen; the registry may list the values in another order
+    // ("10" before "2"), so the numbered ones go by their number, and any
+    // others after them as they are listed.
+    std::vector<std::pair<unsigned long long, INT_PTR>> order;
+    for (INT_PTR i = 0; i < names.GetSize(); ++i) {
+        const CString& name = names[i];
+        bool bNumber = !name.IsEmpty() && name.GetLength() <= 18;
+        unsigned long long nNumber = 0;
+        for (int k = 0; bNumber && k < name.GetLength(); ++k) {
+            bNumber = name[k] >= '0' && name[k] <= '9';
+            nNumber = nNumber * 10 + (unsigned long long)(name[k] - '0');
+        }
+        order.emplace_back(bNumber ? nNumber : ULLONG_MAX, i);
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     // Read every path first: opening may change the section (a frame that
     // closes stores its path there).
     std::vector<CString> paths;
-    for (INT_PTR i = 0; i < names.GetSize(); ++i) {
-        CString path = store.GetProfileString(kFilesToOpen, names[i], "");
+    for (const auto& entry : order) {
+        CString path = store.GetProfileString(kFilesToOpen, names[entry.second], "");
         path.Trim();
         if (!path.IsEmpty())
             paths.push_back(path);

@@ -381,6 +381,28 @@ TEST_F(MainFrameTest, HandOverMessageOpensListedFilesAndSkipsMissingOnes)
     EXPECT_EQ(1u, OpenPaths().size());
 }
 
+// A hand-over of more than nine files opens them in the order they were
+// chosen ("1", "2", ... "12"), whatever order the registry lists the values
+// in ("10" before "2"): the last one chosen is the active document.
+TEST_F(MainFrameTest, HandedOverFilesOpenInTheirNumberedOrder)
+{
+    qmtest::TempDir folder;
+    Create();
+    std::vector<std::string> chosen;
+    for (int i = 1; i <= 12; ++i) {
+        chosen.push_back(folder.WriteFile("f" + std::to_string(i) + ".txt", "file\r\n"));
+        SetString("FilesToOpen", std::to_string(i).c_str(), chosen.back());
+    }
+    EXPECT_EQ(0, SendMessageA(hFrame, WM_OPENFILESTOOPEN, 0, 0));
+    Pump();
+    EXPECT_EQ(OpenPaths(), chosen);
+    CMDIChildWnd* pActive = frame->MDIGetActive();
+    ASSERT_NE(nullptr, pActive);
+    ASSERT_NE(nullptr, pActive->GetActiveDocument());
+    EXPECT_EQ(std::string(pActive->GetActiveDocument()->GetPathName()), chosen.back());
+    EXPECT_FALSE(SectionExists("FilesToOpen"));
+}
+
 // Many missing hand-over files: the message names the first ones and counts
 // the rest, so it never grows taller than the screen.
 TEST_F(MainFrameTest, MissingHandOverFilesAreNamedThenCounted)
@@ -544,8 +566,9 @@ TEST_F(MainFrameTest, AToolWritesIntoANewDocument)
 }
 
 // A tool whose start folder is gone does not run in whatever folder happens
-// to be current (a "del *.obj" there would delete the wrong files): the Tool
-// Window names the folder, nothing starts and the Tools menu stays free.
+// to be current (a "del *.obj" there would delete the wrong files), in any
+// output mode ("Dos Prompt" too, which the shell would start there): the
+// Tool Window names the folder, nothing starts and the Tools menu stays free.
 TEST_F(MainFrameTest, AToolWhoseStartFolderIsMissingDoesNotRun)
 {
     Create();
@@ -553,7 +576,7 @@ TEST_F(MainFrameTest, AToolWhoseStartFolderIsMissingDoesNotRun)
     char szOld[MAX_PATH] = "";
     GetCurrentDirectoryA(MAX_PATH, szOld);
     const std::string missing = current.Path() + "\\gone\\away";
-    for (int nMode : {0, 1}) {
+    for (int nMode : {2, 0, 1}) {
         SCOPED_TRACE(nMode);
         SetCurrentDirectoryA(current.Path().c_str());
         const size_t nDocuments = OpenPaths().size();
@@ -575,6 +598,57 @@ TEST_F(MainFrameTest, AToolWhoseStartFolderIsMissingDoesNotRun)
         EXPECT_NE(std::string(buf).find(missing), std::string::npos) << buf;
     }
     SetCurrentDirectoryA(szOld);
+}
+
+// A tool whose program cannot be started says so in every output mode: the
+// captured ones where their output would go, "Dos Prompt" (a console window
+// of its own, which never opens) in the Tool Window, in the same words. The
+// Tools menu stays free.
+TEST_F(MainFrameTest, AToolWhoseProgramCannotStartSaysSoInEveryMode)
+{
+    Create();
+    qmtest::TempDir folder;
+    const std::string missing = folder.Path() + "\\no such folder\\qm_missing_tool.exe";
+    for (int nMode : {0, 1, 2}) {
+        SCOPED_TRACE(nMode);
+        if (CProcessOutputView* pOutput = frame->ShowToolWindow())
+            pOutput->ReplaceText("");
+        const size_t nDocuments = OpenPaths().size();
+        CToolRecord tool;
+        tool.strMenuText = "Missing";
+        tool.strCommand = missing.c_str();
+        tool.strArguments = "/c echo ran";
+        tool.nOutputMode = nMode;
+        EXPECT_FALSE(frame->RunTool(tool));
+        Pump();
+        EXPECT_EQ(0, frame->m_bToolRunning);
+        std::string shown;
+        if (nMode == 1) {
+            // The new document the output was to fill tells it.
+            ASSERT_EQ(OpenPaths().size(), nDocuments + 1);
+            CDoodleDoc* pDoc = NULL;
+            CMultiDocTemplate* pTemplate = App().GetTextTemplate();
+            for (POSITION pos = pTemplate->GetFirstDocPosition(); pos != NULL;)
+                pDoc = dynamic_cast<CDoodleDoc*>(pTemplate->GetNextDoc(pos));
+            ASSERT_NE(nullptr, pDoc);
+            CMFCScintilla* pEditor = pDoc->GetEditor();
+            ASSERT_NE(nullptr, pEditor);
+            shown.assign((size_t)pEditor->GetLength() + 1, '\0');
+            pEditor->GetText((Sci_Position)shown.size(), &shown[0]);
+            shown.resize(shown.size() - 1);
+        } else {
+            EXPECT_EQ(OpenPaths().size(), nDocuments);
+            CProcessOutputView* pOutput = frame->ShowToolWindow();
+            ASSERT_NE(nullptr, pOutput);
+            char buf[1024] = "";
+            GetWindowTextA(pOutput->GetSafeHwnd(), buf, sizeof(buf));
+            shown = buf;
+        }
+        // The system's code: the folder or the file is not found.
+        EXPECT_TRUE(shown == "\r\nError message: Redirect console error: 2\r\n" ||
+                    shown == "\r\nError message: Redirect console error: 3\r\n")
+            << shown;
+    }
 }
 
 // A list the user emptied stays empty at the next start; a missing one

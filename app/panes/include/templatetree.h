@@ -18,17 +18,19 @@ enum {
 
 // "<local application data>\Fernbright\Quillmate\Templates".
 CString GetTemplateFolder();
-// The text of a template file: at most TEMPLATE_READ_MAX bytes, cut at the
-// first NUL; empty when it cannot be read.
+// The text of a template file as it goes into a document, onto the
+// clipboard or into a new document: at most TEMPLATE_READ_MAX bytes of the
+// file, read as a document of those bytes is (the encoding told by the
+// file's head, a byte-order mark left out, UTF-16 and the ANSI code page
+// turned into UTF-8), cut at the first NUL character; empty when the file
+// cannot be read.
 CString ReadTemplateFile(LPCSTR lpszPath);
-// A template's text as it goes into a document or onto the clipboard: a
-// UTF-8 byte-order mark at its start (as a template saved as UTF-8 with a
-// mark has) left out, which would otherwise be an invisible character in
-// the middle of the document.
-CString WithoutByteOrderMark(const CString& strText);
 // The same text; FALSE (the system's error code set) when the file cannot
 // be opened or read, which an empty template is not.
 BOOL ReadTemplateText(LPCSTR lpszPath, CString& strText);
+// At most TEMPLATE_READ_MAX bytes of the file as they are, cut at the first
+// NUL byte (what Edit Template starts from); FALSE as above.
+BOOL ReadTemplateBytes(LPCSTR lpszPath, CString& strText);
 // Whether a name may name a template or template folder: not empty, not
 // "." or "..", none of \ / : * ? " < > | and no control character, so it
 // always names something inside its folder.
@@ -127,9 +129,10 @@ protected:
     DECLARE_MESSAGE_MAP()
 
     HTREEITEM TargetFolder() const;
-    // The text of a template item; FALSE, after saying why, when its file
+    // The text of a template item (ReadTemplateText; with bAsOnDisk its
+    // bytes, ReadTemplateBytes); FALSE, after saying why, when its file
     // cannot be read.
-    BOOL ReadItemText(HTREEITEM hItem, CString& strText) const;
+    BOOL ReadItemText(HTREEITEM hItem, CString& strText, BOOL bAsOnDisk = FALSE) const;
     HTREEITEM InsertNode(HTREEITEM hParent, LPCSTR lpszName, LPCSTR lpszPath, BOOL bFolder);
     HTREEITEM FindChild(HTREEITEM hParent, LPCSTR lpszName) const;
     void UpdatePathsBelow(HTREEITEM hItem);

@@ -138,5 +138,5 @@ void CNewTemplate::OnSelChanged(NMHDR* pNMHDR, LRESULT* pResult)
 
 CString CNewTemplate::GetTemplateText() const
 {
-    return m_strPath.IsEmpty() ? CString() : WithoutByteOrderMark(ReadTemplateFile(m_strPath));
+    return m_strPath.IsEmpty() ? CString() : ReadTemplateFile(m_strPath);
 }

@@ -76,14 +76,22 @@ CString GetTemplateFolder()
     return GetAppDataFolder() + "\\Templates";
 }
 
-BOOL ReadTemplateText(LPCSTR lpszPath, CString& strText)
+namespace {
+
+// At most TEMPLATE_READ_MAX bytes of a template file as they are on disk;
+// FALSE (the system's error code set) when it cannot be opened or read.
+BOOL ReadTemplateHead(LPCSTR lpszPath, std::string& bytes, LONGLONG& nFileSize)
 {
-    strText.Empty();
+    bytes.clear();
+    nFileSize = -1;
     HANDLE hFile = ::CreateFileA(lpszPath, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, OPEN_EXISTING,
                                  FILE_ATTRIBUTE_NORMAL, NULL);
     if (hFile == INVALID_HANDLE_VALUE)
         return FALSE;
-    std::vector<char> buffer(TEMPLATE_READ_MAX + 1, '\0');
+    LARGE_INTEGER size;
+    if (::GetFileSizeEx(hFile, &size))
+        nFileSize = size.QuadPart;
+    std::vector<char> buffer(TEMPLATE_READ_MAX, '\0');
     DWORD nTotal = 0;
     BOOL bRead = TRUE;
     while (nTotal < TEMPLATE_READ_MAX) {
@@ -102,16 +110,42 @@ BOOL ReadTemplateText(LPCSTR lpszPath, CString& strText)
         ::SetLastError(dwError);
         return FALSE;
     }
-    buffer[nTotal] = '\0';
-    strText = buffer.data();
+    bytes.assign(buffer.data(), nTotal);
     return TRUE;
 }
 
-CString WithoutByteOrderMark(const CString& strText)
+// A text up to its first NUL character.
+CString UpToNul(const std::string& text)
 {
-    if (strText.GetLength() >= 3 && strncmp(strText.GetString(), "\xEF\xBB\xBF", 3) == 0)
-        return strText.Mid(3);
-    return strText;
+    return CString(text.c_str());
+}
+
+} // namespace
+
+BOOL ReadTemplateBytes(LPCSTR lpszPath, CString& strText)
+{
+    strText.Empty();
+    std::string bytes;
+    LONGLONG nFileSize = -1;
+    if (!ReadTemplateHead(lpszPath, bytes, nFileSize))
+        return FALSE;
+    strText = UpToNul(bytes);
+    return TRUE;
+}
+
+BOOL ReadTemplateText(LPCSTR lpszPath, CString& strText)
+{
+    strText.Empty();
+    std::string bytes;
+    LONGLONG nFileSize = -1;
+    if (!ReadTemplateHead(lpszPath, bytes, nFileSize))
+        return FALSE;
+    // Saved as UTF-16 or in the ANSI code page, or with a byte-order mark,
+    // a template goes into the editor's UTF-8 as a document of those bytes
+    // would: as raw bytes it would bring NULs, wrong letters or an
+    // invisible mark into the text.
+    strText = UpToNul(DecodeFileText(bytes.data(), bytes.size(), nFileSize));
+    return TRUE;
 }
 
 CString ReadTemplateFile(LPCSTR lpszPath)
@@ -321,14 +355,15 @@ BOOL CSolutionBarTemplateTree::AddToDocument()
     CString strText;
     if (pEditor == NULL || !IsFileItem(hItem) || !ReadItemText(hItem, strText))
         return FALSE;
-    pEditor->InsertTemplateText(WithoutByteOrderMark(strText));
+    pEditor->InsertTemplateText(strText);
     return TRUE;
 }
 
-BOOL CSolutionBarTemplateTree::ReadItemText(HTREEITEM hItem, CString& strText) const
+BOOL CSolutionBarTemplateTree::ReadItemText(HTREEITEM hItem, CString& strText, BOOL bAsOnDisk) const
 {
     const TreeNodeInfo* pNode = GetNode(hItem);
-    if (pNode != NULL && ReadTemplateText(pNode->pathname, strText))
+    if (pNode != NULL &&
+        (bAsOnDisk ? ReadTemplateBytes(pNode->pathname, strText) : ReadTemplateText(pNode->pathname, strText)))
         return TRUE;
     // An empty text would replace the selection or empty the clipboard.
     const DWORD dwError = ::GetLastError();
@@ -347,7 +382,7 @@ BOOL CSolutionBarTemplateTree::CopyToClipboard()
         return FALSE;
     // As Unicode text too: as bare bytes a Unicode program would read its
     // letters in the ANSI code page.
-    return CopyTextToClipboard(m_hWnd, WithoutByteOrderMark(strText));
+    return CopyTextToClipboard(m_hWnd, strText);
 }
 
 // --- creating and editing -------------------------------------------------------------
@@ -642,7 +677,7 @@ void CSolutionBarTemplateTree::OnEditTemplate()
     // A template that cannot be read is reported, not edited as an empty
     // text that would then be written over it.
     CString strText;
-    if (!ReadItemText(hItem, strText))
+    if (!ReadItemText(hItem, strText, TRUE))
         return;
     // The text read stops at the read bound and at a NUL byte; the edit's
     // save would cut a file holding more than that to what was shown.
@@ -656,9 +691,38 @@ void CSolutionBarTemplateTree::OnEditTemplate()
         AfxMessageBox(strMsg, MB_OK | MB_ICONEXCLAMATION);
         return;
     }
-    CTemplateManager dlg(GetNode(hItem)->label, strText, this);
-    if (dlg.DoModal() == IDOK)
-        EditTemplate(dlg.GetName(), dlg.GetText());
+    // A template in the ANSI code page is edited as its letters and written
+    // back in that code page: as bytes, each letter beyond ASCII would be
+    // no UTF-8 to the edit, which would turn it into U+FFFD.
+    const std::string bytes(strText.GetString(), (size_t)strText.GetLength());
+    int nEncoding = ENC_UTF8;
+    const std::string letters = DecodeFileText(bytes.data(), bytes.size(), -1, &nEncoding);
+    const BOOL bAnsi = nEncoding == ENC_ANSI && letters != bytes;
+    std::string back;
+    if (bAnsi && (!ConvertTextCodePage(letters, FALSE, TRUE, back) || back != bytes)) {
+        CString strMsg;
+        strMsg.Format("The template \"%s\" cannot be edited here: its bytes are no text of the ANSI code page, "
+                      "and saving it would change them.",
+                      GetNode(hItem)->label);
+        AfxMessageBox(strMsg, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    CTemplateManager dlg(GetNode(hItem)->label, bAnsi ? CString(letters.c_str()) : strText, this);
+    if (dlg.DoModal() != IDOK)
+        return;
+    CString strNew = dlg.GetText();
+    if (bAnsi) {
+        // A letter typed that the code page has no form of would become
+        // "?": the text is kept whole as UTF-8, with a mark to say so.
+        std::string out;
+        BOOL bLossy = FALSE;
+        const std::string typed(strNew.GetString(), (size_t)strNew.GetLength());
+        if (ConvertTextCodePage(typed, FALSE, TRUE, out, &bLossy) && !bLossy)
+            strNew = CString(out.data(), (int)out.size());
+        else
+            strNew = CString("\xEF\xBB\xBF") + strNew;
+    }
+    EditTemplate(dlg.GetName(), strNew);
 }
 
 void CSolutionBarTemplateTree::OnDeleteTemplate()

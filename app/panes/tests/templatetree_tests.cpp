@@ -9,6 +9,8 @@
 #include "templatedlg.h"
 #include "templatetree.h"
 
+#include <fx/codepage.h>
+
 #include <qmtest/messageboxes.h>
 #include <qmtest/mouse.h>
 #include <qmtest/pump.h>
@@ -437,21 +439,83 @@ TEST_F(TemplateTreeTest, TemplatesAreReadUpTo250000BytesAndCutAtANul)
     EXPECT_FALSE(Tree().AddToDocument());
 }
 
-// A template saved as UTF-8 with a byte-order mark is inserted and copied
-// without the mark; a file is left as it is.
-TEST_F(TemplateTreeTest, ATemplateWithAByteOrderMarkGivesItsTextWithoutIt)
+// A template file in each encoding the editor reads: its bytes and the text
+// it stands for (UTF-8; the insertion marker in it).
+struct EncodedTemplate {
+    const char* name;
+    std::string bytes;
+    std::string text;
+};
+
+std::string Utf16Bytes(const std::string& utf8, bool bBigEndian)
 {
-    const std::string bytes = "\xEF\xBB\xBF<p><%REPLACE%></p>";
-    ASSERT_TRUE(panetest::WriteBytes(m_folder + "\\marked.txt", bytes));
-    ASSERT_TRUE(Tree().FillFromFolder(NULL, m_folder.c_str(), TRUE));
-    Select("marked.txt");
-    EXPECT_TRUE(Tree().AddToDocument());
-    EXPECT_EQ(EditorText(), "<p></p>");
-    ASSERT_TRUE(Tree().CopyToClipboard());
-    std::string clip;
-    ASSERT_TRUE(qmtest::ClipboardUnicodeText(clip));
-    EXPECT_EQ(clip, "<p><%REPLACE%></p>");
-    EXPECT_EQ(ReadBytes(m_folder + "\\marked.txt"), bytes);
+    std::wstring wide(utf8.size(), L'\0');
+    wide.resize((size_t)::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), (int)utf8.size(), &wide[0], (int)wide.size()));
+    std::string bytes = bBigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (wchar_t c : wide) {
+        const char lo = (char)(c & 0xFF), hi = (char)((c >> 8) & 0xFF);
+        bytes += bBigEndian ? std::string{hi, lo} : std::string{lo, hi};
+    }
+    return bytes;
+}
+
+// The text in the system's ANSI code page; empty when it holds no form of
+// some of its letters (the table keeps that row last).
+std::string AnsiBytes(const std::string& utf8)
+{
+    std::wstring wide(utf8.size(), L'\0');
+    wide.resize((size_t)::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), (int)utf8.size(), &wide[0], (int)wide.size()));
+    std::string bytes(wide.size() * 2, '\0');
+    BOOL bDefault = FALSE;
+    bytes.resize((size_t)::WideCharToMultiByte(fx::LegacyAnsiCodePage(), 0, wide.data(), (int)wide.size(), &bytes[0],
+                                               (int)bytes.size(), NULL, &bDefault));
+    return bDefault ? std::string() : bytes;
+}
+
+std::vector<EncodedTemplate> EncodedTemplates()
+{
+    // Letters of several scripts, and a line end, around the marker.
+    const std::string text = "<p>\xCE\xB1\xCE\xB2 \xD0\x96 \xE6\x97\xA5 caf\xC3\xA9\r\n<%REPLACE%></p>";
+    const std::string ansi = "caf\xC3\xA9 \xC3\xBC\xC3\x9F\r\n<%REPLACE%>!";
+    return {
+        {"UTF-8 with a mark", "\xEF\xBB\xBF" + text, text},
+        {"UTF-16 LE with a mark", Utf16Bytes(text, false), text},
+        {"UTF-16 BE with a mark", Utf16Bytes(text, true), text},
+        {"UTF-8, a short one", "<%REPLACE%>\xE2\x86\x92", "<%REPLACE%>\xE2\x86\x92"},
+        {"ANSI", AnsiBytes(ansi), ansi},
+    };
+}
+
+// The text without the marker, as inserted with nothing selected.
+std::string WithoutMarker(std::string text)
+{
+    text.erase(text.find("<%REPLACE%>"), strlen("<%REPLACE%>"));
+    return text;
+}
+
+// A template saved as UTF-8 with a byte-order mark, as UTF-16 (little or
+// big endian, with the mark) or in the ANSI code page is inserted and copied
+// as its text, read as a document of those bytes would be; the file is left
+// as it is.
+TEST_F(TemplateTreeTest, ATemplateInAnyEncodingGivesItsText)
+{
+    for (const EncodedTemplate& c : EncodedTemplates()) {
+        SCOPED_TRACE(c.name);
+        if (c.bytes.empty())
+            GTEST_SKIP() << "platform limit: the ANSI code page lacks the letters of the fixture (the last row)";
+        ASSERT_TRUE(panetest::WriteBytes(m_folder + "\\encoded.txt", c.bytes));
+        ASSERT_TRUE(Tree().FillFromFolder(NULL, m_folder.c_str(), TRUE));
+        Select("encoded.txt");
+        m_editor.Call(SCI_CLEARALL);
+        EXPECT_TRUE(Tree().AddToDocument());
+        EXPECT_EQ(EditorText(), WithoutMarker(c.text));
+        ASSERT_TRUE(Tree().CopyToClipboard());
+        std::string clip;
+        ASSERT_TRUE(qmtest::ClipboardUnicodeText(clip));
+        EXPECT_EQ(clip, c.text);
+        EXPECT_EQ(std::string(ReadTemplateFile((m_folder + "\\encoded.txt").c_str())), c.text);
+        EXPECT_TRUE(ReadBytes(m_folder + "\\encoded.txt") == c.bytes) << "the template file was changed";
+    }
 }
 
 TEST_F(TemplateTreeTest, NamesThatAreRefused)
@@ -675,22 +739,28 @@ TEST_F(TemplateTreeTest, NewFromTemplatePicksAFileAndGivesItsText)
     EXPECT_EQ(std::string(none.GetTemplateText()), "");
 }
 
-// New From Template gives such a template's text without the mark too.
-TEST_F(TemplateTreeTest, NewFromATemplateWithAByteOrderMarkGivesItsTextWithoutIt)
+// New From Template gives such a template's text too.
+TEST_F(TemplateTreeTest, NewFromATemplateInAnyEncodingGivesItsText)
 {
-    ASSERT_TRUE(panetest::WriteBytes(m_folder + "\\marked.txt", "\xEF\xBB\xBFint main() {}"));
-    CNewTemplate dlg(m_folder.c_str(), m_pFrame);
-    INT_PTR result = RunDialog(
-        dlg,
-        [&](HWND) {
-            CSolutionBarTemplateTree& tree = dlg.GetTree();
-            for (HTREEITEM c = tree.GetChildItem(tree.GetRootItem()); c != NULL; c = tree.GetNextSiblingItem(c))
-                if (tree.GetItemText(c) == "marked.txt")
-                    tree.SelectItem(c);
-        },
-        IDOK);
-    EXPECT_EQ(result, IDOK);
-    EXPECT_EQ(std::string(dlg.GetTemplateText()), "int main() {}");
+    for (const EncodedTemplate& c : EncodedTemplates()) {
+        SCOPED_TRACE(c.name);
+        if (c.bytes.empty())
+            GTEST_SKIP() << "platform limit: the ANSI code page lacks the letters of the fixture (the last row)";
+        ASSERT_TRUE(panetest::WriteBytes(m_folder + "\\encoded.txt", c.bytes));
+        CNewTemplate dlg(m_folder.c_str(), m_pFrame);
+        INT_PTR result = RunDialog(
+            dlg,
+            [&](HWND) {
+                CSolutionBarTemplateTree& tree = dlg.GetTree();
+                for (HTREEITEM h = tree.GetChildItem(tree.GetRootItem()); h != NULL; h = tree.GetNextSiblingItem(h))
+                    if (tree.GetItemText(h) == "encoded.txt")
+                        tree.SelectItem(h);
+            },
+            IDOK);
+        EXPECT_EQ(result, IDOK);
+        EXPECT_EQ(std::string(dlg.GetTemplateText()), c.text);
+        EXPECT_TRUE(ReadBytes(m_folder + "\\encoded.txt") == c.bytes) << "the template file was changed";
+    }
 }
 
 namespace {
@@ -823,6 +893,49 @@ TEST_F(TemplateTreeTest, AnEditedTemplateKeepsItsLineEnds)
         EXPECT_EQ(sequence.Answered(), 1u);
         EXPECT_TRUE(boxes.Texts().empty());
         EXPECT_EQ(coretest::ReadBytes(path), c.after);
+    }
+}
+
+// Edit Template on a template in the ANSI code page: the edit shows its
+// letters, and what is written back is in that code page again (an OK that
+// changed nothing leaves every byte); a letter typed that the code page has
+// no form of keeps the whole text, as UTF-8 with a mark.
+TEST_F(TemplateTreeTest, AnEditedAnsiTemplateKeepsItsLetters)
+{
+    const std::string before = AnsiBytes("caf\xC3\xA9 <%REPLACE%>\r\n");
+    if (before.empty())
+        GTEST_SKIP() << "platform limit: the ANSI code page lacks the letters of the fixture";
+    struct Case {
+        const char* name;
+        std::string typed, after;
+    } cases[] = {
+        {"nothing typed", "", before},
+        {"a letter of the code page", "\xC3\xBC", AnsiBytes("caf\xC3\xA9 <%REPLACE%>\r\n\xC3\xBC")},
+        {"a letter it lacks", "\xE6\x97\xA5", "\xEF\xBB\xBF" "caf\xC3\xA9 <%REPLACE%>\r\n\xE6\x97\xA5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = m_folder + "\\ansi.txt";
+        panetest::WriteBytes(path, before);
+        ASSERT_TRUE(Tree().FillFromFolder(NULL, m_folder.c_str(), TRUE));
+        Select("ansi.txt");
+        qmtest::MessageBoxRecorder boxes;
+        std::string shown;
+        const std::string typed = c.typed;
+        DialogSequence sequence({[typed, &shown](HWND h) {
+            HWND hText = ::GetDlgItem(h, IDC_TEMPLATE_TEXT);
+            char buf[256] = "";
+            ::GetWindowTextA(hText, buf, sizeof(buf));
+            shown = buf;
+            ::SendMessageA(hText, EM_SETSEL, 0x7FFFFFFF, 0x7FFFFFFF);
+            ::SendMessageA(hText, EM_REPLACESEL, TRUE, (LPARAM)typed.c_str());
+            return IDOK;
+        }});
+        Tree().SendMessage(WM_COMMAND, ID_TEMPLATE_EDIT, 0);
+        EXPECT_EQ(sequence.Answered(), 1u);
+        EXPECT_TRUE(boxes.Texts().empty());
+        EXPECT_EQ(shown, "caf\xC3\xA9 <%REPLACE%>\r\n");
+        EXPECT_TRUE(coretest::ReadBytes(path) == c.after) << coretest::ReadBytes(path);
     }
 }
 

@@ -409,6 +409,9 @@ protected:
     afx_msg int OnCreate(LPCREATESTRUCTA lpCreateStruct);
     afx_msg void OnRButtonDown(UINT nFlags, CPoint point);
     void OnOutput(LPCSTR lpszOutput) override;
+    // A run that could not start, or whose reading failed, says so in the
+    // text, after "\r\nError message: " as the Tool Window does.
+    void OnError(LPCSTR lpszError) override;
 
     DECLARE_MESSAGE_MAP()
 

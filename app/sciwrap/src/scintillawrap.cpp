@@ -206,6 +206,14 @@ void CMFCScintilla::OnOutput(LPCSTR lpszOutput)
     AddText(lpszOutput, (Sci_Position)::strlen(lpszOutput));
 }
 
+void CMFCScintilla::OnError(LPCSTR lpszError)
+{
+    if (lpszError == NULL)
+        return;
+    OnOutput("\r\nError message: ");
+    OnOutput(lpszError);
+}
+
 // ---------------------------------------------------------------------------
 // Forwarding with a little logic
 

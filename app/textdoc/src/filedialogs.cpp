@@ -209,10 +209,12 @@ BOOL CFileInfoDialog::OnInitDialog()
     CString strName = parts.GetFileName();
     CString strFolder = parts.GetFolder();
 
-    WIN32_FIND_DATAA fd = {};
-    HANDLE hFind = m_strPath.IsEmpty() ? INVALID_HANDLE_VALUE : ::FindFirstFileA(m_strPath, &fd);
-    if (hFind != INVALID_HANDLE_VALUE) {
-        ::FindClose(hFind);
+    // Read from the entry itself, not by a search of its folder: a search
+    // finds nothing for the root of a drive or share (C:\ for one), which
+    // is listed in no folder.
+    WIN32_FILE_ATTRIBUTE_DATA fd = {};
+    const BOOL bFound = !m_strPath.IsEmpty() && ::GetFileAttributesExA(m_strPath, GetFileExInfoStandard, &fd);
+    if (bFound) {
         // The whole size: files of 2 GB and more are common enough.
         m_strSize.Format("%02llu (bytes)", ((unsigned long long)fd.nFileSizeHigh << 32) | fd.nFileSizeLow);
         m_strCreated = FormatFileTime(fd.ftCreationTime);
@@ -235,7 +237,7 @@ BOOL CFileInfoDialog::OnInitDialog()
     CheckDlgButton(IDC_INFO_READONLY, m_bReadOnly ? BST_CHECKED : BST_UNCHECKED);
     CheckDlgButton(IDC_INFO_HIDDEN, m_bHidden ? BST_CHECKED : BST_UNCHECKED);
 
-    if (hFind != INVALID_HANDLE_VALUE) {
+    if (bFound) {
         SHFILEINFOA sfi = {};
         if (::SHGetFileInfoA(m_strPath, 0, &sfi, sizeof(sfi), SHGFI_TYPENAME | SHGFI_ICON)) {
             if (sfi.szTypeName[0] != '\0')

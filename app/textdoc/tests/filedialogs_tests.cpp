@@ -253,6 +253,44 @@ TEST(FileInfoDialog, AMissingFileShowsUnknownEverywhere)
     EXPECT_FALSE(coretest::FileExists(path));
 }
 
+// The root of a drive (as the File Explorer's Properties gives it) and a
+// folder named with its closing backslash are shown like any folder: their
+// place, size, times and type, not "Unknown".
+TEST(FileInfoDialog, ADriveRootAndAFolderPathShowTheirDetails)
+{
+    qmtest::TempDir temp;
+    const struct {
+        std::string path, folder;
+    } cases[] = {
+        {"C:\\", "C:\\"},
+        {temp.Path() + "\\", temp.Path() + "\\"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        CFileInfoDialog dlg(c.path.c_str());
+        HWND hDlg = NULL;
+        std::vector<std::string> texts;
+        ModalScript script({
+            [&] { return (hDlg = FindDialog("File Properties")) != NULL; },
+            [&] {
+                for (int nID : {IDC_INFO_FOLDER, IDC_INFO_SIZE, IDC_INFO_CREATED, IDC_INFO_MODIFIED, IDC_INFO_ACCESSED,
+                                IDC_INFO_TYPE})
+                    texts.push_back(ItemText(hDlg, nID));
+                Click(hDlg, IDOK);
+                return true;
+            },
+        });
+        EXPECT_EQ(dlg.DoModal(), IDOK);
+        EXPECT_TRUE(script.Finished());
+        ASSERT_EQ(texts.size(), 6u);
+        EXPECT_EQ(texts[0], c.folder);
+        EXPECT_EQ(texts[1], "00 (bytes)");
+        for (size_t i = 2; i < texts.size(); ++i)
+            EXPECT_NE(texts[i], "Unknown") << i;
+        EXPECT_NE(GetFileAttributesA(c.path.c_str()) & FILE_ATTRIBUTE_DIRECTORY, 0u) << "OK left it a folder";
+    }
+}
+
 // The read-only box flips the flag on each click; OK writes the attribute.
 TEST(FileInfoDialog, ReadOnlyClicksFlipTheAttribute)
 {
