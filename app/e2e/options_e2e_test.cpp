@@ -287,22 +287,37 @@ protected:
         HWND custom = ShowPage(colours, COLORS_PAGE_CUSTOM);
         const std::pair<int, int> fields[] = {
             {IDC_COLOR_RED, GetRValue(clr)}, {IDC_COLOR_GREEN, GetGValue(clr)}, {IDC_COLOR_BLUE, GetBValue(clr)}};
+        // On a loaded machine the first click on a field has left the focus
+        // on the control the dialog gave it first (the honeycomb of its
+        // first page), the dialog in front: a field that did not take or
+        // keep the focus, or the keys typed into it, is clicked and typed
+        // again, a few times at most. All three must show their values.
         for (const auto& f : fields) {
             HWND edit = GetDlgItem(custom, f.first);
-            qmtest::ClickInWindow(edit, CentreOf(edit));
-            if (!qmtest::WaitUntil([&] { return qmtest::FocusOnThreadOf(edit) == edit; }, 5000)) {
-                ADD_FAILURE() << "the field " << f.first << " took no focus";
-                return false;
-            }
-            qmtest::SendChord({VK_END});
-            qmtest::SendChord({VK_SHIFT, VK_HOME});
-            qmtest::TypeText(std::to_wstring(f.second));
             const std::string want = std::to_string(f.second);
-            if (!qmtest::WaitUntil([&] { return qmtest::WindowTextOf(edit) == want; }, 5000)) {
-                ADD_FAILURE() << "the field " << f.first << " shows " << qmtest::WindowTextOf(edit);
+            bool bFocused = false, bTyped = false;
+            for (int nTry = 0; nTry < 3 && !bTyped; ++nTry) {
+                qmtest::ClickInWindow(edit, CentreOf(edit));
+                bFocused = qmtest::WaitUntil([&] { return qmtest::FocusOnThreadOf(edit) == edit; }, 5000);
+                if (!bFocused)
+                    continue;
+                qmtest::SendChord({VK_END});
+                qmtest::SendChord({VK_SHIFT, VK_HOME});
+                qmtest::TypeText(std::to_wstring(f.second));
+                bTyped = qmtest::WaitUntil([&] { return qmtest::WindowTextOf(edit) == want; }, 5000);
+            }
+            if (!bTyped) {
+                ADD_FAILURE() << "the field " << f.first
+                              << (bFocused ? " shows " + qmtest::WindowTextOf(edit) : std::string(" took no focus"));
                 return false;
             }
         }
+        for (const auto& f : fields)
+            if (qmtest::WindowTextOf(GetDlgItem(custom, f.first)) != std::to_string(f.second)) {
+                ADD_FAILURE() << "the field " << f.first << " shows "
+                              << qmtest::WindowTextOf(GetDlgItem(custom, f.first)) << " before OK";
+                return false;
+            }
         if (!PressButton(colours, PSBTN_OK)) {
             ADD_FAILURE() << "the \"Colors\" dialog stayed open";
             return false;

@@ -655,8 +655,23 @@ TEST_F(PanesTest, ACaptionDroppedOnTheLeftEdgeGuideDocksThere)
     // The left edge guide (style 0): 16 pixels in from the layout's left
     // edge, centred on its height.
     POINT guide = {area.left + 16 + 15, (area.top + area.bottom) / 2};
+    // The drag starts only while the button is still down when the press is
+    // handled (a loaded program may come to it after the release): the
+    // moves wait until the press has started it, its site holding the
+    // mouse capture.
+    bool bPressed = false;
     qmtest::DragFromTo(
-        CaptionPoint(), guide, [](DWORD ms) { Sleep(ms); }, 20);
+        CaptionPoint(), guide,
+        [&](DWORD ms) {
+            if (bPressed) {
+                Sleep(ms);
+                return;
+            }
+            bPressed = true;
+            EXPECT_TRUE(qmtest::WaitUntil([&] { return qmtest::CaptureOnThreadOf(Main()) != nullptr; }, 20000))
+                << "the press on the caption started no drag";
+        },
+        20);
     ASSERT_TRUE(qmtest::WaitUntil(
         [&] {
             HWND c = Container();

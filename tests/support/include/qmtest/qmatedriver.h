@@ -320,6 +320,17 @@ inline HWND FocusOnThreadOf(HWND hwnd)
     return tid && GetGUIThreadInfo(tid, &gti) ? gti.hwndFocus : nullptr;
 }
 
+// The window that holds the mouse capture on the thread of a window of any
+// process, or null: a press that starts a drag or a tracking loop has been
+// handled once it is there.
+inline HWND CaptureOnThreadOf(HWND hwnd)
+{
+    GUITHREADINFO gti = {};
+    gti.cbSize = sizeof(gti);
+    DWORD tid = GetWindowThreadProcessId(hwnd, nullptr);
+    return tid && GetGUIThreadInfo(tid, &gti) ? gti.hwndCapture : nullptr;
+}
+
 // Waits until the keyboard focus is on a window or one of its descendants:
 // typing then reaches it (a dialog that has just shown, say).
 inline bool WaitForFocusInside(HWND hwnd, DWORD timeoutMs = 10000)
