@@ -445,6 +445,9 @@ protected:
     {
         ASSERT_NE(nullptr, Start());
         ASSERT_TRUE(DockedAndLaidOut());
+        // Start-up done (its document window's activation would take the
+        // focus back from a click that came before it).
+        EXPECT_TRUE(m_prog.WaitForInputIdle());
         ASSERT_NO_FATAL_FAILURE(ClickIntoTheFunctionList());
     }
     // Started with the focus in the Function List: Alt+minus, Move chosen
@@ -457,7 +460,8 @@ protected:
         qmtest::SendChord({VK_MENU, VK_OEM_MINUS});
         HWND popup = nullptr;
         ASSERT_TRUE(qmtest::WaitUntil([&] { return (popup = m_prog.FindOtherWindow("#32768")) != nullptr; }, 5000))
-            << "no popup opened";
+            << "no popup opened; the focus is on a " << qmtest::WindowClassOf(FocusWindow()) << " of pane "
+            << FocusedPane();
         EXPECT_TRUE(qmtest::SaveWindowShot(Main(), QM_BIN_DIR, "panes-move-popup.png"));
         // One row (a system menu has six or more).
         const RECT rcPopup = RectOf(popup);

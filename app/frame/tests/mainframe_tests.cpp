@@ -626,10 +626,7 @@ TEST_F(MainFrameTest, AToolWhoseProgramCannotStartSaysSoInEveryMode)
         if (nMode == 1) {
             // The new document the output was to fill tells it.
             ASSERT_EQ(OpenPaths().size(), nDocuments + 1);
-            CDoodleDoc* pDoc = NULL;
-            CMultiDocTemplate* pTemplate = App().GetTextTemplate();
-            for (POSITION pos = pTemplate->GetFirstDocPosition(); pos != NULL;)
-                pDoc = dynamic_cast<CDoodleDoc*>(pTemplate->GetNextDoc(pos));
+            CDoodleDoc* pDoc = LastTextDocument();
             ASSERT_NE(nullptr, pDoc);
             CMFCScintilla* pEditor = pDoc->GetEditor();
             ASSERT_NE(nullptr, pEditor);
@@ -1401,10 +1398,7 @@ TEST_F(MainFrameTest, StopUserToolStopsAToolWritingIntoADocument)
     tool.strArguments = "sleep 60000";
     tool.nOutputMode = 1;
     ASSERT_TRUE(frame->RunTool(tool));
-    CDoodleDoc* pDoc = NULL;
-    CMultiDocTemplate* pTemplate = App().GetTextTemplate();
-    for (POSITION pos = pTemplate->GetFirstDocPosition(); pos != NULL;)
-        pDoc = dynamic_cast<CDoodleDoc*>(pTemplate->GetNextDoc(pos));
+    CDoodleDoc* pDoc = LastTextDocument();
     ASSERT_NE(nullptr, pDoc);
     CMFCScintilla* pEditor = pDoc->GetEditor();
     ASSERT_NE(nullptr, pEditor);
@@ -1437,10 +1431,7 @@ TEST_F(MainFrameTest, ClosingTheWindowOfARunningToolFreesTheToolsMenu)
             Command(ID_VIEW_TOOL_WINDOW);
             EXPECT_FALSE(frame->IsPanePresent(ID_VIEW_TOOL_WINDOW));
         } else {
-            CDoodleDoc* pDoc = NULL;
-            CMultiDocTemplate* pTemplate = App().GetTextTemplate();
-            for (POSITION pos = pTemplate->GetFirstDocPosition(); pos != NULL;)
-                pDoc = dynamic_cast<CDoodleDoc*>(pTemplate->GetNextDoc(pos));
+            CDoodleDoc* pDoc = LastTextDocument();
             ASSERT_NE(nullptr, pDoc);
             POSITION pos = pDoc->GetFirstViewPosition();
             CView* pView = pDoc->GetNextView(pos);

@@ -6,6 +6,7 @@
 
 #include "frametest.h"
 #include "mainframe.h"
+#include "textdoc.h"
 
 #include <qmtest/messageboxes.h>
 #include <qmtest/mouse.h>
@@ -83,6 +84,15 @@ protected:
         for (POSITION pos = pTemplate->GetFirstDocPosition(); pos != NULL;)
             paths.push_back((LPCSTR)pTemplate->GetNextDoc(pos)->GetPathName());
         return paths;
+    }
+    // The text document opened last (a tool's new output document, say), or null.
+    CDoodleDoc* LastTextDocument() const
+    {
+        CDoodleDoc* pDoc = NULL;
+        CMultiDocTemplate* pTemplate = App().GetTextTemplate();
+        for (POSITION pos = pTemplate->GetFirstDocPosition(); pos != NULL;)
+            pDoc = dynamic_cast<CDoodleDoc*>(pTemplate->GetNextDoc(pos));
+        return pDoc;
     }
 
     static inline HMODULE s_hScintilla = NULL;
