@@ -742,8 +742,7 @@ TEST(SafeSave, AFileInAFolderThatTakesNoNewFilesIsWrittenInPlace)
     ASSERT_TRUE(CreateDirectoryA(folder.c_str(), NULL));
     const std::string path = folder + "\\settings.ini";
     WriteBytes(path, "[old]\r\nvalue=1 with a longer line than the new text\r\n");
-    if (!SetFolderClosed(folder, true))
-        GTEST_SKIP() << "platform limit: no folder can be closed to new files on this system";
+    ASSERT_TRUE(SetFolderClosed(folder, true)) << "chattr +i " << UnixName(folder) << " failed";
     struct Reopen {
         std::string folder;
         ~Reopen() { SetFolderClosed(folder, false); }
@@ -834,8 +833,7 @@ TEST(TextFileInfo, AFileAnotherProgramIsWritingCanBeRead)
 TEST(AnsiText, ConvertsBetweenTheLegacyCodePageAndUtf8)
 {
     ASSERT_EQ(GetACP(), (UINT)CP_UTF8) << "the test program's manifest sets the UTF-8 code page";
-    if (fx::LegacyAnsiCodePage() != 1252)
-        GTEST_SKIP() << "platform limit: the system's ANSI code page is not 1252, the table's";
+    ASSERT_EQ(1252u, fx::LegacyAnsiCodePage()) << "the test session's locale gives the table's code page";
     struct Case {
         const char* what;
         std::string from;
@@ -994,8 +992,7 @@ TEST(AnsiText, DecodingSinkTakesUtf8FoundAfterAnAsciiHead)
 // same bytes: the head decides, marks go, UTF-16 and ANSI become UTF-8.
 TEST(AnsiText, FileTextInMemoryIsReadAsADocumentOfItsBytes)
 {
-    if (fx::LegacyAnsiCodePage() != 1252)
-        GTEST_SKIP() << "platform limit: the system's ANSI code page is not 1252, the table's";
+    ASSERT_EQ(1252u, fx::LegacyAnsiCodePage()) << "the test session's locale gives the table's code page";
     const std::string head(1500, 'a');
     const struct {
         const char* what;

@@ -501,8 +501,7 @@ TEST_F(TemplateTreeTest, ATemplateInAnyEncodingGivesItsText)
 {
     for (const EncodedTemplate& c : EncodedTemplates()) {
         SCOPED_TRACE(c.name);
-        if (c.bytes.empty())
-            GTEST_SKIP() << "platform limit: the ANSI code page lacks the letters of the fixture (the last row)";
+        ASSERT_FALSE(c.bytes.empty()) << "the ANSI code page (" << GetACP() << ") lacks the letters of the fixture";
         ASSERT_TRUE(panetest::WriteBytes(m_folder + "\\encoded.txt", c.bytes));
         ASSERT_TRUE(Tree().FillFromFolder(NULL, m_folder.c_str(), TRUE));
         Select("encoded.txt");
@@ -744,8 +743,7 @@ TEST_F(TemplateTreeTest, NewFromATemplateInAnyEncodingGivesItsText)
 {
     for (const EncodedTemplate& c : EncodedTemplates()) {
         SCOPED_TRACE(c.name);
-        if (c.bytes.empty())
-            GTEST_SKIP() << "platform limit: the ANSI code page lacks the letters of the fixture (the last row)";
+        ASSERT_FALSE(c.bytes.empty()) << "the ANSI code page (" << GetACP() << ") lacks the letters of the fixture";
         ASSERT_TRUE(panetest::WriteBytes(m_folder + "\\encoded.txt", c.bytes));
         CNewTemplate dlg(m_folder.c_str(), m_pFrame);
         INT_PTR result = RunDialog(
@@ -903,8 +901,7 @@ TEST_F(TemplateTreeTest, AnEditedTemplateKeepsItsLineEnds)
 TEST_F(TemplateTreeTest, AnEditedAnsiTemplateKeepsItsLetters)
 {
     const std::string before = AnsiBytes("caf\xC3\xA9 <%REPLACE%>\r\n");
-    if (before.empty())
-        GTEST_SKIP() << "platform limit: the ANSI code page lacks the letters of the fixture";
+    ASSERT_FALSE(before.empty()) << "the ANSI code page (" << GetACP() << ") lacks the letters of the fixture";
     struct Case {
         const char* name;
         std::string typed, after;
