@@ -219,23 +219,23 @@ TEST_F(FileTreeTest, OpeningAFileThatWentSaysSo)
     } cases[] = {{"Open", ID_FILE_OPEN}, {"Open As Hex", ID_FILE_OPEN_HEX}, {"double click", 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.how);
+        // Opens an item the case's way.
+        const auto open = [&](HTREEITEM hItem) {
+            tree.SelectItem(hItem);
+            if (c.nCommand != 0)
+                tree.SendMessage(WM_COMMAND, c.nCommand, 0);
+            else
+                doubleClick(hItem);
+        };
         qmtest::MessageBoxRecorder boxes;
-        tree.SelectItem(hFile);
-        if (c.nCommand != 0)
-            tree.SendMessage(WM_COMMAND, c.nCommand, 0);
-        else
-            doubleClick(hFile);
+        open(hFile);
         EXPECT_TRUE(m_pFrame->m_opened.empty());
         ASSERT_EQ(boxes.Texts().size(), 1u) << "the user is told";
         EXPECT_NE(boxes.Texts()[0].find("could not be found"), std::string::npos) << boxes.Texts()[0];
         EXPECT_NE(Lower(boxes.Texts()[0]).find(Lower(m_root + "\\alpha.txt")), std::string::npos) << boxes.Texts()[0];
 
         qmtest::MessageBoxRecorder none;
-        tree.SelectItem(hSub);
-        if (c.nCommand != 0)
-            tree.SendMessage(WM_COMMAND, c.nCommand, 0);
-        else
-            doubleClick(hSub);
+        open(hSub);
         EXPECT_TRUE(m_pFrame->m_opened.empty());
         EXPECT_TRUE(none.Texts().empty()) << none.Texts()[0];
     }
