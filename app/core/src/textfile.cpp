@@ -108,6 +108,8 @@ DWORD LinkCount(LPCSTR lpszPath)
     return bInfo && info.nNumberOfLinks > 1 ? info.nNumberOfLinks : 1;
 }
 
+BOOL WriteAll(HANDLE hFile, const void* pData, size_t nLength);
+
 // Writes the bytes of one file over another in place, so that the target
 // stays the same file under every name it has. *pbTouched (when given) tells
 // whether the target was opened for writing: when not, it is as it was.
@@ -138,10 +140,7 @@ BOOL CopyBytesInPlace(LPCSTR lpszFrom, LPCSTR lpszTo, BOOL* pbTouched = NULL)
         }
         if (nRead == 0)
             break;
-        DWORD nWritten = 0;
-        if (!::WriteFile(hTo, buffer.data(), nRead, &nWritten, NULL) || nWritten != nRead) {
-            if (nWritten != nRead)
-                ::SetLastError(ERROR_WRITE_FAULT);
+        if (!WriteAll(hTo, buffer.data(), nRead)) {
             bOk = FALSE;
             break;
         }

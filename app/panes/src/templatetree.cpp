@@ -114,38 +114,32 @@ BOOL ReadTemplateHead(LPCSTR lpszPath, std::string& bytes, LONGLONG& nFileSize)
     return TRUE;
 }
 
-// A text up to its first NUL character.
-CString UpToNul(const std::string& text)
+// A template's text up to its first NUL character: its bytes as they are,
+// or (bDecode) read as a document of those bytes is. Saved as UTF-16 or in
+// the ANSI code page, or with a byte-order mark, a template goes into the
+// editor's UTF-8 only so: as raw bytes it would bring NULs, wrong letters or
+// an invisible mark into the text.
+BOOL ReadTemplate(LPCSTR lpszPath, CString& strText, bool bDecode)
 {
-    return CString(text.c_str());
+    strText.Empty();
+    std::string bytes;
+    LONGLONG nFileSize = -1;
+    if (!ReadTemplateHead(lpszPath, bytes, nFileSize))
+        return FALSE;
+    strText = (bDecode ? DecodeFileText(bytes.data(), bytes.size(), nFileSize) : bytes).c_str();
+    return TRUE;
 }
 
 } // namespace
 
 BOOL ReadTemplateBytes(LPCSTR lpszPath, CString& strText)
 {
-    strText.Empty();
-    std::string bytes;
-    LONGLONG nFileSize = -1;
-    if (!ReadTemplateHead(lpszPath, bytes, nFileSize))
-        return FALSE;
-    strText = UpToNul(bytes);
-    return TRUE;
+    return ReadTemplate(lpszPath, strText, false);
 }
 
 BOOL ReadTemplateText(LPCSTR lpszPath, CString& strText)
 {
-    strText.Empty();
-    std::string bytes;
-    LONGLONG nFileSize = -1;
-    if (!ReadTemplateHead(lpszPath, bytes, nFileSize))
-        return FALSE;
-    // Saved as UTF-16 or in the ANSI code page, or with a byte-order mark,
-    // a template goes into the editor's UTF-8 as a document of those bytes
-    // would: as raw bytes it would bring NULs, wrong letters or an
-    // invisible mark into the text.
-    strText = UpToNul(DecodeFileText(bytes.data(), bytes.size(), nFileSize));
-    return TRUE;
+    return ReadTemplate(lpszPath, strText, true);
 }
 
 CString ReadTemplateFile(LPCSTR lpszPath)
