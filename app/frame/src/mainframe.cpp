@@ -853,9 +853,7 @@ BOOL CMainFrame::RunTool(const CToolRecord& tool)
         DWORD dwError = ::GetLastError();
         if (dwError == 0)
             dwError = (DWORD)(INT_PTR)h;
-        CString strMsg;
-        strMsg.Format("\r\nError message: Redirect console error: %x\r\n", (unsigned)dwError);
-        ShowToolOutput(strMsg);
+        ShowToolOutput("\r\nError message: " + CProcessRedirector::StartErrorText(dwError));
         return FALSE;
     }
     // A command the user quoted (a path with blanks) is not quoted twice.

@@ -60,6 +60,10 @@ public:
         READ_CHUNK = 255
     };
 
+    // The message of a run that could not start, for the system error code:
+    // "Redirect console error: <code in hex>\r\n".
+    static CString StartErrorText(DWORD dwError);
+
 protected:
     // A piece of the child's output (standard output and error, in the order
     // written), zero-terminated; a line may be split between two pieces.

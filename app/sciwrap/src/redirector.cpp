@@ -161,9 +161,7 @@ BOOL CProcessRedirector::Open(LPCSTR lpszCmdLine)
         return TRUE;
 
     dwError = ::GetLastError();
-    char szMessage[64];
-    ::wsprintfA(szMessage, "Redirect console error: %x\r\n", dwError);
-    OnError(szMessage);
+    OnError(StartErrorText(dwError));
     hOutRead.Close();
     hOutWrite.Close();
     hErrWrite.Close();
@@ -173,6 +171,13 @@ BOOL CProcessRedirector::Open(LPCSTR lpszCmdLine)
     Close();
     ::SetLastError(dwError);
     return FALSE;
+}
+
+CString CProcessRedirector::StartErrorText(DWORD dwError)
+{
+    CString strText;
+    strText.Format("Redirect console error: %x\r\n", (unsigned)dwError);
+    return strText;
 }
 
 int CProcessRedirector::ReadStdout()
