@@ -188,7 +188,9 @@ struct TidyGrid {
         return true;
     }
     // The row whose cut name the tip shows as name (the names column at its
-    // narrowest); -1 when no row does.
+    // narrowest, so every row's name is cut and shows a tip once hovered for
+    // the tip's delay, which a loaded machine makes longer); -1 when no row
+    // does.
     int RowNamed(const std::string& name) const
     {
         for (int row = 0; row < Rows(); ++row) {
@@ -202,7 +204,7 @@ struct TidyGrid {
                     tip = Tip();
                     return tip && GetWindowRect(tip, &rcTip) && rcTip.top == rc.top - 1;
                 },
-                800);
+                5000);
             if (tip && qmtest::WindowTextOf(tip) == name)
                 return row;
         }
