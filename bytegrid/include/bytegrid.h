@@ -72,6 +72,26 @@
  * becomes unmodified); FALSE otherwise with the reason in BGM_GETLASTERROR
  * (a read-only target is refused with ERROR_ACCESS_DENIED). */
 #define BGM_SAVEFILE 2128
+/* For a program that puts a saved file in place itself. wParam = const
+ * char* (ANSI path of an existing file, usually an empty temporary one):
+ * writes the document's bytes into that very file, in one sequential
+ * stream, and replaces nothing. lParam = const char* (ANSI path of the file
+ * the bytes are meant for, or NULL): when that is the file the document
+ * reads its unchanged bytes from, the document reads them from the written
+ * file from then on, so the target may be replaced or written over. The
+ * document stays modified. Returns TRUE on success; FALSE otherwise with
+ * the reason in BGM_GETLASTERROR (the written file is then the caller's to
+ * delete). */
+#define BGM_WRITEFILE 2130
+/* wParam = const char* (ANSI path): the bytes last written with
+ * BGM_WRITEFILE are now this file. The document becomes unmodified (and
+ * reads its unchanged bytes from that file when it can). Returns TRUE. */
+#define BGM_FILESAVED 2131
+/* The file written with BGM_WRITEFILE did not take the target's place (the
+ * target is as it was) and is being deleted: the document reads its
+ * unchanged bytes from the target again, so that it does not keep the
+ * deleted file. It stays modified. Returns TRUE. */
+#define BGM_WRITEDROPPED 2132
 /* Returns the Win32 error code of the last operation that failed (load,
  * save, clipboard, edit), 0 when none failed yet. */
 #define BGM_GETLASTERROR 2129

@@ -262,6 +262,8 @@ void Document::New()
     history_.clear();
     done_ = savedAt_ = 0;
     sealed_ = true;
+    readingWritten_ = false;
+    before_ = Before();
 }
 
 bool Document::Load(const std::string& path, DWORD* error)
@@ -272,6 +274,8 @@ bool Document::Load(const std::string& path, DWORD* error)
     history_.clear();
     done_ = savedAt_ = 0;
     sealed_ = true;
+    readingWritten_ = false;
+    before_ = Before();
     table_.Clear();
     table_.Reset(f->Data(), f->Size());
     file_ = std::move(f); // the previous mapping goes only now
@@ -465,25 +469,7 @@ bool Document::Save(const std::string& path, DWORD* error)
     if (tempName.empty())
         return false;
     const char* temp = tempName.c_str();
-    SaveOutput out;
-    if (!out.Create(temp, table_.Length(), error)) {
-        DeleteFileA(temp);
-        return false;
-    }
-    bool ok = true;
-    std::unique_ptr<uint8_t[]> buffer;
-    for (const Piece& p : table_.PieceList()) {
-        if (p.source != 0 || !file_)
-            ok = out.Write(table_.Bytes(p), static_cast<size_t>(p.length), error);
-        else
-            ok = CopyOriginal(out, p.offset, p.length, buffer, error);
-        if (!ok)
-            break;
-    }
-    if (ok && !out.Close(error))
-        ok = false;
-    if (!ok) {
-        out.Discard();
+    if (!WriteTo(tempName, std::string(), error)) {
         DeleteFileA(temp);
         return false;
     }
@@ -501,6 +487,119 @@ bool Document::Save(const std::string& path, DWORD* error)
                                                     FILE_ATTRIBUTE_ARCHIVE));
     savedAt_ = done_;
     sealed_ = true;
+    return true;
+}
+
+bool Document::WriteTo(const std::string& path, const std::string& target, DWORD* error)
+{
+    *error = 0;
+    if (path.empty()) {
+        *error = ERROR_INVALID_PARAMETER;
+        return false;
+    }
+    SaveOutput out;
+    if (!out.Create(path.c_str(), table_.Length(), error))
+        return false;
+    bool ok = true;
+    std::unique_ptr<uint8_t[]> buffer;
+    for (const Piece& p : table_.PieceList()) {
+        if (p.source != 0 || !file_)
+            ok = out.Write(table_.Bytes(p), static_cast<size_t>(p.length), error);
+        else
+            ok = CopyOriginal(out, p.offset, p.length, buffer, error);
+        if (!ok)
+            break;
+    }
+    if (ok && !out.Close(error))
+        ok = false;
+    if (!ok) {
+        out.Discard();
+        return false;
+    }
+    // The target is about to be replaced or written over in place (a file
+    // with several names, a folder that takes no new files): its bytes must
+    // not be read from it any more.
+    if (!target.empty() && file_ && file_->IsSameFile(target)) {
+        Before before;
+        before.valid = true;
+        before.path = file_->Path();
+        before.size = file_->Size();
+        before.pieces = table_.PieceList();
+        for (const Step& s : history_) {
+            before.steps.push_back(s.removed);
+            before.steps.push_back(s.inserted);
+        }
+        const size_t steps = history_.size();
+        if (!ReadFrom(path, error))
+            return false;
+        readingWritten_ = true;
+        if (history_.size() == steps)
+            before_ = std::move(before);
+    }
+    return true;
+}
+
+void Document::SavedAs(const std::string& target)
+{
+    savedAt_ = done_;
+    sealed_ = true;
+    // The written file was renamed to the target or copied over it (and
+    // deleted): read from the target itself when it holds the bytes.
+    before_ = Before();
+    if (readingWritten_) {
+        readingWritten_ = false;
+        DWORD error = 0;
+        ReadFrom(target, &error); // when it fails the written file's bytes are still valid
+    }
+}
+
+void Document::WriteDropped()
+{
+    Before before = std::move(before_);
+    before_ = Before();
+    if (!readingWritten_ || !before.valid)
+        return;
+    // The target is as it was: its bytes are those the pieces refer to.
+    DWORD error = 0;
+    std::unique_ptr<MappedFile> old = MappedFile::Open(before.path, &error);
+    if (!old || old->Size() != before.size || before.steps.size() != 2 * history_.size())
+        return; // the written file's bytes stay valid, held until the next save
+    const uint64_t length = table_.Length();
+    table_.Reset(old->Data(), old->Size());
+    table_.Splice(0, old->Size(), before.pieces);
+    if (table_.Length() != length) { // cannot be: the pieces were the document
+        table_.Reset(file_->Data(), file_->Size());
+        return;
+    }
+    for (size_t i = 0; i < history_.size(); ++i) {
+        history_[i].removed = std::move(before.steps[2 * i]);
+        history_[i].inserted = std::move(before.steps[2 * i + 1]);
+    }
+    file_ = std::move(old);
+    readingWritten_ = false;
+}
+
+bool Document::ReadFrom(const std::string& path, DWORD* error)
+{
+    std::unique_ptr<MappedFile> fresh = MappedFile::Open(path, error);
+    if (!fresh)
+        return false;
+    if (fresh->Size() != table_.Length()) {
+        *error = ERROR_FILE_INVALID;
+        return false;
+    }
+    std::vector<Pieces*> keep;
+    for (Step& s : history_) {
+        keep.push_back(&s.removed);
+        keep.push_back(&s.inserted);
+    }
+    if (!table_.Rebase(fresh->Data(), fresh->Size(), keep)) {
+        // No memory to keep the old bytes of the undo history: drop it.
+        history_.clear();
+        done_ = 0;
+        savedAt_ = SIZE_MAX;
+    }
+    file_ = std::move(fresh);
     return true;
 }
 
@@ -554,20 +653,7 @@ bool Document::SaveOverMappedFile(const std::string& target, const std::string& 
     // document lets go of it.
     file_->DeleteOnRelease(aside);
     DWORD openError = 0;
-    std::unique_ptr<MappedFile> fresh = MappedFile::Open(target, &openError);
-    if (!fresh || fresh->Size() != table_.Length())
-        return true; // keep reading the old bytes; they are still valid
-    std::vector<Pieces*> keep;
-    for (Step& s : history_) {
-        keep.push_back(&s.removed);
-        keep.push_back(&s.inserted);
-    }
-    if (!table_.Rebase(fresh->Data(), fresh->Size(), keep)) {
-        // No memory to keep the old bytes of the undo history: drop it.
-        history_.clear();
-        done_ = 0;
-    }
-    file_ = std::move(fresh);
+    ReadFrom(target, &openError); // when it fails the old bytes are still valid
     return true;
 }
 

@@ -34,6 +34,20 @@ public:
     // Writes the bytes to `path` through a temporary file in the same
     // folder; on failure the target is left as it was.
     bool Save(const std::string& path, DWORD* error);
+    // Writes the bytes into the existing file `path`, replacing nothing (for
+    // a caller that puts the file in place itself). When `target` names the
+    // file the unchanged bytes are read from, they are read from the written
+    // file afterwards, so that the target may be replaced or written over.
+    // The document stays modified; on failure the written file is the
+    // caller's to delete.
+    bool WriteTo(const std::string& path, const std::string& target, DWORD* error);
+    // The bytes last written by WriteTo are now the file `target`: the
+    // document is saved.
+    void SavedAs(const std::string& target);
+    // The file WriteTo wrote did not take the target's place (the target is
+    // as it was) and is being deleted: the bytes are read from the target
+    // again, so that nothing holds the deleted file.
+    void WriteDropped();
 
     uint64_t Length() const { return table_.Length(); }
     const PieceTable& Table() const { return table_; }
@@ -73,6 +87,11 @@ private:
     };
 
     bool SaveOverMappedFile(const std::string& target, const std::string& temp, DWORD* error);
+    // Reads the unchanged bytes from `path` from now on, a file that holds
+    // exactly the document's bytes; the undo history keeps the old bytes it
+    // needs. False (and nothing changed) when it cannot be opened or its size
+    // differs.
+    bool ReadFrom(const std::string& path, DWORD* error);
     // Writes n bytes of the original from `offset` on to out (the buffer is
     // made on first use and kept for the rest of the save).
     bool CopyOriginal(SaveOutput& out, uint64_t offset, uint64_t n, std::unique_ptr<uint8_t[]>& buffer,
@@ -84,6 +103,17 @@ private:
     size_t done_ = 0;    // steps applied
     size_t savedAt_ = 0; // value of done_ at the last save; SIZE_MAX: gone
     bool sealed_ = true;
+    bool readingWritten_ = false; // the bytes come from the file WriteTo wrote
+    // What the document read from before WriteTo moved it to the written
+    // file, for WriteDropped: the file's path and size, the pieces of the
+    // table and of each step of the history.
+    struct Before {
+        bool valid = false;
+        std::string path;
+        uint64_t size = 0;
+        Pieces pieces;
+        std::vector<Pieces> steps; // removed, inserted of each step in turn
+    } before_;
 };
 
 } // namespace bytegrid

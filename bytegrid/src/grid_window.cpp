@@ -1301,6 +1301,27 @@ LRESULT Grid::Handle(UINT msg, WPARAM wp, LPARAM lp)
         Changed(false);
         return 1;
     }
+    case BGM_WRITEFILE: {
+        const char* path = reinterpret_cast<const char*>(wp);
+        const char* target = reinterpret_cast<const char*>(lp);
+        DWORD error = 0;
+        if (!path || !*path || !doc_.WriteTo(path, target ? target : "", &error)) {
+            Fail(path && *path ? error : ERROR_INVALID_PARAMETER);
+            return 0;
+        }
+        Changed(false);
+        return 1;
+    }
+    case BGM_FILESAVED: {
+        const char* path = reinterpret_cast<const char*>(wp);
+        doc_.SavedAs(path ? path : "");
+        Changed(false);
+        return 1;
+    }
+    case BGM_WRITEDROPPED:
+        doc_.WriteDropped();
+        InvalidateRect(hwnd_, nullptr, FALSE);
+        return 1;
     case BGM_GETLASTERROR: return static_cast<LRESULT>(lastError_);
     case BGM_ISMODIFIED: return doc_.Modified() ? 1 : 0;
 

@@ -121,6 +121,11 @@ public:
     BOOL Commit();
     // Drops a write: the temporary file is deleted, the target untouched.
     void Abort();
+    // For a writer that fills the temporary file by its name (a component
+    // with its own file output): closes this record's handle to it and
+    // returns its path. Commit or Abort still finish the write. Empty when
+    // no write was started.
+    CString HandOverTempFile();
     // The error code of the last failure of Open, ReadChunk, Create or
     // Commit.
     DWORD GetLastError() const { return m_dwError; }

@@ -84,13 +84,16 @@ CString CreateTempFileInTempFolder()
     return CreateTempFileBeside(folder + "x");
 }
 
-// Whether an existing file may be opened for writing.
+// Whether an existing file may be opened for writing. A file that is only
+// held open by a reader that lets no writer in (the hex view's own look at
+// the file it shows, say) counts as writable: that holder may let go of it
+// before it is written, and when it does not, the writing fails and says so.
 bool CanWriteInPlace(LPCSTR lpszPath)
 {
     HANDLE hFile = ::CreateFileA(lpszPath, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, OPEN_EXISTING,
                                  FILE_ATTRIBUTE_NORMAL, NULL);
     if (hFile == INVALID_HANDLE_VALUE)
-        return false;
+        return ::GetLastError() == ERROR_SHARING_VIOLATION;
     ::CloseHandle(hFile);
     return true;
 }
@@ -550,7 +553,7 @@ BOOL TextFile::Commit()
         return FALSE;
     }
     m_bWriting = FALSE;
-    BOOL bClosed = ::CloseHandle(m_hFile);
+    BOOL bClosed = m_hFile == INVALID_HANDLE_VALUE || ::CloseHandle(m_hFile); // handed over: closed already
     m_hFile = INVALID_HANDLE_VALUE;
     if (!bClosed) {
         m_dwError = ::GetLastError();
@@ -562,6 +565,17 @@ BOOL TextFile::Commit()
         return FALSE;
     }
     return TRUE;
+}
+
+CString TextFile::HandOverTempFile()
+{
+    if (!m_bWriting)
+        return CString();
+    if (m_hFile != INVALID_HANDLE_VALUE) {
+        ::CloseHandle(m_hFile);
+        m_hFile = INVALID_HANDLE_VALUE;
+    }
+    return m_strTemp;
 }
 
 void TextFile::Abort()

@@ -6,6 +6,7 @@
 
 #include <fx/codepage.h>
 #include <qmtest/filenames.h>
+#include <qmtest/hostsystem.h>
 
 #include <gmock/gmock.h>
 
@@ -610,53 +611,6 @@ TEST(SafeSave, LongPathsInOtherScriptsAreWrittenAndRead)
     EXPECT_EQ(qmtest::FileNamesIn(folder), std::vector<std::string>{letters.substr(0, 30) + ".txt"});
 }
 
-// Wine's calls into the system it runs on, for what a test can only set up
-// there: the system's name of a path, and running one of its programs
-// (found on its PATH, waited for). Empty and false where they are missing.
-static std::string UnixName(const std::string& path)
-{
-    typedef char*(CDECL * UnixNameFn)(LPCWSTR);
-    auto pfnUnixName = (UnixNameFn)(void*)::GetProcAddress(::GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name");
-    std::string name;
-    if (pfnUnixName == NULL)
-        return name;
-    if (char* p = pfnUnixName(fx::ToWide(path.c_str()).GetString())) {
-        name = p;
-        ::HeapFree(::GetProcessHeap(), 0, p);
-    }
-    return name;
-}
-
-static bool RunUnixProgram(std::vector<std::string> args)
-{
-    typedef LONG(CDECL * SpawnFn)(char* const argv[], int wait);
-    auto pfnSpawn = (SpawnFn)(void*)::GetProcAddress(::GetModuleHandleA("ntdll.dll"), "__wine_unix_spawnvp");
-    if (pfnSpawn == NULL || args.empty())
-        return false;
-    std::vector<char*> argv;
-    for (std::string& arg : args) {
-        if (arg.empty())
-            return false;
-        argv.push_back(&arg[0]);
-    }
-    argv.push_back(NULL);
-    return pfnSpawn(argv.data(), 1) == 0;
-}
-
-// Makes a symbolic link to a file; false when none can be made. Windows
-// makes it itself (with the right to make links, or in developer mode);
-// Wine reports success for that call without making a link, but follows the
-// links of the system it runs on, so there the link is made by that
-// system's own ln.
-static bool MakeFileLink(const std::string& link, const std::string& target)
-{
-    if (::CreateSymbolicLinkA(link.c_str(), target.c_str(), SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE) &&
-        ::GetFileAttributesA(link.c_str()) != INVALID_FILE_ATTRIBUTES)
-        return true;
-    return RunUnixProgram({"/bin/ln", "-s", UnixName(target), UnixName(link)}) &&
-           ::GetFileAttributesA(link.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
 // A file saved through a symbolic link: the file the link names gets the
 // text, and stays; the link still names it.
 TEST(SafeSave, SavingThroughALinkWritesTheFileItNames)
@@ -665,7 +619,7 @@ TEST(SafeSave, SavingThroughALinkWritesTheFileItNames)
     const std::string real = temp.Path("real.txt");
     const std::string link = temp.Path("link.txt");
     WriteBytes(real, "old");
-    ASSERT_TRUE(MakeFileLink(link, real)) << "no symbolic link to a file could be made";
+    ASSERT_TRUE(qmtest::MakeFileLink(link, real)) << "no symbolic link to a file could be made";
     ASSERT_EQ(ReadBytes(link), "old");
     CMemoryText text("new text");
     TextFile file;
@@ -722,15 +676,6 @@ TEST(SafeSave, AFileWithSeveralNamesGetsTheTextUnderEveryName)
     EXPECT_EQ(qmtest::FileNamesIn(temp.Path()), (std::vector<std::string>{"first.txt", "second.txt"}));
 }
 
-// Closes a folder to new files, or opens it again; false when that cannot
-// be done here. Under Wine the folder is made immutable on the system it
-// runs on (which even its administrator cannot add files to), while the
-// files in it can still be written.
-static bool SetFolderClosed(const std::string& folder, bool bClosed)
-{
-    return RunUnixProgram({"/usr/bin/chattr", bClosed ? "+i" : "-i", UnixName(folder)});
-}
-
 // A folder that lets no new file be made in it, holding a file that may be
 // written (the rights of a shared or program folder): the file is saved, in
 // place, in any encoding, and nothing is left in the folder. A save that
@@ -742,15 +687,15 @@ TEST(SafeSave, AFileInAFolderThatTakesNoNewFilesIsWrittenInPlace)
     ASSERT_TRUE(CreateDirectoryA(folder.c_str(), NULL));
     const std::string path = folder + "\\settings.ini";
     WriteBytes(path, "[old]\r\nvalue=1 with a longer line than the new text\r\n");
-    ASSERT_TRUE(SetFolderClosed(folder, true)) << "chattr +i " << UnixName(folder) << " failed";
+    ASSERT_TRUE(qmtest::SetFolderClosed(folder, true)) << "chattr +i " << qmtest::UnixName(folder) << " failed";
     struct Reopen {
         std::string folder;
-        ~Reopen() { SetFolderClosed(folder, false); }
+        ~Reopen() { qmtest::SetFolderClosed(folder, false); }
     } reopen{folder};
     HANDLE hNew = CreateFileA((folder + "\\new.txt").c_str(), GENERIC_WRITE, 0, NULL, CREATE_NEW, 0, NULL);
     if (hNew != INVALID_HANDLE_VALUE)
         CloseHandle(hNew);
-    ASSERT_EQ(hNew, INVALID_HANDLE_VALUE) << "the folder still takes new files: " << UnixName(folder);
+    ASSERT_EQ(hNew, INVALID_HANDLE_VALUE) << "the folder still takes new files: " << qmtest::UnixName(folder);
 
     struct Case {
         int nEncoding;

@@ -47,6 +47,17 @@ public:
     // GetLastError(). An empty path sends nothing and gives FALSE.
     BOOL LoadFile(LPCSTR lpszPath);
     BOOL SaveFile(LPCSTR lpszPath);
+    // For a save that puts the file in place itself: writes the bytes into
+    // the existing file lpszPath, for the file lpszTarget (which may then be
+    // replaced or written over); TRUE on success, FALSE with the reason in
+    // GetLastError(). FileSaved then tells the control that the bytes are
+    // now lpszTarget, which makes it unmodified; WriteDropped that they
+    // are not.
+    BOOL WriteFileFor(LPCSTR lpszPath, LPCSTR lpszTarget);
+    void FileSaved(LPCSTR lpszTarget);
+    // The written file did not take the target's place: the control reads
+    // from the target again and lets go of the written file.
+    void WriteDropped();
     // Win32 error code of the control's last failed operation (0: none).
     DWORD GetLastError();
     ULONGLONG GetPosition();

@@ -104,6 +104,16 @@ BOOL CMFCBytegrid::SaveFile(LPCSTR lpszPath)
     return ::SendMessageA(m_hWnd, BGM_SAVEFILE, (WPARAM)lpszPath, 0) != 0;
 }
 
+BOOL CMFCBytegrid::WriteFileFor(LPCSTR lpszPath, LPCSTR lpszTarget)
+{
+    if (lpszPath == NULL || *lpszPath == '\0')
+        return FALSE;
+    return ::SendMessageA(m_hWnd, BGM_WRITEFILE, (WPARAM)lpszPath, (LPARAM)lpszTarget) != 0;
+}
+
+void CMFCBytegrid::FileSaved(LPCSTR lpszTarget) { ::SendMessageA(m_hWnd, BGM_FILESAVED, (WPARAM)lpszTarget, 0); }
+void CMFCBytegrid::WriteDropped() { ::SendMessageA(m_hWnd, BGM_WRITEDROPPED, 0, 0); }
+
 DWORD CMFCBytegrid::GetLastError() { return (DWORD)::SendMessageA(m_hWnd, BGM_GETLASTERROR, 0, 0); }
 ULONGLONG CMFCBytegrid::GetPosition() { return (ULONGLONG)::SendMessageA(m_hWnd, BGM_GETPOSITION, 0, 0); }
 void CMFCBytegrid::SetPosition(ULONGLONG nPos) { ::SendMessageA(m_hWnd, BGM_SETPOSITION, (WPARAM)nPos, 0); }

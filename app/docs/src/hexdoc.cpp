@@ -5,6 +5,7 @@
 #include "editorframe.h"
 #include "encoding.h"
 #include "resource.h"
+#include "textfile.h"
 
 #include <string>
 
@@ -113,14 +114,32 @@ BOOL CHexDocument::DoSave(LPCSTR lpszPathName, BOOL bReplace)
         AfxMessageBox(str, MB_OK | MB_ICONEXCLAMATION);
         return FALSE;
     }
-    // The control writes a temporary file beside the target and replaces the
-    // target only when everything was written.
-    if (!pView->GetGrid().SaveFile(strPath)) {
+    // The bytes go the way of every saved file: the control streams them
+    // into a temporary file, which then takes the target's place (or is
+    // written over it, for a file with several names or in a folder that
+    // takes no new files) only when everything was written.
+    CMFCBytegrid& grid = pView->GetGrid();
+    TextFile file;
+    BOOL bSaved = FALSE;
+    DWORD dwError = 0;
+    if (!file.Create(strPath)) {
+        dwError = file.GetLastError();
+    } else if (!grid.WriteFileFor(file.HandOverTempFile(), strPath)) {
+        dwError = grid.GetLastError();
+        file.Abort();
+    } else if (!file.Commit()) {
+        dwError = file.GetLastError();
+        grid.WriteDropped();
+    } else {
+        bSaved = TRUE;
+    }
+    if (!bSaved) {
         CString str;
-        str.Format("Cannot save \"%s\".\n\n%s", (LPCSTR)strPath, (LPCSTR)fx::SystemErrorText(pView->GetGrid().GetLastError()));
+        str.Format("Cannot save \"%s\".\n\n%s", (LPCSTR)strPath, (LPCSTR)fx::SystemErrorText(dwError));
         AfxMessageBox(str, MB_OK | MB_ICONEXCLAMATION);
         return FALSE;
     }
+    grid.FileSaved(strPath);
     if (bReplace || bChosen)
         SetPathName(strPath);
     SetModifiedFlag(FALSE);

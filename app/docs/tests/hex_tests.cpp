@@ -5,6 +5,9 @@
 
 #include "resource.h"
 
+#include <qmtest/filenames.h>
+#include <qmtest/hostsystem.h>
+
 using namespace docstest;
 
 namespace {
@@ -34,6 +37,32 @@ protected:
     static ULONGLONG SelLength(CHexEditView* pView)
     {
         return (ULONGLONG)pView->GetGrid().SendMessage(BGM_GETSELLENGTH);
+    }
+    // The test's folder.
+    std::string Folder() const
+    {
+        std::string folder = Path("");
+        folder.pop_back();
+        return folder;
+    }
+    // Every byte the view shows.
+    static std::string Shown(CHexEditView* pView)
+    {
+        std::string bytes((size_t)pView->GetGrid().GetLength(), '\0');
+        BGBYTES get = {0, (BYTE*)&bytes[0], (DWORD)bytes.size()};
+        if (!bytes.empty())
+            bytes.resize((size_t)pView->GetGrid().SendMessage(BGM_GETBYTES, (WPARAM)&get));
+        return bytes;
+    }
+    // Two hex digits typed at an offset in insert mode (the file grows by
+    // one byte, so a save cannot just write over the old bytes).
+    static void InsertByte(CHexEditView* pView, ULONGLONG nAt, char hi, char lo)
+    {
+        pView->GetGrid().SendMessage(BGM_SETMODEFLAG, 1);
+        pView->GetGrid().SetPosition(nAt);
+        pView->GetGrid().SendMessage(WM_CHAR, hi);
+        pView->GetGrid().SendMessage(WM_CHAR, lo);
+        pView->GetGrid().SendMessage(BGM_SETMODEFLAG, 0);
     }
 };
 
@@ -191,6 +220,136 @@ TEST_F(HexDocTest, AFailedSaveIsReportedAndKeepsTheDocumentModified)
     EXPECT_EQ("keep me", coretest::ReadBytes(locked));
     ::SetFileAttributesA(locked.c_str(), FILE_ATTRIBUTE_NORMAL);
     EXPECT_EQ(MakeBinary(), coretest::ReadBytes(path));
+}
+
+// A save goes the way of every saved file. A file with a second name (a
+// hard link) stays one file and gets the bytes under both names; a file in
+// a folder that lets no new file be made in it (chattr +i) is written in
+// place; a long path in other scripts is saved. Each is saved twice, with
+// an undo between, and the view goes on showing the right bytes although
+// the file it read was written over. Nothing is left beside the file.
+TEST_F(HexDocTest, SavesKeepEveryNameOfTheFileAndWorkInFoldersClosedToNewFiles)
+{
+    ASSERT_EQ(GetACP(), (UINT)CP_UTF8) << "the test program's manifest sets the UTF-8 code page";
+    std::string letters; // 70 CJK letters, 210 bytes
+    for (int i = 0; i < 70; ++i)
+        letters += "\xE6\x97\xA5";
+    const std::string linked = Path("first.bin"), second = Path("second.bin");
+    const std::string closed = Path("closed"), inClosed = closed + "\\data.bin";
+    const std::string deep = Path(letters) + "\\" + letters, inDeep = deep + "\\" + letters.substr(0, 30) + ".bin";
+    ASSERT_TRUE(::CreateDirectoryA(closed.c_str(), NULL));
+    ASSERT_TRUE(::CreateDirectoryA(Path(letters).c_str(), NULL));
+    ASSERT_TRUE(::CreateDirectoryA(deep.c_str(), NULL));
+    for (const std::string& file : {linked, inClosed, inDeep})
+        coretest::WriteBytes(file, MakeBinary());
+    ASSERT_TRUE(::CreateHardLinkA(second.c_str(), linked.c_str(), NULL)) << "error " << ::GetLastError();
+    ASSERT_TRUE(qmtest::SetFolderClosed(closed, true)) << "chattr +i " << qmtest::UnixName(closed) << " failed";
+    struct Reopen {
+        std::string folder;
+        ~Reopen() { qmtest::SetFolderClosed(folder, false); }
+    } reopen{closed};
+
+    struct Case {
+        std::string path;
+        std::vector<std::string> names; // the files that must show the bytes
+        std::string folder;
+        std::vector<std::string> left; // all that is in the folder afterwards
+    } cases[] = {
+        {linked, {linked, second}, Folder(), {"first.bin", "second.bin"}},
+        {inClosed, {inClosed}, closed, {"data.bin"}},
+        {inDeep, {inDeep}, deep, {letters.substr(0, 30) + ".bin"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(qmtest::UnixName(c.path));
+        qmtest::MessageBoxRecorder boxes;
+        CHexDocument* pDoc = OpenHex(c.path);
+        ASSERT_TRUE(pDoc != NULL);
+        CHexEditView* pView = HexView(pDoc);
+        InsertByte(pView, 16, '4', '1');
+        std::string once = MakeBinary();
+        once.insert(16, 1, 'A');
+        EXPECT_TRUE(pDoc->DoSave(c.path.c_str(), TRUE));
+        EXPECT_FALSE(pDoc->IsModified());
+        for (const std::string& name : c.names)
+            EXPECT_EQ(once, coretest::ReadBytes(name)) << name;
+        EXPECT_EQ(once, Shown(pView));
+
+        // Undone after the save, then saved again: the old bytes come back.
+        m_pMain->SendMessage(WM_COMMAND, ID_EDIT_UNDO);
+        EXPECT_TRUE(pDoc->IsModified());
+        EXPECT_EQ(MakeBinary(), Shown(pView));
+        m_pMain->SendMessage(WM_COMMAND, ID_FILE_SAVE);
+        EXPECT_FALSE(pDoc->IsModified());
+        for (const std::string& name : c.names)
+            EXPECT_EQ(MakeBinary(), coretest::ReadBytes(name)) << name;
+        EXPECT_EQ(MakeBinary(), Shown(pView));
+        EXPECT_TRUE(boxes.Texts().empty()) << boxes.Texts()[0];
+        pDoc->OnCloseDocument();
+        EXPECT_EQ(c.left, qmtest::FileNamesIn(c.folder));
+    }
+    // Still one file under two names.
+    coretest::WriteBytes(second, "written elsewhere");
+    EXPECT_EQ("written elsewhere", coretest::ReadBytes(linked));
+}
+
+// A save that another program holding the file refuses says so, and leaves
+// the file whole, the document modified (its bytes and undo history right)
+// and nothing beside the file, for a file with one name, with two names, or
+// in a folder closed to new files.
+TEST_F(HexDocTest, ASaveRefusedByAProgramHoldingTheFileLeavesItWhole)
+{
+    const std::string single = Path("single.bin"), linked = Path("first.bin"), second = Path("second.bin");
+    const std::string closed = Path("closed"), inClosed = closed + "\\data.bin";
+    ASSERT_TRUE(::CreateDirectoryA(closed.c_str(), NULL));
+    for (const std::string& file : {single, linked, inClosed})
+        coretest::WriteBytes(file, MakeBinary());
+    ASSERT_TRUE(::CreateHardLinkA(second.c_str(), linked.c_str(), NULL)) << "error " << ::GetLastError();
+    ASSERT_TRUE(qmtest::SetFolderClosed(closed, true)) << "chattr +i " << qmtest::UnixName(closed) << " failed";
+    struct Reopen {
+        std::string folder;
+        ~Reopen() { qmtest::SetFolderClosed(folder, false); }
+    } reopen{closed};
+    const std::vector<std::string> top = {"first.bin", "second.bin", "single.bin"}, inside = {"data.bin"};
+    const struct {
+        const std::string& path;
+        std::string folder;
+        const std::vector<std::string>& names; // all that is in the folder
+    } cases[] = {{single, Folder(), top}, {linked, Folder(), top}, {inClosed, closed, inside}};
+    for (const auto& c : cases) {
+        const std::string& path = c.path;
+        SCOPED_TRACE(path);
+        CHexDocument* pDoc = OpenHex(path);
+        ASSERT_TRUE(pDoc != NULL);
+        CHexEditView* pView = HexView(pDoc);
+        InsertByte(pView, 3, 'f', 'f');
+        // Held for reading, letting no writer in.
+        HANDLE hHold = ::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
+        ASSERT_NE(hHold, INVALID_HANDLE_VALUE);
+        qmtest::MessageBoxRecorder boxes;
+        EXPECT_FALSE(pDoc->DoSave(path.c_str(), TRUE));
+        ::CloseHandle(hHold);
+        ASSERT_EQ(1u, boxes.Texts().size());
+        EXPECT_NE(std::string::npos, boxes.Texts()[0].find("Cannot save")) << boxes.Texts()[0];
+        EXPECT_TRUE(pDoc->IsModified());
+        EXPECT_EQ(MakeBinary(), coretest::ReadBytes(path));
+        // Nothing of the refused save is left beside the file.
+        EXPECT_EQ(c.names, qmtest::FileNamesIn(c.folder));
+        std::string edited = MakeBinary();
+        edited.insert(3, 1, '\xFF');
+        EXPECT_EQ(edited, Shown(pView));
+        // Undone and done again, the bytes are still right.
+        m_pMain->SendMessage(WM_COMMAND, ID_EDIT_UNDO);
+        EXPECT_EQ(MakeBinary(), Shown(pView));
+        m_pMain->SendMessage(WM_COMMAND, ID_EDIT_REDO);
+        EXPECT_EQ(edited, Shown(pView));
+        // Let go of, the file is saved.
+        EXPECT_TRUE(pDoc->DoSave(path.c_str(), TRUE));
+        EXPECT_EQ(edited, coretest::ReadBytes(path));
+        pDoc->OnCloseDocument();
+    }
+    EXPECT_EQ(top, qmtest::FileNamesIn(Folder()));
+    EXPECT_EQ(inside, qmtest::FileNamesIn(closed));
+    EXPECT_EQ(coretest::ReadBytes(linked), coretest::ReadBytes(second));
 }
 
 TEST_F(HexDocTest, AFileThatCannotBeLoadedOpensNoDocument)
