@@ -397,6 +397,15 @@ BOOL CMainFrame::CreateCommandBarsAndStatusBar()
     // and the bars stay as made above. A customized toolbar whose buttons
     // this version changed is not reset unasked: the user chooses.
     pBars->LoadBarState(kCommandBarsSection, FALSE);
+    // The editor has no command that shows the menu bar or the status bar
+    // again: a stored layout that hides either (damaged, or written by
+    // another program) would take the menus or the status line away for
+    // good, and the next exit would store them hidden again.
+    CQXPMenuBar* pMenuBar = pBars->GetMenuBar();
+    if (pMenuBar != NULL && !pMenuBar->IsVisible())
+        pMenuBar->SetVisible(TRUE);
+    if (!(m_statusBar.GetStyle() & WS_VISIBLE))
+        m_statusBar.ShowWindow(SW_SHOWNA);
     pBars->LoadOptions(kCommandBarsSection);
     GetShortcuts()->Load(kCommandBarsSection);
     pBars->GetOptions()->m_szLargeIcons = CSize(24, 24);

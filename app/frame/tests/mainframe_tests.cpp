@@ -1165,6 +1165,53 @@ TEST_F(MainFrameTest, ADamagedProfileStartsWithDefaults)
         EXPECT_TRUE(frame->IsPanePresent(nID)) << nID;
 }
 
+// The editor has no command that shows the menu bar or the status bar
+// again: a stored layout that hides them is not followed, and the next exit
+// stores them shown. A toolbar the user hid (the toolbars' context menu
+// shows it again) stays hidden.
+TEST_F(MainFrameTest, AStoredLayoutThatHidesTheMenuBarOrTheStatusBarLeavesThemShown)
+{
+    const UINT kMenuBarId = 1, kToolBarId = 0xE800;
+    struct Case {
+        const char* what;
+        bool menuHidden, statusHidden, toolbarHidden;
+    } cases[] = {
+        {"menu bar hidden", true, false, false},
+        {"status bar hidden", false, true, false},
+        {"menu bar, status bar and toolbar hidden", true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClearProfile();
+        SetDword("CommandBars-Summary", "Bars", 2);
+        SetDword("CommandBars-Bar0", "BarID", kMenuBarId);
+        SetDword("CommandBars-Bar0", "Visible", c.menuHidden ? 0 : 1);
+        SetDword("CommandBars-Bar1", "BarID", kToolBarId);
+        SetDword("CommandBars-Bar1", "Visible", c.toolbarHidden ? 0 : 1);
+        SetDword("CommandBars", "StatusBar", c.statusHidden ? 0 : 1);
+        Create();
+        CQXPCommandBars* pBars = frame->GetCommandBars();
+        ASSERT_NE(nullptr, pBars->GetMenuBar());
+        EXPECT_TRUE(pBars->GetMenuBar()->IsVisible());
+        EXPECT_TRUE(IsWindowVisible(pBars->GetMenuBar()->GetSafeHwnd()));
+        HWND hStatus = GetDlgItem(hFrame, AFX_IDW_STATUS_BAR);
+        ASSERT_NE((HWND)NULL, hStatus);
+        EXPECT_TRUE(IsWindowVisible(hStatus));
+        ASSERT_NE(nullptr, pBars->GetToolBar(kToolBarId));
+        EXPECT_EQ(!c.toolbarHidden, pBars->GetToolBar(kToolBarId)->IsVisible() != FALSE);
+        CloseFrame();
+        DWORD nValue = 0;
+        EXPECT_FALSE(GetDword("CommandBars", "StatusBar", &nValue)) << "the status bar is stored shown";
+        for (int i = 0; GetDword(("CommandBars-Bar" + std::to_string(i)).c_str(), "BarID", &nValue); i++) {
+            if (nValue != kMenuBarId)
+                continue;
+            DWORD nVisible = 1;
+            GetDword(("CommandBars-Bar" + std::to_string(i)).c_str(), "Visible", &nVisible);
+            EXPECT_EQ(1u, nVisible) << "the menu bar is stored shown";
+        }
+    }
+}
+
 TEST_F(MainFrameTest, PlacementSurvivesARestart)
 {
     Create();
