@@ -524,8 +524,15 @@ BOOL CMainFrame::CreatePanes()
         // Nor does it take option bits from the stored copy: the editor
         // gives its panes none, and damaged ones could forbid a pane to
         // dock, float, close or show its caption.
-        if (pPane != NULL)
+        // Nor tracking limits: the editor sets none (a fresh pane's are
+        // 0 and 32000), and damaged ones could keep a pane wider and taller
+        // than the frame, squeezing the documents and the other panes to
+        // nothing, or leave a pane no room at all.
+        if (pPane != NULL) {
             pPane->SetOptions(0);
+            pPane->m_ptMinTrackSize = CPoint(0, 0);
+            pPane->m_ptMaxTrackSize = CPoint(32000, 32000);
+        }
         if (pPane == NULL || pPane->IsClosed() || pPane->IsAttached())
             continue;
         // Only what the first paint shows is made now; a tab behind

@@ -1212,6 +1212,73 @@ TEST_F(MainFrameTest, AStoredLayoutThatHidesTheMenuBarOrTheStatusBarLeavesThemSh
     }
 }
 
+// The editor gives its panes no tracking limits; damaged ones in the stored
+// layout are not taken: the documents and the panes come back where an
+// undamaged layout puts them (a smallest size of 5000 pixels had the
+// Function List take the whole frame, the documents a sliver beside it;
+// a largest size of 0 left Find In Files no height).
+TEST_F(MainFrameTest, StoredPaneTrackingLimitsAreNotTaken)
+{
+    auto placesNow = [&]() {
+        std::vector<RECT> places;
+        RECT rc;
+        GetWindowRect(frame->m_hWndMDIClient, &rc);
+        places.push_back(rc);
+        for (int nID : {PANE_FILE_EXPLORER, PANE_FUNCTION_LIST, PANE_FIND_IN_FILES}) {
+            CQXPDockingPane* pPane = frame->GetPaneManager()->FindPane(nID);
+            RECT rcPane = {0, 0, 0, 0};
+            if (pPane != NULL && pPane->GetChild() != NULL)
+                GetWindowRect(pPane->GetChild(), &rcPane);
+            places.push_back(rcPane);
+        }
+        return places;
+    };
+    auto same = [](const std::vector<RECT>& a, const std::vector<RECT>& b) {
+        if (a.size() != b.size())
+            return false;
+        for (size_t i = 0; i < a.size(); i++)
+            if (!EqualRect(&a[i], &b[i]))
+                return false;
+        return true;
+    };
+    // The section of a pane of the stored layout.
+    auto sectionOf = [](int nID) {
+        std::string section;
+        DWORD nStored = 0;
+        for (int i = 1; i < 100; i++) {
+            std::string name = "DockingPaneLayouts\\NormalLayout\\Pane-" + std::to_string(i);
+            if (GetDword(name.c_str(), "ID", &nStored) && (int)nStored == nID)
+                section = name;
+        }
+        return section;
+    };
+    struct Case {
+        const char* what;
+        int nID;
+        const char* key;
+        DWORD value;
+    } cases[] = {
+        {"Function List at least 5000 pixels wide", PANE_FUNCTION_LIST, "MinTrackX", 5000},
+        {"Function List at least 5000 pixels high", PANE_FUNCTION_LIST, "MinTrackY", 5000},
+        {"Find In Files at most 0 pixels high", PANE_FIND_IN_FILES, "MaxTrackY", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClearProfile();
+        Create();
+        CloseFrame();
+        Create();
+        const std::vector<RECT> undamaged = placesNow();
+        CloseFrame();
+        const std::string section = sectionOf(c.nID);
+        ASSERT_FALSE(section.empty());
+        SetDword(section.c_str(), c.key, c.value);
+        Create();
+        EXPECT_TRUE(same(undamaged, placesNow()));
+        CloseFrame();
+    }
+}
+
 TEST_F(MainFrameTest, PlacementSurvivesARestart)
 {
     Create();
