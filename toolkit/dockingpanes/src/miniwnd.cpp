@@ -131,6 +131,9 @@ CPaneBase* CQXPDockingPaneMiniWnd::Clone(DockingLayoutStore* pLayout, PaneCloneM
             QxFitRectToWorkArea(rc, rcWork, SIZE{0, 0});
         else
             CDockingDragContext::KeepBelowWorkAreaTop(&rc, rcWork);
+        // Nor does a rolled-up frame unroll taller than the work area.
+        if ((LONGLONG)pClone->m_nExpandedHeight > (LONGLONG)rcWork.bottom - rcWork.top)
+            pClone->m_nExpandedHeight = (int)(rcWork.bottom - rcWork.top);
         pClone->CreateFrame(rc);
     }
     if (m_pTopContainer)
