@@ -393,6 +393,12 @@ BOOL CMainFrame::CreateCommandBarsAndStatusBar()
     pBars->AddContextMenu(IDR_CONTEXT_EDITOR, 0, "Editor");
     pBars->AddContextMenu(IDR_CONTEXT_TABS, 0, "Tabs");
 
+    // The large icons' size is set before the stored layout and options:
+    // options that turn large icons on lay the bars out again, and a
+    // floating toolbar laid out for the default size (32 pixels) would keep
+    // rows too tall and too few buttons a row for its 24-pixel icons.
+    pBars->GetOptions()->m_szLargeIcons = CSize(24, 24);
+
     // The user's layout, options and shortcuts; anything damaged is refused
     // and the bars stay as made above. A customized toolbar whose buttons
     // this version changed is not reset unasked: the user chooses.
@@ -408,7 +414,6 @@ BOOL CMainFrame::CreateCommandBarsAndStatusBar()
         m_statusBar.ShowWindow(SW_SHOWNA);
     pBars->LoadOptions(kCommandBarsSection);
     GetShortcuts()->Load(kCommandBarsSection);
-    pBars->GetOptions()->m_szLargeIcons = CSize(24, 24);
     pBars->SetLargeIcons(m_settings.nLargeIcons ? TRUE : FALSE);
     pBars->LockLayout(FALSE);
     return TRUE;

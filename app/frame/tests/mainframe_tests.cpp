@@ -1279,6 +1279,42 @@ TEST_F(MainFrameTest, StoredPaneTrackingLimitsAreNotTaken)
     }
 }
 
+// A floating toolbar the user narrowed into rows comes back after a restart
+// with the same rows and size (it was laid out once more for icons of 32
+// pixels while the stored options turned large icons on, and kept those
+// rows, taller than its 24-pixel icons need).
+TEST_F(MainFrameTest, ANarrowedFloatingToolbarComesBackWithItsRows)
+{
+    const UINT kToolBarId = 0xE800;
+    Create();
+    ASSERT_NE(0, frame->GetSettings()->nLargeIcons) << "large icons, as the editor starts";
+    CQXPToolBar* pBar = frame->GetCommandBars()->GetToolBar(kToolBarId);
+    ASSERT_NE(nullptr, pBar);
+    ASSERT_TRUE(pBar->SetFloating(CPoint(300, 380)));
+    // Narrowed by its right border, as the resize tracker does it.
+    CSize sz = pBar->CalcLayout(310, qxpLayoutCommit);
+    SetWindowPos(pBar->GetSafeHwnd(), NULL, 0, 0, sz.cx, sz.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    pBar->m_nMRUWidth = sz.cx;
+    Pump();
+    RECT before;
+    GetWindowRect(pBar->GetSafeHwnd(), &before);
+    ASSERT_GT(before.bottom - before.top, 2 * 40) << "in rows";
+    for (int nRestart = 1; nRestart <= 2; nRestart++) {
+        SCOPED_TRACE(nRestart);
+        CloseFrame();
+        Create();
+        pBar = frame->GetCommandBars()->GetToolBar(kToolBarId);
+        ASSERT_NE(nullptr, pBar);
+        ASSERT_TRUE(pBar->IsFloating());
+        RECT after;
+        GetWindowRect(pBar->GetSafeHwnd(), &after);
+        EXPECT_EQ(before.left, after.left);
+        EXPECT_EQ(before.top, after.top);
+        EXPECT_EQ(before.right - before.left, after.right - after.left);
+        EXPECT_EQ(before.bottom - before.top, after.bottom - after.top);
+    }
+}
+
 TEST_F(MainFrameTest, PlacementSurvivesARestart)
 {
     Create();
