@@ -393,13 +393,27 @@ BOOL CMainFrame::CreateCommandBarsAndStatusBar()
     pBars->AddContextMenu(IDR_CONTEXT_EDITOR, 0, "Editor");
     pBars->AddContextMenu(IDR_CONTEXT_TABS, 0, "Tabs");
 
+    // The large icons' size is set before the stored layout and options:
+    // options that turn large icons on lay the bars out again, and a
+    // floating toolbar laid out for the default size (32 pixels) would keep
+    // rows too tall and too few buttons a row for its 24-pixel icons.
+    pBars->GetOptions()->m_szLargeIcons = CSize(24, 24);
+
     // The user's layout, options and shortcuts; anything damaged is refused
     // and the bars stay as made above. A customized toolbar whose buttons
     // this version changed is not reset unasked: the user chooses.
     pBars->LoadBarState(kCommandBarsSection, FALSE);
+    // The editor has no command that shows the menu bar or the status bar
+    // again: a stored layout that hides either (damaged, or written by
+    // another program) would take the menus or the status line away for
+    // good, and the next exit would store them hidden again.
+    CQXPMenuBar* pMenuBar = pBars->GetMenuBar();
+    if (pMenuBar != NULL && !pMenuBar->IsVisible())
+        pMenuBar->SetVisible(TRUE);
+    if (!(m_statusBar.GetStyle() & WS_VISIBLE))
+        m_statusBar.ShowWindow(SW_SHOWNA);
     pBars->LoadOptions(kCommandBarsSection);
     GetShortcuts()->Load(kCommandBarsSection);
-    pBars->GetOptions()->m_szLargeIcons = CSize(24, 24);
     pBars->SetLargeIcons(m_settings.nLargeIcons ? TRUE : FALSE);
     pBars->LockLayout(FALSE);
     return TRUE;
@@ -515,8 +529,15 @@ BOOL CMainFrame::CreatePanes()
         // Nor does it take option bits from the stored copy: the editor
         // gives its panes none, and damaged ones could forbid a pane to
         // dock, float, close or show its caption.
-        if (pPane != NULL)
+        // Nor tracking limits: the editor sets none (a fresh pane's are
+        // 0 and 32000), and damaged ones could keep a pane wider and taller
+        // than the frame, squeezing the documents and the other panes to
+        // nothing, or leave a pane no room at all.
+        if (pPane != NULL) {
             pPane->SetOptions(0);
+            pPane->m_ptMinTrackSize = CPoint(0, 0);
+            pPane->m_ptMaxTrackSize = CPoint(32000, 32000);
+        }
         if (pPane == NULL || pPane->IsClosed() || pPane->IsAttached())
             continue;
         // Only what the first paint shows is made now; a tab behind

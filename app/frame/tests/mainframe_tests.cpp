@@ -1165,6 +1165,156 @@ TEST_F(MainFrameTest, ADamagedProfileStartsWithDefaults)
         EXPECT_TRUE(frame->IsPanePresent(nID)) << nID;
 }
 
+// The editor has no command that shows the menu bar or the status bar
+// again: a stored layout that hides them is not followed, and the next exit
+// stores them shown. A toolbar the user hid (the toolbars' context menu
+// shows it again) stays hidden.
+TEST_F(MainFrameTest, AStoredLayoutThatHidesTheMenuBarOrTheStatusBarLeavesThemShown)
+{
+    const UINT kMenuBarId = 1, kToolBarId = 0xE800;
+    struct Case {
+        const char* what;
+        bool menuHidden, statusHidden, toolbarHidden;
+    } cases[] = {
+        {"menu bar hidden", true, false, false},
+        {"status bar hidden", false, true, false},
+        {"menu bar, status bar and toolbar hidden", true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClearProfile();
+        SetDword("CommandBars-Summary", "Bars", 2);
+        SetDword("CommandBars-Bar0", "BarID", kMenuBarId);
+        SetDword("CommandBars-Bar0", "Visible", c.menuHidden ? 0 : 1);
+        SetDword("CommandBars-Bar1", "BarID", kToolBarId);
+        SetDword("CommandBars-Bar1", "Visible", c.toolbarHidden ? 0 : 1);
+        SetDword("CommandBars", "StatusBar", c.statusHidden ? 0 : 1);
+        Create();
+        CQXPCommandBars* pBars = frame->GetCommandBars();
+        ASSERT_NE(nullptr, pBars->GetMenuBar());
+        EXPECT_TRUE(pBars->GetMenuBar()->IsVisible());
+        EXPECT_TRUE(IsWindowVisible(pBars->GetMenuBar()->GetSafeHwnd()));
+        HWND hStatus = GetDlgItem(hFrame, AFX_IDW_STATUS_BAR);
+        ASSERT_NE((HWND)NULL, hStatus);
+        EXPECT_TRUE(IsWindowVisible(hStatus));
+        ASSERT_NE(nullptr, pBars->GetToolBar(kToolBarId));
+        EXPECT_EQ(!c.toolbarHidden, pBars->GetToolBar(kToolBarId)->IsVisible() != FALSE);
+        CloseFrame();
+        DWORD nValue = 0;
+        EXPECT_FALSE(GetDword("CommandBars", "StatusBar", &nValue)) << "the status bar is stored shown";
+        for (int i = 0; GetDword(("CommandBars-Bar" + std::to_string(i)).c_str(), "BarID", &nValue); i++) {
+            if (nValue != kMenuBarId)
+                continue;
+            DWORD nVisible = 1;
+            GetDword(("CommandBars-Bar" + std::to_string(i)).c_str(), "Visible", &nVisible);
+            EXPECT_EQ(1u, nVisible) << "the menu bar is stored shown";
+        }
+    }
+}
+
+// The editor gives its panes no tracking limits; damaged ones in the stored
+// layout are not taken: the documents and the panes come back where an
+// undamaged layout puts them (a smallest size of 5000 pixels had the
+// Function List take the whole frame, the documents a sliver beside it;
+// a largest size of 0 left Find In Files no height).
+TEST_F(MainFrameTest, StoredPaneTrackingLimitsAreNotTaken)
+{
+    auto placesNow = [&]() {
+        std::vector<RECT> places;
+        RECT rc;
+        GetWindowRect(frame->m_hWndMDIClient, &rc);
+        places.push_back(rc);
+        for (int nID : {PANE_FILE_EXPLORER, PANE_FUNCTION_LIST, PANE_FIND_IN_FILES}) {
+            CQXPDockingPane* pPane = frame->GetPaneManager()->FindPane(nID);
+            RECT rcPane = {0, 0, 0, 0};
+            if (pPane != NULL && pPane->GetChild() != NULL)
+                GetWindowRect(pPane->GetChild(), &rcPane);
+            places.push_back(rcPane);
+        }
+        return places;
+    };
+    auto same = [](const std::vector<RECT>& a, const std::vector<RECT>& b) {
+        if (a.size() != b.size())
+            return false;
+        for (size_t i = 0; i < a.size(); i++)
+            if (!EqualRect(&a[i], &b[i]))
+                return false;
+        return true;
+    };
+    // The section of a pane of the stored layout.
+    auto sectionOf = [](int nID) {
+        std::string section;
+        DWORD nStored = 0;
+        for (int i = 1; i < 100; i++) {
+            std::string name = "DockingPaneLayouts\\NormalLayout\\Pane-" + std::to_string(i);
+            if (GetDword(name.c_str(), "ID", &nStored) && (int)nStored == nID)
+                section = name;
+        }
+        return section;
+    };
+    struct Case {
+        const char* what;
+        int nID;
+        const char* key;
+        DWORD value;
+    } cases[] = {
+        {"Function List at least 5000 pixels wide", PANE_FUNCTION_LIST, "MinTrackX", 5000},
+        {"Function List at least 5000 pixels high", PANE_FUNCTION_LIST, "MinTrackY", 5000},
+        {"Find In Files at most 0 pixels high", PANE_FIND_IN_FILES, "MaxTrackY", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClearProfile();
+        Create();
+        CloseFrame();
+        Create();
+        const std::vector<RECT> undamaged = placesNow();
+        CloseFrame();
+        const std::string section = sectionOf(c.nID);
+        ASSERT_FALSE(section.empty());
+        SetDword(section.c_str(), c.key, c.value);
+        Create();
+        EXPECT_TRUE(same(undamaged, placesNow()));
+        CloseFrame();
+    }
+}
+
+// A floating toolbar the user narrowed into rows comes back after a restart
+// with the same rows and size (it was laid out once more for icons of 32
+// pixels while the stored options turned large icons on, and kept those
+// rows, taller than its 24-pixel icons need).
+TEST_F(MainFrameTest, ANarrowedFloatingToolbarComesBackWithItsRows)
+{
+    const UINT kToolBarId = 0xE800;
+    Create();
+    ASSERT_NE(0, frame->GetSettings()->nLargeIcons) << "large icons, as the editor starts";
+    CQXPToolBar* pBar = frame->GetCommandBars()->GetToolBar(kToolBarId);
+    ASSERT_NE(nullptr, pBar);
+    ASSERT_TRUE(pBar->SetFloating(CPoint(300, 380)));
+    // Narrowed by its right border, as the resize tracker does it.
+    CSize sz = pBar->CalcLayout(310, qxpLayoutCommit);
+    SetWindowPos(pBar->GetSafeHwnd(), NULL, 0, 0, sz.cx, sz.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    pBar->m_nMRUWidth = sz.cx;
+    Pump();
+    RECT before;
+    GetWindowRect(pBar->GetSafeHwnd(), &before);
+    ASSERT_GT(before.bottom - before.top, 2 * 40) << "in rows";
+    for (int nRestart = 1; nRestart <= 2; nRestart++) {
+        SCOPED_TRACE(nRestart);
+        CloseFrame();
+        Create();
+        pBar = frame->GetCommandBars()->GetToolBar(kToolBarId);
+        ASSERT_NE(nullptr, pBar);
+        ASSERT_TRUE(pBar->IsFloating());
+        RECT after;
+        GetWindowRect(pBar->GetSafeHwnd(), &after);
+        EXPECT_EQ(before.left, after.left);
+        EXPECT_EQ(before.top, after.top);
+        EXPECT_EQ(before.right - before.left, after.right - after.left);
+        EXPECT_EQ(before.bottom - before.top, after.bottom - after.top);
+    }
+}
+
 TEST_F(MainFrameTest, PlacementSurvivesARestart)
 {
     Create();

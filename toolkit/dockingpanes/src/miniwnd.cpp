@@ -1,5 +1,7 @@
 // The floating frame (its model part).
 #include <qx/miniwnd.h>
+#include <qx/dragcontext.h>
+#include <qx/sysutil.h>
 #include <qx/panelayout.h>
 #include <qx/panemanager.h>
 #include <qx/propexchange.h>
@@ -114,9 +116,26 @@ CPaneBase* CQXPDockingPaneMiniWnd::Clone(DockingLayoutStore* pLayout, PaneCloneM
             pClone->m_nExpandedHeight = rc.bottom - rc.top;
         rc.bottom = rc.top + CaptionHeight() + 8;
     }
-    // Into the live layout the frame comes back as a window.
-    if (pClone->IsLive())
-        pClone->CreateFrame(pClone->m_rcScreen);
+    // Into the live layout the frame comes back as a window. A stored place
+    // on no monitor (one that is gone, or a damaged value far off every
+    // screen) would leave only a corner of it in sight, and a frame larger
+    // than the work area its edges and caption buttons out of reach: either
+    // comes back wholly on the nearest work area. On a monitor, its caption
+    // stays below the work area's top, as a drag keeps it.
+    if (pClone->IsLive()) {
+        RECT& rc = pClone->m_rcScreen;
+        RECT rcWork = GetMultiMonitorHelper()->GetWorkAreaNearestRect(&rc);
+        if (::MonitorFromRect(&rc, MONITOR_DEFAULTTONULL) == NULL ||
+            (LONGLONG)rc.right - rc.left > (LONGLONG)rcWork.right - rcWork.left ||
+            (LONGLONG)rc.bottom - rc.top > (LONGLONG)rcWork.bottom - rcWork.top)
+            QxFitRectToWorkArea(rc, rcWork, SIZE{0, 0});
+        else
+            CDockingDragContext::KeepBelowWorkAreaTop(&rc, rcWork);
+        // Nor does a rolled-up frame unroll taller than the work area.
+        if ((LONGLONG)pClone->m_nExpandedHeight > (LONGLONG)rcWork.bottom - rcWork.top)
+            pClone->m_nExpandedHeight = (int)(rcWork.bottom - rcWork.top);
+        pClone->CreateFrame(rc);
+    }
     if (m_pTopContainer)
         pClone->SetTopContainer(
             dynamic_cast<CPaneSplitterContainer*>(m_pTopContainer->Clone(pLayout, pMap, dwIgnoredOptions)));

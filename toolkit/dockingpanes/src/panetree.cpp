@@ -7,6 +7,11 @@
 
 #include <algorithm>
 
+namespace {
+// The largest width or height a pane is tracked to (its default limit).
+const int kMaxDockedSize = 32000;
+} // namespace
+
 CPaneBase* PaneExchangeContext::Lookup(int nIndex) const
 {
     if (nIndex < 1 || nIndex > (int)m_objects.size())
@@ -89,7 +94,7 @@ void CPaneBase::FindPane(int nType, PaneObjectList& list)
 void CPaneBase::GetMinMaxInfo(MINMAXINFO* pMinMax) const
 {
     ZeroMemory(pMinMax, sizeof(MINMAXINFO));
-    pMinMax->ptMaxTrackSize.x = pMinMax->ptMaxTrackSize.y = 32000;
+    pMinMax->ptMaxTrackSize.x = pMinMax->ptMaxTrackSize.y = kMaxDockedSize;
 }
 
 BOOL CPaneBase::IsEmpty() const
@@ -114,9 +119,11 @@ BOOL CPaneBase::DoPropExchange(CQXPPropExchange* pPX, PaneExchangeContext& /*ctx
 {
     ExchangeIntProp(pPX, "DockingCX", &m_szDocking.cx, 0);
     ExchangeIntProp(pPX, "DockingCY", &m_szDocking.cy, 0);
-    // A size below nothing is a damaged layout: laid out, it would leave
-    // its panes no room at all and no splitter to pull them back by.
-    return pPX->IsStoring() || (m_szDocking.cx >= 0 && m_szDocking.cy >= 0);
+    // A size below nothing, or beyond the largest a pane may be tracked
+    // to, is a damaged layout: laid out, it would leave its panes (or its
+    // neighbours) no room at all and no splitter to pull them back by.
+    return pPX->IsStoring() || (m_szDocking.cx >= 0 && m_szDocking.cy >= 0 && m_szDocking.cx <= kMaxDockedSize &&
+                                m_szDocking.cy <= kMaxDockedSize);
 }
 
 CPaneBase* CPaneBase::Clone(DockingLayoutStore* pLayout, PaneCloneMap* pMap, DWORD /*dwIgnoredOptions*/)

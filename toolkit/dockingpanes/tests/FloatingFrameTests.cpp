@@ -923,48 +923,129 @@ TEST(FloatingFrame, ALayoutWithFloatingFramesComesBackAsWindows)
     EXPECT_EQ(before.bottom, after.bottom);
 }
 
+// A frame stored on no monitor (one that is gone, or a damaged place far off
+// every screen) comes back wholly on the nearest work area, not with a
+// corner of ten pixels in sight; one stored with its caption above the work
+// area comes down below its top; one on the screen, even partly off its
+// edge as the user left it, comes back where it was.
+TEST(FloatingFrame, AFrameStoredOffEveryScreenComesBackOnTheWorkArea)
+{
+    RECT rcWork;
+    ASSERT_TRUE(SystemParametersInfoA(SPI_GETWORKAREA, 0, &rcWork, 0));
+    const int w = 260, h = 240;
+    struct Case {
+        const char* what;
+        RECT stored;
+        bool wholly;   // comes back wholly on the work area
+        bool asStored; // comes back exactly where it was stored
+    } cases[] = {
+        {"far right and below", {100000, 100000, 100000 + w, 100000 + h}, true, false},
+        {"far left and above", {-5000, -5000, -5000 + w, -5000 + h}, true, false},
+        {"wider and taller than any screen", {-40000, -40000, 40000, 40000}, true, false},
+        {"caption above the work area", {rcWork.left + 100, rcWork.top - 60, rcWork.left + 100 + w, rcWork.top - 60 + h},
+         false, false},
+        {"partly off the right edge",
+         {rcWork.right - w / 2, rcWork.top + 100, rcWork.right - w / 2 + w, rcWork.top + 100 + h},
+         false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FloatFrame f;
+        CQXPDockingPane* p1 = f.Add(1, dockLeftOf);
+        f.Add(2, dockBottomOf);
+        ASSERT_NE(nullptr, f.Float(p1, kFloatRect));
+        DockingLayoutStore saved(&f.manager);
+        f.manager.GetLayout(&saved);
+        CQXPDockingPaneMiniWnd* pStored = nullptr;
+        for (CPaneBase* p : saved.GetObjects())
+            if (p->GetType() == paneTypeMiniWnd)
+                pStored = static_cast<CQXPDockingPaneMiniWnd*>(p);
+        ASSERT_NE(nullptr, pStored);
+        pStored->m_rcScreen = c.stored;
+        f.manager.SetLayout(&saved);
+        f.Settle();
+        CQXPDockingPaneMiniWnd* pBack = f.FrameOf(f.manager.FindPane(1));
+        ASSERT_NE(nullptr, pBack);
+        RECT rc;
+        ::GetWindowRect(pBack->GetSafeHwnd(), &rc);
+        if (c.wholly) {
+            RECT rcBoth;
+            IntersectRect(&rcBoth, &rc, &rcWork);
+            EXPECT_TRUE(EqualRect(&rcBoth, &rc)) << rc.left << "," << rc.top << "," << rc.right << "," << rc.bottom;
+            EXPECT_GT(rc.right - rc.left, 0);
+            EXPECT_GT(rc.bottom - rc.top, 0);
+        } else if (c.asStored) {
+            EXPECT_TRUE(EqualRect(&c.stored, &rc)) << rc.left << "," << rc.top << "," << rc.right << "," << rc.bottom;
+        } else {
+            EXPECT_EQ(rcWork.top, rc.top) << "the caption in reach";
+            EXPECT_EQ(c.stored.left, rc.left);
+            EXPECT_EQ(h, rc.bottom - rc.top);
+        }
+    }
+}
+
 // A frame in roll-up mode is saved with its mode and full height and comes
 // back rolled up to its caption; the mouse over it brings the full height.
+// A stored full height taller than the work area (damaged) unrolls no
+// taller than the work area: its bottom edge stays in reach.
 TEST(FloatingFrame, ARolledUpFrameComesBackRolledUp)
 {
-    FloatFrame f;
-    f.manager.m_bThemedFloatingFrames = TRUE;
-    f.manager.m_bManualTimers = TRUE;
-    CQXPDockingPane* p1 = f.Add(1, dockLeftOf);
-    f.Add(2, dockBottomOf);
-    CQXPDockingPaneMiniWnd* pFrame = f.Float(p1, kFloatRect);
-    ASSERT_NE(nullptr, pFrame);
-    RECT before;
-    ::GetWindowRect(pFrame->GetSafeHwnd(), &before);
-    const int full = before.bottom - before.top;
-    const int rolled = f.manager.GetPaintManager()->GetCaptionHeight() + 8;
-    ::SetFocus(f.site.m_hWnd);
-    pFrame->SetRollUp(TRUE);
-    ASSERT_TRUE(pFrame->IsRollUp());
-    DockingLayoutStore saved(&f.manager);
-    f.manager.GetLayout(&saved);
-    // Out of roll-up and docked meanwhile; then the saved layout again.
-    pFrame->SetRollUp(FALSE);
-    ::SendMessage(pFrame->GetSafeHwnd(), WM_NCLBUTTONDBLCLK, HTCAPTION, MAKELPARAM(before.left + 30, before.top + 8));
-    f.Settle();
-    ASSERT_FALSE(p1->IsFloating());
-    f.manager.SetLayout(&saved);
-    f.Settle();
-    CQXPDockingPaneMiniWnd* pBack = f.FrameOf(f.manager.FindPane(1));
-    ASSERT_NE(nullptr, pBack);
-    HWND h = pBack->GetSafeHwnd();
-    ASSERT_TRUE(PumpUntil([&] { return ::IsWindowVisible(h) != FALSE; }));
-    EXPECT_TRUE(pBack->IsRollUp());
-    EXPECT_EQ(full, pBack->m_nExpandedHeight);
-    RECT rc;
-    ::GetWindowRect(h, &rc);
-    EXPECT_EQ(before.left, rc.left);
-    EXPECT_EQ(before.top, rc.top);
-    EXPECT_EQ(rolled, rc.bottom - rc.top);
-    ::SendMessage(h, WM_NCMOUSEMOVE, HTCAPTION, MAKELPARAM(rc.left + 10, rc.top + 5));
-    ::GetWindowRect(h, &rc);
-    EXPECT_EQ(full, rc.bottom - rc.top);
-    EXPECT_TRUE(pBack->IsRollUp());
+    RECT rcWork;
+    ASSERT_TRUE(SystemParametersInfoA(SPI_GETWORKAREA, 0, &rcWork, 0));
+    struct Case {
+        const char* what;
+        int storedHeight; // 0: as saved
+        int expected;     // -1: the height the frame had
+    } cases[] = {
+        {"as saved", 0, -1},
+        {"taller than any screen", 100000, (int)(rcWork.bottom - rcWork.top)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FloatFrame f;
+        f.manager.m_bThemedFloatingFrames = TRUE;
+        f.manager.m_bManualTimers = TRUE;
+        CQXPDockingPane* p1 = f.Add(1, dockLeftOf);
+        f.Add(2, dockBottomOf);
+        CQXPDockingPaneMiniWnd* pFrame = f.Float(p1, kFloatRect);
+        ASSERT_NE(nullptr, pFrame);
+        RECT before;
+        ::GetWindowRect(pFrame->GetSafeHwnd(), &before);
+        const int full = c.expected < 0 ? before.bottom - before.top : c.expected;
+        const int rolled = f.manager.GetPaintManager()->GetCaptionHeight() + 8;
+        ::SetFocus(f.site.m_hWnd);
+        pFrame->SetRollUp(TRUE);
+        ASSERT_TRUE(pFrame->IsRollUp());
+        DockingLayoutStore saved(&f.manager);
+        f.manager.GetLayout(&saved);
+        if (c.storedHeight != 0) {
+            for (CPaneBase* p : saved.GetObjects())
+                if (p->GetType() == paneTypeMiniWnd)
+                    static_cast<CQXPDockingPaneMiniWnd*>(p)->m_nExpandedHeight = c.storedHeight;
+        }
+        // Out of roll-up and docked meanwhile; then the saved layout again.
+        pFrame->SetRollUp(FALSE);
+        ::SendMessage(pFrame->GetSafeHwnd(), WM_NCLBUTTONDBLCLK, HTCAPTION, MAKELPARAM(before.left + 30, before.top + 8));
+        f.Settle();
+        ASSERT_FALSE(p1->IsFloating());
+        f.manager.SetLayout(&saved);
+        f.Settle();
+        CQXPDockingPaneMiniWnd* pBack = f.FrameOf(f.manager.FindPane(1));
+        ASSERT_NE(nullptr, pBack);
+        HWND h = pBack->GetSafeHwnd();
+        ASSERT_TRUE(PumpUntil([&] { return ::IsWindowVisible(h) != FALSE; }));
+        EXPECT_TRUE(pBack->IsRollUp());
+        EXPECT_EQ(full, pBack->m_nExpandedHeight);
+        RECT rc;
+        ::GetWindowRect(h, &rc);
+        EXPECT_EQ(before.left, rc.left);
+        EXPECT_EQ(before.top, rc.top);
+        EXPECT_EQ(rolled, rc.bottom - rc.top);
+        ::SendMessage(h, WM_NCMOUSEMOVE, HTCAPTION, MAKELPARAM(rc.left + 10, rc.top + 5));
+        ::GetWindowRect(h, &rc);
+        EXPECT_EQ(full, rc.bottom - rc.top);
+        EXPECT_TRUE(pBack->IsRollUp());
+    }
 }
 
 TEST(FloatingFrame, AFrameReadBackFromTheRegistryDocksItsPanesBack)

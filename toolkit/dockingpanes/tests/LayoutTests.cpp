@@ -350,6 +350,10 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"negative docked height of a pane", [](const SavedLayout& r) { r.SetInt(PaneSection(3), "DockingCY", -1); }},
         Damage{"negative docked width of a splitter",
                [](const SavedLayout& r) { r.SetInt(PaneSection(r.IndexOfType(2)), "DockingCX", -200); }},
+        Damage{"docked width of a tabbed container beyond any screen",
+               [](const SavedLayout& r) { r.SetInt(PaneSection(r.IndexOfFilled(1)), "DockingCX", INT_MAX); }},
+        Damage{"docked height of a pane beyond any screen",
+               [](const SavedLayout& r) { r.SetInt(PaneSection(3), "DockingCY", 40000); }},
         Damage{"floating frame with its right edge left of its left edge",
                [](const SavedLayout& r) {
                    r.SetInt(PaneSection(r.IndexOfType(3)), "WindowRectLeftPos", 0x7FFFFFF0);
