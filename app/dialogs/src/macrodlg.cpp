@@ -37,6 +37,11 @@ BOOL CMacroDialog::OnInitDialog()
         SetIcon(hIcon, FALSE);
 
     FillList();
+    // A macro file that cannot be read lists nothing: the user is told why,
+    // rather than left to think the macros are gone.
+    CString strError;
+    if (!CMacroStore::CheckMacroFile(m_strFilePath, strError))
+        AfxMessageBox(strError, MB_OK | MB_ICONEXCLAMATION);
     return TRUE;
 }
 
