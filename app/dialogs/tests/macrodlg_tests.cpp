@@ -244,6 +244,58 @@ TEST_F(MacroDialogTest, DeleteAsksThenRemovesTheFirstMacroOfTheName)
     EXPECT_EQ(FirstStepText(path, "Upper"), "B");
 }
 
+// A macro file that cannot be written (read-only here) keeps its macros
+// through Delete and Rename: each says "Failed to delete macro" (the text
+// both use), and the list and the file stay as they were.
+TEST_F(MacroDialogTest, DeleteAndRenameOfAFileThatCannotBeWrittenSaySo)
+{
+    const std::string before = FixtureText();
+    for (bool bRename : {false, true}) {
+        SCOPED_TRACE(bRename ? "Rename" : "Delete");
+        SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+        WriteBytes(path, before);
+        ASSERT_TRUE(SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY));
+        qmtest::MessageBoxRecorder boxes(IDYES);
+        CMacroDialog dlg;
+        dlg.SetMacroFilePath(path.c_str());
+        Lines lines;
+        std::vector<Step> steps = {[&] {
+            HWND h = FindDialog("Macros");
+            if (!h)
+                return false;
+            SelectLine(h, IDC_MACRO_LIST, 3); // "tabs"
+            Click(h, bRename ? IDC_MACRO_RENAME : IDC_MACRO_DELETE);
+            return true;
+        }};
+        if (bRename)
+            steps.push_back([&] {
+                HWND h = FindDialog("Rename Macro");
+                if (!h)
+                    return false;
+                SetDlgItemTextA(h, IDC_NEW_MACRO_NAME, "spaces");
+                Click(h, IDOK);
+                return true;
+            });
+        steps.push_back([&] {
+            if (boxes.Texts().size() < (bRename ? 1u : 2u) || FindDialog("Rename Macro"))
+                return false;
+            HWND h = FindDialog("Macros");
+            if (!h)
+                return false;
+            lines = ListLines(h, IDC_MACRO_LIST);
+            Click(h, IDCANCEL);
+            return true;
+        });
+        Show(dlg, std::move(steps));
+        const Lines expected = bRename ? Lines{"Failed to delete macro"}
+                                       : Lines{"Are you sure that you want to delete tabs?", "Failed to delete macro"};
+        EXPECT_EQ(boxes.Texts(), expected);
+        EXPECT_EQ(lines, kFixtureNames);
+        EXPECT_EQ(ReadBytes(path), before);
+    }
+    SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
 TEST_F(MacroDialogTest, DeletingTheLastMacroLeavesAnEmptyRoot)
 {
     WriteBytes(path, "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<macros>\n<macro name=\"only\" />\n</macros>\n");
