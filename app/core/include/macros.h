@@ -58,7 +58,8 @@ public:
     void AddStep(int nMsg, WPARAM wParam, LPARAM lParam);
     // Appends the steps as a new macro to the file (NULL keeps the store's
     // path or name). A file that is not well-formed is kept beside, renamed
-    // "macros.xml.bad" (or "macros.xml.bad<n>"), and a new file started.
+    // "macros.xml.bad" (or "macros.xml.bad<n>"), and a new file started;
+    // the user is told both names.
     // Shows "Failed to save macro" and returns FALSE when the path or name is
     // empty or the file cannot be written.
     BOOL SaveMacro(LPCSTR lpszPath = NULL, LPCSTR lpszName = NULL);
@@ -73,6 +74,10 @@ public:
     void SetFilePath(LPCSTR lpszPath) { m_filePath = lpszPath; }
 
     // --- operations on the file, for the macro and naming dialogs ---
+    // TRUE when the file is missing or holds macros; FALSE, with the text to
+    // tell the user, when it is there but cannot be read or is not a macro
+    // file.
+    static BOOL CheckMacroFile(LPCSTR lpszPath, CString& strError);
     // The names of the stored macros in file order (an unreadable file
     // gives none).
     static std::vector<CString> ListMacroNames(LPCSTR lpszPath);

@@ -215,20 +215,33 @@ enum LoadState {
 
 // Reads the file as its bytes: text arguments may hold ANSI bytes as well as
 // UTF-8, and both must come back unchanged. A UTF-8 mark is skipped.
-LoadState LoadMacroFile(LPCSTR lpszPath, TiXmlDocument& doc)
+LoadState LoadMacroFile(LPCSTR lpszPath, TiXmlDocument& doc, CString* pError = NULL)
 {
     std::string data;
-    if (!fx::ReadWholeFile(lpszPath, data))
-        return ::GetFileAttributesA(lpszPath) == INVALID_FILE_ATTRIBUTES ? XML_MISSING : XML_UNREADABLE;
+    if (!fx::ReadWholeFile(lpszPath, data)) {
+        if (::GetFileAttributesA(lpszPath) == INVALID_FILE_ATTRIBUTES)
+            return XML_MISSING;
+        if (pError != NULL)
+            *pError = "it cannot be opened";
+        return XML_UNREADABLE;
+    }
     size_t nStart = 0;
     if (data.size() >= 3 && data.compare(0, 3, "\xEF\xBB\xBF") == 0)
         nStart = 3;
     // Nested too deep for the parser's stack: as broken as a file that does
     // not parse.
-    if (!XmlNestingWithin(data.data() + nStart, data.size() - nStart))
+    if (!XmlNestingWithin(data.data() + nStart, data.size() - nStart)) {
+        if (pError != NULL)
+            pError->Format("elements nested more than %d deep", (int)XML_MAX_NESTING);
         return XML_BROKEN;
+    }
     doc.Parse(data.c_str() + nStart, NULL, TIXML_ENCODING_LEGACY);
-    return doc.Error() ? XML_BROKEN : XML_OK;
+    if (doc.Error()) {
+        if (pError != NULL)
+            *pError = doc.ErrorDesc();
+        return XML_BROKEN;
+    }
+    return XML_OK;
 }
 
 int IntAttribute(const TiXmlElement* pElement, const char* pszName)
@@ -253,10 +266,11 @@ TiXmlElement* FindMacro(TiXmlElement* pRoot, LPCSTR lpszName)
 }
 
 // Moves a file that does not parse out of the way; FALSE when it cannot be.
-BOOL SetBrokenFileAside(LPCSTR lpszPath)
+// aside: the name it now has.
+BOOL SetBrokenFileAside(LPCSTR lpszPath, CString& aside)
 {
     for (int i = 0; i < 1000; ++i) {
-        CString aside(lpszPath);
+        aside = lpszPath;
         aside += ".bad";
         if (i > 0)
             aside.AppendFormat("%d", i);
@@ -306,13 +320,21 @@ BOOL CMacroStore::SaveMacro(LPCSTR lpszPath, LPCSTR lpszName)
     }
 
     TiXmlDocument doc;
-    LoadState state = LoadMacroFile(m_filePath, doc);
+    CString strError;
+    LoadState state = LoadMacroFile(m_filePath, doc, &strError);
     if (state == XML_BROKEN) {
-        // Keep what the user had: it is set aside, not overwritten.
-        if (!SetBrokenFileAside(m_filePath)) {
+        // Keep what the user had: it is set aside, not overwritten, and the
+        // user is told where the macros it holds now are.
+        CString aside;
+        if (!SetBrokenFileAside(m_filePath, aside)) {
             AfxMessageBox("Failed to save macro", MB_ICONEXCLAMATION);
             return FALSE;
         }
+        CString strMsg;
+        strMsg.Format("The macro file \"%s\" could not be read (%s). It was kept as \"%s\", and the macro is "
+                      "saved in a new macro file.",
+                      m_filePath.GetString(), strError.GetString(), aside.GetString());
+        AfxMessageBox(strMsg, MB_ICONEXCLAMATION);
         state = XML_MISSING;
     }
     if (state == XML_UNREADABLE) {
@@ -388,6 +410,31 @@ BOOL CMacroStore::LoadMacro(LPCSTR lpszName, LPCSTR lpszPath)
         m_steps.push_back(step);
     }
     return TRUE;
+}
+
+BOOL CMacroStore::CheckMacroFile(LPCSTR lpszPath, CString& strError)
+{
+    strError.Empty();
+    if (lpszPath == NULL || *lpszPath == '\0')
+        return TRUE;
+    TiXmlDocument doc;
+    CString strWhy;
+    switch (LoadMacroFile(lpszPath, doc, &strWhy)) {
+    case XML_MISSING:
+        return TRUE;
+    case XML_OK: {
+        const TiXmlElement* pRoot = doc.RootElement();
+        if (pRoot != NULL && strcmp(pRoot->Value(), "macros") == 0)
+            return TRUE;
+        strWhy = "it holds no macros element";
+        break;
+    }
+    default:
+        break;
+    }
+    strError.Format("The macro file \"%s\" cannot be read (%s). Its macros are not listed; the file is left as it is.",
+                    lpszPath, strWhy.GetString());
+    return FALSE;
 }
 
 std::vector<CString> CMacroStore::ListMacroNames(LPCSTR lpszPath)

@@ -189,7 +189,10 @@ TEST(MacroStore, UnreadableFileIsSetAsideNotOverwritten)
     EXPECT_FALSE(CMacroStore::DeleteMacro(path.c_str(), "kept"));
     EXPECT_EQ(ReadBytes(path), broken);
 
-    // Saving starts a new file and keeps the old one beside it.
+    EXPECT_TRUE(boxes.Texts().empty());
+
+    // Saving starts a new file and keeps the old one beside it; the user is
+    // told where the old macros are now.
     ASSERT_TRUE(Recorded("new", {"n"}).SaveMacro(path.c_str()));
     EXPECT_EQ(ReadBytes(path + ".bad"), broken);
     EXPECT_EQ(Names(path), (std::vector<std::string>{"new"}));
@@ -198,14 +201,21 @@ TEST(MacroStore, UnreadableFileIsSetAsideNotOverwritten)
     ASSERT_TRUE(Recorded("newer", {"n"}).SaveMacro(path.c_str()));
     EXPECT_EQ(ReadBytes(path + ".bad"), broken);
     EXPECT_EQ(ReadBytes(path + ".bad1"), "not xml at all <<<");
-    EXPECT_TRUE(boxes.Texts().empty());
+    ASSERT_EQ(boxes.Texts().size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        const std::string aside = path + (i == 0 ? ".bad" : ".bad1");
+        EXPECT_EQ(boxes.Texts()[i].rfind("The macro file \"" + path + "\" could not be read (", 0), 0u)
+            << boxes.Texts()[i];
+        EXPECT_NE(boxes.Texts()[i].find("It was kept as \"" + aside + "\""), std::string::npos) << boxes.Texts()[i];
+        EXPECT_EQ(boxes.Types()[i] & MB_ICONMASK, (UINT)MB_ICONEXCLAMATION);
+    }
 
     // A well-formed file of something else is not written at all.
     const std::string foreign = "<?xml version=\"1.0\" ?><settings><a/></settings>";
     WriteBytes(path, foreign);
     EXPECT_FALSE(Recorded("x", {"y"}).SaveMacro(path.c_str()));
     EXPECT_EQ(ReadBytes(path), foreign);
-    EXPECT_EQ(boxes.Texts(), (std::vector<std::string>{"Failed to save macro"}));
+    EXPECT_EQ(boxes.Texts().back(), "Failed to save macro");
 
     // A file that cannot be read at all (here: a folder of that name) is
     // neither moved nor replaced.
@@ -213,7 +223,7 @@ TEST(MacroStore, UnreadableFileIsSetAsideNotOverwritten)
     CreateDirectoryA(folderPath.c_str(), NULL);
     EXPECT_FALSE(Recorded("x", {"y"}).SaveMacro(folderPath.c_str()));
     EXPECT_FALSE(FileExists(folderPath + ".bad"));
-    EXPECT_EQ(boxes.Texts().size(), 2u);
+    EXPECT_EQ(boxes.Texts().size(), 4u);
 
     // A UTF-8 mark at the start is fine.
     WriteBytes(path, "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\" ?><macros><macro name=\"m\"/></macros>");
@@ -241,7 +251,8 @@ TEST(MacroStore, DeeplyNestedFileIsSetAsideNotParsed)
     ASSERT_TRUE(Recorded("new", {"n"}).SaveMacro(path.c_str()));
     EXPECT_EQ(ReadBytes(path + ".bad"), deep);
     EXPECT_EQ(Names(path), (std::vector<std::string>{"new"}));
-    EXPECT_TRUE(boxes.Texts().empty());
+    ASSERT_EQ(boxes.Texts().size(), 1u);
+    EXPECT_NE(boxes.Texts()[0].find("nested more than"), std::string::npos) << boxes.Texts()[0];
 }
 
 TEST(MacroStore, MissingPathOrNameIsReported)

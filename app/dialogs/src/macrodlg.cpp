@@ -37,6 +37,11 @@ BOOL CMacroDialog::OnInitDialog()
         SetIcon(hIcon, FALSE);
 
     FillList();
+    // A macro file that cannot be read lists nothing: the user is told why,
+    // rather than left to think the macros are gone.
+    CString strError;
+    if (!CMacroStore::CheckMacroFile(m_strFilePath, strError))
+        AfxMessageBox(strError, MB_OK | MB_ICONEXCLAMATION);
     return TRUE;
 }
 
@@ -85,7 +90,10 @@ void CMacroDialog::OnDelete()
         AfxMessageBox("Failed to delete macro", MB_OK | MB_ICONEXCLAMATION);
         return;
     }
-    CMacroStore::DeleteMacro(m_strFilePath, m_strSelectedName);
+    // A file that cannot be written (read-only, held by another program)
+    // keeps the macro: the user is told, not left to find it still listed.
+    if (!CMacroStore::DeleteMacro(m_strFilePath, m_strSelectedName))
+        AfxMessageBox("Failed to delete macro", MB_OK | MB_ICONEXCLAMATION);
     FillList();
 }
 
@@ -104,6 +112,7 @@ void CMacroDialog::OnRename()
         AfxMessageBox("Failed to delete macro", MB_OK | MB_ICONEXCLAMATION);
         return;
     }
-    CMacroStore::RenameMacro(m_strFilePath, m_strSelectedName, dlg.GetMacroName());
+    if (!CMacroStore::RenameMacro(m_strFilePath, m_strSelectedName, dlg.GetMacroName()))
+        AfxMessageBox("Failed to delete macro", MB_OK | MB_ICONEXCLAMATION);
     FillList();
 }

@@ -52,6 +52,7 @@ CEditorSettings* FrameSettings()
     X(delete_aspell_dict_info_enumeration) \
     X(new_aspell_speller) \
     X(aspell_error_number) \
+    X(aspell_error_message) \
     X(delete_aspell_can_have_error) \
     X(to_aspell_speller) \
     X(new_aspell_document_checker) \
@@ -246,9 +247,21 @@ int CSpellCheckDialog::InitSpeller(LPCSTR lpszDictionaryPath, LPCSTR lpszLanguag
                               m_strLanguage.GetString(), damaged.GetString());
         return 0;
     }
+    // The user's own word list: a damaged one stops Aspell, and the user
+    // must know it is that file, not the dictionary path of the settings.
+    const char* pszPersonal = pAspell->aspell_config_retrieve(pConfig, "personal-path");
+    CString personal(pszPersonal != NULL ? pszPersonal : "");
+    personal.Replace('/', '\\');
     AspellCanHaveError* pResult = pAspell->new_aspell_speller(pConfig);
     pAspell->delete_aspell_config(pConfig);
     if (pAspell->aspell_error_number(pResult) != 0) {
+        const char* pszWhy = pAspell->aspell_error_message(pResult);
+        const CString why(pszWhy != NULL ? pszWhy : "");
+        if (!personal.IsEmpty() && ::GetFileAttributesA(personal) != INVALID_FILE_ATTRIBUTES &&
+            why.Find(CPathParts(personal).GetFileName()) >= 0)
+            m_strInitError.Format("The personal word list \"%s\" cannot be read: %s\n\nCorrect the file or move it "
+                                  "away; it is left as it is.",
+                                  personal.GetString(), why.GetString());
         pAspell->delete_aspell_can_have_error(pResult);
         return 0;
     }

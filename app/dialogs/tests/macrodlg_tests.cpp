@@ -114,23 +114,33 @@ TEST_F(MacroDialogTest, ListsTheNamedMacrosInFileOrderWithNothingSelected)
     EXPECT_TRUE(bClose);
 }
 
-// Files that hold no macro to list leave the list empty, without a message.
+// Files that hold no macro to list leave the list empty; one that is there
+// but cannot be read as macros is named in a message (the user would
+// otherwise think the macros gone), and left as it was.
 TEST_F(MacroDialogTest, MissingOrDamagedFilesGiveAnEmptyList)
 {
+    const std::string garbage("\x00\x01\xFF\xFEmacro\x00<\x80\x90", 13);
     const struct {
         const char* what;
         const char* content; // NULL: no file at all
+        size_t size;
+        bool told;
     } cases[] = {
-        {"missing", NULL},
-        {"not well-formed", "<macros><macro name=\"x\">"},
-        {"other root", "<?xml version=\"1.0\" ?><things><macro name=\"x\" /></things>"},
-        {"empty root", "<?xml version=\"1.0\" ?><macros />"},
+        {"missing", NULL, 0, false},
+        {"not well-formed", "<macros><macro name=\"x\">", 0, true},
+        {"other root", "<?xml version=\"1.0\" ?><things><macro name=\"x\" /></things>", 0, true},
+        {"empty root", "<?xml version=\"1.0\" ?><macros />", 0, false},
+        {"empty file", "", 0, true},
+        {"binary", garbage.data(), garbage.size(), true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         DeleteFileA(path.c_str());
+        const std::string content = c.content == NULL ? std::string()
+                                    : c.size > 0      ? std::string(c.content, c.size)
+                                                      : std::string(c.content);
         if (c.content)
-            WriteBytes(path, c.content);
+            WriteBytes(path, content);
         qmtest::MessageBoxRecorder boxes(IDOK);
         CMacroDialog dlg;
         dlg.SetMacroFilePath(path.c_str());
@@ -144,7 +154,16 @@ TEST_F(MacroDialogTest, MissingOrDamagedFilesGiveAnEmptyList)
                  return true;
              }});
         EXPECT_TRUE(lines.empty());
-        EXPECT_TRUE(boxes.Texts().empty());
+        if (c.told) {
+            ASSERT_EQ(boxes.Texts().size(), 1u);
+            EXPECT_EQ(boxes.Texts()[0].rfind("The macro file \"" + path + "\" cannot be read (", 0), 0u)
+                << boxes.Texts()[0];
+            EXPECT_EQ(boxes.Types()[0] & MB_ICONMASK, (UINT)MB_ICONEXCLAMATION);
+        } else {
+            EXPECT_TRUE(boxes.Texts().empty());
+        }
+        if (c.content)
+            EXPECT_EQ(ReadBytes(path), content);
     }
 }
 
@@ -223,6 +242,58 @@ TEST_F(MacroDialogTest, DeleteAsksThenRemovesTheFirstMacroOfTheName)
     WriteBytes(path, FixtureText());
     ASSERT_TRUE(CMacroStore::DeleteMacro(path.c_str(), "Upper"));
     EXPECT_EQ(FirstStepText(path, "Upper"), "B");
+}
+
+// A macro file that cannot be written (read-only here) keeps its macros
+// through Delete and Rename: each says "Failed to delete macro" (the text
+// both use), and the list and the file stay as they were.
+TEST_F(MacroDialogTest, DeleteAndRenameOfAFileThatCannotBeWrittenSaySo)
+{
+    const std::string before = FixtureText();
+    for (bool bRename : {false, true}) {
+        SCOPED_TRACE(bRename ? "Rename" : "Delete");
+        SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+        WriteBytes(path, before);
+        ASSERT_TRUE(SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY));
+        qmtest::MessageBoxRecorder boxes(IDYES);
+        CMacroDialog dlg;
+        dlg.SetMacroFilePath(path.c_str());
+        Lines lines;
+        std::vector<Step> steps = {[&] {
+            HWND h = FindDialog("Macros");
+            if (!h)
+                return false;
+            SelectLine(h, IDC_MACRO_LIST, 3); // "tabs"
+            Click(h, bRename ? IDC_MACRO_RENAME : IDC_MACRO_DELETE);
+            return true;
+        }};
+        if (bRename)
+            steps.push_back([&] {
+                HWND h = FindDialog("Rename Macro");
+                if (!h)
+                    return false;
+                SetDlgItemTextA(h, IDC_NEW_MACRO_NAME, "spaces");
+                Click(h, IDOK);
+                return true;
+            });
+        steps.push_back([&] {
+            if (boxes.Texts().size() < (bRename ? 1u : 2u) || FindDialog("Rename Macro"))
+                return false;
+            HWND h = FindDialog("Macros");
+            if (!h)
+                return false;
+            lines = ListLines(h, IDC_MACRO_LIST);
+            Click(h, IDCANCEL);
+            return true;
+        });
+        Show(dlg, std::move(steps));
+        const Lines expected = bRename ? Lines{"Failed to delete macro"}
+                                       : Lines{"Are you sure that you want to delete tabs?", "Failed to delete macro"};
+        EXPECT_EQ(boxes.Texts(), expected);
+        EXPECT_EQ(lines, kFixtureNames);
+        EXPECT_EQ(ReadBytes(path), before);
+    }
+    SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
 TEST_F(MacroDialogTest, DeletingTheLastMacroLeavesAnEmptyRoot)

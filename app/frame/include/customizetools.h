@@ -24,8 +24,10 @@ public:
 
     // The stored tool list: value "Tools" of the section. LoadTools appends
     // the stored tools to the list; FALSE when the value is missing or
-    // damaged (records read before the damage stay).
-    static BOOL LoadTools(CToolList& tools, LPCSTR lpszSection = "TOOLS_CUSTOMIZATION");
+    // damaged (records read before the damage stay). *pDamaged, when
+    // given, tells the two apart: TRUE when a value is stored there that is
+    // not a sound list (cut short, garbage, or of another registry type).
+    static BOOL LoadTools(CToolList& tools, LPCSTR lpszSection = "TOOLS_CUSTOMIZATION", BOOL* pDamaged = NULL);
     static BOOL SaveTools(const CToolList& tools, LPCSTR lpszSection = "TOOLS_CUSTOMIZATION");
 
     BOOL OnInitDialog() override;

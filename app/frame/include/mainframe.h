@@ -261,6 +261,12 @@ protected:
     CEditorSettings m_editorSettings;
     CLexerConfigList m_lexerConfigs;
     CToolList m_tools;
+    // A stored tool list that could not be read is kept as it is at the
+    // close unless the user changed the list: these are the list's bytes as
+    // start-up made them from it (empty when the stored list was sound or
+    // missing).
+    BOOL m_bStoredToolsDamaged = FALSE;
+    std::vector<BYTE> m_toolsFromDamaged;
     CQXPStatusBar m_statusBar;
     HWND m_hProgress;
     BOOL m_bProgressOn = FALSE; // a progress runs: its range is set

@@ -28,15 +28,33 @@ CCustomizePageTools::CCustomizePageTools(CToolList* pTools, CQXPImageManager* pI
 
 CCustomizePageTools::~CCustomizePageTools() {}
 
-BOOL CCustomizePageTools::LoadTools(CToolList& tools, LPCSTR lpszSection)
+BOOL CCustomizePageTools::LoadTools(CToolList& tools, LPCSTR lpszSection, BOOL* pDamaged)
 {
+    if (pDamaged != NULL)
+        *pDamaged = FALSE;
     CQXProfileStore store;
     BYTE* pData = NULL;
     UINT nBytes = 0;
-    if (!store.GetProfileBinary(lpszSection, "Tools", &pData, &nBytes) || pData == NULL)
+    if (!store.GetProfileBinary(lpszSection, "Tools", &pData, &nBytes) || pData == NULL) {
+        // Not there at all, or there but not binary data.
+        if (pDamaged != NULL) {
+            CMap<CString, LPCSTR, DWORD, DWORD> types;
+            DWORD dwType = 0;
+            store.EnumProfileValues(lpszSection, &types, NULL);
+            for (POSITION pos = types.GetStartPosition(); pos != NULL;) {
+                CString name;
+                types.GetNextAssoc(pos, name, dwType);
+                if (name.CompareNoCase("Tools") == 0)
+                    *pDamaged = TRUE;
+            }
+        }
+        delete[] pData;
         return FALSE;
+    }
     BOOL bOk = tools.FromBytes(pData, nBytes);
     delete[] pData;
+    if (pDamaged != NULL)
+        *pDamaged = !bOk;
     return bOk;
 }
 

@@ -447,8 +447,12 @@ int CMainFrame::OnCreate(LPCREATESTRUCTA lpCreateStruct)
     // does a damaged list after the tools read before the damage. A list
     // the user emptied stays empty.
     m_tools.RemoveAll();
-    if (!CCustomizePageTools::LoadTools(m_tools))
+    m_bStoredToolsDamaged = FALSE;
+    m_toolsFromDamaged.clear();
+    if (!CCustomizePageTools::LoadTools(m_tools, "TOOLS_CUSTOMIZATION", &m_bStoredToolsDamaged))
         m_tools.AddDefaults();
+    if (m_bStoredToolsDamaged)
+        m_toolsFromDamaged = m_tools.ToBytes();
     // Their icons (the shell's icons of the programs) are first needed when
     // the Tools menu opens: they are loaded at the first idle.
     m_bToolIconsDeferred = TRUE;
@@ -2066,7 +2070,11 @@ void CMainFrame::OnClose()
         if (GetShortcuts() != NULL)
             GetShortcuts()->Save(kCommandBarsSection);
     }
-    CCustomizePageTools::SaveTools(m_tools);
+    // A damaged stored list stays for the user to mend (or take from a
+    // backup of the registry) until the list is changed: writing what was
+    // made of it would lose the tools after the damage for good.
+    if (!m_bStoredToolsDamaged || m_tools.ToBytes() != m_toolsFromDamaged)
+        CCustomizePageTools::SaveTools(m_tools);
     m_placement.SaveWindowPos(this);
     CQXProfileStore().DeleteProfileKey("FilesToOpen", "");
 

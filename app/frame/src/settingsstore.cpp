@@ -2,6 +2,7 @@
 #include "settingsstore.h"
 
 #include <backup.h>
+#include <workspacefile.h>
 
 #include <qx/profile.h>
 
@@ -82,8 +83,10 @@ void LoadViewSettingsFromProfile(CViewSettings& s, int* pTabsActive)
     CString face = store.GetProfileString(kView, "FontStyle", "Courier New");
     if (face.IsEmpty())
         face = "Courier New";
+    // Cut to the buffer (31 bytes), but never inside a character: a name in
+    // another script is UTF-8, and half a character names no font.
     if (s.pszFontFace)
-        lstrcpynA(s.pszFontFace, face, kFontFaceBufferSize); // cut to 31 characters
+        lstrcpynA(s.pszFontFace, face, (int)BoundedTextLength(face, kFontFaceBufferSize - 1) + 1);
     s.nTabsAsSpaces = ReadFlag(store, kView, "TabAsSpaces", 1);
     s.nTabGuides = ReadFlag(store, kView, "TabGuides", 0);
     // The options page takes 1 to 999 columns.

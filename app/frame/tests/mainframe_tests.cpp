@@ -661,6 +661,63 @@ TEST_F(MainFrameTest, AnEmptyToolListStaysEmpty)
     EXPECT_EQ(stored, none.ToBytes());
 }
 
+// A stored tool list that cannot be read (cut short, a count beyond its
+// bytes, garbage, another registry type) gives the tools read before the
+// damage and the two standard ones for the session, and is still there as
+// it was after the close: the tools after the damage are not lost for good.
+// Once the user changes the list, the new list is written.
+TEST_F(MainFrameTest, ADamagedToolListIsKeptUntilTheListIsChanged)
+{
+    CToolList mine;
+    for (const char* pszName : {"Build", "Lint", "Deploy"}) {
+        CToolRecord tool;
+        tool.strMenuText = pszName;
+        tool.strCommand = "make.exe";
+        tool.strArguments = "$FilePath";
+        mine.Add(tool);
+    }
+    const std::vector<BYTE> whole = mine.ToBytes();
+    const std::vector<BYTE> cut(whole.begin(), whole.end() - 3);
+    const BYTE hugeCount[] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F, 0x01, 'x'};
+    const char text[] = "Build;make.exe";
+    const DWORD dwNumber = 3;
+    const struct {
+        const char* name;
+        DWORD type;
+        const void* data;
+        DWORD size;
+        int nExpected; // tools in the session
+    } cases[] = {
+        {"cut short", REG_BINARY, cut.data(), (DWORD)cut.size(), 2 + 2},
+        {"count beyond its bytes", REG_BINARY, hugeCount, sizeof(hugeCount), 2},
+        {"a string", REG_SZ, text, sizeof(text), 2},
+        {"a number", REG_DWORD, &dwNumber, sizeof(dwNumber), 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearProfile();
+        SetRaw("TOOLS_CUSTOMIZATION", "Tools", c.type, c.data, c.size);
+        Create();
+        EXPECT_EQ(c.nExpected, frame->GetToolList()->GetCount());
+        EXPECT_EQ("Command Prompt", std::string(frame->GetToolList()->GetAt(c.nExpected - 2).strMenuText));
+        CloseFrame();
+        DWORD dwType = 0;
+        const std::vector<BYTE> stored = GetBinary("TOOLS_CUSTOMIZATION", "Tools", &dwType);
+        EXPECT_EQ(c.type, dwType);
+        EXPECT_EQ(std::vector<BYTE>((const BYTE*)c.data, (const BYTE*)c.data + c.size), stored);
+    }
+
+    // A change of the list in the session is the user's new list.
+    ClearProfile();
+    SetRaw("TOOLS_CUSTOMIZATION", "Tools", REG_BINARY, cut.data(), (DWORD)cut.size());
+    Create();
+    frame->GetToolList()->RemoveAll();
+    CloseFrame();
+    DWORD dwType = 0;
+    EXPECT_EQ(CToolList().ToBytes(), GetBinary("TOOLS_CUSTOMIZATION", "Tools", &dwType));
+    EXPECT_EQ((DWORD)REG_BINARY, dwType);
+}
+
 // The command bars' control notification shares its number with the
 // ribbon's special command ("More Commands...", 9607, a menu control in
 // lParam): the frame takes the notification of its tools entries by their

@@ -183,13 +183,32 @@ TEST_F(SettingsTest, WhatIsSavedLoadsBackTheSame)
     EXPECT_EQ(std::string(savedEditor.strDictionary), std::string(editor.strDictionary));
 }
 
+// A long face name is cut to the buffer's 31 bytes, never inside a
+// character of a name in another script (UTF-8).
 TEST_F(SettingsTest, ALongFaceNameIsCutToTheBuffer)
 {
-    std::string longName(60, 'F');
-    SetString("ViewSettings", "FontStyle", longName);
-    face[kFontFaceBufferSize - 1] = 'x';
-    LoadViewSettingsFromProfile(view, nullptr);
-    EXPECT_EQ(std::string(31, 'F'), std::string(view.pszFontFace));
+    auto times = [](const std::string& text, int n) {
+        std::string out;
+        for (int i = 0; i < n; ++i)
+            out += text;
+        return out;
+    };
+    const struct {
+        const char* what;
+        std::string stored, read;
+    } cases[] = {
+        {"Latin", std::string(60, 'F'), std::string(31, 'F')},
+        {"Greek, two bytes a letter", times("\xCE\xB1", 20), times("\xCE\xB1", 15)},
+        {"Japanese, three bytes a letter", times("\xE3\x82\xB4", 11), times("\xE3\x82\xB4", 10)},
+        {"a Latin head", "Mono " + times("\xE3\x82\xB4", 10), "Mono " + times("\xE3\x82\xB4", 8)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetString("ViewSettings", "FontStyle", c.stored);
+        face[kFontFaceBufferSize - 1] = 'x';
+        LoadViewSettingsFromProfile(view, nullptr);
+        EXPECT_EQ(c.read, std::string(view.pszFontFace));
+    }
 }
 
 // Values that are damaged in the registry: each gives its default and the

@@ -552,3 +552,47 @@ TEST_F(SpellingTest, DictionaryListOfTheFolder)
 }
 
 } // namespace
+
+// A personal word list Aspell cannot read stops the check: the message
+// names that file and Aspell's reason (not the dictionary path of the
+// settings, which is right), and the file is left as it was.
+TEST_F(SpellingTest, ADamagedPersonalWordListIsNamedAndKept)
+{
+    const std::string personal = std::string((LPCSTR)GetAppDataFolder()) + "\\en.pws";
+    ASSERT_TRUE(CreateFolder(GetAppDataFolder()));
+    std::string garbage;
+    for (int i = 0; i < 5000; ++i)
+        garbage += (char)((i * 7919) & 0xFF);
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"binary garbage", garbage},
+        {"another language", "personal_ws-1.1 de 2\nqmzorkle\nblorv\n"},
+        {"UTF-16", std::string("\xFF\xFEp\0e\0r\0s\0", 10)},
+        {"a word Aspell refuses", "personal_ws-1.1 en 2\nqmzorkle\nqm2word\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        qmtest::WriteFileBytes(personal, c.bytes);
+        ASSERT_EQ(qmtest::ReadFileBytes(personal), c.bytes);
+        CDoodleView* pView = NewView("qmzorkle teh");
+        ASSERT_NE(pView, nullptr);
+        qmtest::MessageBoxRecorder boxes;
+        ModalScript script({[] { return FindDialog("Spell Checker") != NULL; }}, 1500);
+        {
+            qmtest::WallLimit limit(std::string("a damaged personal word list: ") + c.name, std::chrono::seconds(120));
+            Spelling();
+        }
+        EXPECT_FALSE(script.Finished()) << "no dialog was expected";
+        ASSERT_EQ(boxes.Texts().size(), 2u) << ::testing::PrintToString(boxes.Texts());
+        EXPECT_EQ(boxes.Texts()[0].rfind("The personal word list \"" + personal + "\" cannot be read: ", 0), 0u)
+            << boxes.Texts()[0];
+        EXPECT_EQ(boxes.Types()[0] & MB_ICONMASK, (UINT)MB_ICONEXCLAMATION);
+        EXPECT_EQ(boxes.Texts()[1], kComplete);
+        EXPECT_EQ(qmtest::ReadFileBytes(personal), c.bytes);
+        EXPECT_EQ(EditorText(pView->GetEditor()), "qmzorkle teh");
+    }
+    ::DeleteFileA(personal.c_str());
+}
+
