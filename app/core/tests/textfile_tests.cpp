@@ -687,11 +687,8 @@ TEST(SafeSave, AFileInAFolderThatTakesNoNewFilesIsWrittenInPlace)
     ASSERT_TRUE(CreateDirectoryA(folder.c_str(), NULL));
     const std::string path = folder + "\\settings.ini";
     WriteBytes(path, "[old]\r\nvalue=1 with a longer line than the new text\r\n");
-    ASSERT_TRUE(qmtest::SetFolderClosed(folder, true)) << "chattr +i " << qmtest::UnixName(folder) << " failed";
-    struct Reopen {
-        std::string folder;
-        ~Reopen() { qmtest::SetFolderClosed(folder, false); }
-    } reopen{folder};
+    const qmtest::ClosedFolder closing(folder);
+    ASSERT_TRUE(closing.IsClosed()) << "chattr +i " << qmtest::UnixName(folder) << " failed";
     HANDLE hNew = CreateFileA((folder + "\\new.txt").c_str(), GENERIC_WRITE, 0, NULL, CREATE_NEW, 0, NULL);
     if (hNew != INVALID_HANDLE_VALUE)
         CloseHandle(hNew);

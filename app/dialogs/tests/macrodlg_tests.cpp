@@ -47,6 +47,20 @@ bool Enabled(HWND hDlg, int nID)
     return IsWindowEnabled(GetDlgItem(hDlg, nID)) != FALSE;
 }
 
+// A step that types a name into the Rename Macro dialog and closes it
+// with the button.
+Step RenameTo(const char* name, int nButton = IDOK)
+{
+    return [name, nButton] {
+        HWND h = FindDialog("Rename Macro");
+        if (!h)
+            return false;
+        SetDlgItemTextA(h, IDC_NEW_MACRO_NAME, name);
+        Click(h, nButton);
+        return true;
+    };
+}
+
 // The text of the first step of the first macro of that name.
 std::string FirstStepText(const std::string& path, const char* name)
 {
@@ -268,14 +282,7 @@ TEST_F(MacroDialogTest, DeleteAndRenameOfAFileThatCannotBeWrittenSaySo)
             return true;
         }};
         if (bRename)
-            steps.push_back([&] {
-                HWND h = FindDialog("Rename Macro");
-                if (!h)
-                    return false;
-                SetDlgItemTextA(h, IDC_NEW_MACRO_NAME, "spaces");
-                Click(h, IDOK);
-                return true;
-            });
+            steps.push_back(RenameTo("spaces"));
         steps.push_back([&] {
             if (boxes.Texts().size() < (bRename ? 1u : 2u) || FindDialog("Rename Macro"))
                 return false;
@@ -365,14 +372,7 @@ TEST_F(MacroDialogTest, DeleteAndRenameLeaveTheFocusInTheList)
                                        return true;
                                    }};
         if (c.button == IDC_MACRO_RENAME)
-            steps.push_back([&] {
-                HWND h = FindDialog("Rename Macro");
-                if (!h)
-                    return false;
-                SetDlgItemTextA(h, IDC_NEW_MACRO_NAME, "Shout");
-                Click(h, IDOK);
-                return true;
-            });
+            steps.push_back(RenameTo("Shout"));
         // Once the list is refilled, Tab moves the focus on.
         steps.push_back([&] {
             HWND h = FindDialog("Macros");
@@ -475,14 +475,7 @@ TEST_F(MacroDialogTest, CancelledRenameLeavesTheFile)
                    Click(h, IDC_MACRO_RENAME);
                    return true;
                },
-               [&] {
-                   HWND h = FindDialog("Rename Macro");
-                   if (!h)
-                       return false;
-                   SetDlgItemTextA(h, IDC_NEW_MACRO_NAME, "spaces");
-                   Click(h, IDCANCEL);
-                   return true;
-               },
+               RenameTo("spaces", IDCANCEL),
                [&] {
                    if (FindDialog("Rename Macro"))
                        return false;

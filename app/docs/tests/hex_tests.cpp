@@ -243,11 +243,8 @@ TEST_F(HexDocTest, SavesKeepEveryNameOfTheFileAndWorkInFoldersClosedToNewFiles)
     for (const std::string& file : {linked, inClosed, inDeep})
         coretest::WriteBytes(file, MakeBinary());
     ASSERT_TRUE(::CreateHardLinkA(second.c_str(), linked.c_str(), NULL)) << "error " << ::GetLastError();
-    ASSERT_TRUE(qmtest::SetFolderClosed(closed, true)) << "chattr +i " << qmtest::UnixName(closed) << " failed";
-    struct Reopen {
-        std::string folder;
-        ~Reopen() { qmtest::SetFolderClosed(folder, false); }
-    } reopen{closed};
+    const qmtest::ClosedFolder closing(closed);
+    ASSERT_TRUE(closing.IsClosed()) << "chattr +i " << qmtest::UnixName(closed) << " failed";
 
     struct Case {
         std::string path;
@@ -304,11 +301,8 @@ TEST_F(HexDocTest, ASaveRefusedByAProgramHoldingTheFileLeavesItWhole)
     for (const std::string& file : {single, linked, inClosed})
         coretest::WriteBytes(file, MakeBinary());
     ASSERT_TRUE(::CreateHardLinkA(second.c_str(), linked.c_str(), NULL)) << "error " << ::GetLastError();
-    ASSERT_TRUE(qmtest::SetFolderClosed(closed, true)) << "chattr +i " << qmtest::UnixName(closed) << " failed";
-    struct Reopen {
-        std::string folder;
-        ~Reopen() { qmtest::SetFolderClosed(folder, false); }
-    } reopen{closed};
+    const qmtest::ClosedFolder closing(closed);
+    ASSERT_TRUE(closing.IsClosed()) << "chattr +i " << qmtest::UnixName(closed) << " failed";
     const std::vector<std::string> top = {"first.bin", "second.bin", "single.bin"}, inside = {"data.bin"};
     const struct {
         const std::string& path;

@@ -57,6 +57,25 @@ inline bool SetFolderClosed(const std::string& folder, bool bClosed)
     return RunUnixProgram({"/usr/bin/chattr", bClosed ? "+i" : "-i", UnixName(folder)});
 }
 
+// A folder closed to new files for as long as it lives, opened again when it
+// goes (a test that fails midway must not leave a folder no one can clean).
+class ClosedFolder {
+public:
+    explicit ClosedFolder(const std::string& folder) : m_folder(folder), m_bClosed(SetFolderClosed(folder, true)) {}
+    ~ClosedFolder()
+    {
+        if (m_bClosed)
+            SetFolderClosed(m_folder, false);
+    }
+    ClosedFolder(const ClosedFolder&) = delete;
+    ClosedFolder& operator=(const ClosedFolder&) = delete;
+    bool IsClosed() const { return m_bClosed; }
+
+private:
+    std::string m_folder;
+    bool m_bClosed;
+};
+
 // Makes a symbolic link to a file. Windows makes it itself (with the right
 // to make links, or in developer mode); Wine reports success for that call
 // without making a link, but follows the links of the system it runs on, so
