@@ -56,7 +56,10 @@ const PairText kPairs1[] = {{R"~(#)~", ""}, {R"~(//)~", ""}, {R"~(/\*)~", R"~(\*
 const PatternText kSets2_3[] = {
     {"", R"~([ \t]*\([:0-9A-Za-z_\-&<>/\*, \t.\[\]\(\)=]*\)[ \t]*[const]*)~", R"~(~*[0-9A-Za-z_]+[ =<>+\-\*/\[\]]*)~", R"~(\{)~", R"~(\})~", R"~([;\"])~"},
 };
-const PairText kPairs2_3[] = {{R"~(#)~", ""}, {R"~(//)~", ""}, {R"~(/\*)~", R"~(\*/)~"}, {R"~(")~", R"~(")~"}};
+// A character between quotes ('"', '#', '{') is no string, preprocessor
+// line or brace.
+const PairText kPairs2_3[] = {{R"~(#)~", ""}, {R"~(//)~", ""}, {R"~(/\*)~", R"~(\*/)~"}, {R"~(")~", R"~(")~"},
+                              {R"~(')~", R"~(')~"}};
 
 // The keywords of C and C++ (and the compilers' own words that take
 // parentheses: attributes, inline assembly, type queries): a
@@ -244,13 +247,15 @@ const PatternText kSets38[] = {
 const PairText kPairs38[] = {{R"~(--)~", ""}};
 
 const LanguageRow kRows[] = {
-    {1, 0, SCFIND_MATCHCASE, R"~(\{)~", "", kSets1, Count(kSets1), kPairs1, Count(kPairs1)},
+    {1, 0, SCFIND_MATCHCASE, R"~(\{)~", "", kSets1, Count(kSets1), kPairs1, Count(kPairs1), kRuleCodeBraces},
     {2, 3, SCFIND_MATCHCASE, R"~(\{)~", "", kSets2_3, Count(kSets2_3), kPairs2_3, Count(kPairs2_3),
-     kRuleNoCommentedHeaders | kRuleContinuedLines | kRuleKnrDeclarations, kReservedC, Count(kReservedC)},
-    {4, 6, SCFIND_MATCHCASE, R"~(\{)~", "", kSets4_6, Count(kSets4_6), kPairs4_6, Count(kPairs4_6)},
-    {5, 0, SCFIND_MATCHCASE, R"~(\{)~", "", kSets5, Count(kSets5), kPairs5, Count(kPairs5)},
+     kRuleNoCommentedHeaders | kRuleContinuedLines | kRuleKnrDeclarations | kRuleCodeBraces | kRuleEscapes,
+     kReservedC,
+     Count(kReservedC)},
+    {4, 6, SCFIND_MATCHCASE, R"~(\{)~", "", kSets4_6, Count(kSets4_6), kPairs4_6, Count(kPairs4_6), kRuleCodeBraces},
+    {5, 0, SCFIND_MATCHCASE, R"~(\{)~", "", kSets5, Count(kSets5), kPairs5, Count(kPairs5), kRuleCodeBraces},
     {7, 0, SCFIND_MATCHCASE, R"~(\<BEGIN\>)~", "", kSets7, Count(kSets7), kPairs7, Count(kPairs7)},
-    {8, 19, SCFIND_MATCHCASE, R"~(\{)~", "", kSets8_19, Count(kSets8_19), kPairs8_19, Count(kPairs8_19)},
+    {8, 19, SCFIND_MATCHCASE, R"~(\{)~", "", kSets8_19, Count(kSets8_19), kPairs8_19, Count(kPairs8_19), kRuleCodeBraces},
     {11, 0, 0, R"~(\<begin\>)~", "", kSets11, Count(kSets11), kPairs11, Count(kPairs11)},
     {12, 0, SCFIND_MATCHCASE, "", "", kSets12, Count(kSets12), kPairs12, Count(kPairs12)},
     {13, 0, SCFIND_MATCHCASE, "", "", kSets13, Count(kSets13), kPairs13, Count(kPairs13)},
@@ -259,12 +264,13 @@ const LanguageRow kRows[] = {
     {18, 0, 0, "", "", kSets18, Count(kSets18), kPairs18, Count(kPairs18)},
     {21, 0, SCFIND_MATCHCASE, R"~(\{)~", "", kSets21, Count(kSets21), kPairs21, Count(kPairs21)},
     {22, 0, SCFIND_MATCHCASE, "", "", kSets22, Count(kSets22), kPairs22, Count(kPairs22)},
-    {23, 0, SCFIND_MATCHCASE, R"~(\<do\>|\<if\>|\<function\>)~", "", kSets23, Count(kSets23), kPairs23, Count(kPairs23)},
+    {23, 0, SCFIND_MATCHCASE, R"~(\<do\>|\<if\>|\<function\>)~", "", kSets23, Count(kSets23), kPairs23, Count(kPairs23),
+     kRuleEscapes},
     {25, 0, 0, "", "", kSets25, Count(kSets25), kPairs25, Count(kPairs25)},
     {26, 0, SCFIND_MATCHCASE, R"~(\{)~", "", kSets26, Count(kSets26), kPairs26, Count(kPairs26)},
-    {27, 0, SCFIND_MATCHCASE, R"~(\{)~", "", kSets27, Count(kSets27), kPairs27, Count(kPairs27)},
+    {27, 0, SCFIND_MATCHCASE, R"~(\{)~", "", kSets27, Count(kSets27), kPairs27, Count(kPairs27), kRuleCodeBraces},
     {28, 0, SCFIND_MATCHCASE, "", "", kSets28, Count(kSets28), kPairs28, Count(kPairs28)},
-    {29, 0, SCFIND_MATCHCASE, R"~(\{>)~", "", kSets29, Count(kSets29), kPairs29, Count(kPairs29)},
+    {29, 0, SCFIND_MATCHCASE, R"~(\{>)~", "", kSets29, Count(kSets29), kPairs29, Count(kPairs29), kRuleEscapes},
     {30, 0, 0, "", "", kSets30, Count(kSets30), nullptr, 0},
     {32, 0, SCFIND_MATCHCASE, "", "", kSets32, Count(kSets32), kPairs32, Count(kPairs32)},
     {38, 0, 0, R"~(\<IF\>|\<COMPONENT\>|\<LOOP\>|\<CASE\>|\<BEGIN\>)~", R"~(\<FUNCTION\>|\<PROCEDURE\>)~", kSets38, Count(kSets38), kPairs38, Count(kPairs38)},

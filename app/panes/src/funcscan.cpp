@@ -184,7 +184,7 @@ bool ScanPace::SearchLine(const CMFCScintilla& editor, CLineMatcher& matcher, Sc
     return true;
 }
 
-Sci_Position ScanPace::MatchBrace(const CMFCScintilla& editor, Sci_Position nPos) const
+Sci_Position ScanPace::MatchBrace(const CMFCScintilla& editor, Sci_Position nPos, bool bCode) const
 {
     static const char kPairs[] = "()[]{}<>";
     const Sci_Position nLength = editor.GetLength();
@@ -196,6 +196,11 @@ Sci_Position ScanPace::MatchBrace(const CMFCScintilla& editor, Sci_Position nPos
         return -1;
     const bool bForward = (pAt - kPairs) % 2 == 0;
     const char chSeek = bForward ? pAt[1] : pAt[-1];
+    // Where a forward match of code stands: in code, a comment or a literal.
+    enum { kCode, kLineComment, kBlockComment, kLiteral } state = kCode;
+    const bool bLex = bCode && bForward;
+    char chQuote = 0, chPrev = 0;
+    bool bEscaped = false;
     Sci_Position nStep = FirstRead();
     std::string buffer;
     int nDepth = 1;
@@ -210,7 +215,48 @@ Sci_Position ScanPace::MatchBrace(const CMFCScintilla& editor, Sci_Position nPos
         nStep = NextRead(nStep);
         for (Sci_Position i = 0; i < nEnd - nStart; i++) {
             const Sci_Position k = bForward ? i : nEnd - nStart - 1 - i;
-            const char ch = buffer[(size_t)k];
+            char ch = buffer[(size_t)k];
+            if (bLex) {
+                const char chBefore = chPrev;
+                chPrev = ch;
+                if (state == kLineComment) {
+                    if (ch == '\n' || ch == '\r')
+                        state = kCode;
+                    continue;
+                }
+                if (state == kBlockComment) {
+                    if (ch == '/' && chBefore == '*') {
+                        state = kCode;
+                        chPrev = 0; // "*/*" opens nothing
+                    }
+                    continue;
+                }
+                if (state == kLiteral) {
+                    if (bEscaped)
+                        bEscaped = false;
+                    else if (ch == '\\')
+                        bEscaped = true;
+                    else if (ch == chQuote || ch == '\n' || ch == '\r')
+                        state = kCode;
+                    continue;
+                }
+                if (ch == '/' && chBefore == '/') {
+                    state = kLineComment;
+                    continue;
+                }
+                if (ch == '*' && chBefore == '/') {
+                    state = kBlockComment;
+                    chPrev = 0; // "/*/" closes nothing
+                    continue;
+                }
+                // A quote after a digit separates digits (1'000'000).
+                if (ch == '"' || (ch == '\'' && !isdigit((unsigned char)chBefore))) {
+                    state = kLiteral;
+                    chQuote = ch;
+                    bEscaped = false;
+                    continue;
+                }
+            }
             if (ch == chBrace)
                 nDepth++;
             else if (ch == chSeek && --nDepth == 0)
@@ -264,6 +310,12 @@ void CCommentRanges::Compute()
                 Sci_Position nClose = first.nNext + 1 > nLength
                                           ? -1
                                           : pace.Search(*m_pEditor, first.strClose, first.nNext + 1, nLength);
+                // A quote after an odd number of backslashes is part of
+                // its string ("a \"b\" c").
+                while (m_bEscapes && nClose >= 0 && first.strClose == first.strOpen && IsEscaped(nClose)) {
+                    const Sci_Position nFrom = m_pEditor->GetTargetEnd();
+                    nClose = nFrom > nLength ? -1 : pace.Search(*m_pEditor, first.strClose, nFrom, nLength);
+                }
                 range.nEnd = nClose >= 0 ? m_pEditor->GetTargetEnd() : nLength;
             } else {
                 Sci_Position nLine = m_pEditor->LineFromPosition(first.nNext);
@@ -284,6 +336,14 @@ void CCommentRanges::Compute()
         }
         searchOpen(first, nCursor);
     }
+}
+
+bool CCommentRanges::IsEscaped(Sci_Position nPos) const
+{
+    Sci_Position nBackslashes = 0;
+    while (nPos - nBackslashes > 0 && m_pEditor->Call(SCI_GETCHARAT, (uptr_t)(nPos - nBackslashes - 1)) == '\\')
+        nBackslashes++;
+    return nBackslashes % 2 != 0;
 }
 
 bool CCommentRanges::Contains(Sci_Position nStart, Sci_Position nEnd) const
@@ -321,6 +381,7 @@ bool CFunctionScan::SetLanguage(int nLanguageId)
     for (const CommentPairText& pair : m_language.commentPairs)
         m_comments.AddPair(pair.first, pair.second);
     m_comments.SetContinuedLines((m_language.nRules & kRuleContinuedLines) != 0);
+    m_comments.SetEscapes((m_language.nRules & kRuleEscapes) != 0);
     return bSupported;
 }
 
@@ -665,7 +726,11 @@ bool CFunctionScan::FindBody(const FunctionPattern& set, FunctionEntry& entry)
         if (entry.bInComment && !InComment(open.nPos, open.nEnd))
             return false;
         if (set.strBlockOpen == "\\{") {
-            Sci_Position nBrace = m_pace.MatchBrace(m_editor, open.nEnd - 1);
+            // A body in code is closed by a brace of its code; a routine
+            // commented out whole counts every brace alike.
+            const bool bCode = (m_language.nRules & kRuleCodeBraces) != 0 && !entry.bInComment &&
+                               !InComment(open.nEnd - 1, open.nEnd);
+            Sci_Position nBrace = m_pace.MatchBrace(m_editor, open.nEnd - 1, bCode);
             if (nBrace >= 0) {
                 entry.nEndPos = nBrace + 1;
                 return true;

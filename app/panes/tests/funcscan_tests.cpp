@@ -163,7 +163,9 @@ TEST(FunctionPatterns, RowsKeepTheirModesAndTokens)
     FunctionLanguage lang;
     BuildFunctionLanguage(2, lang);
     EXPECT_EQ(SCFIND_MATCHCASE, lang.nCaseFlag);
-    ASSERT_EQ(4u, lang.commentPairs.size());
+    // The table's four pairs, and a character's quotes.
+    ASSERT_EQ(5u, lang.commentPairs.size());
+    EXPECT_EQ("'", lang.commentPairs[4].first);
     EXPECT_EQ("/\\*", lang.commentPairs[2].first);
     EXPECT_EQ("\\*/", lang.commentPairs[2].second);
     EXPECT_EQ("[;\\\"]", lang.patterns[0].strRejectList);
@@ -352,6 +354,9 @@ const EdgeCase kEdgeCases[] = {
     {"a header in a comment of a language without block open", 22, "# def gone(x):\n", {{"gone", 0}}},
     {"a nested routine makes the outer one's reject list count", 11, "procedure Outer;\n  function Inner: Integer;\n  begin\n    Inner := 1;\n  end;\nbegin\nend;\n", {{"Inner", 1}}},
     {"a routine inside a routine is not top level", 21, "sub outer {\n  sub inner {\n  }\n}\n", {{"outer", 0}}},
+    {"a brace in a comment inside a body opens nothing", 4,
+     "class A {\n  void run() {\n    // { opens nothing\n  }\n  int next(int n) {\n    return n;\n  }\n}\n",
+     {{"run", 1}, {"next", 4}}},
 };
 
 TEST_F(ScanTest, EdgeCasesOfHeadersAndBodies)
@@ -425,6 +430,11 @@ const EdgeCase kCCases[] = {
      {{"lookup", 2}}},
     {"a header over two lines with a comment after each", 2,
      "int add(int a, /* first */\n        int b)  // second\n{\n    return a + b;\n}\n", {{"add", 0}}},
+    {"braces in a body's strings, characters and comments close nothing", 2,
+     "namespace n {\nint open_brace(int a)\n{\n    puts(\"int fake(int x) {\");\n    return a == '{'; // {\n}\n"
+     "static void after(void) /* } */\n{\n    /* { */ puts(\"\\\"{\");\n}\n"
+     "int quotes(char c)\n{\n    return c == '\"' || c == '#' || c == '\\'' ? 1 : 0;\n}\nint last(void)\n{\n}\n}\n",
+     {{"open_brace", 1}, {"after", 6}, {"quotes", 10}, {"last", 14}}},
 };
 
 TEST_F(ScanTest, RealCShapesListTheirRoutines)
@@ -447,7 +457,7 @@ TEST_F(ScanTest, TheCRulesAreCsOwn)
     FunctionLanguage lang;
     for (int id : {1, 4, 5, 7, 8, 11, 21, 22, 29, 38}) {
         ASSERT_TRUE(BuildFunctionLanguage(id, lang));
-        EXPECT_EQ(0, lang.nRules) << id;
+        EXPECT_EQ(0, lang.nRules & (kRuleNoCommentedHeaders | kRuleContinuedLines | kRuleKnrDeclarations)) << id;
         EXPECT_FALSE(IsReservedName(lang, "if")) << id;
     }
     ASSERT_TRUE(BuildFunctionLanguage(2, lang));
@@ -757,7 +767,8 @@ TEST_F(ScanTest, TheBraceMatchAgreesWithTheComponentsOnAnUncolouredText)
 
 // The scan of a coloured document (braces and parentheses inside strings,
 // characters and comments, which the component's brace match would skip)
-// lists what the scan of the same text without colours lists.
+// lists what the scan of the same text without colours lists: the scan
+// skips a body's braces inside its comment ranges (strings included) itself.
 TEST_F(ScanTest, AColouredTextIsScannedAsItsUncolouredCopy)
 {
     const std::string text = "int first(int a)\n{\n  puts(\"}\");\n  return a;\n}\nint third(int b)\n{\n}\n";
@@ -779,9 +790,10 @@ TEST_F(ScanTest, AColouredTextIsScannedAsItsUncolouredCopy)
         return out;
     };
     std::vector<std::string> plain = scanned(false);
-    // Uncoloured, the first routine ends at the brace in its string.
+    // Coloured or not, the first routine ends at its own closing brace, not
+    // at the one in its string.
     ASSERT_FALSE(plain.empty());
-    EXPECT_EQ("first@0-" + std::to_string(text.find('}') + 1), plain[0]);
+    EXPECT_EQ("first@0-" + std::to_string(text.find("\n}\n") + 2), plain[0]);
     EXPECT_EQ(plain, scanned(true));
 }
 
