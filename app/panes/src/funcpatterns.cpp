@@ -192,10 +192,11 @@ const PatternText kSets25[] = {
 };
 const PairText kPairs25[] = {{R"~(^C)~", ""}};
 
-// Id 26.
+// Id 26. A function's name may touch its "()", as in "setup() {" and
+// "function setup() {", the way most scripts write them.
 const PatternText kSets26[] = {
-    {R"~(^[ \t]*function[ \t]+)~", R"~([ \t]+[() \t]*)~", R"~([0-9A-Za-z_]+)~", R"~(\{)~", R"~(\})~", ""},
-    {R"~(^[ \t]*)~", R"~([ \t]+\([ \t]*\))~", R"~([0-9A-Za-z_]+)~", R"~(\{)~", R"~(\})~", ""},
+    {R"~(^[ \t]*function[ \t]+)~", R"~([() \t]+)~", R"~([0-9A-Za-z_]+)~", R"~(\{)~", R"~(\})~", ""},
+    {R"~(^[ \t]*)~", R"~([ \t]*\([ \t]*\))~", R"~([0-9A-Za-z_]+)~", R"~(\{)~", R"~(\})~", ""},
 };
 const PairText kPairs26[] = {{R"~(#)~", ""}};
 

@@ -357,6 +357,10 @@ const EdgeCase kEdgeCases[] = {
     {"a brace in a comment inside a body opens nothing", 4,
      "class A {\n  void run() {\n    // { opens nothing\n  }\n  int next(int n) {\n    return n;\n  }\n}\n",
      {{"run", 1}, {"next", 4}}},
+    {"shell functions whose names touch their parentheses", 26,
+     "#!/bin/sh\nsetup() {\n  echo start\n}\nfunction both() {\n  :\n}\nfunction plain {\n  :\n}\n"
+     "build_all ()\n{\n  make\n}\nmain() { setup; build_all; }\necho \"main() is done\"\n",
+     {{"setup", 1}, {"both", 4}, {"plain", 7}, {"build_all", 10}, {"main", 14}}},
 };
 
 TEST_F(ScanTest, EdgeCasesOfHeadersAndBodies)
