@@ -40,6 +40,9 @@ enum {
     // Between the ")" of a header and its block open, lines of parameter
     // declarations ending in ";" (a K&R definition) are no reject.
     kRuleKnrDeclarations = 4,
+    // A header that follows the word "end" on its line is the line that
+    // closes a routine ("end subroutine sub1", Fortran): no routine.
+    kRuleNoEndHeaders = 8,
     // A body's braces are counted in its code only, not in its comments,
     // strings and characters ("{" in a string kept the body open past
     // the routines after it): languages that write these as C does.

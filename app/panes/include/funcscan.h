@@ -223,6 +223,8 @@ private:
     // header's line, lines that each end in ";", and nothing before the
     // block open on its line (comments count as blanks).
     bool IsKnrDeclarations(Sci_Position nFrom, Sci_Position nTo);
+    // True when the word "end" stands last on a header's line before it.
+    bool FollowsEnd(const FunctionEntry& entry);
 
     CMFCScintilla& m_editor;
     ScanPace m_pace;

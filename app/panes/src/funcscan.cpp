@@ -520,6 +520,8 @@ void CFunctionScan::Scan()
             entry.bInComment = HeaderInComment(entry.nMatchStart, entry.nMatchEnd);
             if (entry.bInComment && (m_language.nRules & kRuleNoCommentedHeaders) != 0)
                 bCounts = false;
+            if (bCounts && (m_language.nRules & kRuleNoEndHeaders) != 0 && FollowsEnd(entry))
+                bCounts = false;
             if (bCounts) {
                 ExtractName(set, entry);
                 if (!IsReservedName(m_language, entry.strName) && FindBody(set, entry))
@@ -758,6 +760,28 @@ bool CFunctionScan::FindBody(const FunctionPattern& set, FunctionEntry& entry)
     return true;
 }
 
+bool CFunctionScan::FollowsEnd(const FunctionEntry& entry)
+{
+    // The few characters before the header on its line are enough.
+    const Sci_Position nFrom = std::max(entry.nLineStart, entry.nMatchStart - 64);
+    if (entry.nMatchStart - nFrom < 3)
+        return false;
+    std::string before((size_t)(entry.nMatchStart - nFrom) + 1, '\0');
+    m_editor.GetTextRange(nFrom, entry.nMatchStart, &before[0]);
+    before.resize((size_t)(entry.nMatchStart - nFrom));
+    m_pace.Read(entry.nMatchStart - nFrom);
+    size_t nEnd = before.find_last_not_of(" \t");
+    if (nEnd == std::string::npos || nEnd < 2)
+        return false;
+    const size_t nWord = nEnd - 2;
+    if (nWord > 0 && (isalnum((unsigned char)before[nWord - 1]) || before[nWord - 1] == '_'))
+        return false;
+    for (size_t i = 0; i < 3; i++)
+        if (tolower((unsigned char)before[nWord + i]) != "end"[i])
+            return false;
+    return true;
+}
+
 bool CFunctionScan::IsKnrDeclarations(Sci_Position nFrom, Sci_Position nTo)
 {
     // A few dozen lines at most, none of them long.
@@ -798,14 +822,23 @@ void CFunctionScan::BuildTopLevelList()
 {
     m_topLevel.Clear();
     // An entry is top level when it ends past the top-level entry before it.
-    // The kept entries stay in line order.
+    // The kept entries stay in line order. One header found by two pattern
+    // sets whose bodies end apart (Fortran's "end" and "end subroutine") is
+    // kept once, as far as the longer body reaches.
     CFunctionEntries::Reader reader(m_all);
     FunctionEntry entry;
-    Sci_Position nLastEnd = 0;
+    Sci_Position nLastEnd = 0, nLastStart = -1;
+    std::string strLastName;
     while (reader.Next(entry)) {
+        if (!m_topLevel.empty() && entry.nMatchStart == nLastStart && entry.strName == strLastName) {
+            nLastEnd = std::max(nLastEnd, entry.nEndPos);
+            continue;
+        }
         if (m_topLevel.empty() || entry.nEndPos > nLastEnd) {
             m_topLevel.Add(entry);
             nLastEnd = entry.nEndPos;
+            nLastStart = entry.nMatchStart;
+            strLastName = entry.strName;
         }
     }
     if (m_bListOnly)

@@ -511,6 +511,18 @@ TEST_F(ScanTest, TwoSetsFindingOneHeaderGiveOneTopLevelEntry)
     EXPECT_EQ("Main", scan.GetTopLevelEntries()[0].strName);
 }
 
+// Fortran's sets for "end" and for "end subroutine" find one header with
+// bodies that end apart (an "end if" or "end do" ends the first): the
+// routine is listed once; the line that closes a routine names none.
+TEST_F(ScanTest, TwoSetsFindingOneHeaderWithBodiesEndingApartGiveOneTopLevelEntry)
+{
+    ExpectListing(25,
+                  "program demo\n  call sub1(1)\nend program demo\nsubroutine sub1(n)\n  integer n\n"
+                  "  if (n > 0) then\n    n = 0\n  end if\nend subroutine sub1\nsubroutine sub2\n  do i = 1, 3\n"
+                  "  end do\nEndSubroutine sub2\ninteger function twice(x)\n  twice = 2 * x\nend function twice\n",
+                  {{"demo", 0}, {"sub1", 3}, {"sub2", 9}, {"twice", 13}});
+}
+
 TEST_F(ScanTest, TclNestsOnItsOwnOpenerOnlyWhenTheBraceMatchFails)
 {
     // The body's braces do not balance, so the block close is searched:

@@ -53,7 +53,8 @@ struct LanguageDigest {
 // before, among them "if", "do" and headers in comments); ids 1 to 8, 19
 // and 27 since a body's braces count in its code only (a brace in a string
 // or comment kept bodies open); id 26 since a shell function's name may
-// touch its "()".
+// touch its "()"; id 25 since a routine is listed once and its "end"
+// line names none.
 const LanguageDigest kDigests[] = {
     {1, 32, 32, 0xF078E0F4FDD18B31ull, 0xF078E0F4FDD18B31ull},
     {2, 37, 37, 0x26488E9A156FBED6ull, 0x26488E9A156FBED6ull},
@@ -73,7 +74,7 @@ const LanguageDigest kDigests[] = {
     {21, 39, 39, 0xED55C8E0D5391CBCull, 0xED55C8E0D5391CBCull},
     {22, 87, 87, 0xCC6C004954AC5945ull, 0xCC6C004954AC5945ull},
     {23, 15, 15, 0x1B4880E719333396ull, 0x1B4880E719333396ull},
-    {25, 221, 64, 0x47F23A9DA4DEA96Eull, 0x4A79359D9CC51A75ull},
+    {25, 217, 32, 0x0BAD4C7400003CBFull, 0xAD8EADE7D2A38DABull},
     {26, 65, 56, 0xDC96CC2B6B41FD80ull, 0xCC6242855F8A005Bull},
     {27, 32, 32, 0xF078E0F4FDD18B31ull, 0xF078E0F4FDD18B31ull},
     {28, 36, 17, 0x8E55BC22EB825107ull, 0xF9B495586127DF1Bull},
