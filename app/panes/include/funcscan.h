@@ -214,7 +214,9 @@ private:
     int CountTokenPlain(const std::string& strToken, Sci_Position nFrom, Sci_Position nTo);
     int CountTokenByChain(TokenChain& chain, const std::string& strToken, Sci_Position nFrom, Sci_Position nTo);
     void ExtendChain(TokenChain& chain, const std::string& strToken, Sci_Position nUntilPos, Sci_Position nUntilLine);
-    Match FindBlockOpen(const std::string& strOpen, Sci_Position nFrom);
+    // The block open or close at or after nFrom; for a header outside
+    // comments, the first outside comments.
+    Match FindBlockOpen(const std::string& strOpen, bool bInComment, Sci_Position nFrom);
     Match FindBlockClose(const std::string& strClose, bool bInComment, Sci_Position nFrom);
     // Looks for the body of a header that counts; true when the entry is added.
     bool FindBody(const FunctionPattern& set, FunctionEntry& entry);

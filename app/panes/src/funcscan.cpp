@@ -688,9 +688,14 @@ int CFunctionScan::CountTokenByChain(TokenChain& chain, const std::string& strTo
     }
 }
 
-CFunctionScan::Match CFunctionScan::FindBlockOpen(const std::string& strOpen, Sci_Position nFrom)
+CFunctionScan::Match CFunctionScan::FindBlockOpen(const std::string& strOpen, bool bInComment, Sci_Position nFrom)
 {
-    return SearchForward(m_openMemo, strOpen, nFrom);
+    Match match = SearchForward(m_openMemo, strOpen, nFrom);
+    if (bInComment)
+        return match;
+    while (match.nPos >= 0 && InComment(match.nPos, match.nEnd))
+        match = SearchForward(m_openMemo, strOpen, ResumeAfter(match.nPos, match.nEnd));
+    return match;
 }
 
 CFunctionScan::Match CFunctionScan::FindBlockClose(const std::string& strClose, bool bInComment, Sci_Position nFrom)
@@ -707,7 +712,7 @@ bool CFunctionScan::FindBody(const FunctionPattern& set, FunctionEntry& entry)
 {
     Sci_Position nSearchStart = entry.nEndPos;
     if (!set.strBlockOpen.empty()) {
-        Match open = FindBlockOpen(set.strBlockOpen, entry.nEndPos);
+        Match open = FindBlockOpen(set.strBlockOpen, entry.bInComment, entry.nEndPos);
         if (open.nPos < 0)
             return false;
         if (!set.strRejectList.empty() && CountTokens(set.strRejectList, entry.nEndPos, open.nPos) != 0 &&
@@ -720,7 +725,7 @@ bool CFunctionScan::FindBody(const FunctionPattern& set, FunctionEntry& entry)
             Sci_Position nFrom = entry.nEndPos;
             while (CountTokens(m_language.strNestedDeclarations, nFrom, open.nPos) != 0) {
                 nFrom = open.nEnd;
-                open = FindBlockOpen(set.strBlockOpen, ResumeAfter(open.nPos, open.nEnd));
+                open = FindBlockOpen(set.strBlockOpen, entry.bInComment, ResumeAfter(open.nPos, open.nEnd));
                 if (open.nPos < 0)
                     return false;
             }

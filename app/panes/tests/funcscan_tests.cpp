@@ -353,6 +353,11 @@ const EdgeCase kEdgeCases[] = {
     {"a closing brace in a comment ends a body outside comments", 7, "X MENU\nBEGIN\n// END\nEND\n", {{"X", 0}}},
     {"a header in a comment of a language without block open", 22, "# def gone(x):\n", {{"gone", 0}}},
     {"a nested routine makes the outer one's reject list count", 11, "procedure Outer;\n  function Inner: Integer;\n  begin\n    Inner := 1;\n  end;\nbegin\nend;\n", {{"Inner", 1}}},
+    {"a block open in a comment opens no body of a header outside comments", 11,
+     "unit U;\ninterface\nprocedure Global(X: Integer);\nimplementation\n{ procedure Commented; begin end; }\n"
+     "constructor TFoo.Create;\nbegin\nend;\nprocedure TFoo.DoIt;\nbegin\nend;\nprocedure Global(X: Integer);\n"
+     "begin\nend;\nend.\n",
+     {{"TFoo.Create", 5}, {"TFoo.DoIt", 8}, {"Global", 11}}},
     {"a routine inside a routine is not top level", 21, "sub outer {\n  sub inner {\n  }\n}\n", {{"outer", 0}}},
     {"a brace in a comment inside a body opens nothing", 4,
      "class A {\n  void run() {\n    // { opens nothing\n  }\n  int next(int n) {\n    return n;\n  }\n}\n",
