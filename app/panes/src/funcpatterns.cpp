@@ -168,10 +168,12 @@ const PatternText kSets22[] = {
 };
 const PairText kPairs22[] = {{R"~(#)~", ""}};
 
-// Id 23.
+// Id 23. A routine local to its chunk ("local function name(...)") is
+// written as often as a global one.
 const PatternText kSets23[] = {
     {R"~(^[- \t]*function[ \t]+)~", R"~([ \t]*\([0-9A-Za-z_,. \t]*\))~", R"~([0-9A-Za-z_:.]+)~", "", R"~(\<end\>)~", ""},
     {R"~(^[- \t]*)~", R"~([ \t]*=[ \t]*function[ \t]*\([0-9A-Za-z_, \t]*\))~", R"~([0-9A-Za-z_:.]+)~", "", R"~(\<end\>)~", ""},
+    {R"~(^[ \t]*local[ \t]+function[ \t]+)~", R"~([ \t]*\([0-9A-Za-z_,. \t]*\))~", R"~([0-9A-Za-z_]+)~", "", R"~(\<end\>)~", ""},
 };
 const PairText kPairs23[] = {{R"~(")~", R"~(")~"}, {R"~(')~", R"~(')~"}, {R"~(--)~", ""}, {R"~(--\[\[)~", R"~(\]\])~"}};
 

@@ -358,6 +358,11 @@ const EdgeCase kEdgeCases[] = {
      "constructor TFoo.Create;\nbegin\nend;\nprocedure TFoo.DoIt;\nbegin\nend;\nprocedure Global(X: Integer);\n"
      "begin\nend;\nend.\n",
      {{"TFoo.Create", 5}, {"TFoo.DoIt", 8}, {"Global", 11}}},
+    {"Lua routines local to their chunk", 23,
+     "local function helper(a, b)\n  for i = 1, a do\n    b = b + i\n  end\n  return b\nend\n"
+     "function M.run(x)\n  return helper(x, 0)\nend\n  local function indented(...)\n  end\n"
+     "local f = function(y) return y end\n",
+     {{"helper", 0}, {"M.run", 6}, {"indented", 9}}},
     {"a routine inside a routine is not top level", 21, "sub outer {\n  sub inner {\n  }\n}\n", {{"outer", 0}}},
     {"a brace in a comment inside a body opens nothing", 4,
      "class A {\n  void run() {\n    // { opens nothing\n  }\n  int next(int n) {\n    return n;\n  }\n}\n",
