@@ -162,9 +162,10 @@ const PatternText kSets21[] = {
 };
 const PairText kPairs21[] = {{R"~(#)~", ""}};
 
-// Id 22.
+// Id 22. A return annotation may stand between ")" and ":"
+// ("def f(x) -> Dict[str, int]:").
 const PatternText kSets22[] = {
-    {R"~(def[ \t]+)~", R"~([ \t]*\(.*\)[ \t]*:)~", R"~([0-9A-Za-z_]+)~", "", "", ""},
+    {R"~(def[ \t]+)~", R"~([ \t]*\(.*\)[ \t]*[-> \t0-9A-Za-z_.,'"\[\]]*:)~", R"~([0-9A-Za-z_]+)~", "", "", ""},
 };
 const PairText kPairs22[] = {{R"~(#)~", ""}};
 

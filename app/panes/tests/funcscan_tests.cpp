@@ -363,6 +363,11 @@ const EdgeCase kEdgeCases[] = {
      "function M.run(x)\n  return helper(x, 0)\nend\n  local function indented(...)\n  end\n"
      "local f = function(y) return y end\n",
      {{"helper", 0}, {"M.run", 6}, {"indented", 9}}},
+    {"Python routines with return annotations", 22,
+     "def typed(self, x: int, y: str = \"a\") -> bool:\n    return True\n"
+     "async def fetch(url,\n                timeout=5) -> Dict[str, 'Reply']:\n    pass\n"
+     "def plain(a):\n    return g(a)\ndef one(a): return g(a)\n",
+     {{"typed", 0}, {"fetch", 2}, {"plain", 5}, {"one", 7}}},
     {"a routine inside a routine is not top level", 21, "sub outer {\n  sub inner {\n  }\n}\n", {{"outer", 0}}},
     {"a brace in a comment inside a body opens nothing", 4,
      "class A {\n  void run() {\n    // { opens nothing\n  }\n  int next(int n) {\n    return n;\n  }\n}\n",
