@@ -46,9 +46,10 @@ constexpr int Count(const T (&)[N])
 // The patterns are kept exactly as written: they are regular expressions.
 // Id 5's reject list is "#|;" (a preprocessor line or a ";" before the
 // body): a declaration then never borrows the next method's body.
-// Id 1.
+// Id 1. Parameters may be typed nullable or default to an array
+// ("?string $s = null, array $opts = []").
 const PatternText kSets1[] = {
-    {R"~(function[ \t&]+)~", R"~([ \t]*\([0-9A-Za-z_\-\*#$&='/",;:<> \t()\.]*\))~", R"~(["0-9A-Za-z_]+)~", R"~(\{)~", R"~(\})~", R"~(;)~"},
+    {R"~(function[ \t&]+)~", R"~([ \t]*\([0-9A-Za-z_\-\*#$&='/",;:<> \t()\.\[\]?]*\))~", R"~(["0-9A-Za-z_]+)~", R"~(\{)~", R"~(\})~", R"~(;)~"},
 };
 const PairText kPairs1[] = {{R"~(#)~", ""}, {R"~(//)~", ""}, {R"~(/\*)~", R"~(\*/)~"}};
 

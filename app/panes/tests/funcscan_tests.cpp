@@ -368,6 +368,10 @@ const EdgeCase kEdgeCases[] = {
      "async def fetch(url,\n                timeout=5) -> Dict[str, 'Reply']:\n    pass\n"
      "def plain(a):\n    return g(a)\ndef one(a): return g(a)\n",
      {{"typed", 0}, {"fetch", 2}, {"plain", 5}, {"one", 7}}},
+    {"PHP parameters with nullable types and array defaults", 1,
+     "<?php\nclass Foo\n{\n    public function __construct(array $opts = [], ?Logger $log = null)\n    {\n    }\n"
+     "    private static function helper(?string $s): string\n    {\n        return $s ?? '';\n    }\n}\n",
+     {{"__construct", 3}, {"helper", 6}}},
     {"a routine inside a routine is not top level", 21, "sub outer {\n  sub inner {\n  }\n}\n", {{"outer", 0}}},
     {"a brace in a comment inside a body opens nothing", 4,
      "class A {\n  void run() {\n    // { opens nothing\n  }\n  int next(int n) {\n    return n;\n  }\n}\n",
