@@ -81,9 +81,10 @@ const char* const kReservedC[] = {
     "volatile", "wchar_t", "while", "xor", "xor_eq",
 };
 
-// Ids 4 and 6.
+// Ids 4 and 6. Parameters may carry annotations, defaults and nullable
+// types ("@Nullable String s", "int n = -1, string s = null, int? k").
 const PatternText kSets4_6[] = {
-    {R"~(\<)~", R"~([ \t]*\([0-9A-Za-z_\.<>\[\], \t]*\))~", R"~(~*[0-9A-Za-z_]+)~", R"~(\{)~", R"~(\})~", R"~(;|\])~"},
+    {R"~(\<)~", R"~([ \t]*\([0-9A-Za-z_\.<>\[\], \t@=?\-]*\))~", R"~(~*[0-9A-Za-z_]+)~", R"~(\{)~", R"~(\})~", R"~(;|\])~"},
 };
 const PairText kPairs4_6[] = {{R"~(//)~", ""}, {R"~(/\*)~", R"~(\*/)~"}};
 

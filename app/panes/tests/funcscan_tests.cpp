@@ -372,6 +372,11 @@ const EdgeCase kEdgeCases[] = {
      "<?php\nclass Foo\n{\n    public function __construct(array $opts = [], ?Logger $log = null)\n    {\n    }\n"
      "    private static function helper(?string $s): string\n    {\n        return $s ?? '';\n    }\n}\n",
      {{"__construct", 3}, {"helper", 6}}},
+    {"C# and Java parameters with defaults, nullable types and annotations", 6,
+     "class B\n{\n    public void WithDefault(int x = -5, string s = null, int? n = null)\n    {\n    }\n"
+     "    public void Annotated(@Deprecated final String name, int count) {\n    }\n"
+     "    public int Plain(int a) { return a; }\n}\n",
+     {{"WithDefault", 2}, {"Annotated", 5}, {"Plain", 7}}},
     {"a routine inside a routine is not top level", 21, "sub outer {\n  sub inner {\n  }\n}\n", {{"outer", 0}}},
     {"a brace in a comment inside a body opens nothing", 4,
      "class A {\n  void run() {\n    // { opens nothing\n  }\n  int next(int n) {\n    return n;\n  }\n}\n",
