@@ -158,9 +158,9 @@ const PatternText kSets18[] = {
 };
 const PairText kPairs18[] = {{R"~(')~", ""}};
 
-// Id 21.
+// Id 21. A routine's name may name its package ("sub Pkg::Sub::name").
 const PatternText kSets21[] = {
-    {R"~(\<sub[ \t]+)~", R"~(\>)~", R"~([0-9A-Za-z_]+)~", R"~(\{)~", R"~(\})~", ""},
+    {R"~(\<sub[ \t]+)~", R"~(\>)~", R"~([0-9A-Za-z_]+[0-9A-Za-z_:]*)~", R"~(\{)~", R"~(\})~", ""},
 };
 const PairText kPairs21[] = {{R"~(#)~", ""}};
 

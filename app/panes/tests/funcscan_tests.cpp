@@ -377,6 +377,9 @@ const EdgeCase kEdgeCases[] = {
      "    public void Annotated(@Deprecated final String name, int count) {\n    }\n"
      "    public int Plain(int a) { return a; }\n}\n",
      {{"WithDefault", 2}, {"Annotated", 5}, {"Plain", 7}}},
+    {"Perl routines named with their package", 21,
+     "package Foo;\nsub Foo::Bar::qualified {\n  return 1;\n}\nsub plain { return 2; }\n",
+     {{"Foo::Bar::qualified", 1}, {"plain", 4}}},
     {"a routine inside a routine is not top level", 21, "sub outer {\n  sub inner {\n  }\n}\n", {{"outer", 0}}},
     {"a brace in a comment inside a body opens nothing", 4,
      "class A {\n  void run() {\n    // { opens nothing\n  }\n  int next(int n) {\n    return n;\n  }\n}\n",
