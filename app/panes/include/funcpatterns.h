@@ -40,6 +40,16 @@ enum {
     // Between the ")" of a header and its block open, lines of parameter
     // declarations ending in ";" (a K&R definition) are no reject.
     kRuleKnrDeclarations = 4,
+    // A header that follows the word "end" on its line is the line that
+    // closes a routine ("end subroutine sub1", Fortran): no routine.
+    kRuleNoEndHeaders = 8,
+    // A body's braces are counted in its code only, not in its comments,
+    // strings and characters ("{" in a string kept the body open past
+    // the routines after it): languages that write these as C does.
+    kRuleCodeBraces = 16,
+    // A string's closing quote escaped with a backslash closes nothing
+    // ("\"" in C, Lua and Tcl strings).
+    kRuleEscapes = 32,
 };
 
 // Everything the scan needs to know of one language.

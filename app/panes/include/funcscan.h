@@ -17,7 +17,9 @@
 // the text only through searches, line positions and short ranges, so the
 // editor may show the user's own document: braces are matched by counting
 // every brace alike, as in a copy of the text without colours, never by the
-// component's brace match, which skips braces coloured unlike the first.
+// component's brace match, which skips braces coloured unlike the first;
+// languages that write comments, strings and characters as C does count a
+// body's braces in its code only (kRuleCodeBraces).
 //
 // Steps. A long scan can be stopped or run a little at a time: SetPace
 // names a function the scan calls between steps of bounded work (the pane's
@@ -78,8 +80,11 @@ struct ScanPace {
     Sci_Position Search(CMFCScintilla& editor, const std::string& strPattern, Sci_Position nFrom,
                         Sci_Position nTo) const;
     // The brace matching the one at nPos ("()[]{}<>"), every brace of the
-    // text counted alike; -1 when nPos holds none or it has no match.
-    Sci_Position MatchBrace(const CMFCScintilla& editor, Sci_Position nPos) const;
+    // text counted alike; -1 when nPos holds none or it has no match. With
+    // bCode, a forward match counts only the braces of code as C writes it:
+    // none in a "//" or "/* */" comment, a '...' or "..." literal (with its
+    // backslash escapes; a literal ends at its line's end at the latest).
+    Sci_Position MatchBrace(const CMFCScintilla& editor, Sci_Position nPos, bool bCode = false) const;
 
 private:
     // The size of the first read of text, and of the one after a read of
@@ -101,6 +106,9 @@ public:
     // A comment that runs to the end of its line runs on over lines that
     // end in a backslash (C and C++).
     void SetContinuedLines(bool bContinued) { m_bContinuedLines = bContinued; }
+    // A pair that opens and closes with one pattern (a string's quotes) is
+    // not closed by one escaped with a backslash.
+    void SetEscapes(bool bEscapes) { m_bEscapes = bEscapes; }
     void ClearPairs() { m_pairs.clear(); }
     // close "": the comment ends at the end of its line.
     void AddPair(const std::string& strOpen, const std::string& strClose);
@@ -126,6 +134,10 @@ private:
     CPackedRanges m_ranges;             // ascending, non-overlapping
     std::vector<CommentPair> m_pairs;
     bool m_bContinuedLines = false;
+    bool m_bEscapes = false;
+
+    // True when an odd number of backslashes stands right before nPos.
+    bool IsEscaped(Sci_Position nPos) const;
 };
 
 class CFunctionScan {
@@ -202,7 +214,9 @@ private:
     int CountTokenPlain(const std::string& strToken, Sci_Position nFrom, Sci_Position nTo);
     int CountTokenByChain(TokenChain& chain, const std::string& strToken, Sci_Position nFrom, Sci_Position nTo);
     void ExtendChain(TokenChain& chain, const std::string& strToken, Sci_Position nUntilPos, Sci_Position nUntilLine);
-    Match FindBlockOpen(const std::string& strOpen, Sci_Position nFrom);
+    // The block open or close at or after nFrom; for a header outside
+    // comments, the first outside comments.
+    Match FindBlockOpen(const std::string& strOpen, bool bInComment, Sci_Position nFrom);
     Match FindBlockClose(const std::string& strClose, bool bInComment, Sci_Position nFrom);
     // Looks for the body of a header that counts; true when the entry is added.
     bool FindBody(const FunctionPattern& set, FunctionEntry& entry);
@@ -211,6 +225,8 @@ private:
     // header's line, lines that each end in ";", and nothing before the
     // block open on its line (comments count as blanks).
     bool IsKnrDeclarations(Sci_Position nFrom, Sci_Position nTo);
+    // True when the word "end" stands last on a header's line before it.
+    bool FollowsEnd(const FunctionEntry& entry);
 
     CMFCScintilla& m_editor;
     ScanPace m_pace;

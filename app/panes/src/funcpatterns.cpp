@@ -46,9 +46,10 @@ constexpr int Count(const T (&)[N])
 // The patterns are kept exactly as written: they are regular expressions.
 // Id 5's reject list is "#|;" (a preprocessor line or a ";" before the
 // body): a declaration then never borrows the next method's body.
-// Id 1.
+// Id 1. Parameters may be typed nullable or default to an array
+// ("?string $s = null, array $opts = []").
 const PatternText kSets1[] = {
-    {R"~(function[ \t&]+)~", R"~([ \t]*\([0-9A-Za-z_\-\*#$&='/",;:<> \t()\.]*\))~", R"~(["0-9A-Za-z_]+)~", R"~(\{)~", R"~(\})~", R"~(;)~"},
+    {R"~(function[ \t&]+)~", R"~([ \t]*\([0-9A-Za-z_\-\*#$&='/",;:<> \t()\.\[\]?]*\))~", R"~(["0-9A-Za-z_]+)~", R"~(\{)~", R"~(\})~", R"~(;)~"},
 };
 const PairText kPairs1[] = {{R"~(#)~", ""}, {R"~(//)~", ""}, {R"~(/\*)~", R"~(\*/)~"}};
 
@@ -56,7 +57,10 @@ const PairText kPairs1[] = {{R"~(#)~", ""}, {R"~(//)~", ""}, {R"~(/\*)~", R"~(\*
 const PatternText kSets2_3[] = {
     {"", R"~([ \t]*\([:0-9A-Za-z_\-&<>/\*, \t.\[\]\(\)=]*\)[ \t]*[const]*)~", R"~(~*[0-9A-Za-z_]+[ =<>+\-\*/\[\]]*)~", R"~(\{)~", R"~(\})~", R"~([;\"])~"},
 };
-const PairText kPairs2_3[] = {{R"~(#)~", ""}, {R"~(//)~", ""}, {R"~(/\*)~", R"~(\*/)~"}, {R"~(")~", R"~(")~"}};
+// A character between quotes ('"', '#', '{') is no string, preprocessor
+// line or brace.
+const PairText kPairs2_3[] = {{R"~(#)~", ""}, {R"~(//)~", ""}, {R"~(/\*)~", R"~(\*/)~"}, {R"~(")~", R"~(")~"},
+                              {R"~(')~", R"~(')~"}};
 
 // The keywords of C and C++ (and the compilers' own words that take
 // parentheses: attributes, inline assembly, type queries): a
@@ -77,9 +81,10 @@ const char* const kReservedC[] = {
     "volatile", "wchar_t", "while", "xor", "xor_eq",
 };
 
-// Ids 4 and 6.
+// Ids 4 and 6. Parameters may carry annotations, defaults and nullable
+// types ("@Nullable String s", "int n = -1, string s = null, int? k").
 const PatternText kSets4_6[] = {
-    {R"~(\<)~", R"~([ \t]*\([0-9A-Za-z_\.<>\[\], \t]*\))~", R"~(~*[0-9A-Za-z_]+)~", R"~(\{)~", R"~(\})~", R"~(;|\])~"},
+    {R"~(\<)~", R"~([ \t]*\([0-9A-Za-z_\.<>\[\], \t@=?\-]*\))~", R"~(~*[0-9A-Za-z_]+)~", R"~(\{)~", R"~(\})~", R"~(;|\])~"},
 };
 const PairText kPairs4_6[] = {{R"~(//)~", ""}, {R"~(/\*)~", R"~(\*/)~"}};
 
@@ -153,22 +158,25 @@ const PatternText kSets18[] = {
 };
 const PairText kPairs18[] = {{R"~(')~", ""}};
 
-// Id 21.
+// Id 21. A routine's name may name its package ("sub Pkg::Sub::name").
 const PatternText kSets21[] = {
-    {R"~(\<sub[ \t]+)~", R"~(\>)~", R"~([0-9A-Za-z_]+)~", R"~(\{)~", R"~(\})~", ""},
+    {R"~(\<sub[ \t]+)~", R"~(\>)~", R"~([0-9A-Za-z_]+[0-9A-Za-z_:]*)~", R"~(\{)~", R"~(\})~", ""},
 };
 const PairText kPairs21[] = {{R"~(#)~", ""}};
 
-// Id 22.
+// Id 22. A return annotation may stand between ")" and ":"
+// ("def f(x) -> Dict[str, int]:").
 const PatternText kSets22[] = {
-    {R"~(def[ \t]+)~", R"~([ \t]*\(.*\)[ \t]*:)~", R"~([0-9A-Za-z_]+)~", "", "", ""},
+    {R"~(def[ \t]+)~", R"~([ \t]*\(.*\)[ \t]*[-> \t0-9A-Za-z_.,'"\[\]]*:)~", R"~([0-9A-Za-z_]+)~", "", "", ""},
 };
 const PairText kPairs22[] = {{R"~(#)~", ""}};
 
-// Id 23.
+// Id 23. A routine local to its chunk ("local function name(...)") is
+// written as often as a global one.
 const PatternText kSets23[] = {
     {R"~(^[- \t]*function[ \t]+)~", R"~([ \t]*\([0-9A-Za-z_,. \t]*\))~", R"~([0-9A-Za-z_:.]+)~", "", R"~(\<end\>)~", ""},
     {R"~(^[- \t]*)~", R"~([ \t]*=[ \t]*function[ \t]*\([0-9A-Za-z_, \t]*\))~", R"~([0-9A-Za-z_:.]+)~", "", R"~(\<end\>)~", ""},
+    {R"~(^[ \t]*local[ \t]+function[ \t]+)~", R"~([ \t]*\([0-9A-Za-z_,. \t]*\))~", R"~([0-9A-Za-z_]+)~", "", R"~(\<end\>)~", ""},
 };
 const PairText kPairs23[] = {{R"~(")~", R"~(")~"}, {R"~(')~", R"~(')~"}, {R"~(--)~", ""}, {R"~(--\[\[)~", R"~(\]\])~"}};
 
@@ -189,10 +197,11 @@ const PatternText kSets25[] = {
 };
 const PairText kPairs25[] = {{R"~(^C)~", ""}};
 
-// Id 26.
+// Id 26. A function's name may touch its "()", as in "setup() {" and
+// "function setup() {", the way most scripts write them.
 const PatternText kSets26[] = {
-    {R"~(^[ \t]*function[ \t]+)~", R"~([ \t]+[() \t]*)~", R"~([0-9A-Za-z_]+)~", R"~(\{)~", R"~(\})~", ""},
-    {R"~(^[ \t]*)~", R"~([ \t]+\([ \t]*\))~", R"~([0-9A-Za-z_]+)~", R"~(\{)~", R"~(\})~", ""},
+    {R"~(^[ \t]*function[ \t]+)~", R"~([() \t]+)~", R"~([0-9A-Za-z_]+)~", R"~(\{)~", R"~(\})~", ""},
+    {R"~(^[ \t]*)~", R"~([ \t]*\([ \t]*\))~", R"~([0-9A-Za-z_]+)~", R"~(\{)~", R"~(\})~", ""},
 };
 const PairText kPairs26[] = {{R"~(#)~", ""}};
 
@@ -244,13 +253,15 @@ const PatternText kSets38[] = {
 const PairText kPairs38[] = {{R"~(--)~", ""}};
 
 const LanguageRow kRows[] = {
-    {1, 0, SCFIND_MATCHCASE, R"~(\{)~", "", kSets1, Count(kSets1), kPairs1, Count(kPairs1)},
+    {1, 0, SCFIND_MATCHCASE, R"~(\{)~", "", kSets1, Count(kSets1), kPairs1, Count(kPairs1), kRuleCodeBraces},
     {2, 3, SCFIND_MATCHCASE, R"~(\{)~", "", kSets2_3, Count(kSets2_3), kPairs2_3, Count(kPairs2_3),
-     kRuleNoCommentedHeaders | kRuleContinuedLines | kRuleKnrDeclarations, kReservedC, Count(kReservedC)},
-    {4, 6, SCFIND_MATCHCASE, R"~(\{)~", "", kSets4_6, Count(kSets4_6), kPairs4_6, Count(kPairs4_6)},
-    {5, 0, SCFIND_MATCHCASE, R"~(\{)~", "", kSets5, Count(kSets5), kPairs5, Count(kPairs5)},
+     kRuleNoCommentedHeaders | kRuleContinuedLines | kRuleKnrDeclarations | kRuleCodeBraces | kRuleEscapes,
+     kReservedC,
+     Count(kReservedC)},
+    {4, 6, SCFIND_MATCHCASE, R"~(\{)~", "", kSets4_6, Count(kSets4_6), kPairs4_6, Count(kPairs4_6), kRuleCodeBraces},
+    {5, 0, SCFIND_MATCHCASE, R"~(\{)~", "", kSets5, Count(kSets5), kPairs5, Count(kPairs5), kRuleCodeBraces},
     {7, 0, SCFIND_MATCHCASE, R"~(\<BEGIN\>)~", "", kSets7, Count(kSets7), kPairs7, Count(kPairs7)},
-    {8, 19, SCFIND_MATCHCASE, R"~(\{)~", "", kSets8_19, Count(kSets8_19), kPairs8_19, Count(kPairs8_19)},
+    {8, 19, SCFIND_MATCHCASE, R"~(\{)~", "", kSets8_19, Count(kSets8_19), kPairs8_19, Count(kPairs8_19), kRuleCodeBraces},
     {11, 0, 0, R"~(\<begin\>)~", "", kSets11, Count(kSets11), kPairs11, Count(kPairs11)},
     {12, 0, SCFIND_MATCHCASE, "", "", kSets12, Count(kSets12), kPairs12, Count(kPairs12)},
     {13, 0, SCFIND_MATCHCASE, "", "", kSets13, Count(kSets13), kPairs13, Count(kPairs13)},
@@ -259,12 +270,13 @@ const LanguageRow kRows[] = {
     {18, 0, 0, "", "", kSets18, Count(kSets18), kPairs18, Count(kPairs18)},
     {21, 0, SCFIND_MATCHCASE, R"~(\{)~", "", kSets21, Count(kSets21), kPairs21, Count(kPairs21)},
     {22, 0, SCFIND_MATCHCASE, "", "", kSets22, Count(kSets22), kPairs22, Count(kPairs22)},
-    {23, 0, SCFIND_MATCHCASE, R"~(\<do\>|\<if\>|\<function\>)~", "", kSets23, Count(kSets23), kPairs23, Count(kPairs23)},
-    {25, 0, 0, "", "", kSets25, Count(kSets25), kPairs25, Count(kPairs25)},
+    {23, 0, SCFIND_MATCHCASE, R"~(\<do\>|\<if\>|\<function\>)~", "", kSets23, Count(kSets23), kPairs23, Count(kPairs23),
+     kRuleEscapes},
+    {25, 0, 0, "", "", kSets25, Count(kSets25), kPairs25, Count(kPairs25), kRuleNoEndHeaders},
     {26, 0, SCFIND_MATCHCASE, R"~(\{)~", "", kSets26, Count(kSets26), kPairs26, Count(kPairs26)},
-    {27, 0, SCFIND_MATCHCASE, R"~(\{)~", "", kSets27, Count(kSets27), kPairs27, Count(kPairs27)},
+    {27, 0, SCFIND_MATCHCASE, R"~(\{)~", "", kSets27, Count(kSets27), kPairs27, Count(kPairs27), kRuleCodeBraces},
     {28, 0, SCFIND_MATCHCASE, "", "", kSets28, Count(kSets28), kPairs28, Count(kPairs28)},
-    {29, 0, SCFIND_MATCHCASE, R"~(\{>)~", "", kSets29, Count(kSets29), kPairs29, Count(kPairs29)},
+    {29, 0, SCFIND_MATCHCASE, R"~(\{>)~", "", kSets29, Count(kSets29), kPairs29, Count(kPairs29), kRuleEscapes},
     {30, 0, 0, "", "", kSets30, Count(kSets30), nullptr, 0},
     {32, 0, SCFIND_MATCHCASE, "", "", kSets32, Count(kSets32), kPairs32, Count(kPairs32)},
     {38, 0, 0, R"~(\<IF\>|\<COMPONENT\>|\<LOOP\>|\<CASE\>|\<BEGIN\>)~", R"~(\<FUNCTION\>|\<PROCEDURE\>)~", kSets38, Count(kSets38), kPairs38, Count(kPairs38)},

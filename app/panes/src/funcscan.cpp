@@ -184,7 +184,7 @@ bool ScanPace::SearchLine(const CMFCScintilla& editor, CLineMatcher& matcher, Sc
     return true;
 }
 
-Sci_Position ScanPace::MatchBrace(const CMFCScintilla& editor, Sci_Position nPos) const
+Sci_Position ScanPace::MatchBrace(const CMFCScintilla& editor, Sci_Position nPos, bool bCode) const
 {
     static const char kPairs[] = "()[]{}<>";
     const Sci_Position nLength = editor.GetLength();
@@ -196,6 +196,11 @@ Sci_Position ScanPace::MatchBrace(const CMFCScintilla& editor, Sci_Position nPos
         return -1;
     const bool bForward = (pAt - kPairs) % 2 == 0;
     const char chSeek = bForward ? pAt[1] : pAt[-1];
+    // Where a forward match of code stands: in code, a comment or a literal.
+    enum { kCode, kLineComment, kBlockComment, kLiteral } state = kCode;
+    const bool bLex = bCode && bForward;
+    char chQuote = 0, chPrev = 0;
+    bool bEscaped = false;
     Sci_Position nStep = FirstRead();
     std::string buffer;
     int nDepth = 1;
@@ -210,7 +215,48 @@ Sci_Position ScanPace::MatchBrace(const CMFCScintilla& editor, Sci_Position nPos
         nStep = NextRead(nStep);
         for (Sci_Position i = 0; i < nEnd - nStart; i++) {
             const Sci_Position k = bForward ? i : nEnd - nStart - 1 - i;
-            const char ch = buffer[(size_t)k];
+            char ch = buffer[(size_t)k];
+            if (bLex) {
+                const char chBefore = chPrev;
+                chPrev = ch;
+                if (state == kLineComment) {
+                    if (ch == '\n' || ch == '\r')
+                        state = kCode;
+                    continue;
+                }
+                if (state == kBlockComment) {
+                    if (ch == '/' && chBefore == '*') {
+                        state = kCode;
+                        chPrev = 0; // "*/*" opens nothing
+                    }
+                    continue;
+                }
+                if (state == kLiteral) {
+                    if (bEscaped)
+                        bEscaped = false;
+                    else if (ch == '\\')
+                        bEscaped = true;
+                    else if (ch == chQuote || ch == '\n' || ch == '\r')
+                        state = kCode;
+                    continue;
+                }
+                if (ch == '/' && chBefore == '/') {
+                    state = kLineComment;
+                    continue;
+                }
+                if (ch == '*' && chBefore == '/') {
+                    state = kBlockComment;
+                    chPrev = 0; // "/*/" closes nothing
+                    continue;
+                }
+                // A quote after a digit separates digits (1'000'000).
+                if (ch == '"' || (ch == '\'' && !isdigit((unsigned char)chBefore))) {
+                    state = kLiteral;
+                    chQuote = ch;
+                    bEscaped = false;
+                    continue;
+                }
+            }
             if (ch == chBrace)
                 nDepth++;
             else if (ch == chSeek && --nDepth == 0)
@@ -264,6 +310,12 @@ void CCommentRanges::Compute()
                 Sci_Position nClose = first.nNext + 1 > nLength
                                           ? -1
                                           : pace.Search(*m_pEditor, first.strClose, first.nNext + 1, nLength);
+                // A quote after an odd number of backslashes is part of
+                // its string ("a \"b\" c").
+                while (m_bEscapes && nClose >= 0 && first.strClose == first.strOpen && IsEscaped(nClose)) {
+                    const Sci_Position nFrom = m_pEditor->GetTargetEnd();
+                    nClose = nFrom > nLength ? -1 : pace.Search(*m_pEditor, first.strClose, nFrom, nLength);
+                }
                 range.nEnd = nClose >= 0 ? m_pEditor->GetTargetEnd() : nLength;
             } else {
                 Sci_Position nLine = m_pEditor->LineFromPosition(first.nNext);
@@ -284,6 +336,14 @@ void CCommentRanges::Compute()
         }
         searchOpen(first, nCursor);
     }
+}
+
+bool CCommentRanges::IsEscaped(Sci_Position nPos) const
+{
+    Sci_Position nBackslashes = 0;
+    while (nPos - nBackslashes > 0 && m_pEditor->Call(SCI_GETCHARAT, (uptr_t)(nPos - nBackslashes - 1)) == '\\')
+        nBackslashes++;
+    return nBackslashes % 2 != 0;
 }
 
 bool CCommentRanges::Contains(Sci_Position nStart, Sci_Position nEnd) const
@@ -321,6 +381,7 @@ bool CFunctionScan::SetLanguage(int nLanguageId)
     for (const CommentPairText& pair : m_language.commentPairs)
         m_comments.AddPair(pair.first, pair.second);
     m_comments.SetContinuedLines((m_language.nRules & kRuleContinuedLines) != 0);
+    m_comments.SetEscapes((m_language.nRules & kRuleEscapes) != 0);
     return bSupported;
 }
 
@@ -458,6 +519,8 @@ void CFunctionScan::Scan()
             entry.nEndPos = entry.nMatchEnd;
             entry.bInComment = HeaderInComment(entry.nMatchStart, entry.nMatchEnd);
             if (entry.bInComment && (m_language.nRules & kRuleNoCommentedHeaders) != 0)
+                bCounts = false;
+            if (bCounts && (m_language.nRules & kRuleNoEndHeaders) != 0 && FollowsEnd(entry))
                 bCounts = false;
             if (bCounts) {
                 ExtractName(set, entry);
@@ -625,9 +688,14 @@ int CFunctionScan::CountTokenByChain(TokenChain& chain, const std::string& strTo
     }
 }
 
-CFunctionScan::Match CFunctionScan::FindBlockOpen(const std::string& strOpen, Sci_Position nFrom)
+CFunctionScan::Match CFunctionScan::FindBlockOpen(const std::string& strOpen, bool bInComment, Sci_Position nFrom)
 {
-    return SearchForward(m_openMemo, strOpen, nFrom);
+    Match match = SearchForward(m_openMemo, strOpen, nFrom);
+    if (bInComment)
+        return match;
+    while (match.nPos >= 0 && InComment(match.nPos, match.nEnd))
+        match = SearchForward(m_openMemo, strOpen, ResumeAfter(match.nPos, match.nEnd));
+    return match;
 }
 
 CFunctionScan::Match CFunctionScan::FindBlockClose(const std::string& strClose, bool bInComment, Sci_Position nFrom)
@@ -644,7 +712,7 @@ bool CFunctionScan::FindBody(const FunctionPattern& set, FunctionEntry& entry)
 {
     Sci_Position nSearchStart = entry.nEndPos;
     if (!set.strBlockOpen.empty()) {
-        Match open = FindBlockOpen(set.strBlockOpen, entry.nEndPos);
+        Match open = FindBlockOpen(set.strBlockOpen, entry.bInComment, entry.nEndPos);
         if (open.nPos < 0)
             return false;
         if (!set.strRejectList.empty() && CountTokens(set.strRejectList, entry.nEndPos, open.nPos) != 0 &&
@@ -657,7 +725,7 @@ bool CFunctionScan::FindBody(const FunctionPattern& set, FunctionEntry& entry)
             Sci_Position nFrom = entry.nEndPos;
             while (CountTokens(m_language.strNestedDeclarations, nFrom, open.nPos) != 0) {
                 nFrom = open.nEnd;
-                open = FindBlockOpen(set.strBlockOpen, ResumeAfter(open.nPos, open.nEnd));
+                open = FindBlockOpen(set.strBlockOpen, entry.bInComment, ResumeAfter(open.nPos, open.nEnd));
                 if (open.nPos < 0)
                     return false;
             }
@@ -665,7 +733,11 @@ bool CFunctionScan::FindBody(const FunctionPattern& set, FunctionEntry& entry)
         if (entry.bInComment && !InComment(open.nPos, open.nEnd))
             return false;
         if (set.strBlockOpen == "\\{") {
-            Sci_Position nBrace = m_pace.MatchBrace(m_editor, open.nEnd - 1);
+            // A body in code is closed by a brace of its code; a routine
+            // commented out whole counts every brace alike.
+            const bool bCode = (m_language.nRules & kRuleCodeBraces) != 0 && !entry.bInComment &&
+                               !InComment(open.nEnd - 1, open.nEnd);
+            Sci_Position nBrace = m_pace.MatchBrace(m_editor, open.nEnd - 1, bCode);
             if (nBrace >= 0) {
                 entry.nEndPos = nBrace + 1;
                 return true;
@@ -690,6 +762,28 @@ bool CFunctionScan::FindBody(const FunctionPattern& set, FunctionEntry& entry)
     if (entry.bInComment && !InComment(close.nPos, close.nEnd))
         return false;
     entry.nEndPos = close.nEnd;
+    return true;
+}
+
+bool CFunctionScan::FollowsEnd(const FunctionEntry& entry)
+{
+    // The few characters before the header on its line are enough.
+    const Sci_Position nFrom = std::max(entry.nLineStart, entry.nMatchStart - 64);
+    if (entry.nMatchStart - nFrom < 3)
+        return false;
+    std::string before((size_t)(entry.nMatchStart - nFrom) + 1, '\0');
+    m_editor.GetTextRange(nFrom, entry.nMatchStart, &before[0]);
+    before.resize((size_t)(entry.nMatchStart - nFrom));
+    m_pace.Read(entry.nMatchStart - nFrom);
+    size_t nEnd = before.find_last_not_of(" \t");
+    if (nEnd == std::string::npos || nEnd < 2)
+        return false;
+    const size_t nWord = nEnd - 2;
+    if (nWord > 0 && (isalnum((unsigned char)before[nWord - 1]) || before[nWord - 1] == '_'))
+        return false;
+    for (size_t i = 0; i < 3; i++)
+        if (tolower((unsigned char)before[nWord + i]) != "end"[i])
+            return false;
     return true;
 }
 
@@ -733,14 +827,23 @@ void CFunctionScan::BuildTopLevelList()
 {
     m_topLevel.Clear();
     // An entry is top level when it ends past the top-level entry before it.
-    // The kept entries stay in line order.
+    // The kept entries stay in line order. One header found by two pattern
+    // sets whose bodies end apart (Fortran's "end" and "end subroutine") is
+    // kept once, as far as the longer body reaches.
     CFunctionEntries::Reader reader(m_all);
     FunctionEntry entry;
-    Sci_Position nLastEnd = 0;
+    Sci_Position nLastEnd = 0, nLastStart = -1;
+    std::string strLastName;
     while (reader.Next(entry)) {
+        if (!m_topLevel.empty() && entry.nMatchStart == nLastStart && entry.strName == strLastName) {
+            nLastEnd = std::max(nLastEnd, entry.nEndPos);
+            continue;
+        }
         if (m_topLevel.empty() || entry.nEndPos > nLastEnd) {
             m_topLevel.Add(entry);
             nLastEnd = entry.nEndPos;
+            nLastStart = entry.nMatchStart;
+            strLastName = entry.strName;
         }
     }
     if (m_bListOnly)

@@ -163,7 +163,9 @@ TEST(FunctionPatterns, RowsKeepTheirModesAndTokens)
     FunctionLanguage lang;
     BuildFunctionLanguage(2, lang);
     EXPECT_EQ(SCFIND_MATCHCASE, lang.nCaseFlag);
-    ASSERT_EQ(4u, lang.commentPairs.size());
+    // The table's four pairs, and a character's quotes.
+    ASSERT_EQ(5u, lang.commentPairs.size());
+    EXPECT_EQ("'", lang.commentPairs[4].first);
     EXPECT_EQ("/\\*", lang.commentPairs[2].first);
     EXPECT_EQ("\\*/", lang.commentPairs[2].second);
     EXPECT_EQ("[;\\\"]", lang.patterns[0].strRejectList);
@@ -351,7 +353,41 @@ const EdgeCase kEdgeCases[] = {
     {"a closing brace in a comment ends a body outside comments", 7, "X MENU\nBEGIN\n// END\nEND\n", {{"X", 0}}},
     {"a header in a comment of a language without block open", 22, "# def gone(x):\n", {{"gone", 0}}},
     {"a nested routine makes the outer one's reject list count", 11, "procedure Outer;\n  function Inner: Integer;\n  begin\n    Inner := 1;\n  end;\nbegin\nend;\n", {{"Inner", 1}}},
+    {"a block open in a comment opens no body of a header outside comments", 11,
+     "unit U;\ninterface\nprocedure Global(X: Integer);\nimplementation\n{ procedure Commented; begin end; }\n"
+     "constructor TFoo.Create;\nbegin\nend;\nprocedure TFoo.DoIt;\nbegin\nend;\nprocedure Global(X: Integer);\n"
+     "begin\nend;\nend.\n",
+     {{"TFoo.Create", 5}, {"TFoo.DoIt", 8}, {"Global", 11}}},
+    {"Lua routines local to their chunk", 23,
+     "local function helper(a, b)\n  for i = 1, a do\n    b = b + i\n  end\n  return b\nend\n"
+     "function M.run(x)\n  return helper(x, 0)\nend\n  local function indented(...)\n  end\n"
+     "local f = function(y) return y end\n",
+     {{"helper", 0}, {"M.run", 6}, {"indented", 9}}},
+    {"Python routines with return annotations", 22,
+     "def typed(self, x: int, y: str = \"a\") -> bool:\n    return True\n"
+     "async def fetch(url,\n                timeout=5) -> Dict[str, 'Reply']:\n    pass\n"
+     "def plain(a):\n    return g(a)\ndef one(a): return g(a)\n",
+     {{"typed", 0}, {"fetch", 2}, {"plain", 5}, {"one", 7}}},
+    {"PHP parameters with nullable types and array defaults", 1,
+     "<?php\nclass Foo\n{\n    public function __construct(array $opts = [], ?Logger $log = null)\n    {\n    }\n"
+     "    private static function helper(?string $s): string\n    {\n        return $s ?? '';\n    }\n}\n",
+     {{"__construct", 3}, {"helper", 6}}},
+    {"C# and Java parameters with defaults, nullable types and annotations", 6,
+     "class B\n{\n    public void WithDefault(int x = -5, string s = null, int? n = null)\n    {\n    }\n"
+     "    public void Annotated(@Deprecated final String name, int count) {\n    }\n"
+     "    public int Plain(int a) { return a; }\n}\n",
+     {{"WithDefault", 2}, {"Annotated", 5}, {"Plain", 7}}},
+    {"Perl routines named with their package", 21,
+     "package Foo;\nsub Foo::Bar::qualified {\n  return 1;\n}\nsub plain { return 2; }\n",
+     {{"Foo::Bar::qualified", 1}, {"plain", 4}}},
     {"a routine inside a routine is not top level", 21, "sub outer {\n  sub inner {\n  }\n}\n", {{"outer", 0}}},
+    {"a brace in a comment inside a body opens nothing", 4,
+     "class A {\n  void run() {\n    // { opens nothing\n  }\n  int next(int n) {\n    return n;\n  }\n}\n",
+     {{"run", 1}, {"next", 4}}},
+    {"shell functions whose names touch their parentheses", 26,
+     "#!/bin/sh\nsetup() {\n  echo start\n}\nfunction both() {\n  :\n}\nfunction plain {\n  :\n}\n"
+     "build_all ()\n{\n  make\n}\nmain() { setup; build_all; }\necho \"main() is done\"\n",
+     {{"setup", 1}, {"both", 4}, {"plain", 7}, {"build_all", 10}, {"main", 14}}},
 };
 
 TEST_F(ScanTest, EdgeCasesOfHeadersAndBodies)
@@ -425,6 +461,11 @@ const EdgeCase kCCases[] = {
      {{"lookup", 2}}},
     {"a header over two lines with a comment after each", 2,
      "int add(int a, /* first */\n        int b)  // second\n{\n    return a + b;\n}\n", {{"add", 0}}},
+    {"braces in a body's strings, characters and comments close nothing", 2,
+     "namespace n {\nint open_brace(int a)\n{\n    puts(\"int fake(int x) {\");\n    return a == '{'; // {\n}\n"
+     "static void after(void) /* } */\n{\n    /* { */ puts(\"\\\"{\");\n}\n"
+     "int quotes(char c)\n{\n    return c == '\"' || c == '#' || c == '\\'' ? 1 : 0;\n}\nint last(void)\n{\n}\n}\n",
+     {{"open_brace", 1}, {"after", 6}, {"quotes", 10}, {"last", 14}}},
 };
 
 TEST_F(ScanTest, RealCShapesListTheirRoutines)
@@ -447,7 +488,7 @@ TEST_F(ScanTest, TheCRulesAreCsOwn)
     FunctionLanguage lang;
     for (int id : {1, 4, 5, 7, 8, 11, 21, 22, 29, 38}) {
         ASSERT_TRUE(BuildFunctionLanguage(id, lang));
-        EXPECT_EQ(0, lang.nRules) << id;
+        EXPECT_EQ(0, lang.nRules & (kRuleNoCommentedHeaders | kRuleContinuedLines | kRuleKnrDeclarations)) << id;
         EXPECT_FALSE(IsReservedName(lang, "if")) << id;
     }
     ASSERT_TRUE(BuildFunctionLanguage(2, lang));
@@ -495,6 +536,18 @@ TEST_F(ScanTest, TwoSetsFindingOneHeaderGiveOneTopLevelEntry)
     EXPECT_EQ(scan.GetAllEntries()[0].nEndPos, scan.GetAllEntries()[1].nEndPos);
     ASSERT_EQ(1u, scan.GetTopLevelEntries().size());
     EXPECT_EQ("Main", scan.GetTopLevelEntries()[0].strName);
+}
+
+// Fortran's sets for "end" and for "end subroutine" find one header with
+// bodies that end apart (an "end if" or "end do" ends the first): the
+// routine is listed once; the line that closes a routine names none.
+TEST_F(ScanTest, TwoSetsFindingOneHeaderWithBodiesEndingApartGiveOneTopLevelEntry)
+{
+    ExpectListing(25,
+                  "program demo\n  call sub1(1)\nend program demo\nsubroutine sub1(n)\n  integer n\n"
+                  "  if (n > 0) then\n    n = 0\n  end if\nend subroutine sub1\nsubroutine sub2\n  do i = 1, 3\n"
+                  "  end do\nEndSubroutine sub2\ninteger function twice(x)\n  twice = 2 * x\nend function twice\n",
+                  {{"demo", 0}, {"sub1", 3}, {"sub2", 9}, {"twice", 13}});
 }
 
 TEST_F(ScanTest, TclNestsOnItsOwnOpenerOnlyWhenTheBraceMatchFails)
@@ -757,7 +810,8 @@ TEST_F(ScanTest, TheBraceMatchAgreesWithTheComponentsOnAnUncolouredText)
 
 // The scan of a coloured document (braces and parentheses inside strings,
 // characters and comments, which the component's brace match would skip)
-// lists what the scan of the same text without colours lists.
+// lists what the scan of the same text without colours lists: the scan
+// skips a body's braces inside its comment ranges (strings included) itself.
 TEST_F(ScanTest, AColouredTextIsScannedAsItsUncolouredCopy)
 {
     const std::string text = "int first(int a)\n{\n  puts(\"}\");\n  return a;\n}\nint third(int b)\n{\n}\n";
@@ -779,9 +833,10 @@ TEST_F(ScanTest, AColouredTextIsScannedAsItsUncolouredCopy)
         return out;
     };
     std::vector<std::string> plain = scanned(false);
-    // Uncoloured, the first routine ends at the brace in its string.
+    // Coloured or not, the first routine ends at its own closing brace, not
+    // at the one in its string.
     ASSERT_FALSE(plain.empty());
-    EXPECT_EQ("first@0-" + std::to_string(text.find('}') + 1), plain[0]);
+    EXPECT_EQ("first@0-" + std::to_string(text.find("\n}\n") + 2), plain[0]);
     EXPECT_EQ(plain, scanned(true));
 }
 

@@ -50,31 +50,36 @@ struct LanguageDigest {
 // Recorded from the scan that kept its entries and comment ranges in plain
 // arrays (the same texts, the same ids); C and C++ (ids 2 and 3) since they
 // list no header inside a comment and no keyword as a name (81 entries
-// before, among them "if", "do" and headers in comments).
+// before, among them "if", "do" and headers in comments); ids 1 to 8, 19
+// and 27 since a body's braces count in its code only (a brace in a string
+// or comment kept bodies open); id 26 since a shell function's name may
+// touch its "()"; id 25 since a routine is listed once and its "end"
+// line names none; every id with a block open since a block open inside a
+// comment opens no body of a header outside comments.
 const LanguageDigest kDigests[] = {
-    {1, 33, 33, 0xA9C8AD982B136603ull, 0xA9C8AD982B136603ull},
-    {2, 49, 49, 0xE1700E31C32F22F6ull, 0xE1700E31C32F22F6ull},
-    {3, 49, 49, 0xE1700E31C32F22F6ull, 0xE1700E31C32F22F6ull},
-    {4, 64, 64, 0xAD37A5E08FD725F3ull, 0xAD37A5E08FD725F3ull},
-    {5, 70, 52, 0x507CD02146041813ull, 0xE381385E97B2E472ull},
-    {6, 64, 64, 0xAD37A5E08FD725F3ull, 0xAD37A5E08FD725F3ull},
-    {7, 33, 18, 0x826D40353F71B406ull, 0x3366D99EDC5E02EAull},
-    {8, 33, 33, 0xA9C8AD982B136603ull, 0xA9C8AD982B136603ull},
-    {11, 24, 18, 0x9B5868817C406303ull, 0xD9942740D8B7D42Aull},
+    {1, 32, 32, 0x0923464370B549F8ull, 0x0923464370B549F8ull},
+    {2, 24, 24, 0xF5BFB45F9D6D0984ull, 0xF5BFB45F9D6D0984ull},
+    {3, 24, 24, 0xF5BFB45F9D6D0984ull, 0xF5BFB45F9D6D0984ull},
+    {4, 54, 54, 0xA4B538701990758Bull, 0xA4B538701990758Bull},
+    {5, 67, 47, 0xF467AC465B33D769ull, 0x9841A5E6408368B9ull},
+    {6, 54, 54, 0xA4B538701990758Bull, 0xA4B538701990758Bull},
+    {7, 30, 15, 0xE0B2C37B21D7ABC1ull, 0xBF99D70B437978E5ull},
+    {8, 32, 32, 0x0923464370B549F8ull, 0x0923464370B549F8ull},
+    {11, 24, 19, 0x9546829A6BCDDD3Cull, 0xC316D2F324E3BE39ull},
     {12, 8, 8, 0x06E4D7474E7190A9ull, 0x06E4D7474E7190A9ull},
     {13, 21, 21, 0xC8A93F802599D82Aull, 0xC8A93F802599D82Aull},
     {16, 27, 27, 0x27DA99B96A701703ull, 0x27DA99B96A701703ull},
-    {17, 20, 19, 0x20B568BC97C3ADF4ull, 0x3CCFD9B434207081ull},
+    {17, 18, 18, 0xD0C00098E8AA780Cull, 0xD0C00098E8AA780Cull},
     {18, 37, 37, 0xAA774D28D29B7443ull, 0xAA774D28D29B7443ull},
-    {19, 33, 33, 0xA9C8AD982B136603ull, 0xA9C8AD982B136603ull},
+    {19, 32, 32, 0x0923464370B549F8ull, 0x0923464370B549F8ull},
     {21, 39, 39, 0xED55C8E0D5391CBCull, 0xED55C8E0D5391CBCull},
     {22, 87, 87, 0xCC6C004954AC5945ull, 0xCC6C004954AC5945ull},
     {23, 15, 15, 0x1B4880E719333396ull, 0x1B4880E719333396ull},
-    {25, 221, 64, 0x47F23A9DA4DEA96Eull, 0x4A79359D9CC51A75ull},
-    {26, 48, 43, 0xB94D2F78526D4DBBull, 0x8F31DDFD8031E962ull},
-    {27, 33, 33, 0xA9C8AD982B136603ull, 0xA9C8AD982B136603ull},
+    {25, 217, 32, 0x0BAD4C7400003CBFull, 0xAD8EADE7D2A38DABull},
+    {26, 64, 55, 0x6D6B4548EAB72D1Dull, 0xD04D82D3FD749F48ull},
+    {27, 32, 32, 0x0923464370B549F8ull, 0x0923464370B549F8ull},
     {28, 36, 17, 0x8E55BC22EB825107ull, 0xF9B495586127DF1Bull},
-    {29, 67, 30, 0x3D8BFE9574A6E519ull, 0x438157FF7AF09545ull},
+    {29, 65, 31, 0x9D3B47B2126A7046ull, 0x2E7738A817A2D21Full},
     {30, 95, 95, 0x62B652E1E87FF531ull, 0x62B652E1E87FF531ull},
     {32, 54, 54, 0x29E0BD7806592B1Cull, 0x29E0BD7806592B1Cull},
     {38, 46, 22, 0x09DD179EDAE8F2A2ull, 0xCEFF9215476CEA34ull},
