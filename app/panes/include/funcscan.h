@@ -207,6 +207,8 @@ private:
     Match SearchTarget(const std::string& strPattern, Sci_Position nFrom, Sci_Position nTo);
     // The first match at or after nFrom up to the end of the text.
     Match SearchForward(ForwardMemo& memo, const std::string& strPattern, Sci_Position nFrom);
+    // The same; unless bInComment, the first match outside comments.
+    Match SearchForwardInCode(ForwardMemo& memo, const std::string& strPattern, bool bInComment, Sci_Position nFrom);
     bool CheckParameters(const std::string& strParameters, size_t nOpen, size_t nClose);
     void ExtractName(const FunctionPattern& set, FunctionEntry& entry);
     int CountTokens(const std::string& strList, Sci_Position nFrom, Sci_Position nTo);

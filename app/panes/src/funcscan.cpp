@@ -688,24 +688,25 @@ int CFunctionScan::CountTokenByChain(TokenChain& chain, const std::string& strTo
     }
 }
 
-CFunctionScan::Match CFunctionScan::FindBlockOpen(const std::string& strOpen, bool bInComment, Sci_Position nFrom)
+CFunctionScan::Match CFunctionScan::SearchForwardInCode(ForwardMemo& memo, const std::string& strPattern,
+                                                        bool bInComment, Sci_Position nFrom)
 {
-    Match match = SearchForward(m_openMemo, strOpen, nFrom);
+    Match match = SearchForward(memo, strPattern, nFrom);
     if (bInComment)
         return match;
     while (match.nPos >= 0 && InComment(match.nPos, match.nEnd))
-        match = SearchForward(m_openMemo, strOpen, ResumeAfter(match.nPos, match.nEnd));
+        match = SearchForward(memo, strPattern, ResumeAfter(match.nPos, match.nEnd));
     return match;
+}
+
+CFunctionScan::Match CFunctionScan::FindBlockOpen(const std::string& strOpen, bool bInComment, Sci_Position nFrom)
+{
+    return SearchForwardInCode(m_openMemo, strOpen, bInComment, nFrom);
 }
 
 CFunctionScan::Match CFunctionScan::FindBlockClose(const std::string& strClose, bool bInComment, Sci_Position nFrom)
 {
-    Match match = SearchForward(m_closeMemo, strClose, nFrom);
-    if (bInComment)
-        return match;
-    while (match.nPos >= 0 && InComment(match.nPos, match.nEnd))
-        match = SearchForward(m_closeMemo, strClose, ResumeAfter(match.nPos, match.nEnd));
-    return match;
+    return SearchForwardInCode(m_closeMemo, strClose, bInComment, nFrom);
 }
 
 bool CFunctionScan::FindBody(const FunctionPattern& set, FunctionEntry& entry)
