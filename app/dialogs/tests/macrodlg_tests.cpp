@@ -61,6 +61,22 @@ Step RenameTo(const char* name, int nButton = IDOK)
     };
 }
 
+// A step that, once `ready` says so (when given), reads the Macros
+// dialog's list into `lines` and closes the dialog.
+Step ListAndClose(Lines& lines, std::function<bool()> ready = nullptr)
+{
+    return [&lines, ready] {
+        if (ready && !ready())
+            return false;
+        HWND h = FindDialog("Macros");
+        if (!h)
+            return false;
+        lines = ListLines(h, IDC_MACRO_LIST);
+        Click(h, IDCANCEL);
+        return true;
+    };
+}
+
 // The text of the first step of the first macro of that name.
 std::string FirstStepText(const std::string& path, const char* name)
 {
@@ -159,14 +175,7 @@ TEST_F(MacroDialogTest, MissingOrDamagedFilesGiveAnEmptyList)
         CMacroDialog dlg;
         dlg.SetMacroFilePath(path.c_str());
         Lines lines = {"<not read>"};
-        Show(dlg, {[&] {
-                 HWND h = FindDialog("Macros");
-                 if (!h)
-                     return false;
-                 lines = ListLines(h, IDC_MACRO_LIST);
-                 Click(h, IDCANCEL);
-                 return true;
-             }});
+        Show(dlg, {ListAndClose(lines)});
         EXPECT_TRUE(lines.empty());
         if (c.told) {
             ASSERT_EQ(boxes.Texts().size(), 1u);
@@ -283,16 +292,8 @@ TEST_F(MacroDialogTest, DeleteAndRenameOfAFileThatCannotBeWrittenSaySo)
         }};
         if (bRename)
             steps.push_back(RenameTo("spaces"));
-        steps.push_back([&] {
-            if (boxes.Texts().size() < (bRename ? 1u : 2u) || FindDialog("Rename Macro"))
-                return false;
-            HWND h = FindDialog("Macros");
-            if (!h)
-                return false;
-            lines = ListLines(h, IDC_MACRO_LIST);
-            Click(h, IDCANCEL);
-            return true;
-        });
+        steps.push_back(ListAndClose(
+            lines, [&] { return boxes.Texts().size() >= (bRename ? 1u : 2u) && !FindDialog("Rename Macro"); }));
         Show(dlg, std::move(steps));
         const Lines expected = bRename ? Lines{"Failed to delete macro"}
                                        : Lines{"Are you sure that you want to delete tabs?", "Failed to delete macro"};
@@ -318,14 +319,7 @@ TEST_F(MacroDialogTest, DeletingTheLastMacroLeavesAnEmptyRoot)
                    Click(h, IDC_MACRO_DELETE);
                    return true;
                },
-               [&] {
-                   if (boxes.Texts().empty())
-                       return false;
-                   HWND h = FindDialog("Macros");
-                   lines = ListLines(h, IDC_MACRO_LIST);
-                   Click(h, IDCANCEL);
-                   return true;
-               }});
+               ListAndClose(lines, [&] { return !boxes.Texts().empty(); })});
     EXPECT_TRUE(lines.empty());
     std::string text = ReadBytes(path);
     EXPECT_NE(text.find("<macros"), std::string::npos) << text;
@@ -440,16 +434,7 @@ TEST_F(MacroDialogTest, RenameRefusesAStoredNameThenRenamesTheFirstMacro)
                    Click(h, IDOK);
                    return true;
                },
-               [&] {
-                   if (FindDialog("Rename Macro"))
-                       return false;
-                   HWND h = FindDialog("Macros");
-                   if (!h)
-                       return false;
-                   lines = ListLines(h, IDC_MACRO_LIST);
-                   Click(h, IDCANCEL);
-                   return true;
-               }});
+               ListAndClose(lines, [] { return FindDialog("Rename Macro") == NULL; })});
     EXPECT_EQ(caption, "Rename Macro");
     EXPECT_EQ(preset, "Upper");
     EXPECT_EQ(selectedText, "Upper") << "the preset name is selected";
