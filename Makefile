@@ -21,6 +21,10 @@ ABS_BUILD := $(abspath $(BUILD))
 # hashed relative to the clone, not as absolute paths.
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
+# The test programs' precompiled headers (CMakeLists.txt): the compiler cache
+# takes files built with one only when told that no file's meaning depends on
+# the time of day or on a macro the header defines (none here does).
+export CCACHE_SLOPPINESS := pch_defines,time_macros
 SCRIPTS   := $(CURDIR)/scripts
 
 .PHONY: all build test check-host run run-ribbon setup deps configure bench clean

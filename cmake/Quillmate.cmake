@@ -10,6 +10,18 @@ endfunction()
 qm_windows_path(QM_SOURCE_DIR_W "${PROJECT_SOURCE_DIR}")
 qm_windows_path(QM_BIN_DIR_W "${QM_BIN_DIR}")
 
+# Precompiled system headers for the editor's libraries (cmake/precompiled.h),
+# built once in qm_pch with the libraries' own options and reused by each
+# library named: qm_precompiled_headers(<target> ...).
+add_library(qm_pch OBJECT "${CMAKE_CURRENT_LIST_DIR}/precompiled.cpp")
+target_precompile_headers(qm_pch PRIVATE
+  "$<$<COMPILE_LANGUAGE:CXX>:${CMAKE_CURRENT_LIST_DIR}/precompiled.h>")
+function(qm_precompiled_headers)
+  foreach(target IN LISTS ARGN)
+    target_precompile_headers(${target} REUSE_FROM qm_pch)
+  endforeach()
+endfunction()
+
 # A DLL named exactly <name>.dll in the bin folder; link against target <name>.
 function(qm_dll name)
   add_library(${name} SHARED ${ARGN})
@@ -98,6 +110,7 @@ function(qm_test name)
   # file slow to compile at -O2 (most of a cold build's time on two cores),
   # and the code under test keeps its own options in its own libraries.
   target_compile_options(${name} PRIVATE -O0)
+  target_precompile_headers(${name} REUSE_FROM qmtest_skiprule)
   if(T_HELPER)
     return()
   endif()

@@ -59,7 +59,7 @@ TEST(PlainSearch, TakesPlainAsciiPatternsInUtf8Text)
 TEST(PlainSearch, ScanStopsAtAMatchOrWhereTheComponentMustDecide)
 {
     using P = CPlainSearch;
-    const std::string far = std::string(40, 'x'); // past the first sixteen-byte block
+    const std::string lead = std::string(40, 'x'); // past the first sixteen-byte block
     struct Case {
         const char* name;
         const char* pattern;
@@ -70,26 +70,26 @@ TEST(PlainSearch, ScanStopsAtAMatchOrWhereTheComponentMustDecide)
         size_t pos;
     } cases[] = {
         {"first_byte", "needle", 0, "needle", 0, P::MATCH, 0},
-        {"either_case", "needle", 0, far + "a NeEdLe", 0, P::MATCH, 42},
-        {"case_matters", "needle", CASE, far + "NEEDLE needle", 0, P::MATCH, 47},
+        {"either_case", "needle", 0, lead + "a NeEdLe", 0, P::MATCH, 42},
+        {"case_matters", "needle", CASE, lead + "NEEDLE needle", 0, P::MATCH, 47},
         {"pattern_in_capitals", "NEEDLE", 0, "a needle", 0, P::MATCH, 2},
         {"from_past_a_match", "ab", 0, "ab ab", 1, P::MATCH, 3},
         {"overlapping_candidates", "aab", 0, "aaab", 0, P::MATCH, 1},
-        {"non_letter_first", "[x]", 0, far + "{x] [x]", 0, P::MATCH, 44}, // '{' is no case of '['
-        {"at_the_range_end", "end", 0, far + "end", 0, P::MATCH, 40},
-        {"cut_by_the_range_end", "end", 0, far + "en", 0, P::NONE, 42},
-        {"none", "needle", 0, far + far, 0, P::NONE, 80},
+        {"non_letter_first", "[x]", 0, lead + "{x] [x]", 0, P::MATCH, 44}, // '{' is no case of '['
+        {"at_the_range_end", "end", 0, lead + "end", 0, P::MATCH, 40},
+        {"cut_by_the_range_end", "end", 0, lead + "en", 0, P::NONE, 42},
+        {"none", "needle", 0, lead + lead, 0, P::NONE, 80},
         {"empty_range", "a", 0, "", 0, P::NONE, 0},
         {"line_ends_are_bytes", "\r\n", CASE, "a\nb\r\n", 0, P::MATCH, 3},
         // Bytes of 128 or more: a character the component folds may match
         // an ASCII letter when case does not matter.
-        {"folded_character_first", "s", 0, far + kLongS + "s", 0, P::UNSURE, 40},
-        {"folded_character_inside", "ss", 0, far + "Stra" + kSharpS + "e", 0, P::UNSURE, 44},
+        {"folded_character_first", "s", 0, lead + kLongS + "s", 0, P::UNSURE, 40},
+        {"folded_character_inside", "ss", 0, lead + "Stra" + kSharpS + "e", 0, P::UNSURE, 44},
         {"folded_character_after_a_start", "kilo", 0, "ki" + kKelvin + "lo", 0, P::UNSURE, 0},
         {"other_bytes_before_a_match", "a", 0, kEAcute + "a", 0, P::UNSURE, 0},
         {"a_mismatch_decides_first", "kilo", 0, "kx" + kKelvin, 0, P::UNSURE, 2},
         // When case matters they never match an ASCII pattern.
-        {"case_matters_skips_them", "s", CASE, far + kLongS + kSharpS + "s", 0, P::MATCH, 44},
+        {"case_matters_skips_them", "s", CASE, lead + kLongS + kSharpS + "s", 0, P::MATCH, 44},
         {"case_matters_inside", "ab", CASE, "a" + kEAcute + "ab", 0, P::MATCH, 3},
     };
     for (const Case& c : cases) {

@@ -1,0 +1,1 @@
+// The object that carries the libraries' precompiled headers (precompiled.h).
