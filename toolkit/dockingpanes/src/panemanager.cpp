@@ -542,9 +542,15 @@ void CQXPDockingPaneManager::RecalcFrameLayout(CPaneBase* pPane, BOOL bDelay)
     }
     CWnd* pSite = CWnd::FromHandlePermanent(m_hSite);
     if (CFrameWnd* pFrame = dynamic_cast<CFrameWnd*>(pSite)) {
-        if (bDelay)
+        if (bDelay) {
+            // The frame lays out at its next idle update, asked for here: a
+            // drag ends inside a mouse move, which starts no idle work, and
+            // the panes would keep their old places until the next click.
+            BOOL bPending = (pFrame->m_nIdleFlags & CFrameWnd::idleLayout) != 0;
             pFrame->DelayRecalcLayout();
-        else
+            if (!bPending)
+                ::PostMessage(m_hSite, WM_IDLEUPDATECMDUI, 0, 0);
+        } else
             pFrame->RecalcLayout();
         return;
     }

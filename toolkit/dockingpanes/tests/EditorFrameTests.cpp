@@ -17,6 +17,8 @@
 #include <fx/mdi.h>
 
 #include <qmtest/anylanguage.h>
+#include <qmtest/mouse.h>
+#include <qmtest/script.h>
 #include <qmtest/screen.h>
 #include <qmtest/screenshot.h>
 
@@ -860,6 +862,95 @@ TEST_F(EditorFrame, MovePopupOffersMove)
     frame->m_panes.ClosePane(find);
     EXPECT_EQ(0u, frame->m_panes.ShowMovePopup(find));
     EXPECT_EQ(0u, frame->m_panes.ShowMovePopup(NULL));
+}
+
+// The Tool Window's tab dragged with the real mouse out of the bottom group
+// onto the Function List's caption, and no idle work after the drop (the
+// drag ends inside a mouse move, which starts none in the editor): the frame
+// lays out all the same. The Function List's group shows the Tool Window
+// with both tabs, the bottom group Find In Files (before, both kept their
+// old look until the next click: the Function List under the caption
+// "Tool Window", and an empty bottom group).
+TEST_F(EditorFrame, APaneTabDroppedOnAnotherCaptionIsLaidOutWithoutIdleWork)
+{
+    ASSERT_TRUE(frame->BuildPanes(FALSE));
+    Relayout(frame);
+    ASSERT_TRUE(qmtest::PumpUntilForeground(frame->GetSafeHwnd()));
+    CQXPDockingPaneTabbedContainer* bottom = Tabbed(frame, 59590);
+    CQXPDockingPaneTabbedContainer* right = Tabbed(frame, 59599);
+    ASSERT_NE(nullptr, bottom);
+    ASSERT_NE(nullptr, right);
+    ASSERT_EQ(bottom, Tabbed(frame, 59591));
+    CQXPDockingPane* tool = frame->m_panes.FindPane(59590);
+    int nTab = 0;
+    for (CPaneBase* p : bottom->GetPanes()) {
+        if (p == tool)
+            break;
+        ++nTab;
+    }
+    ASSERT_LT((size_t)nTab, bottom->GetTabRects().size());
+    RECT rcTab = bottom->GetTabRects()[nTab];
+    POINT from = {(rcTab.left + rcTab.right) / 2, (rcTab.top + rcTab.bottom) / 2};
+    ::ClientToScreen(bottom->GetSafeHwnd(), &from);
+    POINT to = {30, 6};
+    ::ClientToScreen(right->GetSafeHwnd(), &to);
+    CDockingDragContext* drag = frame->m_panes.GetDragContext();
+    ASSERT_NE(nullptr, drag);
+    ASSERT_EQ(bottom->GetSafeHwnd(), ::WindowFromPoint(from)) << from.x << "," << from.y << " tab " << nTab << " "
+        << rcTab.left << "," << rcTab.top << "," << rcTab.right << "," << rcTab.bottom << " " << frame->Tree();
+
+    // Each step waits for the drag to have seen the one before (5 seconds at
+    // most, then the script goes on so that a drag gone wrong ends).
+    int missed = 0;
+    std::string strMissed;
+    auto waitFor = [&missed, &strMissed](const char* pszWhat, std::function<bool()> pred) {
+        auto start = std::make_shared<DWORD>(0);
+        return [pszWhat, pred, start, &missed, &strMissed] {
+            if (pred())
+                return true;
+            if (!*start)
+                *start = ::GetTickCount();
+            if (::GetTickCount() - *start < 5000)
+                return false;
+            ++missed;
+            strMissed += std::string(pszWhat) + "; ";
+            return true;
+        };
+    };
+    qmtest::Script script;
+    script.Then([from] { qmtest::MouseEventAt(from, MOUSEEVENTF_LEFTDOWN); });
+    // The press holds the mouse: in the tab (a first move may already have
+    // started the drag, which holds it in the frame).
+    script.Add(waitFor("the press on the tab", [] { return ::GetCapture() != NULL; }));
+    const POINT path[] = {{from.x, from.y - 40}, {from.x + (to.x - from.x) / 2, from.y - 120}, to};
+    for (POINT pt : path) {
+        script.Then([pt] { qmtest::MouseEventAt(pt, MOUSEEVENTF_MOVE); });
+        script.Add(waitFor("a move of the drag", [drag, pt] {
+            return drag->m_pObject != nullptr && std::abs(drag->m_ptLast.x - pt.x) <= 2 &&
+                   std::abs(drag->m_ptLast.y - pt.y) <= 2;
+        }));
+    }
+    script.Then([to] { qmtest::MouseEventAt(to, MOUSEEVENTF_LEFTUP); });
+    script.Add([drag] { return drag->m_pObject == nullptr; });
+    const bool bRan = script.Run();
+    // The messages that follow, without the idle work.
+    EXPECT_TRUE(qmtest::PumpUntilInputHandled());
+    Pump();
+    ASSERT_TRUE(bRan);
+    ASSERT_EQ(0, missed) << "steps of the drag that never came: " << strMissed;
+
+    ASSERT_EQ(right, Tabbed(frame, 59590)) << frame->Tree();
+    EXPECT_EQ(tool, right->GetSelected());
+    EXPECT_TRUE(::IsWindowVisible(frame->PaneWindow(59590)));
+    EXPECT_FALSE(::IsWindowVisible(frame->PaneWindow(59599)));
+    EXPECT_EQ(2u, right->GetTabRects().size());
+    EXPECT_TRUE(::IsWindowVisible(frame->PaneWindow(59591)));
+    // The Tool Window fills its group's client, between the caption and the
+    // tabs.
+    RECT rcTool = RectInFrame(frame, frame->PaneWindow(59590)), rcGroup = RectInFrame(frame, right->GetSafeHwnd());
+    EXPECT_GT(rcTool.top, rcGroup.top);
+    EXPECT_LT(rcTool.bottom, rcGroup.bottom - 10);
+    EXPECT_GT(rcTool.right - rcTool.left, (rcGroup.right - rcGroup.left) / 2);
 }
 
 } // namespace
