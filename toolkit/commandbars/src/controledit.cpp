@@ -12,6 +12,7 @@
 
 #include <richedit.h>
 
+#include <cstring>
 #include <vector>
 
 // ===========================================================================
@@ -188,15 +189,17 @@ CString CQXPEdit::GetEditWindowText() const
     int nLength = (int)::SendMessageA(m_hWnd, WM_GETTEXTLENGTH, 0, 0);
     if (nLength <= 0)
         return CString();
-    // The length is an upper bound (rich edit counts line ends its own way):
-    // the string takes exactly the characters copied.
-    std::vector<char> buffer((size_t)nLength + 1, '\0');
-    int nCopied = ::GetWindowTextA(m_hWnd, buffer.data(), nLength + 1);
+    // A rich edit counts characters, not the bytes of the process's text (a
+    // letter beyond ASCII takes up to three per UTF-16 unit), and gives
+    // nothing at all to a buffer too small: room for the longest form. The
+    // count copied is no sure length either (rich edit counts line ends its
+    // own way): the string ends where the copy does.
+    const size_t nSize = (size_t)nLength * 3 + 1;
+    std::vector<char> buffer(nSize, '\0');
+    int nCopied = ::GetWindowTextA(m_hWnd, buffer.data(), (int)nSize);
     if (nCopied <= 0)
         return CString();
-    if (nCopied > nLength)
-        nCopied = nLength;
-    return CString(buffer.data(), nCopied);
+    return CString(buffer.data(), (int)strnlen(buffer.data(), nSize - 1));
 }
 
 namespace {

@@ -453,7 +453,14 @@ TEST_F(EditComboTest, TextQueriesReturnExactlyTheTextsLength)
 {
     struct Case {
         const char* text;
-    } cases[] = {{""}, {"a"}, {"find me"}, {"a rather longer text with spaces at the end   "}};
+    } cases[] = {{""},
+                 {"a"},
+                 {"find me"},
+                 {"a rather longer text with spaces at the end   "},
+                 // Letters beyond ASCII: more bytes than characters.
+                 {"\xD0\x92\xD1\x81\xD1\x91 \xD1\x81\xD0\xBE\xD1\x85\xD1\x80\xD0\xB0\xD0\xBD\xD0\xB8\xD1\x82\xD1\x8C"},
+                 {"\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E"},
+                 {"caf\xC3\xA9 \xF0\x9F\x98\x80"}};
     for (const Case& c : cases) {
         pEdit->SetEditText(c.text);
         // Read back from the window, not the cache.
