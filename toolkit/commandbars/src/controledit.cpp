@@ -315,6 +315,30 @@ void CQXPEdit::FilterBarToolTip(UINT message, WPARAM wParam, LPARAM lParam)
     pContext->InternalRelease();
 }
 
+LRESULT CQXPEdit::InsertTypedChar(DWORD dwCodePoint)
+{
+    if (::GetWindowLongPtrA(m_hWnd, GWL_STYLE) & ES_READONLY)
+        return FALSE;
+    WCHAR units[2];
+    int nUnits = 0;
+    if (dwCodePoint >= 0x10000 && dwCodePoint <= 0x10FFFF) {
+        units[0] = (WCHAR)(0xD800 + ((dwCodePoint - 0x10000) >> 10));
+        units[1] = (WCHAR)(0xDC00 + ((dwCodePoint - 0x10000) & 0x3FF));
+        nUnits = 2;
+    } else if (dwCodePoint < 0xD800 || (dwCodePoint > 0xDFFF && dwCodePoint <= 0xFFFF)) {
+        units[0] = (WCHAR)dwCodePoint;
+        nUnits = 1;
+    }
+    char text[8] = "";
+    int nBytes = nUnits ? ::WideCharToMultiByte(CP_ACP, 0, units, nUnits, text, (int)sizeof(text) - 1, NULL, NULL) : 0;
+    if (nBytes <= 0)
+        return FALSE;
+    text[nBytes] = '\0';
+    // Undoable, as typing is.
+    ::SendMessageA(m_hWnd, EM_REPLACESEL, TRUE, (LPARAM)text);
+    return FALSE;
+}
+
 LRESULT CQXPEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     // The control's tooltip works over the text box: the bar's tooltip
@@ -326,6 +350,14 @@ LRESULT CQXPEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_CONTEXTMENU:
         // No system edit menu.
         return 0;
+    case WM_UNICHAR:
+        // A letter beyond ASCII, whole (the program's loop sends it so). The
+        // rich edit's ANSI class would take it through the keyboard's code
+        // page and show '?' for a letter outside it: it goes in as the
+        // process's text instead, as a paste of that one letter would.
+        if (m_bRichEdit && wParam != UNICODE_NOCHAR && wParam >= 0x80)
+            return InsertTypedChar((DWORD)wParam);
+        break;
     case WM_IME_STARTCOMPOSITION:
         m_bComposited = TRUE;
         break;
