@@ -12,6 +12,7 @@
 
 #include <richedit.h>
 
+#include <cstring>
 #include <vector>
 
 // ===========================================================================
@@ -188,15 +189,17 @@ CString CQXPEdit::GetEditWindowText() const
     int nLength = (int)::SendMessageA(m_hWnd, WM_GETTEXTLENGTH, 0, 0);
     if (nLength <= 0)
         return CString();
-    // The length is an upper bound (rich edit counts line ends its own way):
-    // the string takes exactly the characters copied.
-    std::vector<char> buffer((size_t)nLength + 1, '\0');
-    int nCopied = ::GetWindowTextA(m_hWnd, buffer.data(), nLength + 1);
+    // A rich edit counts characters, not the bytes of the process's text (a
+    // letter beyond ASCII takes up to three per UTF-16 unit), and gives
+    // nothing at all to a buffer too small: room for the longest form. The
+    // count copied is no sure length either (rich edit counts line ends its
+    // own way): the string ends where the copy does.
+    const size_t nSize = (size_t)nLength * 3 + 1;
+    std::vector<char> buffer(nSize, '\0');
+    int nCopied = ::GetWindowTextA(m_hWnd, buffer.data(), (int)nSize);
     if (nCopied <= 0)
         return CString();
-    if (nCopied > nLength)
-        nCopied = nLength;
-    return CString(buffer.data(), nCopied);
+    return CString(buffer.data(), (int)strnlen(buffer.data(), nSize - 1));
 }
 
 namespace {
@@ -312,6 +315,30 @@ void CQXPEdit::FilterBarToolTip(UINT message, WPARAM wParam, LPARAM lParam)
     pContext->InternalRelease();
 }
 
+LRESULT CQXPEdit::InsertTypedChar(DWORD dwCodePoint)
+{
+    if (::GetWindowLongPtrA(m_hWnd, GWL_STYLE) & ES_READONLY)
+        return FALSE;
+    WCHAR units[2];
+    int nUnits = 0;
+    if (dwCodePoint >= 0x10000 && dwCodePoint <= 0x10FFFF) {
+        units[0] = (WCHAR)(0xD800 + ((dwCodePoint - 0x10000) >> 10));
+        units[1] = (WCHAR)(0xDC00 + ((dwCodePoint - 0x10000) & 0x3FF));
+        nUnits = 2;
+    } else if (dwCodePoint < 0xD800 || (dwCodePoint > 0xDFFF && dwCodePoint <= 0xFFFF)) {
+        units[0] = (WCHAR)dwCodePoint;
+        nUnits = 1;
+    }
+    char text[8] = "";
+    int nBytes = nUnits ? ::WideCharToMultiByte(CP_ACP, 0, units, nUnits, text, (int)sizeof(text) - 1, NULL, NULL) : 0;
+    if (nBytes <= 0)
+        return FALSE;
+    text[nBytes] = '\0';
+    // Undoable, as typing is.
+    ::SendMessageA(m_hWnd, EM_REPLACESEL, TRUE, (LPARAM)text);
+    return FALSE;
+}
+
 LRESULT CQXPEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     // The control's tooltip works over the text box: the bar's tooltip
@@ -323,6 +350,14 @@ LRESULT CQXPEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_CONTEXTMENU:
         // No system edit menu.
         return 0;
+    case WM_UNICHAR:
+        // A letter beyond ASCII, whole (the program's loop sends it so). The
+        // rich edit's ANSI class would take it through the keyboard's code
+        // page and show '?' for a letter outside it: it goes in as the
+        // process's text instead, as a paste of that one letter would.
+        if (m_bRichEdit && wParam != UNICODE_NOCHAR && wParam >= 0x80)
+            return InsertTypedChar((DWORD)wParam);
+        break;
     case WM_IME_STARTCOMPOSITION:
         m_bComposited = TRUE;
         break;

@@ -924,7 +924,11 @@ int CQXPPopupBar::TrackPopup(CWnd* pSite, int x, int y, BOOL bReturnCmd, int nDi
     BOOL bChosen = FALSE;
     while (m_bTracking && ::IsWindow(hWnd)) {
         MSG msg;
-        if (!::GetMessageA(&msg, NULL, 0, 0)) {
+        // Fetched in the wide form, as the program's own loop does: a letter
+        // typed into a box of the menu beyond ASCII would come through the
+        // keyboard's code page as '?' in the ANSI form. Every other message
+        // is the same in both.
+        if (!::GetMessageW(&msg, NULL, 0, 0)) {
             ::PostQuitMessage((int)msg.wParam);
             break;
         }
@@ -933,10 +937,13 @@ int CQXPPopupBar::TrackPopup(CWnd* pSite, int x, int y, BOOL bReturnCmd, int nDi
             // closed the popup): it belongs to the caller's loop. Paint
             // requests come again by themselves.
             if (msg.message != WM_PAINT)
-                ::PostMessageA(msg.hwnd, msg.message, msg.wParam, msg.lParam);
+                ::PostMessageW(msg.hwnd, msg.message, msg.wParam, msg.lParam);
             break;
         }
         if (msg.message == WM_KICKIDLE)
+            continue;
+        // A letter beyond ASCII goes to its window whole.
+        if (AfxDispatchWideChar(&msg))
             continue;
         // A box of the menu with the focus (the edit of an edit control)
         // types the keys; Enter and Esc stay the menu's.

@@ -738,7 +738,7 @@ TEST_F(CustomizeSheetTest, ARightClickOnABarOpensTheSheetsContextMenu)
 // The customize menu opens again after a command chosen by its access key;
 // its Name box takes a click and the keyboard: the typed name renames the
 // button when Enter is pressed and when the box is left by a click
-// elsewhere, and the sheet stays open.
+// elsewhere, in any script, and the sheet stays open.
 TEST_F(CustomizeSheetTest, TheNameBoxOfTheContextMenuRenamesAButton)
 {
     // How the box is left once the name is typed.
@@ -753,6 +753,10 @@ TEST_F(CustomizeSheetTest, TheNameBoxOfTheContextMenuRenamesAButton)
     } cases[] = {
         {byEnter, L"Keep", "Keep"},
         {byClickOnTheSheet, L"Away", "Away"},
+        // Letters beyond ASCII are typed whole, never as '?'.
+        {byEnter, L"\u0412\u0441\u0451 \u0441\u043E\u0445\u0440\u0430\u043D\u0438\u0442\u044C",
+         "\xD0\x92\xD1\x81\xD1\x91 \xD1\x81\xD0\xBE\xD1\x85\xD1\x80\xD0\xB0\xD0\xBD\xD0\xB8\xD1\x82\xD1\x8C"},
+        {byClickOnTheSheet, L"\u4FDD\u5B58 caf\u00E9", "\xE4\xBF\x9D\xE5\xAD\x98 caf\xC3\xA9"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pszCaption);

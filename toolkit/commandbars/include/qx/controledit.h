@@ -101,6 +101,9 @@ protected:
     // Shows a message of the window to the tooltip context of the bar the
     // box stands on (nothing for a bar without one).
     void FilterBarToolTip(UINT message, WPARAM wParam, LPARAM lParam);
+    // A typed character (a code point beyond ASCII) put into the rich edit
+    // in place of the selection; nothing in a read-only box.
+    LRESULT InsertTypedChar(DWORD dwCodePoint);
     BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
     void PostNcDestroy() override {}
     afx_msg void OnEditCut();

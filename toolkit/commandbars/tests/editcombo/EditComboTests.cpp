@@ -21,6 +21,7 @@
 #include <qmtest/icons.h>
 #include <qmtest/mouse.h>
 #include <qmtest/popupbar.h>
+#include <qmtest/qmatedriver.h>
 #include <qmtest/pump.h>
 #include <qmtest/screenshot.h>
 
@@ -47,6 +48,24 @@ void PressKey(WORD vk)
     ::SendInput(2, in, sizeof(INPUT));
     // The press travels through the hooks and the window.
     EXPECT_TRUE(qmtest::PumpUntilInputHandled()) << "the key was handled";
+}
+
+// Handles messages through the program's own loop (which hands typed
+// characters beyond ASCII on whole) until pred holds; false when the time
+// ran out first.
+bool PumpLikeTheProgramUntil(const std::function<bool()>& pred, DWORD dwTimeoutMs = 5000)
+{
+    DWORD dwStart = ::GetTickCount();
+    for (;;) {
+        MSG msg;
+        while (::PeekMessageA(&msg, NULL, 0, 0, PM_NOREMOVE) && msg.message != WM_QUIT)
+            AfxPumpMessage();
+        if (pred())
+            return true;
+        if (::GetTickCount() - dwStart > dwTimeoutMs)
+            return false;
+        ::MsgWaitForMultipleObjects(0, NULL, FALSE, 10, QS_ALLINPUT);
+    }
 }
 
 void TypeText(const char* psz)
@@ -339,6 +358,34 @@ TEST_F(EditComboTest, TypingNotifiesTheFrameAndEnterExecutesWithTheText)
     EXPECT_STREQ("12", pEdit->GetEditText().GetString());
 }
 
+// Letters of any script typed into the box are what the box holds and what
+// the frame reads (the process speaks UTF-8): never question marks.
+TEST_F(EditComboTest, LettersOfEveryScriptAreTypedIntoTheBox)
+{
+    HWND hWndEdit = pEdit->GetEditCtrl()->GetSafeHwnd();
+    ClickBar(pEdit->GetRect().CenterPoint());
+    ASSERT_TRUE(PumpUntil([&] { return ::GetFocus() == hWndEdit; }));
+    const struct {
+        const wchar_t* typed;
+        const char* utf8;
+    } cases[] = {
+        {L"\u0412\u0441\u0451", "\xD0\x92\xD1\x81\xD1\x91"}, // Cyrillic
+        {L"\u65E5\u672C", "\xE6\x97\xA5\xE6\x9C\xAC"},         // CJK
+        {L"a\u00E9\u03A9", "a\xC3\xA9\xCE\xA9"},                  // Latin-1 and Greek
+    };
+    for (const auto& c : cases) {
+        pEdit->SetEditText("");
+        PumpPending();
+        ::SendMessageA(hWndEdit, EM_SETSEL, 0, -1);
+        qmtest::TypeText(c.typed);
+        EXPECT_TRUE(PumpLikeTheProgramUntil([&] { return pEdit->GetEditText() == c.utf8; }))
+            << "typed " << c.utf8 << ", the box holds " << pEdit->GetEditText().GetString();
+    }
+    PressKey(VK_RETURN);
+    ASSERT_TRUE(PumpUntil([&] { return !frame.commands.empty(); }));
+    EXPECT_STREQ(cases[2].utf8, frame.textAtCommand[0].GetString()) << "the handler reads the typed text";
+}
+
 TEST_F(EditComboTest, EscRestoresTheTextOfTheFocusAndTheHintComesBack)
 {
     pEdit->SetEditHint("Find text");
@@ -453,7 +500,14 @@ TEST_F(EditComboTest, TextQueriesReturnExactlyTheTextsLength)
 {
     struct Case {
         const char* text;
-    } cases[] = {{""}, {"a"}, {"find me"}, {"a rather longer text with spaces at the end   "}};
+    } cases[] = {{""},
+                 {"a"},
+                 {"find me"},
+                 {"a rather longer text with spaces at the end   "},
+                 // Letters beyond ASCII: more bytes than characters.
+                 {"\xD0\x92\xD1\x81\xD1\x91 \xD1\x81\xD0\xBE\xD1\x85\xD1\x80\xD0\xB0\xD0\xBD\xD0\xB8\xD1\x82\xD1\x8C"},
+                 {"\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E"},
+                 {"caf\xC3\xA9 \xF0\x9F\x98\x80"}};
     for (const Case& c : cases) {
         pEdit->SetEditText(c.text);
         // Read back from the window, not the cache.

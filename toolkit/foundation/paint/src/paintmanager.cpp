@@ -24,8 +24,13 @@ CSize TextSize(CDC* pDC, const CString& str)
 {
     SIZE sz = {0, 0};
     HDC hdc = pDC->GetSafeHdc();
-    if (!str.IsEmpty())
-        ::GetTextExtentPoint32A(hdc, str.GetString(), str.GetLength(), &sz);
+    // Measured as the text is drawn (DrawText reads the program's code
+    // page); the ANSI measure reads it in the font's character set, where a
+    // letter beyond ASCII counts as two or three.
+    if (!str.IsEmpty()) {
+        CStringW wide = fx::ToWide(str.GetString(), CP_ACP, str.GetLength());
+        ::GetTextExtentPoint32W(hdc, wide.GetString(), wide.GetLength(), &sz);
+    }
     TEXTMETRICA tm;
     if (::GetTextMetricsA(hdc, &tm))
         sz.cy = tm.tmHeight;
@@ -49,7 +54,8 @@ void DrawVerticalText(CDC* pDC, int x, int y, const CString& str)
     HDC hdc = pDC->GetSafeHdc();
     UINT nOldAlign = ::SetTextAlign(hdc, TA_TOP | TA_LEFT | TA_NOUPDATECP);
     int nOldMode = ::SetBkMode(hdc, TRANSPARENT);
-    ::TextOutA(hdc, x, y, str.GetString(), str.GetLength());
+    CStringW wide = fx::ToWide(str.GetString(), CP_ACP, str.GetLength());
+    ::TextOutW(hdc, x, y, wide.GetString(), wide.GetLength());
     ::SetBkMode(hdc, nOldMode);
     ::SetTextAlign(hdc, nOldAlign);
 }

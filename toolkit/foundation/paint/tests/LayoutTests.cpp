@@ -82,6 +82,32 @@ TEST_F(LayoutTest, ToolbarControlsMeasureByTypeStyleAndCaption)
     }
 }
 
+// A caption beyond ASCII (the program's text is UTF-8) measures as wide as
+// it is drawn, on a toolbar and in a menu: no gap after it, no cut-off.
+TEST_F(LayoutTest, CaptionsInEveryScriptMeasureAsWideAsTheyAreDrawn)
+{
+    // The drawn width: the caption as the system draws the program's text.
+    auto Drawn = [&](const char* text) {
+        CStringW wide = fx::ToWide(text);
+        HDC hdc = mem.dc()->GetSafeHdc();
+        HGDIOBJ hOld = ::SelectObject(hdc, theme->m_fontRegular.GetSafeHandle());
+        RECT rc = {0, 0, 0, 0};
+        ::DrawTextW(hdc, wide.GetString(), wide.GetLength(), &rc, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+        ::SelectObject(hdc, hOld);
+        return (int)(rc.right - rc.left);
+    };
+    const char* captions[] = {
+        "Save",
+        "\xD0\xA1\xD0\xBE\xD1\x85\xD1\x80\xD0\xB0\xD0\xBD\xD0\xB8\xD1\x82\xD1\x8C", // Cyrillic
+        "\xE4\xBF\x9D\xE5\xAD\x98",                                                 // CJK
+        "Caf\xC3\xA9 \xC3\xBC\xC3\xB1",                                                  // Latin-1 letters
+    };
+    for (const char* caption : captions) {
+        TestControl c = Make(qxpControlButton, caption, qxpButtonCaption, TRUE, TRUE);
+        EXPECT_EQ(Drawn(caption) + 8, Measure(c).cx) << caption;
+    }
+}
+
 TEST_F(LayoutTest, MenuBarPopupsMeasureTheirArrowToo)
 {
     bar.nType = qxpBarTypeMenuBar;
