@@ -57,13 +57,16 @@ bool OptionFileText(const std::string& bytes, std::string& text)
 }
 
 // Tidy keeps "no limit" (a wrap margin of 0 in its files) as the largest
-// number.
+// number. Only the wrap margin: in any other option that number is itself,
+// an indent of two thousand million spaces.
 const unsigned long kTidyNoLimit = 0x7FFFFFFF;
+
+bool IsNoLimit(TidyOptionId id, unsigned long n) { return id == TidyWrapLen && n == kTidyNoLimit; }
 
 long IntValue(TidyDoc doc, TidyOptionId id)
 {
     unsigned long n = tidyOptGetInt(doc, id);
-    return n == kTidyNoLimit ? 0 : (long)n;
+    return IsNoLimit(id, n) ? 0 : (long)n;
 }
 
 // The value as the option file writes it: the chosen pick, the number, or
@@ -280,7 +283,7 @@ BOOL CheckTidyOptionBounds(TidyDoc doc, CString& strError)
         while (kNumberBounds[i].name != NULL && strcmp(kNumberBounds[i].name, pszName) != 0)
             ++i;
         const unsigned long nValue = tidyOptGetInt(doc, tidyOptGetId(opt));
-        const long n = nValue == kTidyNoLimit ? 0 : (long)nValue;
+        const long n = IsNoLimit(tidyOptGetId(opt), nValue) ? 0 : (long)nValue;
         if (nValue > (unsigned long)LONG_MAX || n < kNumberBounds[i].nMin || n > kNumberBounds[i].nMax) {
             strError.Format("The option \"%s\" is %lu; it must be from %ld to %ld.", pszName, nValue,
                             kNumberBounds[i].nMin, kNumberBounds[i].nMax);

@@ -393,7 +393,12 @@ TEST(TidyOptions, RunsAndPagesKeepTheBounds)
         {"indent of ten million", "indent-spaces", "10000000", false},
         {"indent just past", "indent-spaces", "101", false},
         {"tab size past", "tab-size", "5000", false},
+        // Tidy's own "no limit" of the wrap margin is no such thing elsewhere.
+        {"indent of the largest number", "indent-spaces", "2147483647", false},
+        {"tab size of the largest number", "tab-size", "2147483647", false},
+        {"errors of the largest number", "show-errors", "2147483647", false},
         {"wrap off", "wrap", "0", true},
+        {"wrap at the largest number", "wrap", "2147483647", true},
         {"wrap past", "wrap", "100001", false},
         {"errors past", "show-errors", "2000000", false},
         {"tags within", "new-blocklevel-tags", DeclaredTags(TIDY_DECLARED_TAGS_MAX), true},
@@ -409,6 +414,14 @@ TEST(TidyOptions, RunsAndPagesKeepTheBounds)
             EXPECT_TRUE(run.output.empty());
             EXPECT_NE(run.report.find(c.option), std::string::npos) << run.report;
             EXPECT_NE(run.report.find("left as it was"), std::string::npos) << run.report;
+        }
+        // The page shows the number the file holds (the wrap margin's "no
+        // limit" as 0), so that Apply says what is past its bounds.
+        if (c.value.find_first_not_of("0123456789") == std::string::npos) {
+            const CTidyOptionInfo* pShown = Find(ReadTidyOptions(file.c_str()), c.option);
+            ASSERT_TRUE(pShown != nullptr);
+            EXPECT_EQ(pShown->nValue, c.value == "2147483647" && std::string(c.option) == "wrap" ? 0L
+                                                                                                   : std::stol(c.value));
         }
         const std::string other = temp.Path("written.tidy");
         CString error;
