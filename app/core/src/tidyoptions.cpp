@@ -163,6 +163,29 @@ bool IsUtf8Text(const CString& text)
            ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.GetString(), text.GetLength(), NULL, 0) > 0;
 }
 
+// Tidy's reader keeps this many characters of a text value and drops the
+// rest of the line unannounced. (Lists are read a name at a time.)
+const int kTidyTextMax = 8190;
+const char* const kListOptions[] = {"new-blocklevel-tags", "new-inline-tags", "new-empty-tags", "new-pre-tags",
+                                    "new-custom-tags", "mute", "priority-attributes"};
+
+bool IsListOption(const CString& name)
+{
+    for (const char* pszList : kListOptions)
+        if (name.CompareNoCase(pszList) == 0)
+            return true;
+    return false;
+}
+
+// The characters of UTF-8 text (bytes that do not continue one).
+int CountCharacters(const std::string& text)
+{
+    int n = 0;
+    for (char c : text)
+        n += ((unsigned char)c & 0xC0) != 0x80 ? 1 : 0;
+    return n;
+}
+
 bool IsAscii(const CString& text)
 {
     for (int i = 0; i < text.GetLength(); ++i)
@@ -427,8 +450,9 @@ std::vector<CTidyOptionInfo> ReadTidyOptions(LPCSTR lpszFile)
         for (auto it = fileSettings.rbegin(); it != fileSettings.rend(); ++it) {
             if (it->name != name)
                 continue;
+            // Tidy has a plain text whole, unless it is longer than it reads.
             const std::string value = TextValue(it->value);
-            if (IsAscii(CString(value.c_str())))
+            if (IsAscii(CString(value.c_str())) && (CountCharacters(value) <= kTidyTextMax || IsListOption(name)))
                 return false;
             text = CString(value.c_str(), (int)value.size());
             return true;
@@ -519,6 +543,18 @@ BOOL WriteTidyOptions(LPCSTR lpszFile, const std::vector<std::pair<CString, CStr
         // letters beyond ASCII as they are; Tidy judges any other value.
         const bool bText = opt != NULL && (v.first == kDoctype || (tidyOptGetType(opt) == TidyString &&
                                                                    tidyOptGetPickList(opt) == NULL));
+        if (bText && !IsListOption(v.first)) {
+            std::string text(value.GetString(), value.GetLength());
+            if (v.first == kDoctype && text.size() >= 2 && text.front() == '"' && text.back() == '"')
+                text = text.substr(1, text.size() - 2);
+            const int nCharacters = CountCharacters(text);
+            if (nCharacters > kTidyTextMax) {
+                strError.Format("The value of the option \"%s\" is %d characters long; HTML Tidy reads at most %d.",
+                                v.first.GetString(), nCharacters, kTidyTextMax);
+                bOk = FALSE;
+                break;
+            }
+        }
         if (bText && !IsAscii(value)) {
             CStandIn standIn = {StandInToken(standIns.size()), std::string(value.GetString(), value.GetLength())};
             const bool bQuoted = v.first == kDoctype && value.GetLength() >= 2 && value[0] == '"' &&

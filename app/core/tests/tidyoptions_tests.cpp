@@ -279,6 +279,14 @@ TEST(TidyOptions, ShippedFilesRoundTrip)
 
 namespace {
 
+std::string Repeated(const std::string& piece, int n)
+{
+    std::string text;
+    for (int i = 0; i < n; ++i)
+        text += piece;
+    return text;
+}
+
 // Values with letters beyond ASCII come back byte for byte; text that is
 // not UTF-8 is refused before anything is written (Tidy's writer crashes on
 // it).
@@ -300,6 +308,11 @@ TEST(TidyOptions, ValuesBeyondAsciiRoundTripAndInvalidTextIsRefused)
         {"doctype not UTF-8", "doctype", "\"-//\xFF\xFE//DTD//EN\"", false},
         {"cut sequence", "alt-text", "caf\xC3", false},
         {"lone continuation byte", "alt-text", "\x80x", false},
+        // Tidy reads 8190 characters of a text and drops the rest unannounced.
+        {"8190 letters", "alt-text", std::string(8190, 'a'), true},
+        {"10,000 letters", "alt-text", std::string(10000, 'a'), false},
+        {"10,000 Greek letters", "alt-text", Repeated("\xCE\xB1", 10000), false},
+        {"own doctype of 10,000 letters", "doctype", "\"" + std::string(10000, 'x') + "\"", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -322,6 +335,17 @@ TEST(TidyOptions, ValuesBeyondAsciiRoundTripAndInvalidTextIsRefused)
         ASSERT_TRUE(WriteTidyOptions(file.c_str(), PageValues(options), error)) << (LPCSTR)error;
         EXPECT_EQ(ReadBytes(file), before);
     }
+    // A file that holds a text longer than Tidy reads shows it whole, and the
+    // page's values written back are refused: the file keeps it.
+    const std::string longText = "alt-text: " + std::string(10000, 'b') + "\n";
+    WriteBytes(file, longText);
+    const std::vector<CTidyOptionInfo> options = ReadTidyOptions(file.c_str());
+    ASSERT_TRUE(Find(options, "alt-text"));
+    EXPECT_EQ(std::string(Find(options, "alt-text")->value), std::string(10000, 'b'));
+    CString error;
+    EXPECT_FALSE(WriteTidyOptions(file.c_str(), PageValues(options), error));
+    EXPECT_NE(std::string(error).find("alt-text"), std::string::npos) << (LPCSTR)error;
+    EXPECT_EQ(ReadBytes(file), longText);
 }
 
 // A file that cannot be replaced is reported and left exactly as it was: a
