@@ -316,6 +316,29 @@ BOOL CheckTidyOptionBounds(TidyDoc doc, CString& strError)
     return TRUE;
 }
 
+BOOL CheckTidyNumberText(LPCSTR lpszOption, LPCSTR lpszText, CString& strError)
+{
+    strError.Empty();
+    const char* pszName = lpszOption != NULL ? lpszOption : "";
+    size_t i = 0;
+    while (kNumberBounds[i].name != NULL && _stricmp(kNumberBounds[i].name, pszName) != 0)
+        ++i;
+    CString text(lpszText != NULL ? lpszText : "");
+    text.Trim(" \t");
+    bool bNumber = !text.IsEmpty() && text.GetLength() <= 10;
+    long long n = 0;
+    for (int k = 0; bNumber && k < text.GetLength(); ++k) {
+        bNumber = text[k] >= '0' && text[k] <= '9';
+        n = n * 10 + (text[k] - '0');
+    }
+    if (bNumber && n >= kNumberBounds[i].nMin && n <= kNumberBounds[i].nMax)
+        return TRUE;
+    strError.Format("The option \"%s\" takes a whole number from %ld to %ld; \"%s\" is not one. The option keeps its "
+                    "value.",
+                    pszName, kNumberBounds[i].nMin, kNumberBounds[i].nMax, lpszText != NULL ? lpszText : "");
+    return FALSE;
+}
+
 BOOL CheckTidyFileBounds(LPCSTR lpszFile, CString& strError)
 {
     strError.Empty();

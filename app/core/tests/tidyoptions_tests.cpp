@@ -457,4 +457,30 @@ TEST(TidyOptions, RunsAndPagesKeepTheBounds)
     }
 }
 
+// A number typed on a page: a whole number within the option's range, or
+// refused with the range.
+TEST(TidyOptions, TypedNumbersAreWholeNumbersWithinTheirRange)
+{
+    const struct {
+        const char* option;
+        const char* text;
+        bool accepted;
+    } cases[] = {
+        {"indent-spaces", "4", true},       {"indent-spaces", " 12 ", true},   {"indent-spaces", "100", true},
+        {"indent-spaces", "101", false},    {"indent-spaces", "abc", false},   {"indent-spaces", "", false},
+        {"indent-spaces", "-5", false},     {"indent-spaces", "12x", false},   {"indent-spaces", "1 2", false},
+        {"wrap", "0", true},                {"wrap", "100000", true},          {"wrap", "99999999999", false},
+        {"tab-size", "\xD9\xA3", false}, // an Arabic-Indic three
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.option) + " = '" + c.text + "'");
+        CString error;
+        EXPECT_EQ(CheckTidyNumberText(c.option, c.text, error), c.accepted ? TRUE : FALSE);
+        EXPECT_EQ(error.IsEmpty(), c.accepted) << (LPCSTR)error;
+        if (!c.accepted) {
+            EXPECT_NE(std::string(error).find(c.option), std::string::npos) << (LPCSTR)error;
+        }
+    }
+}
+
 } // namespace
