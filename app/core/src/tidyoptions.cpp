@@ -467,6 +467,18 @@ std::vector<CTidyOptionInfo> ReadTidyOptions(LPCSTR lpszFile)
         for (const CFileSetting& setting : fileSettings)
             setInFile.insert(setting.name);
     }
+    // A number or switch the file sets is what its own line gives: Tidy
+    // works some out from others while loading (no indent: an indent of 0
+    // spaces, whatever the file asks), and writing that back would lose the
+    // file's own.
+    TidyDocument own;
+    tidySetErrorBuffer(own.doc, &errors);
+    for (const CFileSetting& setting : fileSettings) {
+        TidyOption opt = tidyGetOptionByName(own.doc, setting.name);
+        if (opt != NULL && tidyOptGetPickList(opt) == NULL &&
+            (tidyOptGetType(opt) == TidyInteger || tidyOptGetType(opt) == TidyBoolean))
+            tidyOptParseValue(own.doc, setting.name, setting.value.c_str());
+    }
     // A text beyond ASCII the file sets (the last line that sets it wins):
     // taken from its bytes, as Tidy does not read it whole.
     auto ownText = [&](const CString& name, CString& text) {
@@ -508,6 +520,9 @@ std::vector<CTidyOptionInfo> ReadTidyOptions(LPCSTR lpszFile)
         // for the doctype's current pick, so the text is asked for itself.)
         const bool bDoctype = info.name == kDoctype && modeOpt != NULL;
         TidyDoc source = bDoctype || !bNamesKnown || setInFile.count(info.name) != 0 ? tidy.doc : defaults.doc;
+        if (source == tidy.doc && !bDoctype && bNamesKnown && info.picks.empty() &&
+            (info.nKind == TIDY_OPTION_INTEGER || info.nKind == TIDY_OPTION_BOOLEAN))
+            source = own.doc;
         if (bDoctype) {
             CString mode = ValueText(tidy.doc, modeOpt);
             ctmbstr pszOwn = mode == "user" ? tidyOptGetValue(tidy.doc, id) : NULL;

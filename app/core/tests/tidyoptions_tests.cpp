@@ -248,6 +248,19 @@ TEST(TidyOptions, ValuesTidyDerivesAreNotWrittenBack)
     EXPECT_EQ(text.find("output-xml"), std::string::npos) << text;
     EXPECT_NE(text.find("output-xhtml: yes"), std::string::npos) << text;
     EXPECT_NE(std::string(Find(ReadTidyOptions(file.c_str()), "indent-spaces")->value), "0") << text;
+    // A number the file sets itself is its own, even where Tidy works out
+    // another (an indent of 4 spaces with indent off): shown and written
+    // back as the file has it.
+    for (const char* own : {"indent-spaces: 4\n", "indent: no\nindent-spaces: 4\n"}) {
+        SCOPED_TRACE(own);
+        WriteBytes(file, own);
+        options = ReadTidyOptions(file.c_str());
+        EXPECT_EQ(std::string(Find(options, "indent-spaces")->value), "4");
+        EXPECT_EQ(Find(options, "indent-spaces")->nValue, 4);
+        ASSERT_TRUE(WriteTidyOptions(file.c_str(), PageValues(options), error)) << (LPCSTR)error;
+        text = ReadBytes(file);
+        EXPECT_NE(text.find("indent-spaces: 4"), std::string::npos) << text;
+    }
 }
 
 } // namespace
