@@ -611,6 +611,50 @@ TEST_F(OptionsTest, TidyGridShiftTabFromOkReturnsToTheValueEdit)
     ASSERT_TRUE(Close());
 }
 
+// A number typed into a number row that is none, or past the option's
+// range, is refused where it is typed, with the reason, and the row keeps
+// its number (the grid made letters 0, and a run of digits its largest
+// number). A number within the range is taken and written.
+TEST_F(OptionsTest, TidyGridRefusesATypedNumberThatIsNoneOrPastItsRange)
+{
+    ASSERT_TRUE(Start());
+    TidyGrid g;
+    const int row = OpenTidyAtRow(g, "indent-spaces");
+    ASSERT_GT(row, 0);
+    ASSERT_TRUE(qmtest::WaitUntil([&] { return g.Edit() != nullptr; }, 5000)) << "no in-place edit";
+    const std::string before = qmtest::WindowTextOf(g.Edit());
+    const struct {
+        const wchar_t* typed;
+        const char* shown; // nullptr: refused, the old number stays
+    } cases[] = {
+        {L"abc", nullptr}, {L"12x", nullptr}, {L"-3", nullptr}, {L"101", nullptr}, {L"99999999999", nullptr},
+        {L"7", "7"},
+    };
+    std::string expected = before;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.typed, c.typed + wcslen(c.typed)));
+        ASSERT_TRUE(g.Select(row));
+        // Typed on the row: the edit takes the keys in place of its text;
+        // Enter ends the edit.
+        qmtest::TypeText(std::wstring(c.typed) + L"\n");
+        if (!c.shown) {
+            const std::string message = TakeMessage();
+            EXPECT_NE(message.find("indent-spaces"), std::string::npos) << message;
+            EXPECT_NE(message.find("from 0 to 100"), std::string::npos) << message;
+        } else {
+            expected = c.shown;
+        }
+        ASSERT_TRUE(g.Select(row));
+        HWND edit = nullptr;
+        ASSERT_TRUE(qmtest::WaitUntil([&] { return (edit = g.Edit()) != nullptr; }, 5000));
+        EXPECT_EQ(expected, qmtest::WindowTextOf(edit));
+    }
+    ASSERT_TRUE(PressButton(g.sheet, PSBTN_OK));
+    const std::string text = qmtest::ReadWholeFile(UserFolder("Tidy\\html_clean.tidy"));
+    EXPECT_NE(text.find("indent-spaces: 7"), std::string::npos) << text;
+    ASSERT_TRUE(Close());
+}
+
 // A value with choices: its drop-down button pressed and released off it
 // opens nothing; clicked, it opens the list under the row; with the sheet
 // moved so that the row sits at the bottom of the screen, above it.

@@ -79,6 +79,9 @@ BOOL WriteTidyOptions(LPCSTR lpszFile, const std::vector<std::pair<CString, CStr
 // FALSE with the reason in strError for the first one past them.
 enum { TIDY_DECLARED_TAGS_MAX = 1000 };
 BOOL CheckTidyFileBounds(LPCSTR lpszFile, CString& strError);
+// A number option's text as typed on a page: a whole number (blanks around
+// it allowed) within the option's range. FALSE with the reason in strError.
+BOOL CheckTidyNumberText(LPCSTR lpszOption, LPCSTR lpszText, CString& strError);
 struct _TidyDoc; // tidy.h's handle of a document, as tidy.h declares it
 typedef const struct _TidyDoc* TidyDoc;
 BOOL CheckTidyOptionBounds(TidyDoc doc, CString& strError);

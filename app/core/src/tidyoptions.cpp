@@ -57,13 +57,16 @@ bool OptionFileText(const std::string& bytes, std::string& text)
 }
 
 // Tidy keeps "no limit" (a wrap margin of 0 in its files) as the largest
-// number.
+// number. Only the wrap margin: in any other option that number is itself,
+// an indent of two thousand million spaces.
 const unsigned long kTidyNoLimit = 0x7FFFFFFF;
+
+bool IsNoLimit(TidyOptionId id, unsigned long n) { return id == TidyWrapLen && n == kTidyNoLimit; }
 
 long IntValue(TidyDoc doc, TidyOptionId id)
 {
     unsigned long n = tidyOptGetInt(doc, id);
-    return n == kTidyNoLimit ? 0 : (long)n;
+    return IsNoLimit(id, n) ? 0 : (long)n;
 }
 
 // The value as the option file writes it: the chosen pick, the number, or
@@ -158,6 +161,29 @@ bool IsUtf8Text(const CString& text)
 {
     return text.IsEmpty() ||
            ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.GetString(), text.GetLength(), NULL, 0) > 0;
+}
+
+// Tidy's reader keeps this many characters of a text value and drops the
+// rest of the line unannounced. (Lists are read a name at a time.)
+const int kTidyTextMax = 8190;
+const char* const kListOptions[] = {"new-blocklevel-tags", "new-inline-tags", "new-empty-tags", "new-pre-tags",
+                                    "new-custom-tags", "mute", "priority-attributes"};
+
+bool IsListOption(const CString& name)
+{
+    for (const char* pszList : kListOptions)
+        if (name.CompareNoCase(pszList) == 0)
+            return true;
+    return false;
+}
+
+// The characters of UTF-8 text (bytes that do not continue one).
+int CountCharacters(const std::string& text)
+{
+    int n = 0;
+    for (char c : text)
+        n += ((unsigned char)c & 0xC0) != 0x80 ? 1 : 0;
+    return n;
 }
 
 bool IsAscii(const CString& text)
@@ -280,7 +306,7 @@ BOOL CheckTidyOptionBounds(TidyDoc doc, CString& strError)
         while (kNumberBounds[i].name != NULL && strcmp(kNumberBounds[i].name, pszName) != 0)
             ++i;
         const unsigned long nValue = tidyOptGetInt(doc, tidyOptGetId(opt));
-        const long n = nValue == kTidyNoLimit ? 0 : (long)nValue;
+        const long n = IsNoLimit(tidyOptGetId(opt), nValue) ? 0 : (long)nValue;
         if (nValue > (unsigned long)LONG_MAX || n < kNumberBounds[i].nMin || n > kNumberBounds[i].nMax) {
             strError.Format("The option \"%s\" is %lu; it must be from %ld to %ld.", pszName, nValue,
                             kNumberBounds[i].nMin, kNumberBounds[i].nMax);
@@ -288,6 +314,29 @@ BOOL CheckTidyOptionBounds(TidyDoc doc, CString& strError)
         }
     }
     return TRUE;
+}
+
+BOOL CheckTidyNumberText(LPCSTR lpszOption, LPCSTR lpszText, CString& strError)
+{
+    strError.Empty();
+    const char* pszName = lpszOption != NULL ? lpszOption : "";
+    size_t i = 0;
+    while (kNumberBounds[i].name != NULL && _stricmp(kNumberBounds[i].name, pszName) != 0)
+        ++i;
+    CString text(lpszText != NULL ? lpszText : "");
+    text.Trim(" \t");
+    bool bNumber = !text.IsEmpty() && text.GetLength() <= 10;
+    long long n = 0;
+    for (int k = 0; bNumber && k < text.GetLength(); ++k) {
+        bNumber = text[k] >= '0' && text[k] <= '9';
+        n = n * 10 + (text[k] - '0');
+    }
+    if (bNumber && n >= kNumberBounds[i].nMin && n <= kNumberBounds[i].nMax)
+        return TRUE;
+    strError.Format("The option \"%s\" takes a whole number from %ld to %ld; \"%s\" is not one. The option keeps its "
+                    "value.",
+                    pszName, kNumberBounds[i].nMin, kNumberBounds[i].nMax, lpszText != NULL ? lpszText : "");
+    return FALSE;
 }
 
 BOOL CheckTidyFileBounds(LPCSTR lpszFile, CString& strError)
@@ -418,14 +467,27 @@ std::vector<CTidyOptionInfo> ReadTidyOptions(LPCSTR lpszFile)
         for (const CFileSetting& setting : fileSettings)
             setInFile.insert(setting.name);
     }
+    // A number or switch the file sets is what its own line gives: Tidy
+    // works some out from others while loading (no indent: an indent of 0
+    // spaces, whatever the file asks), and writing that back would lose the
+    // file's own.
+    TidyDocument own;
+    tidySetErrorBuffer(own.doc, &errors);
+    for (const CFileSetting& setting : fileSettings) {
+        TidyOption opt = tidyGetOptionByName(own.doc, setting.name);
+        if (opt != NULL && tidyOptGetPickList(opt) == NULL &&
+            (tidyOptGetType(opt) == TidyInteger || tidyOptGetType(opt) == TidyBoolean))
+            tidyOptParseValue(own.doc, setting.name, setting.value.c_str());
+    }
     // A text beyond ASCII the file sets (the last line that sets it wins):
     // taken from its bytes, as Tidy does not read it whole.
     auto ownText = [&](const CString& name, CString& text) {
         for (auto it = fileSettings.rbegin(); it != fileSettings.rend(); ++it) {
             if (it->name != name)
                 continue;
+            // Tidy has a plain text whole, unless it is longer than it reads.
             const std::string value = TextValue(it->value);
-            if (IsAscii(CString(value.c_str())))
+            if (IsAscii(CString(value.c_str())) && (CountCharacters(value) <= kTidyTextMax || IsListOption(name)))
                 return false;
             text = CString(value.c_str(), (int)value.size());
             return true;
@@ -458,6 +520,9 @@ std::vector<CTidyOptionInfo> ReadTidyOptions(LPCSTR lpszFile)
         // for the doctype's current pick, so the text is asked for itself.)
         const bool bDoctype = info.name == kDoctype && modeOpt != NULL;
         TidyDoc source = bDoctype || !bNamesKnown || setInFile.count(info.name) != 0 ? tidy.doc : defaults.doc;
+        if (source == tidy.doc && !bDoctype && bNamesKnown && info.picks.empty() &&
+            (info.nKind == TIDY_OPTION_INTEGER || info.nKind == TIDY_OPTION_BOOLEAN))
+            source = own.doc;
         if (bDoctype) {
             CString mode = ValueText(tidy.doc, modeOpt);
             ctmbstr pszOwn = mode == "user" ? tidyOptGetValue(tidy.doc, id) : NULL;
@@ -516,6 +581,18 @@ BOOL WriteTidyOptions(LPCSTR lpszFile, const std::vector<std::pair<CString, CStr
         // letters beyond ASCII as they are; Tidy judges any other value.
         const bool bText = opt != NULL && (v.first == kDoctype || (tidyOptGetType(opt) == TidyString &&
                                                                    tidyOptGetPickList(opt) == NULL));
+        if (bText && !IsListOption(v.first)) {
+            std::string text(value.GetString(), value.GetLength());
+            if (v.first == kDoctype && text.size() >= 2 && text.front() == '"' && text.back() == '"')
+                text = text.substr(1, text.size() - 2);
+            const int nCharacters = CountCharacters(text);
+            if (nCharacters > kTidyTextMax) {
+                strError.Format("The value of the option \"%s\" is %d characters long; HTML Tidy reads at most %d.",
+                                v.first.GetString(), nCharacters, kTidyTextMax);
+                bOk = FALSE;
+                break;
+            }
+        }
         if (bText && !IsAscii(value)) {
             CStandIn standIn = {StandInToken(standIns.size()), std::string(value.GetString(), value.GetLength())};
             const bool bQuoted = v.first == kDoctype && value.GetLength() >= 2 && value[0] == '"' &&

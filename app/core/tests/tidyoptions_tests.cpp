@@ -248,6 +248,19 @@ TEST(TidyOptions, ValuesTidyDerivesAreNotWrittenBack)
     EXPECT_EQ(text.find("output-xml"), std::string::npos) << text;
     EXPECT_NE(text.find("output-xhtml: yes"), std::string::npos) << text;
     EXPECT_NE(std::string(Find(ReadTidyOptions(file.c_str()), "indent-spaces")->value), "0") << text;
+    // A number the file sets itself is its own, even where Tidy works out
+    // another (an indent of 4 spaces with indent off): shown and written
+    // back as the file has it.
+    for (const char* own : {"indent-spaces: 4\n", "indent: no\nindent-spaces: 4\n"}) {
+        SCOPED_TRACE(own);
+        WriteBytes(file, own);
+        options = ReadTidyOptions(file.c_str());
+        EXPECT_EQ(std::string(Find(options, "indent-spaces")->value), "4");
+        EXPECT_EQ(Find(options, "indent-spaces")->nValue, 4);
+        ASSERT_TRUE(WriteTidyOptions(file.c_str(), PageValues(options), error)) << (LPCSTR)error;
+        text = ReadBytes(file);
+        EXPECT_NE(text.find("indent-spaces: 4"), std::string::npos) << text;
+    }
 }
 
 } // namespace
@@ -279,6 +292,14 @@ TEST(TidyOptions, ShippedFilesRoundTrip)
 
 namespace {
 
+std::string Repeated(const std::string& piece, int n)
+{
+    std::string text;
+    for (int i = 0; i < n; ++i)
+        text += piece;
+    return text;
+}
+
 // Values with letters beyond ASCII come back byte for byte; text that is
 // not UTF-8 is refused before anything is written (Tidy's writer crashes on
 // it).
@@ -300,6 +321,11 @@ TEST(TidyOptions, ValuesBeyondAsciiRoundTripAndInvalidTextIsRefused)
         {"doctype not UTF-8", "doctype", "\"-//\xFF\xFE//DTD//EN\"", false},
         {"cut sequence", "alt-text", "caf\xC3", false},
         {"lone continuation byte", "alt-text", "\x80x", false},
+        // Tidy reads 8190 characters of a text and drops the rest unannounced.
+        {"8190 letters", "alt-text", std::string(8190, 'a'), true},
+        {"10,000 letters", "alt-text", std::string(10000, 'a'), false},
+        {"10,000 Greek letters", "alt-text", Repeated("\xCE\xB1", 10000), false},
+        {"own doctype of 10,000 letters", "doctype", "\"" + std::string(10000, 'x') + "\"", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -322,6 +348,17 @@ TEST(TidyOptions, ValuesBeyondAsciiRoundTripAndInvalidTextIsRefused)
         ASSERT_TRUE(WriteTidyOptions(file.c_str(), PageValues(options), error)) << (LPCSTR)error;
         EXPECT_EQ(ReadBytes(file), before);
     }
+    // A file that holds a text longer than Tidy reads shows it whole, and the
+    // page's values written back are refused: the file keeps it.
+    const std::string longText = "alt-text: " + std::string(10000, 'b') + "\n";
+    WriteBytes(file, longText);
+    const std::vector<CTidyOptionInfo> options = ReadTidyOptions(file.c_str());
+    ASSERT_TRUE(Find(options, "alt-text"));
+    EXPECT_EQ(std::string(Find(options, "alt-text")->value), std::string(10000, 'b'));
+    CString error;
+    EXPECT_FALSE(WriteTidyOptions(file.c_str(), PageValues(options), error));
+    EXPECT_NE(std::string(error).find("alt-text"), std::string::npos) << (LPCSTR)error;
+    EXPECT_EQ(ReadBytes(file), longText);
 }
 
 // A file that cannot be replaced is reported and left exactly as it was: a
@@ -393,7 +430,12 @@ TEST(TidyOptions, RunsAndPagesKeepTheBounds)
         {"indent of ten million", "indent-spaces", "10000000", false},
         {"indent just past", "indent-spaces", "101", false},
         {"tab size past", "tab-size", "5000", false},
+        // Tidy's own "no limit" of the wrap margin is no such thing elsewhere.
+        {"indent of the largest number", "indent-spaces", "2147483647", false},
+        {"tab size of the largest number", "tab-size", "2147483647", false},
+        {"errors of the largest number", "show-errors", "2147483647", false},
         {"wrap off", "wrap", "0", true},
+        {"wrap at the largest number", "wrap", "2147483647", true},
         {"wrap past", "wrap", "100001", false},
         {"errors past", "show-errors", "2000000", false},
         {"tags within", "new-blocklevel-tags", DeclaredTags(TIDY_DECLARED_TAGS_MAX), true},
@@ -410,12 +452,46 @@ TEST(TidyOptions, RunsAndPagesKeepTheBounds)
             EXPECT_NE(run.report.find(c.option), std::string::npos) << run.report;
             EXPECT_NE(run.report.find("left as it was"), std::string::npos) << run.report;
         }
+        // The page shows the number the file holds (the wrap margin's "no
+        // limit" as 0), so that Apply says what is past its bounds.
+        if (c.value.find_first_not_of("0123456789") == std::string::npos) {
+            const CTidyOptionInfo* pShown = Find(ReadTidyOptions(file.c_str()), c.option);
+            ASSERT_TRUE(pShown != nullptr);
+            EXPECT_EQ(pShown->nValue, c.value == "2147483647" && std::string(c.option) == "wrap" ? 0L
+                                                                                                   : std::stol(c.value));
+        }
         const std::string other = temp.Path("written.tidy");
         CString error;
         EXPECT_EQ(WriteTidyOptions(other.c_str(), {{c.option, c.value.c_str()}}, error), c.accepted ? TRUE : FALSE)
             << (LPCSTR)error;
         if (!c.accepted) {
             EXPECT_FALSE(error.IsEmpty());
+        }
+    }
+}
+
+// A number typed on a page: a whole number within the option's range, or
+// refused with the range.
+TEST(TidyOptions, TypedNumbersAreWholeNumbersWithinTheirRange)
+{
+    const struct {
+        const char* option;
+        const char* text;
+        bool accepted;
+    } cases[] = {
+        {"indent-spaces", "4", true},       {"indent-spaces", " 12 ", true},   {"indent-spaces", "100", true},
+        {"indent-spaces", "101", false},    {"indent-spaces", "abc", false},   {"indent-spaces", "", false},
+        {"indent-spaces", "-5", false},     {"indent-spaces", "12x", false},   {"indent-spaces", "1 2", false},
+        {"wrap", "0", true},                {"wrap", "100000", true},          {"wrap", "99999999999", false},
+        {"tab-size", "\xD9\xA3", false}, // an Arabic-Indic three
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.option) + " = '" + c.text + "'");
+        CString error;
+        EXPECT_EQ(CheckTidyNumberText(c.option, c.text, error), c.accepted ? TRUE : FALSE);
+        EXPECT_EQ(error.IsEmpty(), c.accepted) << (LPCSTR)error;
+        if (!c.accepted) {
+            EXPECT_NE(std::string(error).find(c.option), std::string::npos) << (LPCSTR)error;
         }
     }
 }

@@ -87,8 +87,21 @@ BOOL CPageTidy::OnSetActive()
     return CPropertyPage::OnSetActive();
 }
 
-LRESULT CPageTidy::OnGridNotify(WPARAM wParam, LPARAM)
+LRESULT CPageTidy::OnGridNotify(WPARAM wParam, LPARAM lParam)
 {
+    // A number typed that is none (letters, a blank field, a minus sign) or
+    // past the option's range is refused where it is typed: the grid would
+    // make it 0 or its largest number.
+    if (wParam == GRIDN_AFTER_EDIT && lParam != 0) {
+        QXP_GRID_EDIT* pEdit = (QXP_GRID_EDIT*)lParam;
+        CString error;
+        if (dynamic_cast<CQXPPropertyGridItemNumber*>(pEdit->pItem) != NULL &&
+            !CheckTidyNumberText(pEdit->pItem->GetCaption(), pEdit->strValue, error)) {
+            pEdit->bCancel = 1;
+            AfxMessageBox(error, MB_ICONEXCLAMATION);
+        }
+        return 0;
+    }
     if (wParam == GRIDN_VALUE_CHANGED) {
         m_bKeepFile = FALSE;
         SetModified(TRUE);

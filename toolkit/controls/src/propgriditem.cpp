@@ -619,9 +619,11 @@ BOOL CQXPPropertyGridItem::OnChar(UINT nChar)
             GetGrid()->OnNavigate(1, TRUE, this);
         return FALSE;
     }
-    if (!IsSelected())
-        Select();
+    // The selected row selects again when its edit was put away (after
+    // Enter or Escape), so that the key typed finds the edit.
     CQXPPropertyGridInplaceEdit& edit = GetInplaceEdit();
+    if (!IsSelected() || !(edit.m_pItem == this && edit.m_hWnd && edit.IsWindowVisible()))
+        Select();
     if (edit.m_pItem == this && edit.m_hWnd && edit.IsWindowVisible()) {
         edit.SetFocus();
         edit.SetSel(0, -1);

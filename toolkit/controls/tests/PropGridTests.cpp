@@ -279,6 +279,10 @@ TEST_F(GridPageTest, TypingAndEnterEditTheValueAndKeepThePageOpen)
     EXPECT_EQ(GRIDN_EDIT_CHANGED, codes[1]);
     EXPECT_EQ(GRIDN_AFTER_EDIT, codes[codes.size() - 2]);
     EXPECT_EQ(GRIDN_VALUE_CHANGED, codes.back());
+    // The edit is put away; keys typed on the row edit it again.
+    Type("beta");
+    Press({VK_RETURN});
+    EXPECT_STREQ("beta", pText->GetValue());
 }
 
 TEST_F(GridPageTest, EscapeRestoresTheValueAndSendsCancelEdit)
@@ -291,6 +295,10 @@ TEST_F(GridPageTest, EscapeRestoresTheValueAndSendsCancelEdit)
     EXPECT_STREQ("alpha", pText->GetValue());
     EXPECT_EQ(std::vector<int>({GRIDN_CANCEL_EDIT}), CodesWithout({GRIDN_SELECTION_CHANGED, GRIDN_EDIT_CHANGED}));
     EXPECT_TRUE(::IsWindowVisible(page.m_hWnd));
+    // Keys typed on the row after Escape edit it again, none lost.
+    Type("gamma");
+    Press({VK_RETURN});
+    EXPECT_STREQ("gamma", pText->GetValue());
 }
 
 TEST_F(GridPageTest, DropDownListOpensUnderItsRowAndApplies)

@@ -686,6 +686,10 @@ void CColorPageCustom::OnEditChange(int nID)
     // The page's own writes are no user change.
     if (m_bWriting || !m_wndHueSat.GetSafeHwnd())
         return;
+    // A field emptied to type a new number is no number yet: nothing
+    // changes, and no message interrupts the typing.
+    if (::GetWindowTextLengthA(::GetDlgItem(m_hWnd, nID)) == 0)
+        return;
     if (!UpdateData(TRUE))
         return; // refused by the range check: nothing changes
     COLORREF clr;

@@ -398,6 +398,11 @@ TEST_F(PickerTest, MoreColorsRunsTheColorsDialog)
         EXPECT_EQ(1u, boxes.texts.size());
         EXPECT_EQ("Please enter an integer between 0 and 255.", boxes.texts.empty() ? "" : boxes.texts[0]);
         EXPECT_EQ(RGB(10, 20, 30), dlg->GetNewColor());
+        // A field emptied to type a new number asks nothing and changes
+        // nothing while it is empty.
+        ::SetWindowTextA(::GetDlgItem(hPage, QX_CID_COLOR_GREEN), "");
+        EXPECT_EQ(1u, boxes.texts.size());
+        EXPECT_EQ(RGB(10, 20, 30), dlg->GetNewColor());
         ::SetWindowTextA(::GetDlgItem(hPage, QX_CID_COLOR_GREEN), "20");
         // A click in the hue/saturation field picks its colour.
         CColorHueSatCtrl& field = dlg->GetCustomPage()->GetHueSat();
