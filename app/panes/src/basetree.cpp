@@ -39,6 +39,7 @@ BEGIN_MESSAGE_MAP(CBaseTreeCtrl, CTreeCtrl)
     ON_NOTIFY_REFLECT(TVN_ENDLABELEDITA, OnEndLabelEdit)
     ON_WM_MOUSEMOVE()
     ON_WM_LBUTTONUP()
+    ON_WM_CAPTURECHANGED()
     ON_WM_TIMER()
     ON_WM_KEYUP()
     ON_WM_DESTROY()
@@ -276,6 +277,20 @@ void CBaseTreeCtrl::OnLButtonUp(UINT nFlags, CPoint point)
             DeleteItem(hDrag);
     }
     m_hDragItem = m_hHoverItem = m_hDropTarget = NULL;
+}
+
+void CBaseTreeCtrl::OnCaptureChanged(CWnd* pWnd)
+{
+    // Another window took the mouse in the middle of a drag (a message box,
+    // a menu, the user switching programs): the button-up ends up there, so
+    // the drag ends here, with no drop. Left dragging, the tree would move
+    // the item on the next click it gets.
+    if (m_bDragging && (pWnd == NULL || pWnd->GetSafeHwnd() != m_hWnd)) {
+        EndDragging();
+        m_hDragItem = m_hHoverItem = m_hDropTarget = NULL;
+        m_bDropAllowed = FALSE;
+    }
+    CTreeCtrl::OnCaptureChanged(pWnd);
 }
 
 HTREEITEM CBaseTreeCtrl::CopyItem(HTREEITEM hItem, HTREEITEM hParent, HTREEITEM hAfter)

@@ -41,6 +41,22 @@ CString FileName(LPCSTR lpszPath)
     return strPath.Mid(nSlash + 1);
 }
 
+// The key under which a path is looked up: letter case aside, the spellings
+// of one file are one ("C:\a\..\b.txt", "C:/b.txt" and "C:\b.txt"; a
+// document opened from an entry so spelled has the last as its path).
+std::wstring PathKey(LPCSTR lpszPath)
+{
+    std::wstring key(fx::Utf8ToWide(lpszPath).GetString());
+    if (!key.empty()) {
+        std::vector<wchar_t> full(key.size() + MAX_PATH + 1, L'\0');
+        DWORD n = ::GetFullPathNameW(key.c_str(), (DWORD)full.size(), full.data(), NULL);
+        if (n > 0 && n < full.size())
+            key.assign(full.data(), n);
+        ::CharUpperBuffW(&key[0], (DWORD)key.size());
+    }
+    return key;
+}
+
 } // namespace
 
 // ===========================================================================
@@ -185,18 +201,6 @@ BOOL CSolutionBarProjTree::LoadWorkspace(LPCSTR lpszPath)
     return TRUE;
 }
 
-namespace {
-
-// The key under which a load remembers a path: AddFile's test ignores case.
-std::wstring PathKey(LPCSTR lpszPath)
-{
-    std::wstring key(fx::Utf8ToWide(lpszPath).GetString());
-    if (!key.empty())
-        ::CharUpperBuffW(&key[0], (DWORD)key.size());
-    return key;
-}
-
-} // namespace
 
 void CSolutionBarProjTree::InsertNodes(const std::vector<WorkspaceNode>& nodes, HTREEITEM hParent, LoadState& state)
 {
@@ -347,12 +351,12 @@ HTREEITEM CSolutionBarProjTree::FindItemByPath(LPCSTR lpszPath) const
 {
     struct Finder {
         const CSolutionBarProjTree& tree;
-        LPCSTR lpszPath;
+        std::wstring key;
         HTREEITEM Find(HTREEITEM hFirst) const
         {
             for (HTREEITEM h = hFirst; h != NULL; h = tree.GetNextSiblingItem(h)) {
                 const TreeNodeInfo* pNode = tree.GetNode(h);
-                if (pNode != NULL && pNode->pathname[0] != '\0' && ::lstrcmpiA(pNode->pathname, lpszPath) == 0)
+                if (pNode != NULL && pNode->pathname[0] != '\0' && PathKey(pNode->pathname) == key)
                     return h;
                 if (tree.IsFolderItem(h))
                     if (HTREEITEM hFound = Find(tree.GetChildItem(h)))
@@ -363,7 +367,7 @@ HTREEITEM CSolutionBarProjTree::FindItemByPath(LPCSTR lpszPath) const
     };
     if (lpszPath == NULL || *lpszPath == '\0' || GetSafeHwnd() == NULL)
         return NULL;
-    return Finder{*this, lpszPath}.Find(GetRootItem());
+    return Finder{*this, PathKey(lpszPath)}.Find(GetRootItem());
 }
 
 HTREEITEM CSolutionBarProjTree::AddFile(LPCSTR lpszPath, HTREEITEM hParent, int nType, int nEncoding)

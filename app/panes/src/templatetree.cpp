@@ -393,6 +393,13 @@ HTREEITEM CSolutionBarTemplateTree::CreateTemplate(LPCSTR lpszName, LPCSTR lpszT
         ReportNotCreated(lpszName, "There is no Templates folder to hold it.");
         return NULL;
     }
+    // A name the item's record cannot hold whole: its item would show it
+    // cut, a move or a rename of its folder would go by the cut name, and
+    // the tree would leave the file out at the next start.
+    if (strlen(lpszName) >= sizeof(TreeNodeInfo::label)) {
+        ReportNotCreated(lpszName, "Its name is too long.");
+        return NULL;
+    }
     CString strPath = JoinPath(pFolder->pathname, lpszName);
     if (FindChild(hFolder, lpszName) != NULL || ::GetFileAttributesA(strPath) != INVALID_FILE_ATTRIBUTES) {
         CString strMsg;

@@ -207,6 +207,32 @@ TEST_F(BaseTreeTest, AnItemDroppedOnAFileGoesBesideItJustBefore)
     EXPECT_EQ(m_tree.m_moves.size(), 2u);
 }
 
+// Another window takes the mouse in the middle of a drag (a message box, a
+// menu, switching programs): the drag ends there with no drop, and the
+// next click in the tree moves nothing.
+TEST_F(BaseTreeTest, ADragWhoseMouseAnotherWindowTakesEndsWithoutADrop)
+{
+    BeginDrag(m_hA2);
+    ASSERT_TRUE(m_tree.IsDragging());
+    MoveTo(m_hB);
+    ASSERT_TRUE(m_tree.IsDropAllowed());
+    m_frame.SetCapture();
+    EXPECT_FALSE(m_tree.IsDragging());
+    ::ReleaseCapture();
+    // A later click on F, button down and up.
+    CPoint pt = PointOn(m_hF);
+    m_tree.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(pt.x, pt.y));
+    m_tree.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
+    EXPECT_TRUE(m_tree.m_moves.empty());
+    EXPECT_TRUE(m_tree.m_copies.empty());
+    EXPECT_EQ(Shape(m_hRoot), "A(A1,A2(A2x)),B(B1),F");
+    EXPECT_FALSE(m_tree.GetModified());
+    // A new drag works as before.
+    BeginDrag(m_hA2);
+    DropOn(m_hB);
+    EXPECT_EQ(Shape(m_hRoot), "A(A1),B(B1,A2(A2x)),F");
+}
+
 TEST_F(BaseTreeTest, HoveringOverAFolderWhileDraggingExpandsItAfter800ms)
 {
     ASSERT_FALSE(m_tree.GetItemState(m_hB, TVIS_EXPANDED) & TVIS_EXPANDED);

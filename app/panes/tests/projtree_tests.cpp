@@ -163,6 +163,15 @@ TEST_F(ProjTreeTest, AddFileRules)
     EXPECT_EQ(pB->type, 1);
     EXPECT_EQ(pB->nFolder, 0);
 
+    // Other spellings of a path that is there, with ".." or "/": a document
+    // opened from an entry so spelled comes back by its full path.
+    EXPECT_EQ(Tree().AddFile("C:\\Work\\Sub\\..\\a.txt", NULL, 0, 0), hA);
+    EXPECT_EQ(Tree().AddFile("C:/Work/A.txt", NULL, 0, 0), hA);
+    HTREEITEM hD = Tree().AddFile("C:\\Work\\Sub\\..\\d.txt", NULL, 0, 0);
+    ASSERT_NE(hD, nullptr);
+    EXPECT_EQ(Tree().AddFile("C:\\Work\\d.txt", NULL, 0, 0), hD);
+    EXPECT_EQ(Shape(), "Project*(a.txt,Sub(b.bin,c.txt),d.txt)");
+
     EXPECT_EQ(Tree().AddFile("", NULL, 0, 0), nullptr);
     EXPECT_EQ(Tree().AddFile(("C:\\" + std::string(WORKSPACE_PATH_MAX, 'x')).c_str(), NULL, 0, 0), nullptr)
         << "longer than a record holds";
@@ -293,6 +302,13 @@ TEST_F(ProjTreeTest, LoadingKeepsTheRulesOfAddFileAndEnds)
          "<NODE label=\"E\" pathname=\"\" encoding=\"4\" type=\"0\" folder=\"1\" />"
          "</NODE>",
          "Project [load](a.txt,F(b.txt),E)", {"Project [load]", "F"}, "F"},
+        {"a path twice in other spellings",
+         "<NODE label=\"P\" pathname=\"\" encoding=\"4\" type=\"0\" folder=\"1\">"
+         "<NODE label=\"a.txt\" pathname=\"C:\\x\\y\\..\\a.txt\" encoding=\"0\" type=\"0\" folder=\"0\" />"
+         "<NODE label=\"a.txt\" pathname=\"C:\\x\\a.txt\" encoding=\"0\" type=\"0\" folder=\"0\" />"
+         "<NODE label=\"a.txt\" pathname=\"C:/x/a.txt\" encoding=\"0\" type=\"0\" folder=\"0\" />"
+         "</NODE>",
+         "Project [load](a.txt)", {"Project [load]"}, "Project [load]"},
         {"the last entry's folder is selected, not the last folder",
          "<NODE label=\"P\" pathname=\"\" encoding=\"4\" type=\"0\" folder=\"1\">"
          "<NODE label=\"F\" pathname=\"\" encoding=\"4\" type=\"0\" folder=\"1\">"

@@ -283,6 +283,21 @@ TEST_F(TemplateTreeTest, OperationsOnDiskAndInTheTree)
                  EXPECT_FALSE(t.Tree().Rename(t.Item("Folder/inner.txt"), name)) << name;
          },
          kStartDisk, kStartTree, 18},
+        {"a name longer than the tree holds is reported, nothing made",
+         [](TemplateTreeTest& t, qmtest::MessageBoxRecorder& boxes) {
+             t.Select("Folder");
+             std::string japanese;
+             for (int i = 0; i < 34; ++i)
+                 japanese += "\xE6\x97\xA5"; // 34 letters, 102 bytes
+             for (const std::string& name : {std::string(100, 'n'), japanese + ".txt"})
+                 EXPECT_EQ(t.Tree().CreateTemplate(name.c_str(), "long"), nullptr) << name;
+             ASSERT_EQ(boxes.Texts().size(), 2u);
+             EXPECT_NE(boxes.Texts()[0].find("Its name is too long."), std::string::npos) << boxes.Texts()[0];
+             // The longest name it holds.
+             EXPECT_NE(t.Tree().CreateTemplate(std::string(99, 'n').c_str(), "ok"), nullptr);
+         },
+         "Empty(),Folder(inner.txt=[<%REPLACE%>]," + std::string(99, 'n') + "=ok),a.txt=alpha <%REPLACE%>!",
+         "Empty(),Folder(inner.txt," + std::string(99, 'n') + "),a.txt", 2},
         {"an edit whose new name is refused keeps its text under the old name",
          [](TemplateTreeTest& t, qmtest::MessageBoxRecorder&) {
              t.Select("Folder/inner.txt");
