@@ -316,6 +316,38 @@ BOOL CheckTidyOptionBounds(TidyDoc doc, CString& strError)
     return TRUE;
 }
 
+namespace {
+
+// A number option's value in digits past its range. Tidy's reader adds the
+// digits up in 32 bits unchecked, so a number past 4294967295 reads as what
+// is left over (4294967297 as 1, a wrap margin that puts every word on a
+// line of its own): such a value is judged by its digits, before Tidy reads
+// it. FALSE with the reason in strError.
+bool NumberDigitsWithinBounds(TidyDoc doc, const CString& name, const std::string& value, CString& strError)
+{
+    TidyOption opt = tidyGetOptionByName(doc, name);
+    if (opt == NULL || tidyOptGetType(opt) != TidyInteger || tidyOptGetPickList(opt) != NULL)
+        return true;
+    CString text(value.c_str(), (int)value.size());
+    text.Trim(" \t\r\n");
+    if (text.IsEmpty() || text.SpanIncluding("0123456789").GetLength() != text.GetLength())
+        return true; // no plain number: Tidy judges it
+    size_t i = 0;
+    while (kNumberBounds[i].name != NULL && name.CompareNoCase(kNumberBounds[i].name) != 0)
+        ++i;
+    const int nFirst = text.SpanIncluding("0").GetLength();
+    const CString digits = nFirst == text.GetLength() ? CString("0") : text.Mid(nFirst);
+    if (digits.GetLength() <= 9 && atol(digits) <= kNumberBounds[i].nMax)
+        return true;
+    if (IsNoLimit(tidyOptGetId(opt), digits.GetLength() <= 10 ? strtoul(digits, NULL, 10) : 0))
+        return true;
+    strError.Format("The option \"%s\" is %s; it must be from %ld to %ld.", name.GetString(), digits.GetString(),
+                    kNumberBounds[i].nMin, kNumberBounds[i].nMax);
+    return false;
+}
+
+} // namespace
+
 BOOL CheckTidyNumberText(LPCSTR lpszOption, LPCSTR lpszText, CString& strError)
 {
     strError.Empty();
@@ -345,6 +377,10 @@ BOOL CheckTidyFileBounds(LPCSTR lpszFile, CString& strError)
     std::vector<CFileSetting> settings;
     if (lpszFile == NULL || !ReadFileSettings(lpszFile, settings))
         return TRUE; // Tidy finds nothing to read either
+    TidyDocument tidy;
+    for (const CFileSetting& setting : settings)
+        if (!NumberDigitsWithinBounds(tidy.doc, setting.name, setting.value, strError))
+            return FALSE;
     size_t nTags = 0;
     for (const CFileSetting& setting : settings) {
         if (!IsTagList(setting.name))
@@ -601,6 +637,10 @@ BOOL WriteTidyOptions(LPCSTR lpszFile, const std::vector<std::pair<CString, CStr
                 standIn.value = standIn.value.substr(1, standIn.value.size() - 2);
             value = bQuoted ? CString(("\"" + standIn.token + "\"").c_str()) : CString(standIn.token.c_str());
             standIns.push_back(standIn);
+        }
+        if (!NumberDigitsWithinBounds(tidy.doc, v.first, std::string(value.GetString(), value.GetLength()), strError)) {
+            bOk = FALSE;
+            break;
         }
         if (IsTagList(v.first)) {
             nTags += CountTags(std::string(v.second.GetString(), v.second.GetLength()));

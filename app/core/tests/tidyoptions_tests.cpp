@@ -438,6 +438,11 @@ TEST(TidyOptions, RunsAndPagesKeepTheBounds)
         {"wrap at the largest number", "wrap", "2147483647", true},
         {"wrap past", "wrap", "100001", false},
         {"errors past", "show-errors", "2000000", false},
+        // Past what 32 bits hold: Tidy's reader would make these 1 and 4.
+        {"wrap past 2^32", "wrap", "4294967297", false},
+        {"indent past 2^32", "indent-spaces", "4294967300", false},
+        {"wrap of thirty digits", "wrap", "100000000000000000000000000001", false},
+        {"indent with leading zeros", "indent-spaces", "0000000000004", true},
         {"tags within", "new-blocklevel-tags", DeclaredTags(TIDY_DECLARED_TAGS_MAX), true},
         {"20,000 tags", "new-inline-tags", DeclaredTags(20000), false},
     };
@@ -454,7 +459,8 @@ TEST(TidyOptions, RunsAndPagesKeepTheBounds)
         }
         // The page shows the number the file holds (the wrap margin's "no
         // limit" as 0), so that Apply says what is past its bounds.
-        if (c.value.find_first_not_of("0123456789") == std::string::npos) {
+        if (c.value.find_first_not_of("0123456789") == std::string::npos && c.value.size() <= 10 &&
+            std::stoll(c.value) <= 2147483647) {
             const CTidyOptionInfo* pShown = Find(ReadTidyOptions(file.c_str()), c.option);
             ASSERT_TRUE(pShown != nullptr);
             EXPECT_EQ(pShown->nValue, c.value == "2147483647" && std::string(c.option) == "wrap" ? 0L
