@@ -173,9 +173,11 @@ HWND CQXPKeyboardTips::CreateTipWindow(const Tip& tip)
     HDC hDC = ::GetDC(NULL);
     CFont* pFont = GetPaintManager()->GetRegularFont();
     HGDIOBJ hOld = ::SelectObject(hDC, pFont && pFont->GetSafeHandle() ? pFont->GetSafeHandle()
-                                                                          : ::GetStockObject(DEFAULT_GUI_FONT));
+                                                                       : ::GetStockObject(DEFAULT_GUI_FONT));
     SIZE sz = {0, 0};
-    ::GetTextExtentPoint32A(hDC, tip.strText, tip.strText.GetLength(), &sz);
+    // As the tip draws it, in the program's code page.
+    CStringW wide = fx::ToWide(tip.strText, CP_ACP, tip.strText.GetLength());
+    ::GetTextExtentPoint32W(hDC, wide.GetString(), wide.GetLength(), &sz);
     ::SelectObject(hDC, hOld);
     ::ReleaseDC(NULL, hDC);
     int cx = std::max<int>(16, sz.cx + 6);

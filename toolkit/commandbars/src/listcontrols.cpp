@@ -115,9 +115,11 @@ void CQXPControlWindowList::OnCalcDynamicSize(DWORD dwMode)
         CQXPControl* pItem = m_pControls->Add(qxpControlButton, (int)nId, CString(), nInsert++, TRUE);
         if (!pItem)
             break;
-        char szText[257] = "";
-        ::GetWindowTextA(hChild, szText, (int)sizeof(szText));
-        pItem->SetCaption(QxpFormatItemText(CString(szText), nItem));
+        // The whole title: a name in Japanese or Cyrillic takes two or
+        // three bytes a letter, past any fixed buffer a name fits in.
+        CString strText;
+        CWnd::FromHandle(hChild)->GetWindowText(strText);
+        pItem->SetCaption(QxpFormatItemText(strText, nItem));
         if (nItem == 1) {
             pItem->SetBeginGroup(TRUE);
             if (m_dwFlags & qxpFlagWrapRow)

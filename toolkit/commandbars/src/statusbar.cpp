@@ -262,8 +262,12 @@ int CQXPStatusBar::CalcPaneTextWidth(const CQXPStatusBarPane* pPane) const
     HFONT hFont = pPane->GetFont();
     HGDIOBJ hOld = ::SelectObject(hdc, hFont ? (HGDIOBJ)hFont : m_fontBar.GetSafeHandle());
     SIZE sz = {0, 0};
-    if (!pPane->m_strText.IsEmpty())
-        ::GetTextExtentPoint32A(hdc, pPane->m_strText, pPane->m_strText.GetLength(), &sz);
+    // Measured as the pane draws it, in the program's code page (the ANSI
+    // measure reads the text in the font's character set).
+    if (!pPane->m_strText.IsEmpty()) {
+        CStringW wide = fx::ToWide(pPane->m_strText, CP_ACP, pPane->m_strText.GetLength());
+        ::GetTextExtentPoint32W(hdc, wide.GetString(), wide.GetLength(), &sz);
+    }
     ::SelectObject(hdc, hOld);
     ::ReleaseDC(NULL, hdc);
     int cx = sz.cx + pPane->m_rcMargins.left + pPane->m_rcMargins.right;

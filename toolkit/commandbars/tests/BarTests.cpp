@@ -914,7 +914,11 @@ TEST_F(BarTest, WindowListRebuildsItsEntriesAndKeepsRealMenuItems)
     wc.hInstance = ::GetModuleHandleA(NULL);
     wc.lpszClassName = "QxCbTestMdiChild";
     ::RegisterClassA(&wc);
-    const char* const titles[] = {"Doc&1", "Notes", "Hidden", "Last"};
+    // The last one a file name of 100 letters in Japanese, 300 bytes long.
+    std::string strLong;
+    for (int i = 0; i < 50; i++)
+        strLong += "\xE6\x97\xA5\xE6\x9C\xAC"; // two letters a round
+    const char* const titles[] = {"Doc&1", "Notes", "Hidden", strLong.c_str()};
     HWND hChildren[4];
     for (int i = 0; i < 4; i++) {
         MDICREATESTRUCTA mcs = {};
@@ -950,7 +954,7 @@ TEST_F(BarTest, WindowListRebuildsItsEntriesAndKeepsRealMenuItems)
             captions.push_back(std::string(pItem->GetCaption()));
             EXPECT_EQ(pItem->GetID() == ::GetDlgCtrlID(hChildren[1]) ? 1 : 0, pItem->GetChecked());
         }
-        EXPECT_EQ((std::vector<std::string>{"&1 Doc&&1", "&2 Notes", "&3 Last"}), captions);
+        EXPECT_EQ((std::vector<std::string>{"&1 Doc&&1", "&2 Notes", "&3 " + strLong}), captions);
         EXPECT_TRUE(pControls->GetAt(1)->GetBeginGroup());
         EXPECT_EQ(pReal, pControls->GetAt(4)) << "the real item survives every rebuild";
     }

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <qmtest/cbframe.h>
 
+#include <algorithm>
 #include <functional>
 #include <set>
 #include <string>
@@ -163,6 +164,39 @@ TEST_F(KeyTipsTest, AltShowsOneTopmostTipPerTitleWithItsLetterBelowTheTitle)
     Capture(frame.GetSafeHwnd(), "keytips-menubar.png");
     pBars->ClosePopups();
     EXPECT_TRUE(TipWindows().empty()) << "leaving menu mode takes the tips away";
+}
+
+// A tip of its own in any script is as wide as its text drawn in the tip's
+// font (the program's text is UTF-8), not two or three letters for each.
+TEST_F(KeyTipsTest, ATipInEveryScriptIsAsWideAsItsText)
+{
+    pBars->EnableKeyboardTips(TRUE);
+    CQXPControl* pFile = pMenuBar->GetControl(0);
+    const char* tips[] = {
+        "FILE",
+        "\xD0\xA4\xD0\x90\xD0\x99\xD0\x9B\xD0\xAB",         // Cyrillic
+        "\xCE\x91\xCE\xA1\xCE\xA7\xCE\x95\xCE\x99\xCE\x9F", // Greek
+    };
+    for (const char* text : tips) {
+        SCOPED_TRACE(text);
+        pFile->m_strKeyboardTip = text;
+        PressAlt();
+        ASSERT_EQ(2, TipCount());
+        const CQXPKeyboardTips::Tip& tip = pBars->GetKeyboardTips()->GetAt(0);
+        EXPECT_EQ(text, TextOf(tip.hWnd));
+        HDC hdc = ::GetDC(NULL);
+        HGDIOBJ hOld = ::SelectObject(hdc, pBars->GetPaintManager()->GetRegularFont()->GetSafeHandle());
+        CStringW wide = fx::ToWide(text);
+        SIZE sz = {0, 0};
+        ::GetTextExtentPoint32W(hdc, wide.GetString(), wide.GetLength(), &sz);
+        ::SelectObject(hdc, hOld);
+        ::ReleaseDC(NULL, hdc);
+        CRect rcTip;
+        ::GetWindowRect(tip.hWnd, &rcTip);
+        EXPECT_EQ(std::max<int>(16, sz.cx + 6), rcTip.Width());
+        pBars->ClosePopups();
+        PumpPending();
+    }
 }
 
 // A paint manager whose tips are a plain green block.

@@ -88,7 +88,9 @@ CSize CButtonTheme::GetCaptionSize(CDC* pDC, CQXButton* pButton)
     CFont* pFont = GetFont(pButton);
     HGDIOBJ hOld = pFont && pFont->GetSafeHandle() ? ::SelectObject(pDC->GetSafeHdc(), pFont->GetSafeHandle()) : NULL;
     SIZE sz = {0, 0};
-    ::GetTextExtentPoint32A(pDC->GetSafeHdc(), str.GetString(), str.GetLength(), &sz);
+    // Measured in the program's code page, as the caption is drawn.
+    CStringW wide = fx::ToWide(str.GetString(), CP_ACP, str.GetLength());
+    ::GetTextExtentPoint32W(pDC->GetSafeHdc(), wide.GetString(), wide.GetLength(), &sz);
     if (hOld)
         ::SelectObject(pDC->GetSafeHdc(), hOld);
     return CSize(sz.cx, sz.cy);
@@ -179,14 +181,19 @@ void CButtonTheme::DrawCaption(CDC* pDC, UINT nItemState, CRect rc, CQXButton* p
     CFont* pFont = GetFont(pButton);
     HGDIOBJ hOld = pFont && pFont->GetSafeHandle() ? ::SelectObject(pDC->GetSafeHdc(), pFont->GetSafeHandle()) : NULL;
     SIZE sz = {0, 0};
-    ::GetTextExtentPoint32A(pDC->GetSafeHdc(), strStripped.GetString(), strStripped.GetLength(), &sz);
+    CStringW wide = fx::ToWide(strStripped.GetString(), CP_ACP, strStripped.GetLength());
+    ::GetTextExtentPoint32W(pDC->GetSafeHdc(), wide.GetString(), wide.GetLength(), &sz);
     CPoint pt = GetCaptionOrigin(rc, CSize(sz.cx, sz.cy), pButton);
     if ((pButton->GetChecked() || (nItemState & ODS_SELECTED)) && m_bOffsetHiliteText)
         pt.Offset(1, 1);
     COLORREF clrOld = pDC->SetTextColor(GetTextColor(nItemState, pButton));
     UINT nOldAlign = ::SetTextAlign(pDC->GetSafeHdc(), 0);
-    LPCSTR lpsz = (nItemState & ODS_NOACCEL) ? strStripped.GetString() : strText.GetString();
-    pDC->DrawState(pt, CSize(sz.cx, sz.cy), lpsz, DSS_NORMAL, TRUE, 0, (HBRUSH)NULL);
+    // Drawn in the wide form, as measured: the ANSI form draws the
+    // program's text (UTF-8) in the font's character set.
+    const CString& strDrawn = (nItemState & ODS_NOACCEL) ? strStripped : strText;
+    CStringW wideDrawn = fx::ToWide(strDrawn.GetString(), CP_ACP, strDrawn.GetLength());
+    ::DrawStateW(pDC->GetSafeHdc(), NULL, NULL, (LPARAM)wideDrawn.GetString(), (WPARAM)wideDrawn.GetLength(), pt.x, pt.y, sz.cx,
+                 sz.cy, DSS_NORMAL | DST_PREFIXTEXT);
     ::SetTextAlign(pDC->GetSafeHdc(), nOldAlign);
     pDC->SetTextColor(clrOld);
     if (hOld)

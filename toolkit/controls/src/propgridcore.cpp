@@ -190,6 +190,19 @@ void AFXAPI LayoutVerbs(const RECT& rcArea, const std::vector<CString>& captions
                     continue;
                 }
                 nBreak = std::min(nEstimate, nRest - 1) - 1; // cut at the estimate
+                // Never inside a letter beyond ASCII (the text is UTF-8): the
+                // cut moves back to the letter's start, or past the first
+                // letter when that is all the line holds.
+                auto IsTrail = [p](int n) { return ((BYTE)p[n] & 0xC0) == 0x80; };
+                int nCut = nBreak + 1;
+                while (nCut > 0 && IsTrail(nCut))
+                    --nCut;
+                if (nCut == 0) {
+                    nCut = 1;
+                    while (nCut < nRest && IsTrail(nCut))
+                        ++nCut;
+                }
+                nBreak = nCut - 1;
             }
             int nHead = nBreak + 1;
             int cxHead = measure(p, nHead);

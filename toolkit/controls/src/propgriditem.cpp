@@ -627,8 +627,10 @@ BOOL CQXPPropertyGridItem::OnChar(UINT nChar)
     if (edit.m_pItem == this && edit.m_hWnd && edit.IsWindowVisible()) {
         edit.SetFocus();
         edit.SetSel(0, -1);
+        // A letter beyond ASCII goes on whole: the edit puts it in as the
+        // program's text.
         if (nChar != VK_TAB)
-            edit.SendMessage(WM_CHAR, nChar, 0);
+            edit.SendMessage(nChar >= 0x80 ? WM_UNICHAR : WM_CHAR, nChar, 0);
     }
     return TRUE;
 }

@@ -270,7 +270,8 @@ void CQXPPropertyGridPainter::LayoutVerbs(CDC* pDC, const CRect& rcVerbs, std::v
         rcArea, captions, nLineHeight, 8,
         [hdc](LPCSTR p, int n) {
             SIZE sz = {0, 0};
-            ::GetTextExtentPoint32A(hdc, p, n, &sz);
+            CStringW wide = fx::ToWide(p, CP_ACP, n);
+            ::GetTextExtentPoint32W(hdc, wide.GetString(), wide.GetLength(), &sz);
             return (int)sz.cx;
         },
         m_arrVerbPieces, pSeparators);

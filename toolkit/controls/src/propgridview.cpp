@@ -812,6 +812,14 @@ LRESULT CQXPPropertyGridView::WindowProc(UINT message, WPARAM wParam, LPARAM lPa
         if (OnViewChar((UINT)wParam))
             return 0;
         break;
+    case WM_UNICHAR:
+        // A letter beyond ASCII typed on a row comes whole (the program's
+        // loop hands it on so); the default would split it into the bytes
+        // of the program's text, each a character of its own.
+        if (wParam == UNICODE_NOCHAR)
+            return TRUE;
+        OnViewChar((UINT)wParam);
+        return FALSE;
     case WM_GETDLGCODE:
         return DLGC_WANTARROWS | DLGC_WANTTAB | DLGC_WANTCHARS;
     case WM_VSCROLL:

@@ -9,6 +9,9 @@
 
 #include <qmtest/qmatedriver.h>
 
+#include <algorithm>
+#include <climits>
+
 using namespace dlgtest;
 using namespace painttest;
 
@@ -410,6 +413,46 @@ TEST_F(ButtonTest, CaptionAndImagePlacement)
     EXPECT_EQ(CSize(0, 0), b->GetImageSize());
     EXPECT_EQ(0, Draw(b)->Count(CRect(0, 0, 100, 30), red));
     ::DestroyIcon(hIcon);
+}
+
+// A centred caption in any script stands in the middle of the button: it is
+// measured as it is drawn (the program's text is UTF-8), not as two or three
+// letters for each one beyond ASCII.
+TEST_F(ButtonTest, ACentredCaptionInEveryScriptStandsInTheMiddle)
+{
+    const char* captions[] = {
+        "Save",
+        "\xD0\xA4\xD0\xB0\xD0\xB9\xD0\xBB", // Cyrillic
+        "\xCE\x8E\xCE\xBB\xCE\xB7",         // Greek
+        "\xE4\xBF\x9D\xE5\xAD\x98",         // Japanese
+        "Caf\xC3\xA9",                      // Latin-1 letters
+    };
+    for (const char* caption : captions) {
+        SCOPED_TRACE(caption);
+        CQXButton* b = Make(caption, BS_PUSHBUTTON | BS_CENTER, CRect(10, 50, 130, 80));
+        b->SetExtendedStyle(BXS_FLAT, FALSE);
+        auto mem = Draw(b);
+        const COLORREF text = b->GetButtonTheme()->m_crText;
+        int nLeft = INT_MAX, nRight = -1;
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 120; ++x)
+                if (mem->Pixel(x, y) == text) {
+                    nLeft = std::min(nLeft, x);
+                    nRight = std::max(nRight, x);
+                }
+        ASSERT_GE(nRight, 0) << "the caption is drawn";
+        EXPECT_NEAR(nLeft, 119 - nRight, 3) << "ink from " << nLeft << " to " << nRight;
+        // Its own letters: as wide as the caption in the button's font.
+        CFont* pFont = b->GetButtonTheme()->GetFont(b);
+        HDC hdc = mem->dc()->GetSafeHdc();
+        HGDIOBJ hOld = ::SelectObject(hdc, pFont && pFont->GetSafeHandle() ? pFont->GetSafeHandle()
+                                                                           : ::GetStockObject(DEFAULT_GUI_FONT));
+        CStringW wide = fx::ToWide(caption);
+        SIZE sz = {0, 0};
+        ::GetTextExtentPoint32W(hdc, wide.GetString(), wide.GetLength(), &sz);
+        ::SelectObject(hdc, hOld);
+        EXPECT_NEAR(sz.cx, nRight - nLeft + 1, 3) << "ink from " << nLeft << " to " << nRight;
+    }
 }
 
 TEST_F(ButtonTest, MessagesTheButtonHandlesItself)

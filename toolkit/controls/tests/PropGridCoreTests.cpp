@@ -222,6 +222,43 @@ TEST(PropGridVerbs, WrapAtTheLastSpaceCommaOrHyphenThatFits)
     EXPECT_EQ("0@0,0:Reset all ", Pieces({"Reset all values"}, 60, 15));
 }
 
+// A verb in a script written without spaces is cut where it does not fit,
+// between two letters, never inside one (the text is UTF-8): every piece is
+// whole letters and the pieces are the verb, at every width.
+TEST(PropGridVerbs, AVerbCutToFitIsCutBetweenLetters)
+{
+    // 6 pixels a letter, whatever its length in bytes.
+    auto Letters = [](LPCSTR p, int n) {
+        int cx = 0;
+        for (int i = 0; i < n; i++)
+            if (((BYTE)p[i] & 0xC0) != 0x80)
+                cx += 6;
+        return cx;
+    };
+    const char* verbs[] = {
+        "\xE3\x83\x97\xE3\x83\xAD\xE3\x83\x91\xE3\x83\x86\xE3\x82\xA3\xE8\xA8\xAD\xE5\xAE\x9A", // Japanese
+        "\xD0\x9F\xD0\xB0\xD1\x80\xD0\xB0\xD0\xBC\xD0\xB5\xD1\x82\xD1\x80\xD1\x8B",             // Cyrillic
+        "\xF0\x9F\x94\xA7\xF0\x9F\x94\xA8\xF0\x9F\x94\xA9\xF0\x9F\x94\xAA",                     // emoji
+    };
+    for (const char* verb : verbs) {
+        for (int width = 7; width <= 60; width++) {
+            SCOPED_TRACE(std::string(verb) + " in " + std::to_string(width));
+            std::vector<CString> list = {CString(verb)};
+            std::vector<VerbPiece> pieces;
+            LayoutVerbs({0, 0, width, 1000}, list, 10, 8, Letters, pieces);
+            std::string joined;
+            for (const VerbPiece& piece : pieces) {
+                ASSERT_GT(piece.nLength, 0);
+                EXPECT_NE(0x80, (BYTE)verb[piece.nStart] & 0xC0) << "a piece starts inside a letter";
+                const BYTE next = (BYTE)verb[piece.nStart + piece.nLength];
+                EXPECT_NE(0x80, next & 0xC0) << "a piece ends inside a letter";
+                joined.append(verb + piece.nStart, (size_t)piece.nLength);
+            }
+            EXPECT_EQ(std::string(verb), joined);
+        }
+    }
+}
+
 TEST(PropGridVerbs, HitTestFindsThePieceAndNothingBelow)
 {
     std::vector<VerbPiece> pieces;

@@ -65,6 +65,29 @@ TEST_F(GridVerbTest, AClickOnOneVerbSendsItWithItsPointAPressMovedToAnotherNothi
     EXPECT_TRUE(page.codes.empty());
 }
 
+// A verb in any script stands in a piece as wide as its text in the link
+// font (the program's text is UTF-8): a click on its middle hits it and the
+// next verb follows right after it.
+TEST_F(GridVerbTest, AVerbInEveryScriptIsLaidOutAsWideAsItsText)
+{
+    const char* captions[] = {
+        "\xD0\xA1\xD0\xB1\xD1\x80\xD0\xBE\xD1\x81",                                 // Cyrillic
+        "\xCE\x95\xCF\x80\xCE\xB1\xCE\xBD\xCE\xB1\xCF\x86\xCE\xBF\xCF\x81\xCE\xAC", // Greek
+    };
+    for (const char* caption : captions) {
+        SCOPED_TRACE(caption);
+        pReset->m_strCaption = caption;
+        grid.RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
+        CClientDC dc(&grid);
+        CFont* pOld = dc.SelectObject(&grid.GetPaintManager()->m_fntLink);
+        CStringW wide = fx::ToWide(caption);
+        SIZE sz = {0, 0};
+        ::GetTextExtentPoint32W(dc.GetSafeHdc(), wide.GetString(), wide.GetLength(), &sz);
+        dc.SelectObject(pOld);
+        EXPECT_EQ(sz.cx, VerbRect(0).Width());
+    }
+}
+
 TEST_F(GridVerbTest, KeysStepWrapClickAndLeaveAtTheEnds)
 {
     Click(ScreenOfVerb(0));
@@ -73,8 +96,7 @@ TEST_F(GridVerbTest, KeysStepWrapClickAndLeaveAtTheEnds)
     struct Step {
         std::initializer_list<WORD> keys;
         int verb;
-    } steps[] = {{{VK_RIGHT}, 1}, {{VK_RIGHT}, 0}, {{VK_LEFT}, 1}, {{VK_UP}, 0}, {{VK_DOWN}, 1},
-                 {{VK_SHIFT, VK_TAB}, 0}, {{VK_TAB}, 1}};
+    } steps[] = {{{VK_RIGHT}, 1}, {{VK_RIGHT}, 0}, {{VK_LEFT}, 1}, {{VK_UP}, 0}, {{VK_DOWN}, 1}, {{VK_SHIFT, VK_TAB}, 0}, {{VK_TAB}, 1}};
     for (const Step& st : steps) {
         Press(st.keys);
         EXPECT_EQ(st.verb, grid.GetFocusedVerb());
@@ -461,7 +483,8 @@ struct GridLoopTest : GridPageTest {
 TEST_F(GridLoopTest, CaptureLossEndsTheSplitterDragWithoutAChange)
 {
     const int nHelp = grid.GetHelpHeight();
-    PressMoveAndRun(HelpSplitter(), -30, [] { ::ReleaseCapture(); }, false);
+    PressMoveAndRun(
+        HelpSplitter(), -30, [] { ::ReleaseCapture(); }, false);
     EXPECT_EQ(nHelp, grid.GetHelpHeight());
     EXPECT_NE(grid.m_hWnd, ::GetCapture());
     EXPECT_TRUE(grid.GetStyle() & WS_CLIPCHILDREN) << "the clipping styles come back";
@@ -470,7 +493,8 @@ TEST_F(GridLoopTest, CaptureLossEndsTheSplitterDragWithoutAChange)
 TEST_F(GridLoopTest, AQuitDuringTheSplitterDragLeavesItAndReachesTheCaller)
 {
     const int nHelp = grid.GetHelpHeight();
-    EXPECT_EQ(7, PressMoveAndRun(HelpSplitter(), -30, [] { ::PostQuitMessage(7); }, true));
+    EXPECT_EQ(7, PressMoveAndRun(
+                     HelpSplitter(), -30, [] { ::PostQuitMessage(7); }, true));
     EXPECT_EQ(nHelp, grid.GetHelpHeight());
 }
 
@@ -479,7 +503,8 @@ TEST_F(GridLoopTest, CaptureLossEndsTheButtonLoopWithoutAClick)
     CQXPPropertyGridButton* pButton = DotsButton();
     ASSERT_NE(nullptr, pButton);
     page.Clear();
-    PressMoveAndRun(CentreOf(pButton), 0, [] { ::ReleaseCapture(); }, false);
+    PressMoveAndRun(
+        CentreOf(pButton), 0, [] { ::ReleaseCapture(); }, false);
     EXPECT_EQ(0, page.Count(GRIDN_BUTTON_DOWN));
     EXPECT_FALSE(pButton->IsPressed());
 }
@@ -489,7 +514,8 @@ TEST_F(GridLoopTest, AQuitDuringTheButtonLoopLeavesItAndReachesTheCaller)
     CQXPPropertyGridButton* pButton = DotsButton();
     ASSERT_NE(nullptr, pButton);
     page.Clear();
-    EXPECT_EQ(9, PressMoveAndRun(CentreOf(pButton), 0, [] { ::PostQuitMessage(9); }, true));
+    EXPECT_EQ(9, PressMoveAndRun(
+                     CentreOf(pButton), 0, [] { ::PostQuitMessage(9); }, true));
     EXPECT_EQ(0, page.Count(GRIDN_BUTTON_DOWN));
     EXPECT_FALSE(pButton->IsPressed());
 }

@@ -3,6 +3,9 @@
 // editing through SendInput.
 #include "PropGridTestSupport.h"
 
+#include <qmtest/anylanguage.h>
+#include <qmtest/programpump.h>
+#include <qmtest/qmatedriver.h>
 #include <qmtest/screenshot.h>
 
 #include <oleacc.h>
@@ -283,6 +286,22 @@ TEST_F(GridPageTest, TypingAndEnterEditTheValueAndKeepThePageOpen)
     Type("beta");
     Press({VK_RETURN});
     EXPECT_STREQ("beta", pText->GetValue());
+}
+
+// A letter of any script typed on a selected row starts the row's edit with
+// that letter, whole: never a '?' or half a letter.
+TEST_F(GridPageTest, ALetterOfAnyScriptTypedOnARowStartsItsEditWithTheLetter)
+{
+    for (const qmtest::TextInAnyLanguage& t : qmtest::kTextsInAnyLanguage) {
+        SCOPED_TRACE(t.utf8);
+        FocusRow(pText);
+        ASSERT_EQ(View().m_hWnd, ::GetFocus());
+        qmtest::TypeText(t.utf16);
+        EXPECT_TRUE(qmtest::PumpLikeTheProgramUntil([&] { return EditText() == t.utf8; }, 3000))
+            << "the edit holds " << EditText();
+        Press({VK_ESCAPE});
+        EXPECT_STREQ("alpha", pText->GetValue());
+    }
 }
 
 TEST_F(GridPageTest, EscapeRestoresTheValueAndSendsCancelEdit)

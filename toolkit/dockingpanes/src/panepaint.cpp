@@ -898,12 +898,15 @@ void CDockingPanePaintManager::DrawCaption(HDC hDC, CQXPDockingPaneTabbedContain
     ::SetBkMode(hDC, TRANSPARENT);
     TEXTMETRICA tm;
     ::GetTextMetricsA(hDC, &tm);
+    // Measured and drawn in the program's code page: the ANSI forms read the
+    // title in the font's character set.
+    CStringW wide = fx::ToWide(strTitle, CP_ACP, strTitle.GetLength());
     SIZE sz = {0, 0};
-    ::GetTextExtentPoint32A(hDC, strTitle, strTitle.GetLength(), &sz);
+    ::GetTextExtentPoint32W(hDC, wide.GetString(), wide.GetLength(), &sz);
     const int room = rcText.bottom - rcText.top;
     const int x = (rcText.left + rcText.right + tm.tmHeight) / 2;
     const int y = sz.cx < room ? rcText.top + (room - sz.cx) / 2 : rcText.top;
-    ::ExtTextOutA(hDC, x, y, ETO_CLIPPED, &rcText, strTitle, strTitle.GetLength(), NULL);
+    ::ExtTextOutW(hDC, x, y, ETO_CLIPPED, &rcText, wide.GetString(), (UINT)wide.GetLength(), NULL);
 }
 
 CaptionBarContent CDockingPanePaintManager::ContentOf(CQXPDockingPaneTabbedContainer* pPane) const

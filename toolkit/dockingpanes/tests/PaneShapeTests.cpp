@@ -610,6 +610,62 @@ TEST(VerticalCaptions, RunDownTheLeftSide)
     EXPECT_TRUE(f.manager.FindPane(1)->IsClosed());
 }
 
+// A title in any script runs down a vertical caption as long as it is in
+// the caption font (the program's text is UTF-8), each letter one letter,
+// not two or three of the font's character set.
+TEST(VerticalCaptions, ATitleInEveryScriptRunsItsOwnLength)
+{
+    Frame f;
+    f.AddPane(1, dockBottomOf, NULL, 300, 200);
+    f.manager.m_nCaptionDirection = 1;
+    f.Relayout();
+    CQXPDockingPaneTabbedContainer* t = f.Container(1);
+    ASSERT_TRUE(t && t->IsCaptionVertical());
+    CDockingPanePaintManager* p = f.manager.GetPaintManager();
+    RECT rc;
+    GetClientRect(t->GetSafeHwnd(), &rc);
+    const RECT rcCaption = p->GetCaptionRect(t, rc);
+    // The title's length: the caption font laid flat.
+    LOGFONTA lf = p->GetVerticalCaptionFont();
+    lf.lfEscapement = lf.lfOrientation = 0;
+    HFONT hFlat = CreateFontIndirectA(&lf);
+    auto Length = [hFlat](const char* title) {
+        CStringW wide = fx::ToWide(title);
+        HDC hDC = GetDC(NULL);
+        SIZE sz = {0, 0};
+        {
+            FontSelector font(hDC, hFlat);
+            GetTextExtentPoint32W(hDC, wide.GetString(), wide.GetLength(), &sz);
+        }
+        ReleaseDC(NULL, hDC);
+        return (int)sz.cx;
+    };
+    const char* titles[] = {
+        "Output",
+        "\xD0\x92\xD1\x8B\xD0\xB2\xD0\xBE\xD0\xB4",         // Cyrillic
+        "\xCE\x88\xCE\xBE\xCE\xBF\xCE\xB4\xCE\xBF\xCF\x82", // Greek
+        "R\xC3\xA9sum\xC3\xA9",                             // Latin-1 letters
+    };
+    t->GetSelected()->SetTitle("");
+    auto without = f.Draw(t);
+    for (const char* title : titles) {
+        SCOPED_TRACE(title);
+        t->GetSelected()->SetTitle(title);
+        auto with = f.Draw(t);
+        int top = -1, bottom = -1;
+        for (int y = 0; y < rc.bottom; ++y)
+            for (int x = rcCaption.left; x < rcCaption.right; ++x)
+                if (with->Pixel(x, y) != without->Pixel(x, y)) {
+                    if (top < 0)
+                        top = y;
+                    bottom = y;
+                }
+        ASSERT_GE(top, 0) << "the title is drawn";
+        EXPECT_NEAR(Length(title), bottom - top + 1, 4) << "ink from " << top << " to " << bottom;
+    }
+    DeleteObject(hFlat);
+}
+
 // The bounding box of the pixels of one colour in a picture (empty when
 // there are none) and how many there are.
 RECT BoxOf(painttest::MemoryDC& pic, const RECT& rc, COLORREF clr, int* pnCount = NULL)

@@ -21,6 +21,7 @@
 #include <qmtest/icons.h>
 #include <qmtest/mouse.h>
 #include <qmtest/popupbar.h>
+#include <qmtest/programpump.h>
 #include <qmtest/qmatedriver.h>
 #include <qmtest/pump.h>
 #include <qmtest/screenshot.h>
@@ -48,24 +49,6 @@ void PressKey(WORD vk)
     ::SendInput(2, in, sizeof(INPUT));
     // The press travels through the hooks and the window.
     EXPECT_TRUE(qmtest::PumpUntilInputHandled()) << "the key was handled";
-}
-
-// Handles messages through the program's own loop (which hands typed
-// characters beyond ASCII on whole) until pred holds; false when the time
-// ran out first.
-bool PumpLikeTheProgramUntil(const std::function<bool()>& pred, DWORD dwTimeoutMs = 5000)
-{
-    DWORD dwStart = ::GetTickCount();
-    for (;;) {
-        MSG msg;
-        while (::PeekMessageA(&msg, NULL, 0, 0, PM_NOREMOVE) && msg.message != WM_QUIT)
-            AfxPumpMessage();
-        if (pred())
-            return true;
-        if (::GetTickCount() - dwStart > dwTimeoutMs)
-            return false;
-        ::MsgWaitForMultipleObjects(0, NULL, FALSE, 10, QS_ALLINPUT);
-    }
 }
 
 void TypeText(const char* psz)
@@ -370,15 +353,15 @@ TEST_F(EditComboTest, LettersOfEveryScriptAreTypedIntoTheBox)
         const char* utf8;
     } cases[] = {
         {L"\u0412\u0441\u0451", "\xD0\x92\xD1\x81\xD1\x91"}, // Cyrillic
-        {L"\u65E5\u672C", "\xE6\x97\xA5\xE6\x9C\xAC"},         // CJK
-        {L"a\u00E9\u03A9", "a\xC3\xA9\xCE\xA9"},                  // Latin-1 and Greek
+        {L"\u65E5\u672C", "\xE6\x97\xA5\xE6\x9C\xAC"},       // CJK
+        {L"a\u00E9\u03A9", "a\xC3\xA9\xCE\xA9"},             // Latin-1 and Greek
     };
     for (const auto& c : cases) {
         pEdit->SetEditText("");
         PumpPending();
         ::SendMessageA(hWndEdit, EM_SETSEL, 0, -1);
         qmtest::TypeText(c.typed);
-        EXPECT_TRUE(PumpLikeTheProgramUntil([&] { return pEdit->GetEditText() == c.utf8; }))
+        EXPECT_TRUE(qmtest::PumpLikeTheProgramUntil([&] { return pEdit->GetEditText() == c.utf8; }))
             << "typed " << c.utf8 << ", the box holds " << pEdit->GetEditText().GetString();
     }
     PressKey(VK_RETURN);

@@ -96,11 +96,13 @@ int TextWidth(CQXPStatusBar& bar, const char* text)
 {
     HDC hdc = ::GetDC(NULL);
     HGDIOBJ old = ::SelectObject(hdc, bar.GetBarFont()->GetSafeHandle());
-    SIZE sz = {0, 0};
-    ::GetTextExtentPoint32A(hdc, text, (int)strlen(text), &sz);
+    // As the system draws the program's text (UTF-8).
+    CStringW wide = fx::ToWide(text);
+    RECT rc = {0, 0, 0, 0};
+    ::DrawTextW(hdc, wide.GetString(), wide.GetLength(), &rc, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
     ::SelectObject(hdc, old);
     ::ReleaseDC(NULL, hdc);
-    return sz.cx;
+    return (int)(rc.right - rc.left);
 }
 
 void Pump()
@@ -149,6 +151,20 @@ TEST_F(EditorStatusBar, SevenPanesAndTheMessagePaneTakesTheSpareWidth)
     bar.GetPane(3)->SetIconId(-1);
     bar.SetPaneWidth(3, 0);
     EXPECT_EQ(TextWidth(bar, "CAP") + 4, bar.GetPaneWidth(3));
+    // A text in any script fits its pane as drawn: no gap after it.
+    const char* scripts[] = {
+        "\xD0\x92\xD1\x81\xD1\x82", // Cyrillic
+        "\xCE\x95\xCE\xBD\xCE\xB8", // Greek
+        "\xE6\x8C\xBF\xE5\x85\xA5", // Japanese
+        "Caf\xC3\xA9",              // Latin-1 letters
+    };
+    for (const char* text : scripts) {
+        bar.SetPaneText(3, text);
+        bar.SetPaneWidth(3, 0);
+        EXPECT_EQ(TextWidth(bar, text) + 4, bar.GetPaneWidth(3)) << text;
+    }
+    bar.SetPaneText(3, "CAP");
+    bar.SetPaneWidth(3, 0);
     EXPECT_EQ("INS", ControlText(bar, 2));
     EXPECT_EQ("", ControlText(bar, 0));
 
