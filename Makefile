@@ -10,11 +10,14 @@
 # Variables: BUILD=<dir>  COMPONENTS="framework app ..."  TESTS=<ctest regex>  JOBS=<n>
 #            TEST_SHARDS=<n> (private desktops for the window tests, default one per core)
 #            FUZZ_SECONDS=<n> (each fuzz target's run, default 6)
+#            PCH=0 (no precompiled headers: the compiler cache then serves a
+#            fresh build folder the files it holds from other folders)
 BUILD      ?= build
 COMPONENTS ?=
 TESTS      ?=
 JOBS       ?= $(shell nproc)
 FUZZ_SECONDS ?= 6
+PCH        ?= 1
 
 ABS_BUILD := $(abspath $(BUILD))
 # Compiler-cache hits across clones and worktrees of this tree: paths are
@@ -39,7 +42,8 @@ deps: setup
 configure: deps
 	@mkdir -p $(ABS_BUILD) && cmake -S . -B $(ABS_BUILD) -G Ninja -Wno-dev \
 	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/toolchain-mingw64.cmake \
-	  -DQM_COMPONENTS="$(COMPONENTS)" >$(ABS_BUILD)/configure.log 2>&1 \
+	  -DQM_COMPONENTS="$(COMPONENTS)" -DQM_PRECOMPILED_HEADERS=$(if $(filter 0,$(PCH)),OFF,ON) \
+	  >$(ABS_BUILD)/configure.log 2>&1 \
 	  || { cat $(ABS_BUILD)/configure.log; exit 1; }
 
 build: configure

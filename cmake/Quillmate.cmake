@@ -12,14 +12,23 @@ qm_windows_path(QM_BIN_DIR_W "${QM_BIN_DIR}")
 
 # Precompiled system headers for the editor's libraries (cmake/precompiled.h),
 # built once in qm_pch with the libraries' own options and reused by each
-# library named: qm_precompiled_headers(<target> ...).
-add_library(qm_pch OBJECT "${CMAKE_CURRENT_LIST_DIR}/precompiled.cpp")
-target_precompile_headers(qm_pch PRIVATE
-  "$<$<COMPILE_LANGUAGE:CXX>:${CMAKE_CURRENT_LIST_DIR}/precompiled.h>")
+# library named: qm_precompiled_headers(<target> ...). A precompiled header
+# differs from build to build, so the compiler cache serves no file built
+# with one to another build folder: QM_PRECOMPILED_HEADERS=OFF (make PCH=0)
+# builds without them, for a fresh folder of a tree whose files the cache
+# already holds.
+option(QM_PRECOMPILED_HEADERS "Precompile the system headers of the libraries and the test programs" ON)
+if(QM_PRECOMPILED_HEADERS)
+  add_library(qm_pch OBJECT "${CMAKE_CURRENT_LIST_DIR}/precompiled.cpp")
+  target_precompile_headers(qm_pch PRIVATE
+    "$<$<COMPILE_LANGUAGE:CXX>:${CMAKE_CURRENT_LIST_DIR}/precompiled.h>")
+endif()
 function(qm_precompiled_headers)
-  foreach(target IN LISTS ARGN)
-    target_precompile_headers(${target} REUSE_FROM qm_pch)
-  endforeach()
+  if(QM_PRECOMPILED_HEADERS)
+    foreach(target IN LISTS ARGN)
+      target_precompile_headers(${target} REUSE_FROM qm_pch)
+    endforeach()
+  endif()
 endfunction()
 
 # A DLL named exactly <name>.dll in the bin folder; link against target <name>.
@@ -110,7 +119,9 @@ function(qm_test name)
   # file slow to compile at -O2 (most of a cold build's time on two cores),
   # and the code under test keeps its own options in its own libraries.
   target_compile_options(${name} PRIVATE -O0)
-  target_precompile_headers(${name} REUSE_FROM qmtest_skiprule)
+  if(QM_PRECOMPILED_HEADERS)
+    target_precompile_headers(${name} REUSE_FROM qmtest_skiprule)
+  endif()
   if(T_HELPER)
     return()
   endif()
