@@ -169,13 +169,17 @@ const int kTidyTextMax = 8190;
 const char* const kListOptions[] = {"new-blocklevel-tags", "new-inline-tags", "new-empty-tags", "new-pre-tags",
                                     "new-custom-tags", "mute", "priority-attributes"};
 
-bool IsListOption(const CString& name)
+// Whether name is one of names, letter case aside.
+template <size_t N>
+bool IsOneOf(const CString& name, const char* const (&names)[N])
 {
-    for (const char* pszList : kListOptions)
-        if (name.CompareNoCase(pszList) == 0)
+    for (const char* pszName : names)
+        if (name.CompareNoCase(pszName) == 0)
             return true;
     return false;
 }
+
+bool IsListOption(const CString& name) { return IsOneOf(name, kListOptions); }
 
 // The characters of UTF-8 text (bytes that do not continue one).
 int CountCharacters(const std::string& text)
@@ -207,15 +211,18 @@ const struct {
     {NULL, 0, 1000000},
 };
 
+// The row of kNumberBounds for a number option.
+const auto& BoundsOf(const char* pszName)
+{
+    size_t i = 0;
+    while (kNumberBounds[i].name != NULL && _stricmp(kNumberBounds[i].name, pszName) != 0)
+        ++i;
+    return kNumberBounds[i];
+}
+
 const char* const kTagLists[] = {"new-blocklevel-tags", "new-inline-tags", "new-empty-tags", "new-pre-tags"};
 
-bool IsTagList(const CString& name)
-{
-    for (const char* pszList : kTagLists)
-        if (name.CompareNoCase(pszList) == 0)
-            return true;
-    return false;
-}
+bool IsTagList(const CString& name) { return IsOneOf(name, kTagLists); }
 
 // The tags a tag list's value names (separated by blanks, commas or line
 // breaks).
@@ -302,14 +309,12 @@ BOOL CheckTidyOptionBounds(TidyDoc doc, CString& strError)
         if (opt == NULL || tidyOptGetType(opt) != TidyInteger || tidyOptGetPickList(opt) != NULL)
             continue;
         const char* pszName = tidyOptGetName(opt);
-        size_t i = 0;
-        while (kNumberBounds[i].name != NULL && strcmp(kNumberBounds[i].name, pszName) != 0)
-            ++i;
+        const auto& bounds = BoundsOf(pszName);
         const unsigned long nValue = tidyOptGetInt(doc, tidyOptGetId(opt));
         const long n = IsNoLimit(tidyOptGetId(opt), nValue) ? 0 : (long)nValue;
-        if (nValue > (unsigned long)LONG_MAX || n < kNumberBounds[i].nMin || n > kNumberBounds[i].nMax) {
-            strError.Format("The option \"%s\" is %lu; it must be from %ld to %ld.", pszName, nValue,
-                            kNumberBounds[i].nMin, kNumberBounds[i].nMax);
+        if (nValue > (unsigned long)LONG_MAX || n < bounds.nMin || n > bounds.nMax) {
+            strError.Format("The option \"%s\" is %lu; it must be from %ld to %ld.", pszName, nValue, bounds.nMin,
+                            bounds.nMax);
             return FALSE;
         }
     }
@@ -332,17 +337,15 @@ bool NumberDigitsWithinBounds(TidyDoc doc, const CString& name, const std::strin
     text.Trim(" \t\r\n");
     if (text.IsEmpty() || text.SpanIncluding("0123456789").GetLength() != text.GetLength())
         return true; // no plain number: Tidy judges it
-    size_t i = 0;
-    while (kNumberBounds[i].name != NULL && name.CompareNoCase(kNumberBounds[i].name) != 0)
-        ++i;
+    const auto& bounds = BoundsOf(name);
     const int nFirst = text.SpanIncluding("0").GetLength();
     const CString digits = nFirst == text.GetLength() ? CString("0") : text.Mid(nFirst);
-    if (digits.GetLength() <= 9 && atol(digits) <= kNumberBounds[i].nMax)
+    if (digits.GetLength() <= 9 && atol(digits) <= bounds.nMax)
         return true;
     if (IsNoLimit(tidyOptGetId(opt), digits.GetLength() <= 10 ? strtoul(digits, NULL, 10) : 0))
         return true;
     strError.Format("The option \"%s\" is %s; it must be from %ld to %ld.", name.GetString(), digits.GetString(),
-                    kNumberBounds[i].nMin, kNumberBounds[i].nMax);
+                    bounds.nMin, bounds.nMax);
     return false;
 }
 
@@ -352,9 +355,7 @@ BOOL CheckTidyNumberText(LPCSTR lpszOption, LPCSTR lpszText, CString& strError)
 {
     strError.Empty();
     const char* pszName = lpszOption != NULL ? lpszOption : "";
-    size_t i = 0;
-    while (kNumberBounds[i].name != NULL && _stricmp(kNumberBounds[i].name, pszName) != 0)
-        ++i;
+    const auto& bounds = BoundsOf(pszName);
     CString text(lpszText != NULL ? lpszText : "");
     text.Trim(" \t");
     bool bNumber = !text.IsEmpty() && text.GetLength() <= 10;
@@ -363,11 +364,11 @@ BOOL CheckTidyNumberText(LPCSTR lpszOption, LPCSTR lpszText, CString& strError)
         bNumber = text[k] >= '0' && text[k] <= '9';
         n = n * 10 + (text[k] - '0');
     }
-    if (bNumber && n >= kNumberBounds[i].nMin && n <= kNumberBounds[i].nMax)
+    if (bNumber && n >= bounds.nMin && n <= bounds.nMax)
         return TRUE;
     strError.Format("The option \"%s\" takes a whole number from %ld to %ld; \"%s\" is not one. The option keeps its "
                     "value.",
-                    pszName, kNumberBounds[i].nMin, kNumberBounds[i].nMax, lpszText != NULL ? lpszText : "");
+                    pszName, bounds.nMin, bounds.nMax, lpszText != NULL ? lpszText : "");
     return FALSE;
 }
 
