@@ -87,10 +87,8 @@ CSize CButtonTheme::GetCaptionSize(CDC* pDC, CQXButton* pButton)
         return CSize(0, 0);
     CFont* pFont = GetFont(pButton);
     HGDIOBJ hOld = pFont && pFont->GetSafeHandle() ? ::SelectObject(pDC->GetSafeHdc(), pFont->GetSafeHandle()) : NULL;
-    SIZE sz = {0, 0};
     // Measured in the program's code page, as the caption is drawn.
-    CStringW wide = fx::ToWide(str.GetString(), CP_ACP, str.GetLength());
-    ::GetTextExtentPoint32W(pDC->GetSafeHdc(), wide.GetString(), wide.GetLength(), &sz);
+    SIZE sz = pDC->GetTextExtent(str.GetString(), str.GetLength());
     if (hOld)
         ::SelectObject(pDC->GetSafeHdc(), hOld);
     return CSize(sz.cx, sz.cy);

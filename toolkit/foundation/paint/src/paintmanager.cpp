@@ -24,13 +24,10 @@ CSize TextSize(CDC* pDC, const CString& str)
 {
     SIZE sz = {0, 0};
     HDC hdc = pDC->GetSafeHdc();
-    // Measured as the text is drawn (DrawText reads the program's code
-    // page); the ANSI measure reads it in the font's character set, where a
-    // letter beyond ASCII counts as two or three.
-    if (!str.IsEmpty()) {
-        CStringW wide = fx::ToWide(str.GetString(), CP_ACP, str.GetLength());
-        ::GetTextExtentPoint32W(hdc, wide.GetString(), wide.GetLength(), &sz);
-    }
+    // Measured as the text is drawn, in the program's code page (the
+    // device context's measure reads text beyond ASCII so).
+    if (!str.IsEmpty())
+        sz = pDC->GetTextExtent(str.GetString(), str.GetLength());
     TEXTMETRICA tm;
     if (::GetTextMetricsA(hdc, &tm))
         sz.cy = tm.tmHeight;
@@ -54,8 +51,7 @@ void DrawVerticalText(CDC* pDC, int x, int y, const CString& str)
     HDC hdc = pDC->GetSafeHdc();
     UINT nOldAlign = ::SetTextAlign(hdc, TA_TOP | TA_LEFT | TA_NOUPDATECP);
     int nOldMode = ::SetBkMode(hdc, TRANSPARENT);
-    CStringW wide = fx::ToWide(str.GetString(), CP_ACP, str.GetLength());
-    ::TextOutW(hdc, x, y, wide.GetString(), wide.GetLength());
+    pDC->TextOut(x, y, str.GetString(), str.GetLength());
     ::SetBkMode(hdc, nOldMode);
     ::SetTextAlign(hdc, nOldAlign);
 }
