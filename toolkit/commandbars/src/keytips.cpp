@@ -176,8 +176,7 @@ HWND CQXPKeyboardTips::CreateTipWindow(const Tip& tip)
                                                                        : ::GetStockObject(DEFAULT_GUI_FONT));
     SIZE sz = {0, 0};
     // As the tip draws it, in the program's code page.
-    CStringW wide = fx::ToWide(tip.strText, CP_ACP, tip.strText.GetLength());
-    ::GetTextExtentPoint32W(hDC, wide.GetString(), wide.GetLength(), &sz);
+    sz = CDC::FromHandle(hDC)->GetTextExtent(tip.strText.GetString(), tip.strText.GetLength());
     ::SelectObject(hDC, hOld);
     ::ReleaseDC(NULL, hDC);
     int cx = std::max<int>(16, sz.cx + 6);

@@ -264,10 +264,8 @@ int CQXPStatusBar::CalcPaneTextWidth(const CQXPStatusBarPane* pPane) const
     SIZE sz = {0, 0};
     // Measured as the pane draws it, in the program's code page (the ANSI
     // measure reads the text in the font's character set).
-    if (!pPane->m_strText.IsEmpty()) {
-        CStringW wide = fx::ToWide(pPane->m_strText, CP_ACP, pPane->m_strText.GetLength());
-        ::GetTextExtentPoint32W(hdc, wide.GetString(), wide.GetLength(), &sz);
-    }
+    if (!pPane->m_strText.IsEmpty())
+        sz = CDC::FromHandle(hdc)->GetTextExtent(pPane->m_strText.GetString(), pPane->m_strText.GetLength());
     ::SelectObject(hdc, hOld);
     ::ReleaseDC(NULL, hdc);
     int cx = sz.cx + pPane->m_rcMargins.left + pPane->m_rcMargins.right;

@@ -269,10 +269,7 @@ void CQXPPropertyGridPainter::LayoutVerbs(CDC* pDC, const CRect& rcVerbs, std::v
     ::LayoutVerbs(
         rcArea, captions, nLineHeight, 8,
         [hdc](LPCSTR p, int n) {
-            SIZE sz = {0, 0};
-            CStringW wide = fx::ToWide(p, CP_ACP, n);
-            ::GetTextExtentPoint32W(hdc, wide.GetString(), wide.GetLength(), &sz);
-            return (int)sz.cx;
+            return (int)CDC::FromHandle(hdc)->GetTextExtent(p, n).cx;
         },
         m_arrVerbPieces, pSeparators);
     pDC->SelectObject(pOld);
