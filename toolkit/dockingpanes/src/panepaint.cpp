@@ -900,13 +900,12 @@ void CDockingPanePaintManager::DrawCaption(HDC hDC, CQXPDockingPaneTabbedContain
     ::GetTextMetricsA(hDC, &tm);
     // Measured and drawn in the program's code page: the ANSI forms read the
     // title in the font's character set.
-    CStringW wide = fx::ToWide(strTitle, CP_ACP, strTitle.GetLength());
-    SIZE sz = {0, 0};
-    ::GetTextExtentPoint32W(hDC, wide.GetString(), wide.GetLength(), &sz);
+    CDC* pDC = CDC::FromHandle(hDC);
+    const CSize sz = pDC->GetTextExtent(strTitle.GetString(), strTitle.GetLength());
     const int room = rcText.bottom - rcText.top;
     const int x = (rcText.left + rcText.right + tm.tmHeight) / 2;
     const int y = sz.cx < room ? rcText.top + (room - sz.cx) / 2 : rcText.top;
-    ::ExtTextOutW(hDC, x, y, ETO_CLIPPED, &rcText, wide.GetString(), (UINT)wide.GetLength(), NULL);
+    pDC->ExtTextOut(x, y, ETO_CLIPPED, &rcText, strTitle.GetString(), (UINT)strTitle.GetLength(), NULL);
 }
 
 CaptionBarContent CDockingPanePaintManager::ContentOf(CQXPDockingPaneTabbedContainer* pPane) const
