@@ -53,9 +53,6 @@ mkdir -p "$WINEPREFIX"
 setsid -w wineserver -p 9>&- </dev/null >/dev/null 2>&1
 if [ $first -eq 1 ]; then echo "session: preparing the Wine prefix $WINEPREFIX"; fi
 setsid wine wineboot -i 9>&- </dev/null >/dev/null 2>&1
-# Wine's RPC service, which OLE's start-up in the editor waits for: started
-# now, detached, so no program of the session has to wait for it to come up.
-setsid wine net start rpcss 9>&- </dev/null >/dev/null 2>&1 &
 # The session's desktop stays up until the session ends. Wine closes a
 # desktop about a second after the last program on it ends, and the next
 # program that makes a window waits about a second for a new desktop process;
@@ -63,8 +60,45 @@ setsid wine net start rpcss 9>&- </dev/null >/dev/null 2>&1 &
 # desktop at all ("no driver could be loaded"), and every window it makes
 # fails. A program that waits on a pipe nobody writes keeps the desktop in use;
 # the server's stop at the end ends it.
-rm -f "$keep" && mkfifo "$keep" &&
-  setsid wine cmd.exe /q <>"$keep" 9>&- >/dev/null 2>&1 &
+# The desktop process must be up, and held by the keeper, before the
+# command starts: a program of the command that finds none starts it itself,
+# and the desktop process then keeps that program's output open for the rest
+# of the session (a test's output pipe never closes, and CTest waits on it
+# until the test's time runs out). The keeper makes no window, so it starts
+# no desktop process; the session starts one with no output of anyone's and
+# waits until it has outlived Wine's closing delay (it then has the keeper
+# on its desktop), starting it again when it went away before the keeper came.
+desktop_pid() {
+  local p a0 a1
+  for p in /proc/[0-9]*; do
+    { IFS= read -r -d '' a0 && IFS= read -r -d '' a1; } 2>/dev/null <"$p/cmdline" || continue
+    [[ "$a0" == *explorer.exe && "$a1" == /desktop* ]] || continue
+    if tr '\0' '\n' 2>/dev/null <"$p/environ" | grep -qxF "WINEPREFIX=$WINEPREFIX"; then
+      echo "${p#/proc/}"
+      return 0
+    fi
+  done
+  return 1
+}
+rm -f "$keep" && mkfifo "$keep" || exit 1
+setsid wine cmd.exe /q <>"$keep" 9>&- >/dev/null 2>&1 &
+held=
+for ((try = 0; try < 20 && !held; try++)); do
+  if ! d=$(desktop_pid); then
+    setsid wine explorer.exe /desktop 9>&- </dev/null >/dev/null 2>&1 &
+    for ((i = 0; i < 60; i++)); do
+      sleep 0.25
+      d=$(desktop_pid) && break
+    done
+  fi
+  [ -n "$d" ] || continue
+  sleep 2
+  [ "$(desktop_pid)" == "$d" ] && held=1
+done
+[ -n "$held" ] || echo "session: the desktop of $WINEPREFIX does not stay up" >&2
+# Wine's RPC service, which OLE's start-up in the editor waits for: started
+# now, detached, so no program of the session has to wait for it to come up.
+setsid wine net start rpcss 9>&- </dev/null >/dev/null 2>&1 &
 # Wine's own fonts (Tahoma, Marlett, MS Sans Serif ...) from the fonts-wine
 # package: this Wine build does not find them in its data folder by itself.
 fontdir="$WINEPREFIX/drive_c/windows/Fonts"
