@@ -68,6 +68,7 @@ const char kShellMenuKey[] = "*\\shellex\\ContextMenuHandlers\\Quillmate";
 struct TidyGrid {
     HWND sheet = nullptr, page = nullptr, grid = nullptr, list = nullptr;
     DWORD pid = 0;
+    mutable ULONGLONG lastSelect = 0; // when Select last clicked
 
     bool Open(HWND hSheet, DWORD dwPid)
     {
@@ -172,9 +173,16 @@ struct TidyGrid {
     HWND Focus() const { return qmtest::FocusOnThreadOf(sheet); }
 
     // Selects a row with a click on its name (the focus goes to the list).
+    // A click soon after the last one on the same name would be the second
+    // of a double click, which puts the focus into the row's edit.
     bool Select(int row) const
     {
+        const ULONGLONG apart = GetDoubleClickTime() + 100;
+        const ULONGLONG since = GetTickCount64() - lastSelect;
+        if (since < apart)
+            Sleep(static_cast<DWORD>(apart - since));
         qmtest::ClickAt(NameOf(row));
+        lastSelect = GetTickCount64();
         return qmtest::WaitUntil(
             [&] { return SendMessageA(list, LB_GETCURSEL, 0, 0) == row && Focus() == list; }, 5000);
     }
