@@ -522,13 +522,15 @@ BOOL CQXPPropertyGridView::OnViewChar(UINT nChar)
     if (nChar == '+' || nChar == '-') {
         if (!pItem)
             return FALSE;
+        // They fold a row that has children; on any other row they are
+        // characters like the rest ("-3" typed on a number row).
         if (pItem->HasChilds() && pItem->IsExpandable()) {
             if (nChar == '+' && !pItem->IsExpanded())
                 pItem->Expand();
             else if (nChar == '-' && pItem->IsExpanded())
                 pItem->Collapse();
+            return TRUE;
         }
-        return TRUE;
     }
     if (nChar == VK_TAB) {
         const BOOL bShift = ::GetKeyState(VK_SHIFT) < 0;

@@ -304,6 +304,26 @@ TEST_F(GridPageTest, ALetterOfAnyScriptTypedOnARowStartsItsEditWithTheLetter)
     }
 }
 
+// '+' and '-' fold a row with children (KeysFoldRows); typed on a row
+// without, they start its edit like any character, the rest following.
+TEST_F(GridPageTest, APlusOrMinusTypedOnARowWithoutChildrenStartsItsEdit)
+{
+    const struct {
+        CQXPPropertyGridItem* row;
+        const char* typed;
+    } cases[] = {{pNumber, "-3"}, {pNumber, "+5"}, {pText, "-x-"}, {pText, "+"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        FocusRow(c.row);
+        ASSERT_EQ(View().m_hWnd, ::GetFocus());
+        const int rows = Rows();
+        Type(c.typed);
+        EXPECT_EQ(c.typed, EditText());
+        EXPECT_EQ(rows, Rows());
+        Press({VK_ESCAPE});
+    }
+}
+
 TEST_F(GridPageTest, EscapeRestoresTheValueAndSendsCancelEdit)
 {
     ClickValue(pText);
