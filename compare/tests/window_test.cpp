@@ -421,6 +421,29 @@ TEST_F(CompareWindow, CaretFollowsClicksAndKeys)
     EXPECT_EQ(p.y, (pageLines() - 1) * lineHeight_);
 }
 
+// Grown while scrolled to the end, the window shows more rows above and more
+// columns to the left: the caret moves with its letter, it stays on its row.
+TEST_F(CompareWindow, CaretStaysOnItsLetterWhenTheWindowGrows)
+{
+    compareTexts(Numbered(200) + std::string(300, 'w') + "\n", Numbered(200) + std::string(300, 'w') + "\n");
+    SetFocus(view_);
+    SendMessageA(view_, WM_KEYDOWN, VK_CONTROL, 1);
+    key(VK_END);
+    SendMessageA(view_, WM_KEYUP, VK_CONTROL, 0xC0000001);
+    key(VK_UP);
+    key(VK_END); // the caret behind the 300 letters' row, scrolled right and down
+    const long long caretLine = 200, caretCol = 4 + 300;
+    ASSERT_GT(vpos(), 0);
+    ASSERT_GT(GetScrollPos(view_, SB_HORZ), 0);
+    SetWindowPos(view_, nullptr, 0, 0, kClientWidth + 10 * charWidth_, kClientHeight + 5 * lineHeight_,
+                 SWP_NOZORDER | SWP_NOMOVE);
+    qmtest::PumpMessages();
+    POINT p;
+    ASSERT_TRUE(GetCaretPos(&p));
+    EXPECT_EQ(p.y, (caretLine - vpos()) * lineHeight_);
+    EXPECT_EQ(p.x, (caretCol - GetScrollPos(view_, SB_HORZ)) * charWidth_);
+}
+
 TEST_F(CompareWindow, ScrollingStaysInRange)
 {
     const int rows = 201; // 200 lines and the empty row after the last line end
