@@ -290,8 +290,10 @@ CompareStatus CompareToResultFile(const char* firstPath, const char* secondPath,
         TextLines left(budget), right(budget);
         {
             WaitCursor wait;
-            ReadFileLines(item.first.c_str(), left);
-            ReadFileLines(item.second.c_str(), right);
+            // A file that is there but cannot be read is no empty file: taken
+            // as one, every line of the other would show as added or removed.
+            if (!ReadFileLines(item.first.c_str(), left) || !ReadFileLines(item.second.c_str(), right))
+                return CompareStatus::InputUnreadable;
         }
         const BudgetVector<OutSection> composite = CompareLines(budget, left, right);
         return WriteCompareResult(resultPath, &composite, &left, &right);
