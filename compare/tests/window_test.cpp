@@ -314,7 +314,11 @@ TEST_F(CompareWindow, EmptyWindowIgnoresInputAndCopiesNothing)
 TEST_F(CompareWindow, FailedOrEmptyComparesLeaveAnEmptyView)
 {
     WriteBytes(dir_.Path("a.txt"), "a\nb\n");
-    const std::string a = dir_.Path("a.txt"), missing = dir_.Path("missing.txt");
+    WriteBytes(dir_.Path("held.txt"), "a\nc\n");
+    const std::string a = dir_.Path("a.txt"), missing = dir_.Path("missing.txt"), held = dir_.Path("held.txt");
+    // Held open by a program that shares nothing: there, but unreadable.
+    HANDLE holder = CreateFileA(held.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
     struct Case {
         const char* name;
         std::string first, second, result;
@@ -325,6 +329,8 @@ TEST_F(CompareWindow, FailedOrEmptyComparesLeaveAnEmptyView)
         {"first missing", missing, a, dir_.Path("r1.txt"), 1},
         {"second missing", a, missing, dir_.Path("r2.txt"), 1},
         {"both missing", missing, missing, dir_.Path("r3.txt"), 1},
+        {"first unreadable", held, a, dir_.Path("r4.txt"), 0},
+        {"second unreadable", a, held, dir_.Path("r5.txt"), 0},
     };
     for (const Case& c : cases) {
         // Start from a loaded view: whatever happens, the old result goes.
@@ -336,6 +342,7 @@ TEST_F(CompareWindow, FailedOrEmptyComparesLeaveAnEmptyView)
         Picture pic = Capture(view_);
         EXPECT_EQ(pic.at(5, lineHeight_ / 2), kWhite) << c.name;
     }
+    CloseHandle(holder);
     EXPECT_EQ(SendMessageA(view_, WM_COMPAREWIN_COMPARE, 0, 0), 0);
 }
 
