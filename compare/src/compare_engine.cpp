@@ -225,8 +225,10 @@ bool ReadFileLines(const char* path, TextLines& out)
 {
     out.text.clear();
     out.starts.clear();
-    HANDLE h = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                           FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    // Only reading: a program that holds the file open may write, rename or
+    // delete it meanwhile, as the compare dialog's check allows.
+    HANDLE h = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
         ReportOpenFailure(path);
         return false;

@@ -181,6 +181,32 @@ TEST(Engine, FileThatIsThereButCannotBeReadFailsTheCompare)
     EXPECT_EQ(ReadBytes(result), "    x\n <! y\n !> z\n");
 }
 
+// Files another program holds open compare as they are, whatever it lets
+// others do with them (read, write, delete), as long as it lets them be read.
+TEST(Engine, FilesHeldOpenByAnotherProgramThatLetsThemBeReadCompare)
+{
+    qmtest::TempDir dir;
+    const std::string held = dir.Path("held.txt"), other = dir.Path("other.txt"), result = dir.Path("result.txt");
+    ASSERT_TRUE(WriteBytes(held, "x\ny\n"));
+    ASSERT_TRUE(WriteBytes(other, "x\nz\n"));
+    const struct {
+        const char* name;
+        DWORD access, share;
+    } holders[] = {
+        {"reading, sharing reads", GENERIC_READ, FILE_SHARE_READ},
+        {"writing, sharing reads and writes", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE},
+        {"able to delete it, sharing everything", GENERIC_READ | DELETE,
+         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE},
+    };
+    for (const auto& h : holders) {
+        HANDLE holder = CreateFileA(held.c_str(), h.access, h.share, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(holder, INVALID_HANDLE_VALUE) << h.name;
+        EXPECT_EQ(CompareToResultFile(held.c_str(), other.c_str(), result.c_str()), CompareStatus::Ok) << h.name;
+        EXPECT_EQ(ReadBytes(result), "    x\n <! y\n !> z\n") << h.name;
+        CloseHandle(holder);
+    }
+}
+
 TEST(Engine, ResultFileThatCannotBeCreatedIsAFailure)
 {
     qmtest::TempDir dir;
