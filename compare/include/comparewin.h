@@ -13,8 +13,9 @@
 // wParam: pointer to a CompareRequest, lParam: 0.
 // Compares the two files synchronously, writes the result file and shows it.
 // Returns 1 when the compare ran and its result is shown (empty when a side
-// is missing), 0 otherwise: no request, out of memory, or a result file that
-// could not be written or read back. A window shows one result; a second
+// is missing), 0 otherwise: no request, a file to compare that is there but
+// cannot be read, out of memory, or a result file that could not be written
+// or read back. A window shows one result; a second
 // compare replaces the first.
 //
 // The result file stays the sender's: the window keeps it open while it shows

@@ -225,8 +225,10 @@ bool ReadFileLines(const char* path, TextLines& out)
 {
     out.text.clear();
     out.starts.clear();
-    HANDLE h = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                           FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    // Only reading: a program that holds the file open may write, rename or
+    // delete it meanwhile, as the compare dialog's check allows.
+    HANDLE h = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
         ReportOpenFailure(path);
         return false;
@@ -290,8 +292,10 @@ CompareStatus CompareToResultFile(const char* firstPath, const char* secondPath,
         TextLines left(budget), right(budget);
         {
             WaitCursor wait;
-            ReadFileLines(item.first.c_str(), left);
-            ReadFileLines(item.second.c_str(), right);
+            // A file that is there but cannot be read is no empty file: taken
+            // as one, every line of the other would show as added or removed.
+            if (!ReadFileLines(item.first.c_str(), left) || !ReadFileLines(item.second.c_str(), right))
+                return CompareStatus::InputUnreadable;
         }
         const BudgetVector<OutSection> composite = CompareLines(budget, left, right);
         return WriteCompareResult(resultPath, &composite, &left, &right);

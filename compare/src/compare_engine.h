@@ -130,6 +130,7 @@ enum class CompareStatus : int {
     ResultNotCreated = 2,
     ResultWriteFailed = 3,
     Failed = 4,
+    InputUnreadable = 5, // a file to compare is there but could not be read
 };
 
 struct CompareOptions {
@@ -138,8 +139,10 @@ struct CompareOptions {
 };
 
 // Compares two files (or the first files of two folders) and writes the
-// result file. A missing side gives an empty result file. Returns Ok when the
-// result file was written; on failure a partly written result is deleted.
+// result file. A missing side gives an empty result file; a file that is
+// there but cannot be read fails the compare and leaves the result file as it
+// was. Returns Ok when the result file was written; on failure a partly
+// written result is deleted.
 CompareStatus CompareToResultFile(const char* firstPath, const char* secondPath,
                                   const char* resultPath, const CompareOptions& options = {});
 

@@ -977,6 +977,8 @@ bool CCompareWinCtrl::handle(UINT message, WPARAM wParam, LPARAM lParam, LRESULT
             InvalidateRect(hwnd_, nullptr, TRUE);
             UpdateWindow(hwnd_);
         }
+        // The rows or columns may have moved under the caret.
+        placeCaret();
         return true;
     }
     case WM_SETFOCUS:

@@ -155,19 +155,56 @@ TEST(Engine, MissingSidesGiveAnEmptyResultFile)
     EXPECT_EQ(ReadBytes(dir.Path("r2.txt")), "");
 }
 
-TEST(Engine, FileThatCannotBeOpenedHasNoLines)
+// A file that is there but cannot be read (held open by a program that
+// shares nothing) fails the compare, on either side: read as no lines, it
+// would show every line of the other file as added or removed.
+TEST(Engine, FileThatIsThereButCannotBeReadFailsTheCompare)
 {
     qmtest::TempDir dir;
-    ASSERT_TRUE(WriteBytes(dir.Path("locked.txt"), "x\ny\n"));
-    ASSERT_TRUE(WriteBytes(dir.Path("other.txt"), "x\nz\n"));
-    // Held open without sharing: the engine cannot open it.
-    HANDLE lock = CreateFileA((dir.Path("locked.txt")).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    const std::string held = dir.Path("held.txt"), other = dir.Path("other.txt"), result = dir.Path("result.txt");
+    ASSERT_TRUE(WriteBytes(held, "x\ny\n"));
+    ASSERT_TRUE(WriteBytes(other, "x\nz\n"));
+    HANDLE lock = CreateFileA(held.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(lock, INVALID_HANDLE_VALUE);
-    EXPECT_EQ(CompareToResultFile((dir.Path("locked.txt")).c_str(), (dir.Path("other.txt")).c_str(),
-                                  (dir.Path("result.txt")).c_str()),
-              CompareStatus::Ok);
+    const struct {
+        std::string first, second;
+    } sides[] = {{held, other}, {other, held}};
+    for (const auto& s : sides) {
+        ASSERT_TRUE(WriteBytes(result, ""));
+        EXPECT_NE(CompareToResultFile(s.first.c_str(), s.second.c_str(), result.c_str()), CompareStatus::Ok)
+            << s.first;
+        EXPECT_EQ(ReadBytes(result), "") << s.first << ": nothing is claimed about the files";
+    }
     CloseHandle(lock);
-    EXPECT_EQ(ReadBytes(dir.Path("result.txt")), " !> x\n !> z\n");
+    // Readable again, the same files compare.
+    EXPECT_EQ(CompareToResultFile(held.c_str(), other.c_str(), result.c_str()), CompareStatus::Ok);
+    EXPECT_EQ(ReadBytes(result), "    x\n <! y\n !> z\n");
+}
+
+// Files another program holds open compare as they are, whatever it lets
+// others do with them (read, write, delete), as long as it lets them be read.
+TEST(Engine, FilesHeldOpenByAnotherProgramThatLetsThemBeReadCompare)
+{
+    qmtest::TempDir dir;
+    const std::string held = dir.Path("held.txt"), other = dir.Path("other.txt"), result = dir.Path("result.txt");
+    ASSERT_TRUE(WriteBytes(held, "x\ny\n"));
+    ASSERT_TRUE(WriteBytes(other, "x\nz\n"));
+    const struct {
+        const char* name;
+        DWORD access, share;
+    } holders[] = {
+        {"reading, sharing reads", GENERIC_READ, FILE_SHARE_READ},
+        {"writing, sharing reads and writes", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE},
+        {"able to delete it, sharing everything", GENERIC_READ | DELETE,
+         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE},
+    };
+    for (const auto& h : holders) {
+        HANDLE holder = CreateFileA(held.c_str(), h.access, h.share, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(holder, INVALID_HANDLE_VALUE) << h.name;
+        EXPECT_EQ(CompareToResultFile(held.c_str(), other.c_str(), result.c_str()), CompareStatus::Ok) << h.name;
+        EXPECT_EQ(ReadBytes(result), "    x\n <! y\n !> z\n") << h.name;
+        CloseHandle(holder);
+    }
 }
 
 TEST(Engine, ResultFileThatCannotBeCreatedIsAFailure)

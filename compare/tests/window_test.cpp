@@ -314,7 +314,11 @@ TEST_F(CompareWindow, EmptyWindowIgnoresInputAndCopiesNothing)
 TEST_F(CompareWindow, FailedOrEmptyComparesLeaveAnEmptyView)
 {
     WriteBytes(dir_.Path("a.txt"), "a\nb\n");
-    const std::string a = dir_.Path("a.txt"), missing = dir_.Path("missing.txt");
+    WriteBytes(dir_.Path("held.txt"), "a\nc\n");
+    const std::string a = dir_.Path("a.txt"), missing = dir_.Path("missing.txt"), held = dir_.Path("held.txt");
+    // Held open by a program that shares nothing: there, but unreadable.
+    HANDLE holder = CreateFileA(held.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
     struct Case {
         const char* name;
         std::string first, second, result;
@@ -325,6 +329,8 @@ TEST_F(CompareWindow, FailedOrEmptyComparesLeaveAnEmptyView)
         {"first missing", missing, a, dir_.Path("r1.txt"), 1},
         {"second missing", a, missing, dir_.Path("r2.txt"), 1},
         {"both missing", missing, missing, dir_.Path("r3.txt"), 1},
+        {"first unreadable", held, a, dir_.Path("r4.txt"), 0},
+        {"second unreadable", a, held, dir_.Path("r5.txt"), 0},
     };
     for (const Case& c : cases) {
         // Start from a loaded view: whatever happens, the old result goes.
@@ -336,6 +342,7 @@ TEST_F(CompareWindow, FailedOrEmptyComparesLeaveAnEmptyView)
         Picture pic = Capture(view_);
         EXPECT_EQ(pic.at(5, lineHeight_ / 2), kWhite) << c.name;
     }
+    CloseHandle(holder);
     EXPECT_EQ(SendMessageA(view_, WM_COMPAREWIN_COMPARE, 0, 0), 0);
 }
 
@@ -419,6 +426,29 @@ TEST_F(CompareWindow, CaretFollowsClicksAndKeys)
     EXPECT_EQ(vpos(), 4);
     ASSERT_TRUE(GetCaretPos(&p));
     EXPECT_EQ(p.y, (pageLines() - 1) * lineHeight_);
+}
+
+// Grown while scrolled to the end, the window shows more rows above and more
+// columns to the left: the caret moves with its letter, it stays on its row.
+TEST_F(CompareWindow, CaretStaysOnItsLetterWhenTheWindowGrows)
+{
+    compareTexts(Numbered(200) + std::string(300, 'w') + "\n", Numbered(200) + std::string(300, 'w') + "\n");
+    SetFocus(view_);
+    SendMessageA(view_, WM_KEYDOWN, VK_CONTROL, 1);
+    key(VK_END);
+    SendMessageA(view_, WM_KEYUP, VK_CONTROL, 0xC0000001);
+    key(VK_UP);
+    key(VK_END); // the caret behind the 300 letters' row, scrolled right and down
+    const long long caretLine = 200, caretCol = 4 + 300;
+    ASSERT_GT(vpos(), 0);
+    ASSERT_GT(GetScrollPos(view_, SB_HORZ), 0);
+    SetWindowPos(view_, nullptr, 0, 0, kClientWidth + 10 * charWidth_, kClientHeight + 5 * lineHeight_,
+                 SWP_NOZORDER | SWP_NOMOVE);
+    qmtest::PumpMessages();
+    POINT p;
+    ASSERT_TRUE(GetCaretPos(&p));
+    EXPECT_EQ(p.y, (caretLine - vpos()) * lineHeight_);
+    EXPECT_EQ(p.x, (caretCol - GetScrollPos(view_, SB_HORZ)) * charWidth_);
 }
 
 TEST_F(CompareWindow, ScrollingStaysInRange)
