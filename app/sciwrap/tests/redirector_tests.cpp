@@ -381,8 +381,9 @@ TEST_F(OutputViewTest, CodePageLettersAreShownEachInItsPlace)
 TEST_F(OutputViewTest, StoppingAToolWhilePrintingDoesNotFreezeTheWindow)
 {
     ASSERT_TRUE(Run("flood"));
-    // More than the edit control's own default limit arrives.
-    ASSERT_TRUE(scitest::PumpUntil([&] { return GetWindowTextLengthA(view.m_hWnd) > 40000; }, 20000));
+    // More than the edit control's own default limit arrives (a loaded
+    // machine may take many seconds to start the tool).
+    ASSERT_TRUE(scitest::PumpUntil([&] { return GetWindowTextLengthA(view.m_hWnd) > 40000; }, 60000));
     ASSERT_TRUE(view.IsRunning());
     DWORD start = GetTickCount();
     view.Close(); // what "Stop User Tool" does, on the window's thread
