@@ -623,6 +623,22 @@ void CMFCScintilla::ApplyLexerSettings(const CLexerConfig& config, const CLexerA
     Call(SCI_SETINDENTATIONGUIDES, (uptr_t)options.tabGuides);
     SetTabWidth(options.tabWidth);
     SetLexerLanguage(config.GetLexerName());
+    // What the languages need of their lexers beyond the defaults (a lexer
+    // ignores the properties of others):
+    // - the C-family lexer colours Go's raw strings and the template strings
+    //   of JavaScript and TypeScript only when asked to; without it a "//"
+    //   or a quote inside `...` starts a comment or a string that runs on.
+    //   No other language it colours has a back quote outside strings and
+    //   comments, so it is asked for every one of them;
+    // - the JSON lexer shows comments (of .jsonc and .json5 files, and the
+    //   ones the comment command writes) as errors unless told they are
+    //   allowed.
+    static const char* const kLanguageProperties[][2] = {
+        {"lexer.cpp.backquoted.strings", "1"},
+        {"lexer.json.allow.comments", "1"},
+    };
+    for (const auto& property : kLanguageProperties)
+        Call(SCI_SETPROPERTY, (uptr_t)property[0], (sptr_t)property[1]);
     for (int i = 0; i < config.GetStyleCount(); ++i) {
         CLexerStyle style = config.GetStyle(i);
         Call(SCI_STYLESETFORE, (uptr_t)style.style, (sptr_t)style.fore);

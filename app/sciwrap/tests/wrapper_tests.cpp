@@ -219,6 +219,43 @@ TEST_F(EditorTest, ApplyingALanguageColoursItsKeywords)
     EXPECT_EQ(editor.Call(SCI_GETINDENTATIONGUIDES), 1);
 }
 
+// What the languages need their lexers told: Go's raw strings and the
+// template strings of JavaScript are strings to their closing back quote,
+// over lines too, with the code after them code again; the comments of
+// JSON files (.jsonc, .json5, and the ones the comment command writes) are
+// comments, not errors.
+TEST_F(EditorTest, LexersColourWhatTheirLanguagesHold)
+{
+    struct Mark {
+        const char* word;
+        int style;
+    };
+    struct Case {
+        const char* lexer;
+        std::string text;
+        std::vector<Mark> marks;
+    } cases[] = {
+        {"cpp", "p := `http://x/\"q\" /* no */\nline`\nreturn 42",
+         {{"`http", SCE_C_STRINGRAW}, {"//x", SCE_C_STRINGRAW}, {"\"q\"", SCE_C_STRINGRAW}, {"/* no", SCE_C_STRINGRAW},
+          {"line`", SCE_C_STRINGRAW}, {"return", SCE_C_WORD}, {"42", SCE_C_NUMBER}}},
+        {"json", "{\n  // note\n  \"a\": 1, /* old */ \"b\": true\n}",
+         {{"// note", SCE_JSON_LINECOMMENT}, {"/* old", SCE_JSON_BLOCKCOMMENT}, {"\"b\"", SCE_JSON_PROPERTYNAME},
+          {"1", SCE_JSON_NUMBER}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lexer);
+        SetText(c.text);
+        CLexerConfig config = CppConfig();
+        config.SetLexerName(c.lexer);
+        editor.ApplyLexerSettings(config, CLexerApplyOptions());
+        for (const Mark& m : c.marks) {
+            const size_t at = c.text.find(m.word);
+            ASSERT_NE(at, std::string::npos) << m.word;
+            EXPECT_EQ(editor.GetStyleAt((Sci_Position)at), m.style) << m.word;
+        }
+    }
+}
+
 TEST_F(EditorTest, UnknownLexerNameLeavesTheTextUncoloured)
 {
     SetText("int x;");
@@ -1577,3 +1614,4 @@ TEST_F(EditorTest, ComponentNotificationsNeverRunTheCommandOfTheSameId)
 }
 
 } // namespace
+
