@@ -438,6 +438,25 @@ void CMFCScintilla::SetFont(LPCSTR lpszFace, int nSize, BOOL bBold, BOOL bItalic
     Call(SCI_STYLESETSIZE, STYLE_LINENUMBER, nSize);
     Call(SCI_STYLESETBOLD, STYLE_DEFAULT, bBold ? 1 : 0);
     Call(SCI_STYLESETITALIC, STYLE_DEFAULT, bItalic ? 1 : 0);
+    // The styles a lexer colours do not take the default style's font: a
+    // style without a face of its own is drawn in whichever font the
+    // component finds first, which is not the default's bold or italic
+    // one. Every style gets the font; the ones the component draws itself
+    // (braces, control characters, guides, tips) keep their weight.
+    char szFace[LF_FACESIZE * 4] = {};
+    if (Call(SCI_STYLEGETFONT, STYLE_DEFAULT) < (sptr_t)sizeof(szFace))
+        Call(SCI_STYLEGETFONT, STYLE_DEFAULT, (sptr_t)szFace);
+    for (int nStyle = 0; nStyle <= STYLE_MAX; ++nStyle) {
+        if (nStyle == STYLE_DEFAULT || nStyle == STYLE_LINENUMBER)
+            continue;
+        if (szFace[0] != '\0')
+            Call(SCI_STYLESETFONT, (uptr_t)nStyle, (sptr_t)szFace);
+        Call(SCI_STYLESETSIZE, (uptr_t)nStyle, nSize);
+        if (nStyle > STYLE_LINENUMBER && nStyle <= STYLE_LASTPREDEFINED)
+            continue;
+        Call(SCI_STYLESETBOLD, (uptr_t)nStyle, bBold ? 1 : 0);
+        Call(SCI_STYLESETITALIC, (uptr_t)nStyle, bItalic ? 1 : 0);
+    }
 }
 
 void CMFCScintilla::SetTabWidth(int nWidth)

@@ -256,6 +256,46 @@ TEST_F(EditorTest, LexersColourWhatTheirLanguagesHold)
     }
 }
 
+// The font chosen for the documents (face, size, bold, italic) is the font
+// of every style a lexer colours, chosen again and after another language.
+TEST_F(EditorTest, TheDocumentFontReachesEveryStyleOfTheLanguage)
+{
+    SetText("int x = 42;");
+    editor.ApplyLexerSettings(CppConfig(), CLexerApplyOptions());
+    const auto face = [this](int nStyle) {
+        char sz[128] = {};
+        editor.Call(SCI_STYLEGETFONT, (uptr_t)nStyle, (sptr_t)sz);
+        return std::string(sz);
+    };
+    struct Case {
+        int size;
+        BOOL bold, italic;
+        bool otherLanguage; // View As another language after the font
+    } cases[] = {{14, TRUE, TRUE, false}, {9, FALSE, TRUE, false}, {11, TRUE, FALSE, true}, {10, FALSE, FALSE, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.size << " bold " << c.bold << " italic " << c.italic);
+        editor.SetFont("Courier New", c.size, c.bold, c.italic);
+        if (c.otherLanguage) {
+            CLexerConfig python(1);
+            python.SetLexerName("python");
+            python.AddStyle("Comment", 1, "#008000", "", FALSE);
+            editor.ApplyLexerSettings(python, CLexerApplyOptions());
+        }
+        const std::string defaultFace = face(STYLE_DEFAULT);
+        ASSERT_FALSE(defaultFace.empty());
+        for (int nStyle : {0, (int)SCE_C_WORD, (int)SCE_C_NUMBER, (int)SCE_C_IDENTIFIER, 64 + SCE_C_WORD, STYLE_MAX}) {
+            SCOPED_TRACE(nStyle);
+            EXPECT_EQ(face(nStyle), defaultFace);
+            EXPECT_EQ(editor.Call(SCI_STYLEGETSIZE, (uptr_t)nStyle), c.size);
+            EXPECT_EQ(editor.Call(SCI_STYLEGETBOLD, (uptr_t)nStyle), c.bold ? 1 : 0);
+            EXPECT_EQ(editor.Call(SCI_STYLEGETITALIC, (uptr_t)nStyle), c.italic ? 1 : 0);
+        }
+        // A matched brace stands out in bold whatever the font.
+        EXPECT_EQ(editor.Call(SCI_STYLEGETSIZE, STYLE_BRACELIGHT), c.size);
+        EXPECT_EQ(editor.Call(SCI_STYLEGETBOLD, STYLE_BRACELIGHT), 1);
+    }
+}
+
 TEST_F(EditorTest, UnknownLexerNameLeavesTheTextUncoloured)
 {
     SetText("int x;");
