@@ -651,10 +651,14 @@ void CMFCScintilla::ApplyLexerSettings(const CLexerConfig& config, const CLexerA
     //   comments, so it is asked for every one of them;
     // - the JSON lexer shows comments (of .jsonc and .json5 files, and the
     //   ones the comment command writes) as errors unless told they are
-    //   allowed.
+    //   allowed;
+    // - both show escape sequences in their own style (the style the
+    //   languages list as "Escape sequence") only when asked to.
     static const char* const kLanguageProperties[][2] = {
         {"lexer.cpp.backquoted.strings", "1"},
+        {"lexer.cpp.escape.sequence", "1"},
         {"lexer.json.allow.comments", "1"},
+        {"lexer.json.escape.sequence", "1"},
     };
     for (const auto& property : kLanguageProperties)
         Call(SCI_SETPROPERTY, (uptr_t)property[0], (sptr_t)property[1]);

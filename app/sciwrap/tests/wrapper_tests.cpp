@@ -223,7 +223,8 @@ TEST_F(EditorTest, ApplyingALanguageColoursItsKeywords)
 // template strings of JavaScript are strings to their closing back quote,
 // over lines too, with the code after them code again; the comments of
 // JSON files (.jsonc, .json5, and the ones the comment command writes) are
-// comments, not errors.
+// comments, not errors; escape sequences take the style the languages list
+// for them.
 TEST_F(EditorTest, LexersColourWhatTheirLanguagesHold)
 {
     struct Mark {
@@ -235,12 +236,13 @@ TEST_F(EditorTest, LexersColourWhatTheirLanguagesHold)
         std::string text;
         std::vector<Mark> marks;
     } cases[] = {
-        {"cpp", "p := `http://x/\"q\" /* no */\nline`\nreturn 42",
+        {"cpp", "p := `http://x/\"q\" /* no */\nline`\nreturn \"a\\tb\" + 42",
          {{"`http", SCE_C_STRINGRAW}, {"//x", SCE_C_STRINGRAW}, {"\"q\"", SCE_C_STRINGRAW}, {"/* no", SCE_C_STRINGRAW},
-          {"line`", SCE_C_STRINGRAW}, {"return", SCE_C_WORD}, {"42", SCE_C_NUMBER}}},
-        {"json", "{\n  // note\n  \"a\": 1, /* old */ \"b\": true\n}",
+          {"line`", SCE_C_STRINGRAW}, {"return", SCE_C_WORD}, {"\\t", SCE_C_ESCAPESEQUENCE}, {"b\"", SCE_C_STRING},
+          {"42", SCE_C_NUMBER}}},
+        {"json", "{\n  // note\n  \"a\": 1, /* old */ \"b\": \"x\\ny\"\n}",
          {{"// note", SCE_JSON_LINECOMMENT}, {"/* old", SCE_JSON_BLOCKCOMMENT}, {"\"b\"", SCE_JSON_PROPERTYNAME},
-          {"1", SCE_JSON_NUMBER}}},
+          {"1", SCE_JSON_NUMBER}, {"\\n", SCE_JSON_ESCAPESEQUENCE}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lexer);
