@@ -219,6 +219,12 @@ TEST(LexerConfig, MatchesWholeExtensionTokens)
         {".*;.txt", ".*", true},
         {";;.txt;", ".txt", true},
         {";;.txt;", "", false},
+        // Lists edited by hand: blanks around the extensions, or wrapped.
+        {".cpp; .h", ".h", true},
+        {" .cpp ;\t.ino ", ".INO", true},
+        {".cpp;\r\n    .ino", ".ino", true},
+        {".cpp; ;", "", false},
+        {".cpp .h", ".h", false},
     };
     for (const Case& c : cases) {
         config.SetExtensions(c.list);
