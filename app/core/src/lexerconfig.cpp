@@ -111,7 +111,10 @@ bool CLexerConfig::MatchesExtension(LPCSTR lpszExt) const
         int nEnd = m_extensions.Find(';', nStart);
         if (nEnd < 0)
             nEnd = nLength;
+        // Blanks around a token are no part of it: a list edited by hand
+        // as ".cpp; .ino", or wrapped over lines, still names ".ino".
         CString token = m_extensions.Mid(nStart, nEnd - nStart);
+        token.Trim(" \t\r\n");
         if (!token.IsEmpty() && token.CompareNoCase(lpszExt) == 0)
             return true;
         nStart = nEnd + 1;

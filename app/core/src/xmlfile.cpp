@@ -4,6 +4,7 @@
 #include "xmlparse.h"
 #include "fx/file.h"
 #include "textfile.h"
+#include "utf16text.h"
 
 #include <tinyxml.h>
 
@@ -17,6 +18,19 @@ BOOL LoadXmlFile(TiXmlDocument& doc, LPCSTR lpszPath, CString& error)
     if (lpszPath == NULL || !fx::ReadWholeFile(lpszPath, data)) {
         error = "Failed to open file";
         return FALSE;
+    }
+    // A file saved as UTF-16 (Notepad's "Unicode") is read as the same
+    // text in UTF-8, marked so, whatever its declaration still says.
+    const unsigned char b0 = data.size() >= 2 ? (unsigned char)data[0] : 0;
+    const unsigned char b1 = data.size() >= 2 ? (unsigned char)data[1] : 0;
+    if ((b0 == 0xFF && b1 == 0xFE) || (b0 == 0xFE && b1 == 0xFF)) {
+        Utf16ToUtf8 converter(b0 == 0xFE);
+        std::string utf8(3 + Utf16ToUtf8::MaxOutput(data.size() - 2), '\0');
+        utf8[0] = '\xEF';
+        utf8[1] = '\xBB';
+        utf8[2] = '\xBF';
+        utf8.resize(3 + converter.Convert((const unsigned char*)data.data() + 2, data.size() - 2, true, &utf8[3]));
+        data.swap(utf8);
     }
     if (!XmlNestingWithin(data.data(), data.size())) {
         error.Format("Elements nested more than %d deep", (int)XML_MAX_NESTING);

@@ -219,6 +219,12 @@ TEST(LexerConfig, MatchesWholeExtensionTokens)
         {".*;.txt", ".*", true},
         {";;.txt;", ".txt", true},
         {";;.txt;", "", false},
+        // Lists edited by hand: blanks around the extensions, or wrapped.
+        {".cpp; .h", ".h", true},
+        {" .cpp ;\t.ino ", ".INO", true},
+        {".cpp;\r\n    .ino", ".ino", true},
+        {".cpp; ;", "", false},
+        {".cpp .h", ".h", false},
     };
     for (const Case& c : cases) {
         config.SetExtensions(c.list);
@@ -420,6 +426,50 @@ TEST(LexerConfig, SaveRefusesAFileThatChangedMeanwhile)
     WriteBytes(temp.Path("m.config"), second);
     EXPECT_FALSE(config.SaveConfigFile());
     EXPECT_EQ(ReadBytes(temp.Path("m.config")), second);
+}
+
+// A language file saved as UTF-16 by a text editor (Notepad's "Unicode"),
+// either byte order: read as the same file in UTF-8 is; the writer, which
+// changes the file's bytes in place, leaves it as it is and says so.
+TEST(LexerConfig, AFileSavedAsUtf16ReadsLikeItsUtf8)
+{
+    // "Fran\xc3\xa7ais" is UTF-8 for the menu text; the declaration still says UTF-8.
+    const std::string utf8 = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n<PROPERTIES>\r\n"
+                             "<MENU>Fran\xc3\xa7" "ais</MENU><EXTENSION>.fr</EXTENSION><LEXER>cpp</LEXER>\r\n"
+                             "<KEYWORDS><KEYWORD>if else</KEYWORD></KEYWORDS>\r\n"
+                             "<COLOURS><COLOUR STYLE=\"5\" HEXFORE=\"#102030\" HEXBACK=\"#405060\">Keyword</COLOUR>"
+                             "</COLOURS></PROPERTIES>\r\n";
+    const auto utf16 = [&utf8](bool bBigEndian) {
+        std::string out = bBigEndian ? "\xFE\xFF" : "\xFF\xFE";
+        for (size_t i = 0; i < utf8.size(); ++i) {
+            unsigned unit = (unsigned char)utf8[i];
+            if (unit == 0xC3) // the one two-byte character of the text
+                unit = 0xC0 | ((unsigned char)utf8[++i] & 0x3F);
+            out += bBigEndian ? std::string{(char)(unit >> 8), (char)(unit & 0xFF)}
+                              : std::string{(char)(unit & 0xFF), (char)(unit >> 8)};
+        }
+        return out;
+    };
+    for (bool bBigEndian : {false, true}) {
+        SCOPED_TRACE(bBigEndian ? "big-endian" : "little-endian");
+        qmtest::TempDir temp;
+        const std::string bytes = utf16(bBigEndian);
+        WriteBytes(temp.Path("fr.config"), bytes);
+        CLexerConfigList list;
+        ASSERT_TRUE(list.LoadAll(temp.Path().c_str()));
+        ASSERT_EQ(1, list.GetCount()) << "the file was not read";
+        CLexerConfig config = list.GetAt(0);
+        EXPECT_EQ("Fran\xc3\xa7" "ais", std::string(config.GetMenuText()));
+        EXPECT_TRUE(config.MatchesExtension(".fr"));
+        EXPECT_EQ("cpp", std::string(config.GetLexerName()));
+        EXPECT_EQ("if else", std::string(config.GetKeywords(0)));
+        ASSERT_EQ(1, config.GetStyleCount());
+        EXPECT_EQ(RGB(0x10, 0x20, 0x30), config.GetStyle(0).fore);
+        EXPECT_EQ(RGB(0x40, 0x50, 0x60), config.GetStyle(0).back);
+        config.SetStyleFore(0, RGB(1, 2, 3));
+        EXPECT_FALSE(config.SaveConfigFile());
+        EXPECT_EQ(ReadBytes(temp.Path("fr.config")), bytes);
+    }
 }
 
 TEST(LexerConfig, SaveLeavesUnusableFilesAlone)

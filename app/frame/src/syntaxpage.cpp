@@ -253,13 +253,14 @@ void CPageSyntaxColour::OnDefaultToggled()
         return;
     BOOL bChecked = m_defaultCheck.GetCheck() == BST_CHECKED;
     if (bChecked) {
-        // Only one language is the default: the first one marked loses it.
+        // Only one language is the default: every other one marked loses
+        // it. Files edited by hand may mark more than one, and one left
+        // marked before this language in the list would stay the default.
         for (int i = 0; i < m_languages.GetCount(); ++i) {
             CLexerConfig other = m_languages.GetAt(i);
-            if (other.IsDefault()) {
+            if (i != m_nCurrent && other.IsDefault()) {
                 other.SetDefault(0);
                 m_languages.Replace(i, other);
-                break;
             }
         }
     }

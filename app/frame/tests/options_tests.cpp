@@ -582,6 +582,32 @@ TEST_F(OptionsTest, SyntaxDefaultMovesAndIsWrittenToTheFilesConcerned)
     EXPECT_NE(qmtest::ReadWholeFile(beta).find("<DEFAULT>N</DEFAULT>"), std::string::npos) << qmtest::ReadWholeFile(beta);
 }
 
+// Language files edited by hand may mark two languages as the default: the
+// one chosen on the page becomes the only default, not the second marked.
+TEST_F(OptionsTest, SyntaxDefaultChosenClearsEveryOtherMarkedLanguage)
+{
+    Create();
+    UseLanguages({"alpha.config"}); // marked the default
+    AddLanguage("gamma.config", "Gamma", ".gamma", true);
+    AddLanguage("zeta.config", "Zeta", ".zeta");
+    frame->ReloadLanguages();
+    ASSERT_TRUE(RunSheet(ID_TOOLS_EDITOR_PROPERTIES, "Document Properties",
+                         {[&](HWND hSheet) {
+                              HWND hPage = ShowPage(hSheet, PAGE_SYNTAX);
+                              ChooseCombo(hPage, IDC_SYNTAX_TYPE, 2);
+                              EXPECT_EQ(ItemText(hPage, IDC_SYNTAX_TYPE), "Zeta");
+                              ClickButton(hPage, IDC_SYNTAX_DEFAULT);
+                              return true;
+                          },
+                          Ok}));
+    for (const char* name : {"alpha.config", "gamma.config"}) {
+        const std::string text = qmtest::ReadWholeFile(ConfigFolder() + "\\" + name);
+        EXPECT_NE(text.find("<DEFAULT>N</DEFAULT>"), std::string::npos) << name << "\n" << text;
+    }
+    const CLexerConfigList& list = *frame->GetLexerConfigs();
+    EXPECT_EQ(std::string(list.GetAt(list.FindDefaultIndex()).GetMenuText()), "Zeta");
+}
+
 TEST_F(OptionsTest, SyntaxColourReachesTheFileAndTheOpenDocument)
 {
     Create();

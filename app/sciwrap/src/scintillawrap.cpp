@@ -438,6 +438,25 @@ void CMFCScintilla::SetFont(LPCSTR lpszFace, int nSize, BOOL bBold, BOOL bItalic
     Call(SCI_STYLESETSIZE, STYLE_LINENUMBER, nSize);
     Call(SCI_STYLESETBOLD, STYLE_DEFAULT, bBold ? 1 : 0);
     Call(SCI_STYLESETITALIC, STYLE_DEFAULT, bItalic ? 1 : 0);
+    // The styles a lexer colours do not take the default style's font: a
+    // style without a face of its own is drawn in whichever font the
+    // component finds first, which is not the default's bold or italic
+    // one. Every style gets the font; the ones the component draws itself
+    // (braces, control characters, guides, tips) keep their weight.
+    char szFace[LF_FACESIZE * 4] = {};
+    if (Call(SCI_STYLEGETFONT, STYLE_DEFAULT) < (sptr_t)sizeof(szFace))
+        Call(SCI_STYLEGETFONT, STYLE_DEFAULT, (sptr_t)szFace);
+    for (int nStyle = 0; nStyle <= STYLE_MAX; ++nStyle) {
+        if (nStyle == STYLE_DEFAULT || nStyle == STYLE_LINENUMBER)
+            continue;
+        if (szFace[0] != '\0')
+            Call(SCI_STYLESETFONT, (uptr_t)nStyle, (sptr_t)szFace);
+        Call(SCI_STYLESETSIZE, (uptr_t)nStyle, nSize);
+        if (nStyle > STYLE_LINENUMBER && nStyle <= STYLE_LASTPREDEFINED)
+            continue;
+        Call(SCI_STYLESETBOLD, (uptr_t)nStyle, bBold ? 1 : 0);
+        Call(SCI_STYLESETITALIC, (uptr_t)nStyle, bItalic ? 1 : 0);
+    }
 }
 
 void CMFCScintilla::SetTabWidth(int nWidth)
@@ -623,6 +642,26 @@ void CMFCScintilla::ApplyLexerSettings(const CLexerConfig& config, const CLexerA
     Call(SCI_SETINDENTATIONGUIDES, (uptr_t)options.tabGuides);
     SetTabWidth(options.tabWidth);
     SetLexerLanguage(config.GetLexerName());
+    // What the languages need of their lexers beyond the defaults (a lexer
+    // ignores the properties of others):
+    // - the C-family lexer colours Go's raw strings and the template strings
+    //   of JavaScript and TypeScript only when asked to; without it a "//"
+    //   or a quote inside `...` starts a comment or a string that runs on.
+    //   No other language it colours has a back quote outside strings and
+    //   comments, so it is asked for every one of them;
+    // - the JSON lexer shows comments (of .jsonc and .json5 files, and the
+    //   ones the comment command writes) as errors unless told they are
+    //   allowed;
+    // - both show escape sequences in their own style (the style the
+    //   languages list as "Escape sequence") only when asked to.
+    static const char* const kLanguageProperties[][2] = {
+        {"lexer.cpp.backquoted.strings", "1"},
+        {"lexer.cpp.escape.sequence", "1"},
+        {"lexer.json.allow.comments", "1"},
+        {"lexer.json.escape.sequence", "1"},
+    };
+    for (const auto& property : kLanguageProperties)
+        Call(SCI_SETPROPERTY, (uptr_t)property[0], (sptr_t)property[1]);
     for (int i = 0; i < config.GetStyleCount(); ++i) {
         CLexerStyle style = config.GetStyle(i);
         Call(SCI_STYLESETFORE, (uptr_t)style.style, (sptr_t)style.fore);

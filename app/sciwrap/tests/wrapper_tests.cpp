@@ -219,6 +219,85 @@ TEST_F(EditorTest, ApplyingALanguageColoursItsKeywords)
     EXPECT_EQ(editor.Call(SCI_GETINDENTATIONGUIDES), 1);
 }
 
+// What the languages need their lexers told: Go's raw strings and the
+// template strings of JavaScript are strings to their closing back quote,
+// over lines too, with the code after them code again; the comments of
+// JSON files (.jsonc, .json5, and the ones the comment command writes) are
+// comments, not errors; escape sequences take the style the languages list
+// for them.
+TEST_F(EditorTest, LexersColourWhatTheirLanguagesHold)
+{
+    struct Mark {
+        const char* word;
+        int style;
+    };
+    struct Case {
+        const char* lexer;
+        std::string text;
+        std::vector<Mark> marks;
+    } cases[] = {
+        {"cpp", "p := `http://x/\"q\" /* no */\nline`\nreturn \"a\\tb\" + 42",
+         {{"`http", SCE_C_STRINGRAW}, {"//x", SCE_C_STRINGRAW}, {"\"q\"", SCE_C_STRINGRAW}, {"/* no", SCE_C_STRINGRAW},
+          {"line`", SCE_C_STRINGRAW}, {"return", SCE_C_WORD}, {"\\t", SCE_C_ESCAPESEQUENCE}, {"b\"", SCE_C_STRING},
+          {"42", SCE_C_NUMBER}}},
+        {"json", "{\n  // note\n  \"a\": 1, /* old */ \"b\": \"x\\ny\"\n}",
+         {{"// note", SCE_JSON_LINECOMMENT}, {"/* old", SCE_JSON_BLOCKCOMMENT}, {"\"b\"", SCE_JSON_PROPERTYNAME},
+          {"1", SCE_JSON_NUMBER}, {"\\n", SCE_JSON_ESCAPESEQUENCE}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lexer);
+        SetText(c.text);
+        CLexerConfig config = CppConfig();
+        config.SetLexerName(c.lexer);
+        editor.ApplyLexerSettings(config, CLexerApplyOptions());
+        for (const Mark& m : c.marks) {
+            const size_t at = c.text.find(m.word);
+            ASSERT_NE(at, std::string::npos) << m.word;
+            EXPECT_EQ(editor.GetStyleAt((Sci_Position)at), m.style) << m.word;
+        }
+    }
+}
+
+// The font chosen for the documents (face, size, bold, italic) is the font
+// of every style a lexer colours, chosen again and after another language.
+TEST_F(EditorTest, TheDocumentFontReachesEveryStyleOfTheLanguage)
+{
+    SetText("int x = 42;");
+    editor.ApplyLexerSettings(CppConfig(), CLexerApplyOptions());
+    const auto face = [this](int nStyle) {
+        char sz[128] = {};
+        editor.Call(SCI_STYLEGETFONT, (uptr_t)nStyle, (sptr_t)sz);
+        return std::string(sz);
+    };
+    struct Case {
+        int size;
+        BOOL bold, italic;
+        bool otherLanguage; // View As another language after the font
+    } cases[] = {{14, TRUE, TRUE, false}, {9, FALSE, TRUE, false}, {11, TRUE, FALSE, true}, {10, FALSE, FALSE, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.size << " bold " << c.bold << " italic " << c.italic);
+        editor.SetFont("Courier New", c.size, c.bold, c.italic);
+        if (c.otherLanguage) {
+            CLexerConfig python(1);
+            python.SetLexerName("python");
+            python.AddStyle("Comment", 1, "#008000", "", FALSE);
+            editor.ApplyLexerSettings(python, CLexerApplyOptions());
+        }
+        const std::string defaultFace = face(STYLE_DEFAULT);
+        ASSERT_FALSE(defaultFace.empty());
+        for (int nStyle : {0, (int)SCE_C_WORD, (int)SCE_C_NUMBER, (int)SCE_C_IDENTIFIER, 64 + SCE_C_WORD, STYLE_MAX}) {
+            SCOPED_TRACE(nStyle);
+            EXPECT_EQ(face(nStyle), defaultFace);
+            EXPECT_EQ(editor.Call(SCI_STYLEGETSIZE, (uptr_t)nStyle), c.size);
+            EXPECT_EQ(editor.Call(SCI_STYLEGETBOLD, (uptr_t)nStyle), c.bold ? 1 : 0);
+            EXPECT_EQ(editor.Call(SCI_STYLEGETITALIC, (uptr_t)nStyle), c.italic ? 1 : 0);
+        }
+        // A matched brace stands out in bold whatever the font.
+        EXPECT_EQ(editor.Call(SCI_STYLEGETSIZE, STYLE_BRACELIGHT), c.size);
+        EXPECT_EQ(editor.Call(SCI_STYLEGETBOLD, STYLE_BRACELIGHT), 1);
+    }
+}
+
 TEST_F(EditorTest, UnknownLexerNameLeavesTheTextUncoloured)
 {
     SetText("int x;");
@@ -1577,3 +1656,4 @@ TEST_F(EditorTest, ComponentNotificationsNeverRunTheCommandOfTheSameId)
 }
 
 } // namespace
+
