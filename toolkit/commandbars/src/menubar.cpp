@@ -493,6 +493,11 @@ int CQXPMenuBar::OnHookMessage(HWND hWnd, UINT nMessage, WPARAM& wParam, LPARAM&
     case WM_WINDOWPOSCHANGED:
         if (hWnd == m_hWndHookedChild && m_hWnd)
             PostMdiRefresh();
+        // The workspace is one picture over the whole client (a theme's
+        // gradient): at a new size it is painted anew, not only the strip
+        // that came into view.
+        if (nMessage == WM_SIZE && hWnd == m_hWndMDIClient)
+            ::InvalidateRect(hWnd, NULL, TRUE);
         break;
     case WM_MDICREATE:
     case WM_MDIDESTROY:

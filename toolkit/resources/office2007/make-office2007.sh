@@ -214,7 +214,10 @@ image RIBBONGROUPSSCROLLLEFT 3 12x30 4,6,3,6 bmp "$NORMAL" "$HOT" "$PRESSED"
 image RIBBONGROUPSSCROLLRIGHT 3 12x30 4,6,3,6 bmp "$NORMAL" "$HOT" "$PRESSED"
 image RIBBONGROUPSSCROLLLEFTGLYPH 3 4x7 0,0,0,0 bmp '; fill #15428B stroke none polygon 3,0 0,3 3,6'
 image RIBBONGROUPSSCROLLRIGHTGLYPH 3 4x7 0,0,0,0 bmp '; fill #15428B stroke none polygon 0,0 3,3 0,6'
-image RIBBONSYSTEMMENU 1 40x60 6,18,6,29 png '; fill #C9DCF3 stroke #6591CD rectangle 0,0 39,59 fill #FFFFFF stroke #A9C3E5 rectangle 6,18 33,30'
+# The system menu: the columns' white panel fills the stretched centre, its
+# thin border lies in the fixed margins (a border inside the centre would
+# stretch into bands).
+image RIBBONSYSTEMMENU 1 40x60 6,18,6,29 png '; fill #C9DCF3 stroke #6591CD rectangle 0,0 39,59 fill #FFFFFF stroke #A9C3E5 rectangle 5,17 34,31 stroke none fill #FFFFFF rectangle 6,18 33,30'
 image RIBBONSYSTEMMENUBUTTON 2 22x22 2,2,2,2 bmp "$NORMAL" "$HOT"
 for c in $CTXNAMES; do
   read -r light dark <<<"${CTX[$c]}"

@@ -41,9 +41,10 @@ CString SystemMenuText(HWND hWnd, UINT nCommand)
     char sz[128] = "";
     if (HMENU hMenu = ::GetSystemMenu(hWnd, FALSE))
         ::GetMenuStringA(hMenu, nCommand, sz, sizeof(sz), MF_BYCOMMAND);
+    // A tip shows the command's name: no shortcut, no access-key marks.
     CString str = sz;
     const int nTab = str.Find('\t');
-    return nTab >= 0 ? str.Left(nTab) : str;
+    return QxpStripMnemonics(nTab >= 0 ? str.Left(nTab) : str);
 }
 
 BOOL IsSystemCommandDisabled(HWND hWnd, UINT nCommand)

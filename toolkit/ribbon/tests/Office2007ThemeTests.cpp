@@ -1122,6 +1122,25 @@ TEST_F(Office2007, EveryNamedImageHasItsStates)
     }
 }
 
+// The system menu's background, stretched over the menu with the menu's
+// borders as its fixed margins: the white panel under the columns fills all
+// the inside, whatever the menu's size, and its thin border stays thin (no
+// band of a stretched border across the first commands).
+TEST_F(Office2007, TheSystemMenusPanelStretchesWithoutBands)
+{
+    ThemeBitmap* p = GetThemeResources()->LoadImage("RIBBONSYSTEMMENU");
+    ASSERT_TRUE(p != NULL);
+    for (CSize sz : {CSize(300, 140), CSize(420, 480)}) {
+        MemoryDC dc(sz.cx, sz.cy, RGB(1, 2, 3));
+        p->DrawImage(dc.dc(), CRect(0, 0, sz.cx, sz.cy), p->GetSource(), CRect(6, 18, 6, 29));
+        const CRect rcInside(6, 18, sz.cx - 6, sz.cy - 29);
+        EXPECT_EQ(rcInside.Width() * rcInside.Height(), dc.Count(rcInside, RGB(255, 255, 255)))
+            << "a menu of " << sz.cx << " x " << sz.cy;
+        EXPECT_NE(RGB(255, 255, 255), dc.Pixel(sz.cx / 2, 17)) << "the panel's border above it";
+        EXPECT_NE(RGB(255, 255, 255), dc.Pixel(5, sz.cy / 2)) << "and beside it";
+    }
+}
+
 // The quick-access toolbar's customise button (a bar over an arrow) and its
 // more button (an arrow), drawn at their size on the ribbon: each shows its
 // glyph in its middle, plain, under the pointer and open alike, and the two

@@ -350,6 +350,48 @@ TEST_F(RibbonBarTest, DoubleClickOnTheSelectedTabMinimisesAndRestores)
     EXPECT_TRUE(Ribbon()->GetTab(1)->GetGroup(0)->GetAt(0)->IsVisible(0));
 }
 
+// The workspace behind the documents is one gradient over the whole MDI
+// client: when the ribbon grows or shrinks (minimised, restored, the
+// quick-access toolbar moved below it) the client changes its height and
+// what the screen shows must be the workspace of the new size, the same
+// picture as a full repaint, not the old gradient with a strip of the new.
+TEST_F(RibbonBarTest, TheWorkspaceIsPaintedWholeWhenTheRibbonChangesItsHeight)
+{
+    HWND hClient = frame.m_hWndMDIClient;
+    ASSERT_TRUE(::IsWindow(hClient));
+    auto Picture = [&](std::vector<BYTE>& bits) {
+        RECT rc;
+        ::GetWindowRect(hClient, &rc);
+        qmtest::PumpUntilStillWindow(hClient);
+        return qmtest::CaptureScreenBits(rc, bits);
+    };
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } cases[] = {
+        {"minimised", [&] { Ribbon()->SetRibbonMinimized(TRUE); }},
+        {"restored", [&] { Ribbon()->SetRibbonMinimized(FALSE); }},
+        {"QAT below", [&] { Ribbon()->SetQuickAccessBelow(TRUE); }},
+        {"QAT above", [&] { Ribbon()->SetQuickAccessBelow(FALSE); }},
+    };
+    qmtest::PumpUntilStillWindow(frame.GetSafeHwnd());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RECT rcBefore;
+        ::GetClientRect(hClient, &rcBefore);
+        c.change();
+        qmtest::PumpMessages();
+        RECT rcAfter;
+        ::GetClientRect(hClient, &rcAfter);
+        EXPECT_NE(rcBefore.bottom, rcAfter.bottom) << "the workspace kept its height";
+        std::vector<BYTE> shown, repainted;
+        ASSERT_TRUE(Picture(shown));
+        ::RedrawWindow(hClient, NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        ASSERT_TRUE(Picture(repainted));
+        EXPECT_TRUE(shown == repainted) << "the workspace shows pieces of two sizes";
+    }
+}
+
 // The system as the ribbon theme of the next test sees it: its menu font
 // height and its button text colour, both changed by the test.
 int s_nMenuFontHeight = -9;

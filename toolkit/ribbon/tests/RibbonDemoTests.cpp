@@ -294,6 +294,28 @@ TEST_F(RibbonDemoTest, GesturesAndWhatTheyDo)
              EXPECT_TRUE(qmtest::WaitUntil([&] { return qmtest::WindowTextOf(edit) == "10"; }, 10000))
                  << qmtest::WindowTextOf(edit);
          }},
+        {"the edit's keytip puts the caret in it; what is typed there runs on Enter", "ribbon-demo-edit-keytip.png",
+         [&](DemoProgram& t) {
+             HWND edit = qmtest::FirstDescendantOfClass(t.m_ribbon.Window(), "RichEdit20A");
+             ASSERT_TRUE(edit != nullptr);
+             ASSERT_EQ("11", qmtest::WindowTextOf(edit));
+             qmtest::SendChord({VK_MENU});
+             ASSERT_TRUE(qmtest::WaitUntil([&] { return Has(RemoteRibbon::KeyTips(t.Pid()), "H"); }, 10000))
+                 << Join(RemoteRibbon::KeyTips(t.Pid()));
+             qmtest::SendChord({'H'});
+             ASSERT_TRUE(qmtest::WaitUntil([&] { return Has(RemoteRibbon::KeyTips(t.Pid()), "S"); }, 10000))
+                 << Join(RemoteRibbon::KeyTips(t.Pid()));
+             qmtest::SendChord({'S'});
+             // The box's whole text is selected on focus: the digits replace it.
+             qmtest::SendChord({'1'});
+             qmtest::SendChord({'4'});
+             EXPECT_TRUE(qmtest::WaitUntil([&] { return qmtest::WindowTextOf(edit) == "14"; }, 10000))
+                 << "typed into the box: " << qmtest::WindowTextOf(edit);
+             EXPECT_EQ("", t.LastCommand()) << "the keytip itself runs nothing";
+             qmtest::SendChord({VK_RETURN});
+             EXPECT_TRUE(t.WaitForCommand("Font Size (1)")) << t.LastCommand();
+             EXPECT_EQ("14", qmtest::WindowTextOf(edit));
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.gesture);

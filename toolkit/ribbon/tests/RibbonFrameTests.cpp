@@ -625,6 +625,30 @@ TEST_F(RibbonFrameTest, TheCaptionButtonsStayWithTheFrameWhenTheRibbonIsSavedOrC
     EXPECT_TRUE(holdsCaptionButton(pRibbon)) << "the frame's ribbon keeps its own";
 }
 
+// The caption buttons' tooltips name their window-menu commands as text:
+// the menu's access-key marks ("Mi&nimize", "&Close") and the shortcut
+// after a tab do not show; a doubled "&" shows as one.
+TEST_F(RibbonFrameTest, TheCaptionButtonsTipsNameTheirCommandsWithoutAccessKeys)
+{
+    CMenu* pSystem = frame.GetSystemMenu(FALSE);
+    ASSERT_TRUE(pSystem != NULL);
+    ASSERT_TRUE(pSystem->ModifyMenu(SC_MINIMIZE, MF_BYCOMMAND | MF_STRING, SC_MINIMIZE, "Mi&nimize && hide"));
+    CQXPRibbonBar* pRibbon = AddRibbon();
+    ASSERT_TRUE(pRibbon != NULL);
+    ASSERT_TRUE(ThemeTheFrame(pRibbon));
+    CQXPControl* pMin = pRibbon->GetControls()->FindControl(SC_MINIMIZE);
+    ASSERT_TRUE(pMin != NULL);
+    EXPECT_EQ(CString("Minimize & hide"), pMin->GetTooltip());
+    for (UINT nId : {SC_CLOSE, SC_MAXIMIZE}) {
+        CQXPControl* pButton = pRibbon->GetControls()->FindControl((int)nId);
+        ASSERT_TRUE(pButton != NULL) << nId;
+        const CString strTip = pButton->GetTooltip();
+        EXPECT_FALSE(strTip.IsEmpty()) << nId;
+        EXPECT_EQ(-1, strTip.Find('&')) << (LPCSTR)strTip;
+        EXPECT_EQ(-1, strTip.Find('\t')) << (LPCSTR)strTip;
+    }
+}
+
 TEST_F(RibbonFrameTest, TheRightButtonOnTheRibbonsCaptionAsksTheFrameForItsWindowMenu)
 {
     CQXPRibbonBar* pRibbon = AddRibbon();

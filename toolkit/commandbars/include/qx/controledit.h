@@ -334,6 +334,10 @@ public:
         OnClick(FALSE, pt);
         return TRUE;
     }
+    // Chosen by its letter (a ribbon's keytip, a menu's access key): the box
+    // takes the focus to be typed into, as Enter on it does; the next Enter
+    // runs it with what was typed.
+    void OnUnderlineActivate() override { OnClick(TRUE); }
     void OnMouseMove(CPoint pt) override;
     // Resting on the box does what resting on a button does, unless a box
     // has the keyboard focus.
