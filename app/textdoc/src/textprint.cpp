@@ -213,7 +213,12 @@ void CDoodleView::OnPrint(CDC* pDC, CPrintInfo* pInfo)
         fr.rcPage = ToSciRect(rectArea);
         fr.chrg.cpMin = nStart;
         fr.chrg.cpMax = nEnd;
+        // The editing component leaves the device context drawing on the
+        // baseline in the colours of its styles: the page number below,
+        // and the next page's header, are written as before the text.
+        int nSaved = pDC->SaveDC();
         Sci_Position nNext = m_editor.FormatRange(TRUE, &fr);
+        pDC->RestoreDC(nSaved);
         if (m_print.pageStarts.size() == nPage)
             m_print.pageStarts.push_back(nNext);
         else if (m_print.pageStarts.size() > nPage)
