@@ -173,7 +173,10 @@ void CDoodleView::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
                                  CMFCScintilla::LINENUMBER_MARGIN);
     CDoodleDoc* pDoc = GetDocument();
     m_print.strHeader.Empty();
-    CString strHeader = pDoc != NULL ? MakeHeaderText(pDoc->GetPathName(), pDoc->GetTitle()) : CString();
+    // The title as the user knows the document, without the caption's
+    // marks for a changed or read-only document.
+    CString strHeader =
+        pDoc != NULL ? MakeHeaderText(pDoc->GetPathName(), CDoodleDoc::PlainTitle(pDoc->GetTitle())) : CString();
     UINT nPages = CountPages(pDC);
     m_print.strHeader = strHeader;
     if (pInfo != NULL)

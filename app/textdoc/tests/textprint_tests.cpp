@@ -242,6 +242,57 @@ TEST(TextPrintHeader, PathsOf69CharactersOrMoreOrNoPathPrintTheTitle)
             << c.path;
 }
 
+// The header names the document as the user knows it: a title printed in
+// place of a path leaves out the marks the window's caption adds for a
+// document changed since it was saved ("*") or open read-only.
+TEST_F(TextPrintTest, TheHeaderTitleHasNoCaptionMarks)
+{
+    m_pFrame->m_editor.nPrintHeader = 1;
+    // A folder name long enough that the path is not printed.
+    const std::string folder = m_temp.Path(std::string(70, 'f'));
+    ASSERT_TRUE(CreateDirectoryA(folder.c_str(), NULL));
+    const std::string changedPath = folder + "\\changed.cpp", lockedPath = folder + "\\locked.txt";
+    coretest::WriteBytes(changedPath, "int main() { return 0; }\r\n");
+    coretest::WriteBytes(lockedPath, "read only\r\n");
+    ASSERT_TRUE(SetFileAttributesA(lockedPath.c_str(), FILE_ATTRIBUTE_READONLY));
+
+    CDoodleDoc* pNew = NewDocument();
+    ASSERT_NE(pNew, nullptr);
+    const std::string newTitle = (LPCSTR)pNew->GetTitle();
+    CDoodleDoc* pChanged = Open(changedPath);
+    ASSERT_NE(pChanged, nullptr);
+    CDoodleDoc* pLocked = Open(lockedPath);
+    ASSERT_NE(pLocked, nullptr);
+    const struct {
+        CDoodleDoc* pDoc;
+        bool bEdit;
+        std::string header;
+    } cases[] = {
+        {pNew, true, newTitle},
+        {pChanged, true, "changed.cpp"},
+        {pLocked, false, "locked.txt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.header);
+        CDoodleView* pView = c.pDoc->GetTextView();
+        if (c.bEdit) {
+            Editor(c.pDoc).AddText("// changed\r\n");
+            PumpMessages();
+            ASSERT_TRUE(c.pDoc->IsModified());
+        }
+        HDC hDC = CreateCompatibleDC(NULL);
+        CDC dc;
+        dc.Attach(hDC);
+        CPrintInfo info;
+        pView->OnBeginPrinting(&dc, &info);
+        EXPECT_EQ(std::string(pView->GetPrintState().strHeader), c.header) << "title " << (LPCSTR)c.pDoc->GetTitle();
+        pView->OnEndPrinting(&dc, &info);
+        dc.Detach();
+        DeleteDC(hDC);
+    }
+    SetFileAttributesA(lockedPath.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
 // Line numbers asked for the print job only are there while it runs and
 // gone afterwards.
 TEST_F(TextPrintTest, PrintLineNumbersAreForTheJobOnly)
