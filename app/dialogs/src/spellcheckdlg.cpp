@@ -3,6 +3,7 @@
 
 #include <aspell.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "apphelpers.h"
@@ -315,6 +316,10 @@ BOOL CSpellCheckDialog::NextChunk()
             continue;
         m_chunk.assign((size_t)(m_nChunkEnd - m_nChunkStart) + 1, '\0');
         ed.GetTextRange(m_nChunkStart, m_nChunkEnd, m_chunk.data());
+        // Aspell reads a chunk only up to a NUL character, whatever length
+        // it is given: the words after one would go unchecked. A blank of
+        // the same size keeps the offsets it reports.
+        std::replace(m_chunk.begin(), m_chunk.begin() + (m_nChunkEnd - m_nChunkStart), '\0', ' ');
         m_nOffsetCorrection = 0;
         pAspell->aspell_document_checker_process(m_pChecker, m_chunk.data(), m_nChunkEnd - m_nChunkStart);
         AspellToken token = pAspell->aspell_document_checker_next_misspelling(m_pChecker);

@@ -440,6 +440,42 @@ TEST_F(SpellingTest, Utf8WordsAreSelectedWhole)
     EXPECT_EQ(shown[1].selStart, 7);
 }
 
+// A NUL character in a line (a file that holds one opens as text) does not
+// end the line's check: the words after it are asked about too, and
+// selected where they are.
+TEST_F(SpellingTest, WordsAfterANulCharacterAreChecked)
+{
+    const struct {
+        std::string text;
+        std::vector<std::pair<std::string, Sci_Position>> words; // word, selection start
+    } cases[] = {
+        {std::string("teh\0wrld zzqx", 13), {{"teh", 0}, {"wrld", 4}, {"zzqx", 9}}},
+        {std::string("so\0\0teh\r\nnext\0wrld", 18), {{"teh", 4}, {"wrld", 14}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.words.front().first);
+        CDoodleView* pView = NewView(std::string());
+        ASSERT_NE(pView, nullptr);
+        CMFCScintilla& ed = pView->GetEditor();
+        ed.AddText(c.text.data(), (Sci_Position)c.text.size());
+        ASSERT_EQ(ed.GetLength(), (Sci_Position)c.text.size());
+        qmtest::MessageBoxRecorder boxes;
+        std::vector<Shown> shown;
+        std::vector<Step> steps;
+        for (const auto& w : c.words)
+            steps.push_back(OnWord(ed, shown, w.first, [](HWND hDlg) { Click(hDlg, IDC_SPELL_IGNORE); }));
+        ModalScript script(steps);
+        Spelling();
+        EXPECT_TRUE(script.Finished());
+        ASSERT_EQ(shown.size(), c.words.size());
+        for (size_t i = 0; i < shown.size(); i++) {
+            EXPECT_EQ(shown[i].selected, c.words[i].first);
+            EXPECT_EQ(shown[i].selStart, c.words[i].second) << c.words[i].first;
+        }
+        EXPECT_EQ(boxes.Texts(), std::vector<std::string>{kComplete});
+    }
+}
+
 // "Add to Dictionary" keeps the word in the user's folder: a later check,
 // started from another current folder, knows it; Close ends the check.
 TEST_F(SpellingTest, AddedWordsLastAndLiveInTheUserFolder)
@@ -595,4 +631,5 @@ TEST_F(SpellingTest, ADamagedPersonalWordListIsNamedAndKept)
     }
     ::DeleteFileA(personal.c_str());
 }
+
 
