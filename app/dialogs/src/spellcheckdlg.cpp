@@ -364,6 +364,7 @@ int CSpellCheckDialog::NextMisspelling(BOOL bShow)
         m_strMisspelled = m_pEditor->GetSelText();
         if (bShow) {
             FillSuggestions();
+            UpdateDefaultButton();
             m_edit.SetFocus();
         }
         return 1;
@@ -405,6 +406,16 @@ void CSpellCheckDialog::FillSuggestions()
     } else {
         m_suggestions.AddString(kNoSuggestions);
     }
+}
+
+void CSpellCheckDialog::UpdateDefaultButton()
+{
+    // Enter confirms what the user chose: a word typed or a suggestion
+    // picked replaces the unknown word; a word left as shown is ignored.
+    if (GetSafeHwnd() == NULL)
+        return;
+    BOOL bChange = m_change.IsWindowEnabled() && m_strCurrent != m_strMisspelled;
+    SetDefID(bChange ? IDC_SPELL_CHANGE : IDC_SPELL_IGNORE);
 }
 
 void CSpellCheckDialog::DoDataExchange(CDataExchange* pDX)
@@ -527,6 +538,7 @@ void CSpellCheckDialog::OnSuggestionChosen()
     if (nSel == LB_ERR)
         return;
     m_suggestions.GetText(nSel, m_strCurrent);
+    UpdateDefaultButton();
 }
 
 void CSpellCheckDialog::OnWordEdited()
@@ -538,4 +550,5 @@ void CSpellCheckDialog::OnWordEdited()
     m_suggestions.EnableWindow(FALSE);
     m_suggestionsLabel.EnableWindow(FALSE);
     m_change.EnableWindow(CanChange() && m_strCurrent != m_strMisspelled);
+    UpdateDefaultButton();
 }

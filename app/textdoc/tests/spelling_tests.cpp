@@ -13,6 +13,7 @@
 
 #include <qmtest/files.h>
 #include <qmtest/messageboxes.h>
+#include <qmtest/script.h>
 #include <qmtest/walllimit.h>
 
 #include <algorithm>
@@ -438,6 +439,44 @@ TEST_F(SpellingTest, Utf8WordsAreSelectedWhole)
     EXPECT_EQ(shown[0].selected, "na\xc3\xafvx");
     EXPECT_EQ(shown[1].selected, "teh");
     EXPECT_EQ(shown[1].selStart, 7);
+}
+
+// Enter confirms what the user chose: a word typed into the box or a
+// suggestion picked from the list changes the unknown word (Enter used to
+// ignore it, and the correction was lost without a word); an unknown word
+// left as it is shown is ignored, as before.
+TEST_F(SpellingTest, EnterChangesToTheTypedWordOrTheChosenSuggestion)
+{
+    CDoodleView* pView = NewView("teh cat sitt on wrld mat");
+    ASSERT_NE(pView, nullptr);
+    CMFCScintilla& ed = pView->GetEditor();
+    qmtest::MessageBoxRecorder boxes;
+    std::vector<Shown> shown;
+    bool bChosen = false;
+    // Enter on the control that has the focus, as the user presses it.
+    auto enterOn = [](HWND hDlg, int nID) {
+        ::SetFocus(::GetDlgItem(hDlg, nID));
+        qmtest::KeyStroke(VK_RETURN);
+    };
+    ModalScript script({
+        OnWord(ed, shown, "teh",
+               [&](HWND hDlg) {
+                   SetWindowTextA(GetDlgItem(hDlg, IDC_SPELL_WORD), "the");
+                   enterOn(hDlg, IDC_SPELL_WORD);
+               }),
+        OnWord(ed, shown, "sitt",
+               [&](HWND hDlg) {
+                   bChosen = ChooseSuggestion(hDlg, "sit");
+                   enterOn(hDlg, IDC_SPELL_SUGGESTIONS);
+               }),
+        OnWord(ed, shown, "wrld", [&](HWND hDlg) { enterOn(hDlg, IDC_SPELL_WORD); }),
+    });
+    ASSERT_TRUE(qmtest::PumpUntilForeground(m_pFrame->GetSafeHwnd()));
+    Spelling();
+    EXPECT_TRUE(script.Finished());
+    EXPECT_TRUE(bChosen);
+    EXPECT_EQ(EditorText(ed), "the cat sit on wrld mat");
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{kComplete});
 }
 
 // A NUL character in a line (a file that holds one opens as text) does not
