@@ -64,6 +64,9 @@ public:
     // region is done (with bShow the dialog then ends with IDOK).
     int NextMisspelling(BOOL bShow);
     void FillSuggestions();
+    // The button Enter presses: "Change" once the user chose a word, else
+    // "Ignore".
+    void UpdateDefaultButton();
     // Saves the personal word list when it changed and frees the speller;
     // safe to call more than once.
     void ReleaseSpeller();

@@ -3,6 +3,7 @@
 
 #include <aspell.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "apphelpers.h"
@@ -315,6 +316,10 @@ BOOL CSpellCheckDialog::NextChunk()
             continue;
         m_chunk.assign((size_t)(m_nChunkEnd - m_nChunkStart) + 1, '\0');
         ed.GetTextRange(m_nChunkStart, m_nChunkEnd, m_chunk.data());
+        // Aspell reads a chunk only up to a NUL character, whatever length
+        // it is given: the words after one would go unchecked. A blank of
+        // the same size keeps the offsets it reports.
+        std::replace(m_chunk.begin(), m_chunk.begin() + (m_nChunkEnd - m_nChunkStart), '\0', ' ');
         m_nOffsetCorrection = 0;
         pAspell->aspell_document_checker_process(m_pChecker, m_chunk.data(), m_nChunkEnd - m_nChunkStart);
         AspellToken token = pAspell->aspell_document_checker_next_misspelling(m_pChecker);
@@ -359,6 +364,7 @@ int CSpellCheckDialog::NextMisspelling(BOOL bShow)
         m_strMisspelled = m_pEditor->GetSelText();
         if (bShow) {
             FillSuggestions();
+            UpdateDefaultButton();
             m_edit.SetFocus();
         }
         return 1;
@@ -400,6 +406,16 @@ void CSpellCheckDialog::FillSuggestions()
     } else {
         m_suggestions.AddString(kNoSuggestions);
     }
+}
+
+void CSpellCheckDialog::UpdateDefaultButton()
+{
+    // Enter confirms what the user chose: a word typed or a suggestion
+    // picked replaces the unknown word; a word left as shown is ignored.
+    if (GetSafeHwnd() == NULL)
+        return;
+    BOOL bChange = m_change.IsWindowEnabled() && m_strCurrent != m_strMisspelled;
+    SetDefID(bChange ? IDC_SPELL_CHANGE : IDC_SPELL_IGNORE);
 }
 
 void CSpellCheckDialog::DoDataExchange(CDataExchange* pDX)
@@ -522,6 +538,7 @@ void CSpellCheckDialog::OnSuggestionChosen()
     if (nSel == LB_ERR)
         return;
     m_suggestions.GetText(nSel, m_strCurrent);
+    UpdateDefaultButton();
 }
 
 void CSpellCheckDialog::OnWordEdited()
@@ -533,4 +550,5 @@ void CSpellCheckDialog::OnWordEdited()
     m_suggestions.EnableWindow(FALSE);
     m_suggestionsLabel.EnableWindow(FALSE);
     m_change.EnableWindow(CanChange() && m_strCurrent != m_strMisspelled);
+    UpdateDefaultButton();
 }

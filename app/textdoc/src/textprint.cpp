@@ -173,7 +173,10 @@ void CDoodleView::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
                                  CMFCScintilla::LINENUMBER_MARGIN);
     CDoodleDoc* pDoc = GetDocument();
     m_print.strHeader.Empty();
-    CString strHeader = pDoc != NULL ? MakeHeaderText(pDoc->GetPathName(), pDoc->GetTitle()) : CString();
+    // The title as the user knows the document, without the caption's
+    // marks for a changed or read-only document.
+    CString strHeader =
+        pDoc != NULL ? MakeHeaderText(pDoc->GetPathName(), CDoodleDoc::PlainTitle(pDoc->GetTitle())) : CString();
     UINT nPages = CountPages(pDC);
     m_print.strHeader = strHeader;
     if (pInfo != NULL)
@@ -213,7 +216,12 @@ void CDoodleView::OnPrint(CDC* pDC, CPrintInfo* pInfo)
         fr.rcPage = ToSciRect(rectArea);
         fr.chrg.cpMin = nStart;
         fr.chrg.cpMax = nEnd;
+        // The editing component leaves the device context drawing on the
+        // baseline in the colours of its styles: the page number below,
+        // and the next page's header, are written as before the text.
+        int nSaved = pDC->SaveDC();
         Sci_Position nNext = m_editor.FormatRange(TRUE, &fr);
+        pDC->RestoreDC(nSaved);
         if (m_print.pageStarts.size() == nPage)
             m_print.pageStarts.push_back(nNext);
         else if (m_print.pageStarts.size() > nPage)

@@ -13,6 +13,7 @@
 
 #include <qmtest/files.h>
 #include <qmtest/messageboxes.h>
+#include <qmtest/script.h>
 #include <qmtest/walllimit.h>
 
 #include <algorithm>
@@ -440,6 +441,80 @@ TEST_F(SpellingTest, Utf8WordsAreSelectedWhole)
     EXPECT_EQ(shown[1].selStart, 7);
 }
 
+// Enter confirms what the user chose: a word typed into the box or a
+// suggestion picked from the list changes the unknown word (Enter used to
+// ignore it, and the correction was lost without a word); an unknown word
+// left as it is shown is ignored, as before.
+TEST_F(SpellingTest, EnterChangesToTheTypedWordOrTheChosenSuggestion)
+{
+    CDoodleView* pView = NewView("teh cat sitt on wrld mat");
+    ASSERT_NE(pView, nullptr);
+    CMFCScintilla& ed = pView->GetEditor();
+    qmtest::MessageBoxRecorder boxes;
+    std::vector<Shown> shown;
+    bool bChosen = false;
+    // Enter on the control that has the focus, as the user presses it.
+    auto enterOn = [](HWND hDlg, int nID) {
+        ::SetFocus(::GetDlgItem(hDlg, nID));
+        qmtest::KeyStroke(VK_RETURN);
+    };
+    ModalScript script({
+        OnWord(ed, shown, "teh",
+               [&](HWND hDlg) {
+                   SetWindowTextA(GetDlgItem(hDlg, IDC_SPELL_WORD), "the");
+                   enterOn(hDlg, IDC_SPELL_WORD);
+               }),
+        OnWord(ed, shown, "sitt",
+               [&](HWND hDlg) {
+                   bChosen = ChooseSuggestion(hDlg, "sit");
+                   enterOn(hDlg, IDC_SPELL_SUGGESTIONS);
+               }),
+        OnWord(ed, shown, "wrld", [&](HWND hDlg) { enterOn(hDlg, IDC_SPELL_WORD); }),
+    });
+    ASSERT_TRUE(qmtest::PumpUntilForeground(m_pFrame->GetSafeHwnd()));
+    Spelling();
+    EXPECT_TRUE(script.Finished());
+    EXPECT_TRUE(bChosen);
+    EXPECT_EQ(EditorText(ed), "the cat sit on wrld mat");
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{kComplete});
+}
+
+// A NUL character in a line (a file that holds one opens as text) does not
+// end the line's check: the words after it are asked about too, and
+// selected where they are.
+TEST_F(SpellingTest, WordsAfterANulCharacterAreChecked)
+{
+    const struct {
+        std::string text;
+        std::vector<std::pair<std::string, Sci_Position>> words; // word, selection start
+    } cases[] = {
+        {std::string("teh\0wrld zzqx", 13), {{"teh", 0}, {"wrld", 4}, {"zzqx", 9}}},
+        {std::string("so\0\0teh\r\nnext\0wrld", 18), {{"teh", 4}, {"wrld", 14}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.words.front().first);
+        CDoodleView* pView = NewView(std::string());
+        ASSERT_NE(pView, nullptr);
+        CMFCScintilla& ed = pView->GetEditor();
+        ed.AddText(c.text.data(), (Sci_Position)c.text.size());
+        ASSERT_EQ(ed.GetLength(), (Sci_Position)c.text.size());
+        qmtest::MessageBoxRecorder boxes;
+        std::vector<Shown> shown;
+        std::vector<Step> steps;
+        for (const auto& w : c.words)
+            steps.push_back(OnWord(ed, shown, w.first, [](HWND hDlg) { Click(hDlg, IDC_SPELL_IGNORE); }));
+        ModalScript script(steps);
+        Spelling();
+        EXPECT_TRUE(script.Finished());
+        ASSERT_EQ(shown.size(), c.words.size());
+        for (size_t i = 0; i < shown.size(); i++) {
+            EXPECT_EQ(shown[i].selected, c.words[i].first);
+            EXPECT_EQ(shown[i].selStart, c.words[i].second) << c.words[i].first;
+        }
+        EXPECT_EQ(boxes.Texts(), std::vector<std::string>{kComplete});
+    }
+}
+
 // "Add to Dictionary" keeps the word in the user's folder: a later check,
 // started from another current folder, knows it; Close ends the check.
 TEST_F(SpellingTest, AddedWordsLastAndLiveInTheUserFolder)
@@ -595,4 +670,5 @@ TEST_F(SpellingTest, ADamagedPersonalWordListIsNamedAndKept)
     }
     ::DeleteFileA(personal.c_str());
 }
+
 

@@ -242,6 +242,57 @@ TEST(TextPrintHeader, PathsOf69CharactersOrMoreOrNoPathPrintTheTitle)
             << c.path;
 }
 
+// The header names the document as the user knows it: a title printed in
+// place of a path leaves out the marks the window's caption adds for a
+// document changed since it was saved ("*") or open read-only.
+TEST_F(TextPrintTest, TheHeaderTitleHasNoCaptionMarks)
+{
+    m_pFrame->m_editor.nPrintHeader = 1;
+    // A folder name long enough that the path is not printed.
+    const std::string folder = m_temp.Path(std::string(70, 'f'));
+    ASSERT_TRUE(CreateDirectoryA(folder.c_str(), NULL));
+    const std::string changedPath = folder + "\\changed.cpp", lockedPath = folder + "\\locked.txt";
+    coretest::WriteBytes(changedPath, "int main() { return 0; }\r\n");
+    coretest::WriteBytes(lockedPath, "read only\r\n");
+    ASSERT_TRUE(SetFileAttributesA(lockedPath.c_str(), FILE_ATTRIBUTE_READONLY));
+
+    CDoodleDoc* pNew = NewDocument();
+    ASSERT_NE(pNew, nullptr);
+    const std::string newTitle = (LPCSTR)pNew->GetTitle();
+    CDoodleDoc* pChanged = Open(changedPath);
+    ASSERT_NE(pChanged, nullptr);
+    CDoodleDoc* pLocked = Open(lockedPath);
+    ASSERT_NE(pLocked, nullptr);
+    const struct {
+        CDoodleDoc* pDoc;
+        bool bEdit;
+        std::string header;
+    } cases[] = {
+        {pNew, true, newTitle},
+        {pChanged, true, "changed.cpp"},
+        {pLocked, false, "locked.txt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.header);
+        CDoodleView* pView = c.pDoc->GetTextView();
+        if (c.bEdit) {
+            Editor(c.pDoc).AddText("// changed\r\n");
+            PumpMessages();
+            ASSERT_TRUE(c.pDoc->IsModified());
+        }
+        HDC hDC = CreateCompatibleDC(NULL);
+        CDC dc;
+        dc.Attach(hDC);
+        CPrintInfo info;
+        pView->OnBeginPrinting(&dc, &info);
+        EXPECT_EQ(std::string(pView->GetPrintState().strHeader), c.header) << "title " << (LPCSTR)c.pDoc->GetTitle();
+        pView->OnEndPrinting(&dc, &info);
+        dc.Detach();
+        DeleteDC(hDC);
+    }
+    SetFileAttributesA(lockedPath.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
 // Line numbers asked for the print job only are there while it runs and
 // gone afterwards.
 TEST_F(TextPrintTest, PrintLineNumbersAreForTheJobOnly)
@@ -582,3 +633,105 @@ TEST_F(TextPrintTest, ThePageNumberStaysOnTheSheet)
         EXPECT_LE(pFooter->pt.y + nLine, rectPage.bottom);
     }
 }
+
+namespace {
+
+// A text of a page with the alignment and colour it is drawn with: the
+// metafile is played back and the device context asked at each text.
+struct DrawnText {
+    std::string text;
+    UINT nAlign;
+    COLORREF clrText;
+};
+
+int CALLBACK PlayAndCollectText(HDC hDC, HANDLETABLE* pTable, const ENHMETARECORD* pRec, int nObjects, LPARAM lParam)
+{
+    std::vector<DrawnText>* pTexts = reinterpret_cast<std::vector<DrawnText>*>(lParam);
+    if (pRec->iType == EMR_EXTTEXTOUTW) {
+        const EMREXTTEXTOUTW* p = reinterpret_cast<const EMREXTTEXTOUTW*>(pRec);
+        const WCHAR* pText = reinterpret_cast<const WCHAR*>(reinterpret_cast<const BYTE*>(p) + p->emrtext.offString);
+        std::string s;
+        for (DWORD i = 0; i < p->emrtext.nChars; i++)
+            s += (char)pText[i];
+        pTexts->push_back({s, GetTextAlign(hDC), GetTextColor(hDC)});
+    }
+    PlayEnhMetaFileRecord(hDC, pTable, pRec, nObjects);
+    return 1;
+}
+
+} // namespace
+
+// The header and the page number are written from the top of their bands
+// in the page's own colour on every page of a job, whatever the editing
+// component left in the printer's device context after drawing the text
+// (it draws on the baseline, in the colours of the styles): drawn on the
+// baseline, the page number fell above its clipping band and only the tail
+// of the "g" of "Page" was printed, and from the second page on the header
+// went the same way.
+TEST_F(TextPrintTest, HeaderAndPageNumberAreWholeOnEveryPage)
+{
+    m_pFrame->m_editor.nPrintHeader = 1;
+    m_pFrame->m_editor.nPrintFooter = 1;
+    SetRect(&m_pFrame->m_editor.rcMargins, 600, 600, 600, 600);
+    std::string path = m_temp.Path("printed.cpp");
+    std::string text;
+    for (int i = 1; i <= 300; i++)
+        text += "int row" + std::to_string(i) + "; // row " + std::to_string(i) + "\r\n";
+    coretest::WriteBytes(path, text);
+    CDoodleDoc* pDoc = Open(path);
+    ASSERT_NE(pDoc, nullptr);
+    CDoodleView* pView = pDoc->GetTextView();
+
+    HDC hRef = CreateCompatibleDC(NULL);
+    CDC ref;
+    ref.Attach(hRef);
+    CPrintInfo info;
+    pView->OnBeginPrinting(&ref, &info);
+    ASSERT_GE(info.GetMaxPage(), 2u);
+    CRect rectPage(0, 0, ref.GetDeviceCaps(HORZRES), ref.GetDeviceCaps(VERTRES));
+    // Two pages on one device context, as the print loop draws them.
+    HDC hEmf = CreateEnhMetaFileA(hRef, NULL, NULL, NULL);
+    ASSERT_NE(hEmf, (HDC)NULL);
+    const UINT nAlignBefore = GetTextAlign(hEmf);
+    const COLORREF clrBefore = GetTextColor(hEmf);
+    CDC dc;
+    dc.Attach(hEmf);
+    dc.SetAttribDC(hRef);
+    for (UINT nPage = 1; nPage <= 2; nPage++) {
+        info.m_nCurPage = nPage;
+        info.m_rectDraw = rectPage;
+        pView->OnPrint(&dc, &info);
+    }
+    dc.ReleaseAttribDC();
+    dc.Detach();
+    HENHMETAFILE hMeta = CloseEnhMetaFile(hEmf);
+    ASSERT_NE(hMeta, (HENHMETAFILE)NULL);
+    const std::string header = (LPCSTR)pView->GetPrintState().strHeader;
+    pView->OnEndPrinting(&ref, &info);
+
+    HDC hPlay = CreateCompatibleDC(hRef);
+    HBITMAP hBitmap = CreateCompatibleBitmap(hRef, rectPage.Width(), rectPage.Height());
+    HGDIOBJ hOld = SelectObject(hPlay, hBitmap);
+    std::vector<DrawnText> texts;
+    EnumEnhMetaFile(hPlay, hMeta, &PlayAndCollectText, &texts, &rectPage);
+    SelectObject(hPlay, hOld);
+    DeleteObject(hBitmap);
+    DeleteDC(hPlay);
+    DeleteEnhMetaFile(hMeta);
+    ref.Detach();
+    DeleteDC(hRef);
+
+    ASSERT_EQ(header, path);
+    int nHeaders = 0, nFooters = 0;
+    for (const DrawnText& t : texts) {
+        if (t.text != header && t.text != "Page 1" && t.text != "Page 2")
+            continue;
+        (t.text == header ? nHeaders : nFooters)++;
+        SCOPED_TRACE(t.text);
+        EXPECT_EQ(t.nAlign, nAlignBefore);
+        EXPECT_EQ(t.clrText, clrBefore);
+    }
+    EXPECT_EQ(nHeaders, 2);
+    EXPECT_EQ(nFooters, 2);
+}
+

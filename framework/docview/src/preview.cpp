@@ -790,14 +790,20 @@ void CPreviewView::OnPreviewClose()
 void CPreviewView::OnNextPage()
 {
     UINT nMax = m_pPreviewInfo != NULL ? m_pPreviewInfo->GetMaxPage() : 1;
-    if (nMax == 0xFFFF || m_nCurrentPage + m_nPages - 1 < nMax)
+    if (nMax == 0xFFFF || m_nCurrentPage + m_nPages - 1 < nMax) {
+        // A page taller than the window shows from its top: kept where the
+        // page before was scrolled to, its first lines were out of sight.
+        m_ptScroll.y = 0;
         SetCurrentPage(m_nCurrentPage + 1, TRUE);
+    }
 }
 
 void CPreviewView::OnPrevPage()
 {
-    if (m_nCurrentPage > 1)
+    if (m_nCurrentPage > 1) {
+        m_ptScroll.y = 0;
         SetCurrentPage(m_nCurrentPage - 1, TRUE);
+    }
 }
 
 void CPreviewView::OnNumPageChange()

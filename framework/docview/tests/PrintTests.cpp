@@ -3,6 +3,8 @@
 // the preview's pages, commands and return to the frame.
 #include "DocViewTestApp.h"
 
+#include <functional>
+
 using namespace dvtest;
 
 namespace {
@@ -346,6 +348,46 @@ TEST_F(PrintTest, ZoomingOutAfterScrollingKeepsThePageInSight)
     SCROLLINFO si = {sizeof(si), SIF_ALL};
     ASSERT_TRUE(pPreview->GetScrollInfo(SB_VERT, &si));
     EXPECT_EQ(si.nPos, si.nMax - (int)si.nPage + 1);
+    m_pMain->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_CLOSE);
+}
+
+// At full zoom a page is taller than the window: going to the next or the
+// previous page shows that page from its top, wherever the page before was
+// scrolled to (its first lines were out of sight), by the toolbar's buttons
+// and by the keys.
+TEST_F(PrintTest, AnotherPageAtFullZoomShowsFromItsTop)
+{
+    m_pMain->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW);
+    CPreviewView* pPreview = Preview();
+    ASSERT_TRUE(pPreview != NULL);
+    m_pMain->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_ZOOMIN);
+    m_pMain->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_ZOOMIN);
+    CRect rectClient;
+    pPreview->GetClientRect(&rectClient);
+    ASSERT_GT(pPreview->GetPageRect(0).Height(), rectClient.Height());
+    const CRect rectTop = pPreview->GetPageRect(0);
+    const struct {
+        const char* pszHow;
+        std::function<void()> turn;
+        UINT nPage;
+    } turns[] = {
+        {"Next Page", [&] { m_pMain->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_NEXT); }, 2},
+        {"Page Down", [&] { pPreview->SendMessage(WM_KEYDOWN, VK_NEXT, 0); }, 3},
+        {"Previous Page", [&] { m_pMain->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_PREV); }, 2},
+        {"Page Up", [&] { pPreview->SendMessage(WM_KEYDOWN, VK_PRIOR, 0); }, 1},
+    };
+    for (const auto& t : turns) {
+        SCOPED_TRACE(t.pszHow);
+        for (int i = 0; i < 20; i++)
+            pPreview->SendMessage(WM_VSCROLL, SB_PAGEDOWN, 0);
+        ASSERT_LT(pPreview->GetPageRect(0).top, rectClient.top);
+        t.turn();
+        EXPECT_EQ(pPreview->GetCurrentPage(), t.nPage);
+        EXPECT_EQ(pPreview->GetPageRect(0).top, rectTop.top);
+        SCROLLINFO si = {sizeof(si), SIF_POS};
+        ASSERT_TRUE(pPreview->GetScrollInfo(SB_VERT, &si));
+        EXPECT_EQ(si.nPos, 0);
+    }
     m_pMain->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_CLOSE);
 }
 
