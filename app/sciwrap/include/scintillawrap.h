@@ -209,11 +209,10 @@ public:
     // The message for a regular expression that is not valid, formatted
     // with the pattern.
     static const char* const kPatternInvalid;
-    // Printing: a NULL range ends the print job's caching.
-    Sci_Position FormatRange(BOOL bDraw, Sci_RangeToFormatFull* pRange)
-    {
-        return Call(SCI_FORMATRANGEFULL, bDraw ? 1 : 0, (sptr_t)pRange);
-    }
+    // Printing: prints (or only measures) the page that starts at the
+    // range's first position and returns where the next page starts. A NULL
+    // range ends the print job's caching.
+    Sci_Position FormatRange(BOOL bDraw, Sci_RangeToFormatFull* pRange);
     void SetViewWhitespace(int nMode) { Call(SCI_SETVIEWWS, (uptr_t)nMode); }
     void SetViewEOL(BOOL bVisible) { Call(SCI_SETVIEWEOL, bVisible ? 1 : 0); }
     void SetWrapMode(int nMode) { Call(SCI_SETWRAPMODE, (uptr_t)nMode); }

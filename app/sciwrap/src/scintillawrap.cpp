@@ -459,6 +459,29 @@ void CMFCScintilla::SetFont(LPCSTR lpszFace, int nSize, BOOL bBold, BOOL bItalic
     }
 }
 
+Sci_Position CMFCScintilla::FormatRange(BOOL bDraw, Sci_RangeToFormatFull* pRange)
+{
+    const Sci_Position nNext = Call(SCI_FORMATRANGEFULL, bDraw ? 1 : 0, (sptr_t)pRange);
+    if (pRange == NULL)
+        return nNext;
+    // A page that starts inside a wrapped line (the line is longer than
+    // what was left of the page before) and ends inside it too: the
+    // component adds the rows of the line above the page once more to the
+    // position it returns, so the next page would start that far on and
+    // the text in between would never be printed. A page that starts one
+    // letter later shows the same rows; when it ends inside the line it
+    // returns one more, when it reaches the line's end the same.
+    const Sci_Position nStart = pRange->chrg.cpMin;
+    const Sci_Position nLineStart = PositionFromLine(LineFromPosition(nStart));
+    if (nStart <= nLineStart || nNext <= nStart || pRange->chrg.cpMax <= nStart + 1)
+        return nNext;
+    Sci_RangeToFormatFull probe = *pRange;
+    probe.chrg.cpMin = nStart + 1;
+    if (Call(SCI_FORMATRANGEFULL, 0, (sptr_t)&probe) != nNext + 1)
+        return nNext;
+    return nNext - (nStart - nLineStart);
+}
+
 void CMFCScintilla::SetTabWidth(int nWidth)
 {
     Call(SCI_SETTABWIDTH, (uptr_t)nWidth);

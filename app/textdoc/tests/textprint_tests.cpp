@@ -735,3 +735,97 @@ TEST_F(TextPrintTest, HeaderAndPageNumberAreWholeOnEveryPage)
     EXPECT_EQ(nFooters, 2);
 }
 
+namespace {
+
+int CALLBACK CollectWideText(HDC, HANDLETABLE*, const ENHMETARECORD* pRec, int, LPARAM lParam)
+{
+    std::wstring* pText = reinterpret_cast<std::wstring*>(lParam);
+    if (pRec->iType == EMR_EXTTEXTOUTW) {
+        const EMREXTTEXTOUTW* p = reinterpret_cast<const EMREXTTEXTOUTW*>(pRec);
+        const WCHAR* pChars = reinterpret_cast<const WCHAR*>(reinterpret_cast<const BYTE*>(p) + p->emrtext.offString);
+        pText->append(pChars, p->emrtext.nChars);
+    }
+    return 1;
+}
+
+std::wstring WithoutBlanks(const std::wstring& text)
+{
+    std::wstring out;
+    for (wchar_t c : text)
+        if (c != L' ' && c != L'\t' && c != L'\r' && c != L'\n')
+            out += c;
+    return out;
+}
+
+} // namespace
+
+// Every letter of the text is printed once, in order, over the pages: lines
+// far longer than a page (a file kept on one line) wrap over several pages
+// and the next page goes on where the one before stopped (a page that began
+// inside such a line returned a start too far on, and the text in between
+// was never printed), beside short lines, tabs and text in other scripts.
+TEST_F(TextPrintTest, EveryLetterIsPrintedOnceOverThePages)
+{
+    const std::string cyrillic = "\xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82"; // 6 letters
+    std::string oneLine;
+    for (int i = 0; oneLine.size() < 60000; i++)
+        oneLine += "word" + std::to_string(i) + " ";
+    std::string mixed;
+    for (int i = 0; i < 150; i++) {
+        mixed += "row" + std::to_string(i) + "\tcol\t" + cyrillic;
+        if (i % 9 == 0)
+            mixed += " " + std::string(700, 'x');
+        mixed += "\r\n";
+    }
+    const struct {
+        const char* pszWhat;
+        std::string text;
+    } cases[] = {
+        {"one line of many pages", oneLine},
+        {"long lines between short ones", mixed + oneLine + "\r\n" + mixed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszWhat);
+        CDoodleDoc* pDoc = NewDocument();
+        ASSERT_NE(pDoc, nullptr);
+        Editor(pDoc).ReplaceAllText(c.text.c_str());
+        CDoodleView* pView = pDoc->GetTextView();
+        HDC hRef = CreateCompatibleDC(NULL);
+        CDC ref;
+        ref.Attach(hRef);
+        CPrintInfo info;
+        pView->OnBeginPrinting(&ref, &info);
+        const UINT nPages = info.GetMaxPage();
+        CRect rectPage(0, 0, ref.GetDeviceCaps(HORZRES), ref.GetDeviceCaps(VERTRES));
+        std::wstring printed;
+        for (UINT nPage = 1; nPage <= nPages; nPage++) {
+            HDC hEmf = CreateEnhMetaFileA(hRef, NULL, NULL, NULL);
+            ASSERT_NE(hEmf, (HDC)NULL);
+            CDC dc;
+            dc.Attach(hEmf);
+            dc.SetAttribDC(hRef);
+            info.m_nCurPage = nPage;
+            info.m_rectDraw = rectPage;
+            pView->OnPrint(&dc, &info);
+            dc.ReleaseAttribDC();
+            dc.Detach();
+            HENHMETAFILE hMeta = CloseEnhMetaFile(hEmf);
+            ASSERT_NE(hMeta, (HENHMETAFILE)NULL);
+            EnumEnhMetaFile(NULL, hMeta, &CollectWideText, &printed, NULL);
+            DeleteEnhMetaFile(hMeta);
+        }
+        const std::vector<Sci_Position> starts = pView->GetPrintState().pageStarts;
+        pView->OnEndPrinting(&ref, &info);
+        ref.Detach();
+        DeleteDC(hRef);
+
+        ASSERT_EQ(starts.size(), (size_t)nPages + 1);
+        for (size_t i = 1; i < starts.size(); i++)
+            EXPECT_GT(starts[i], starts[i - 1]) << "page " << i;
+        EXPECT_EQ(starts.back(), (Sci_Position)c.text.size()) << "the last page ends where the text does";
+        const std::wstring expected = WithoutBlanks(std::wstring(fx::ToWide(c.text.c_str()).GetString()));
+        const std::wstring got = WithoutBlanks(printed);
+        EXPECT_EQ(got.size(), expected.size()) << nPages << " pages";
+        EXPECT_TRUE(got == expected) << "the printed text differs from the document";
+    }
+}
