@@ -21,6 +21,7 @@ enum : UINT {
     kCmdMacroRecord = 6025,
     kCmdMacroStop = 6012,
     kCmdMacroPlay = 6013,
+    kCmdEditComment = 32825,
     kViewAsList = 1009,
     kViewAsEntries = 21, // the View As menu lists the first 21 languages
     kNewMacroName = 6019,
@@ -300,11 +301,12 @@ TEST_F(EditingTest, ContextMenuRunsTheViewsCommands)
 }
 
 // A macro recorded under a name through the naming dialog is stored in
-// macros.xml and plays back in another document through the Macros dialog.
+// macros.xml and plays back in another document through the Macros dialog,
+// its menu command (Comment) on the line where it plays.
 TEST_F(EditingTest, AMacroIsRecordedAndPlayed)
 {
-    std::string first = WriteFile("first.txt", "");
-    std::string second = WriteFile("second.txt", "x");
+    std::string first = WriteFile("first.cpp", "");
+    std::string second = WriteFile("second.cpp", "x\r\ny");
     ASSERT_TRUE(Start("\"" + first + "\""));
     RemoteScintilla ed = EditorHolding("");
     ASSERT_TRUE(ed) << "no editing window";
@@ -318,6 +320,8 @@ TEST_F(EditingTest, AMacroIsRecordedAndPlayed)
     ASSERT_TRUE(FocusEditor(ed));
     qmtest::TypeText(L"hi ");
     ASSERT_TRUE(qmtest::WaitUntil([&] { return ed.Text() == "hi "; }, 5000)) << "[" << ed.Text() << "]";
+    PostCommand(kCmdEditComment);
+    ASSERT_TRUE(qmtest::WaitUntil([&] { return ed.Text() == "// hi "; }, 5000)) << "[" << ed.Text() << "]";
     PostCommand(kCmdMacroStop);
     std::string macros;
     EXPECT_TRUE(qmtest::WaitUntil(
@@ -328,13 +332,14 @@ TEST_F(EditingTest, AMacroIsRecordedAndPlayed)
         10000))
         << macros;
 
-    // The second document: the macro types the same text before its "x".
+    // The second document: the macro types the same text before its "y" and
+    // comments that line.
     ASSERT_TRUE(CloseDiscarding());
     ASSERT_TRUE(Start("\"" + second + "\""));
-    RemoteScintilla other = EditorHolding("x");
+    RemoteScintilla other = EditorHolding("x\r\ny");
     ASSERT_TRUE(other) << "no editing window";
     ASSERT_TRUE(FocusEditor(other));
-    other.Send(kSetSel, 0, 0);
+    other.Send(kSetSel, 3, 3);
     PostCommand(kCmdMacroPlay);
     dlg = WaitForDialog("Macros");
     ASSERT_TRUE(dlg);
@@ -342,7 +347,7 @@ TEST_F(EditingTest, AMacroIsRecordedAndPlayed)
     ASSERT_EQ(names, std::vector<std::string>{"greet"});
     SelectLine(dlg, kMacroList, 0);
     Click(dlg, kMacroRun);
-    EXPECT_TRUE(qmtest::WaitUntil([&] { return other.Text() == "hi x"; }, 10000)) << "[" << other.Text() << "]";
+    EXPECT_TRUE(qmtest::WaitUntil([&] { return other.Text() == "x\r\n// hi y"; }, 10000)) << "[" << other.Text() << "]";
     ASSERT_TRUE(CloseDiscarding());
 }
 

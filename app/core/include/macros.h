@@ -47,6 +47,13 @@ struct CMacroStep {
     // Messages the editing component reports while recording; a step of any
     // other message is not accepted from macros.xml.
     static bool IsRecordable(int nMsg);
+
+    // A step the view records for one of its own commands whose changes the
+    // editing component reports as places in the recorded text, or not at
+    // all (comments, bookmarks, searches): wparam is the command id, lparam
+    // and sparam its arguments. Played, the view runs the command again
+    // where the macro plays; an id it does not know is passed over.
+    static constexpr int kCommandStep = WM_COMMAND;
 };
 
 class CMacroStore {
@@ -56,6 +63,8 @@ public:
     // Starts a new macro: sets the name and empties the steps.
     void BeginRecording(LPCSTR lpszName);
     void AddStep(int nMsg, WPARAM wParam, LPARAM lParam);
+    // Appends a step of one of the view's commands (CMacroStep::kCommandStep).
+    void AddCommandStep(UINT nID, LPARAM lParam = 0, LPCSTR lpszText = NULL);
     // Appends the steps as a new macro to the file (NULL keeps the store's
     // path or name). A file that is not well-formed is kept beside, renamed
     // "macros.xml.bad" (or "macros.xml.bad<n>"), and a new file started;

@@ -308,6 +308,16 @@ void CMacroStore::AddStep(int nMsg, WPARAM wParam, LPARAM lParam)
     m_steps.push_back(CMacroStep(nMsg, wParam, lParam));
 }
 
+void CMacroStore::AddCommandStep(UINT nID, LPARAM lParam, LPCSTR lpszText)
+{
+    CMacroStep step;
+    step.msg = CMacroStep::kCommandStep;
+    step.wparam = nID;
+    step.lparam = lParam;
+    step.sparam = lpszText != NULL ? lpszText : "";
+    m_steps.push_back(step);
+}
+
 BOOL CMacroStore::SaveMacro(LPCSTR lpszPath, LPCSTR lpszName)
 {
     if (lpszPath)
@@ -395,12 +405,18 @@ BOOL CMacroStore::LoadMacro(LPCSTR lpszName, LPCSTR lpszPath)
     for (TiXmlElement* pStep = pMacro->FirstChildElement(); pStep; pStep = pStep->NextSiblingElement()) {
         CMacroStep step;
         step.msg = IntAttribute(pStep, "msg");
-        // Only requests the component itself records are played: anything
-        // else in the file (pointers, window or document changes) is dropped.
-        if (!CMacroStep::IsRecordable(step.msg))
+        // Only requests the component itself records, and the view's own
+        // command steps, are played: anything else in the file (pointers,
+        // window or document changes) is dropped.
+        const bool bCommand = step.msg == CMacroStep::kCommandStep;
+        if (!bCommand && !CMacroStep::IsRecordable(step.msg))
             continue;
         step.wparam = (WPARAM)(LONG_PTR)IntAttribute(pStep, "wparam");
-        if (CMacroStep::IsTextMessage(step.msg)) {
+        if (bCommand) {
+            const char* pszText = pStep->Attribute("sparam");
+            step.sparam = pszText ? pszText : "";
+            step.lparam = (LPARAM)IntAttribute(pStep, "lparam");
+        } else if (CMacroStep::IsTextMessage(step.msg)) {
             const char* pszText = pStep->Attribute("sparam");
             step.sparam = pszText ? pszText : "";
             step.lparam = 0;

@@ -61,6 +61,8 @@ TEST(MacroStore, StepsKeepTheirWholeTextThroughTheFile)
     store.AddStep(SCI_SEARCHNEXT, SCFIND_MATCHCASE, reinterpret_cast<LPARAM>("needle"));
     store.AddStep(SCI_GOTOPOS, 42, 0);
     store.AddStep(SCI_NEWLINE, 0, 0);
+    // A command of the view, with its search text and options.
+    store.AddCommandStep(32771, SCFIND_MATCHCASE | 1, "caf\xC3\xA9 <two>");
     ASSERT_TRUE(store.SaveMacro(path.c_str()));
     const std::string declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>";
     EXPECT_EQ(ReadBytes(path).substr(0, declaration.size()), declaration);
@@ -69,7 +71,7 @@ TEST(MacroStore, StepsKeepTheirWholeTextThroughTheFile)
     ASSERT_TRUE(loaded.LoadMacro("texts", path.c_str()));
     const auto& steps = loaded.GetSteps();
     const size_t n = sizeof(texts) / sizeof(texts[0]);
-    ASSERT_EQ(steps.size(), n + 4);
+    ASSERT_EQ(steps.size(), n + 5);
     for (size_t i = 0; i < n; ++i) {
         EXPECT_EQ(steps[i].msg, SCI_REPLACESEL);
         EXPECT_EQ(steps[i].sparam.GetString(), texts[i]) << i;
@@ -89,6 +91,10 @@ TEST(MacroStore, StepsKeepTheirWholeTextThroughTheFile)
     steps[n + 3].GetPlayArguments(w, l);
     EXPECT_EQ(steps[n + 3].msg, SCI_NEWLINE);
     EXPECT_EQ(l, 0);
+    EXPECT_EQ(steps[n + 4].msg, CMacroStep::kCommandStep);
+    EXPECT_EQ(steps[n + 4].wparam, 32771u);
+    EXPECT_EQ(steps[n + 4].lparam, SCFIND_MATCHCASE | 1);
+    EXPECT_EQ(steps[n + 4].sparam, "caf\xC3\xA9 <two>");
 }
 
 TEST(MacroStore, SameNameRenameAndDelete)

@@ -77,7 +77,20 @@ void CMFCScintilla::InsertTemplateText(LPCSTR lpszTemplate)
     // A read-only text takes nothing, and keeps its selection.
     if (lpszTemplate == NULL || GetReadOnly())
         return;
-    std::string text(lpszTemplate);
+    // The template's lines end as the document's do, whatever the file
+    // held (a template made in a Windows file, inserted into a Unix one);
+    // the selection put in for the marker is the document's own text.
+    const char* pszEol = GetEOLMode() == SC_EOL_LF ? "\n" : GetEOLMode() == SC_EOL_CR ? "\r" : "\r\n";
+    std::string text;
+    for (const char* p = lpszTemplate; *p != '\0'; ++p) {
+        if (*p == '\r' || *p == '\n') {
+            if (p[0] == '\r' && p[1] == '\n')
+                ++p;
+            text += pszEol;
+        } else {
+            text += *p;
+        }
+    }
     CString selection = GetSelText();
     const size_t nMarker = ::strlen(kReplaceMarker);
     for (size_t pos = text.find(kReplaceMarker); pos != std::string::npos;

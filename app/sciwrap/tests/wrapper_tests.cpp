@@ -1474,6 +1474,39 @@ TEST_F(EditorTest, SelectedTextOfARectangularSelectionIsWhole)
     EXPECT_NE(Text().find("[ab\ncd\nef\n]"), std::string::npos);
 }
 
+// A template's lines end as the document's lines do, so that a template
+// written with other line ends never mixes them into the document; the
+// selection it wraps is kept as it is.
+TEST_F(EditorTest, TemplateLinesTakeTheLineEndsOfTheDocument)
+{
+    struct Case {
+        const char* name;
+        int eolMode;
+        const char* text;     // the document, with its selection between [ and ]
+        const char* tmpl;     // the template
+        const char* inserted; // the document afterwards
+    } cases[] = {
+        {"into Windows lines", SC_EOL_CRLF, "a\r\n[]", "one\ntwo\r\nthree\rfour", "a\r\none\r\ntwo\r\nthree\r\nfour"},
+        {"into Unix lines", SC_EOL_LF, "a\n[]", "one\r\ntwo\r\n", "a\none\ntwo\n"},
+        {"into old Mac lines", SC_EOL_CR, "a\r[]", "one\r\ntwo\n", "a\rone\rtwo\r"},
+        {"around a selection", SC_EOL_LF, "[x\ny]", "{\r\n<%REPLACE%>\r\n}", "{\nx\ny\n}"},
+        {"one line", SC_EOL_LF, "a[b]c", "<B><%REPLACE%></B>", "a<B>b</B>c"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string text = c.text;
+        const size_t nStart = text.find('[');
+        text.erase(nStart, 1);
+        const size_t nEnd = text.find(']');
+        text.erase(nEnd, 1);
+        SetText(text.c_str());
+        editor.SetEOLMode(c.eolMode);
+        editor.SetSel((Sci_Position)nStart, (Sci_Position)nEnd);
+        editor.InsertTemplateText(c.tmpl);
+        EXPECT_EQ(Text(), c.inserted);
+    }
+}
+
 TEST_F(EditorTest, InsertDateUsesTheSystemFormat)
 {
     char want[256];

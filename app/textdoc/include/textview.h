@@ -124,7 +124,27 @@ public:
     // answers), and Stop Recording (ID_MACRO_STOP) ends the playing there.
     // The view may be closed meanwhile: the playing then ends.
     void PlayMacro(const CMacroStore& macro);
+    // Plays one command step; FALSE ends the playing (a search that found
+    // nothing, said so to the user).
+    BOOL PlayCommandStep(const CMacroStep& step);
+    // Records a replacement the dialog asked for (kReplaceStep... bits).
+    void RecordReplaceStep(LPCSTR lpszFind, LPCSTR lpszReplace, LPARAM lWhat);
     BOOL IsPlayingMacro() const { return m_bPlaying; }
+    // The view's commands a macro records as one step of their own and
+    // plays by running them again (see CMacroStep::kCommandStep).
+    static bool IsMacroCommand(UINT nID);
+    // A recorded search (a step of ID_SEARCH_FIND_NEXT or _PREVIOUS, the
+    // searched text in sparam) keeps its search flags in lparam, and this
+    // bit, which no search flag uses, when it went on from the other end.
+    static constexpr LPARAM kFindStepWraps = 0x1;
+    // A recorded replacement is two steps of ID_EDIT_REPLACE: the first,
+    // marked kReplaceStepText, holds the replacement text; the second the
+    // find text, the search flags and what was done (Replace All, in the
+    // selection; or Replace of a matching selection, then Find Next).
+    static constexpr LPARAM kReplaceStepText = 0x8;
+    static constexpr LPARAM kReplaceStepAll = 0x10;
+    static constexpr LPARAM kReplaceStepInSelection = 0x20;
+    static constexpr LPARAM kReplaceStepReplaces = 0x40;
 
     // --- text commands for other windows and tests -----------------------------------
     // Tabs to Spaces (bToSpaces) or Spaces to Tabs with the tab width of the
@@ -245,6 +265,7 @@ protected:
     BOOL PreCreateWindow(CREATESTRUCTA& cs) override;
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     afx_msg int OnCreate(LPCREATESTRUCTA lpCreateStruct);
@@ -300,6 +321,8 @@ protected:
     CMacroStore m_macro;
     BOOL m_bRecording;
     BOOL m_bIndenting;   // the indentation after a typed character is made
+    BOOL m_bCommandStep; // a command recorded as one step runs
+    CString m_strPlayReplace; // the replacement text of a playing macro
     BOOL m_bPlaying;     // PlayMacro runs
     BOOL m_bStopPlaying; // Stop was asked for while it runs
     // True while the view lives: a playing macro that handled messages

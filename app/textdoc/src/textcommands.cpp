@@ -357,21 +357,30 @@ void CDoodleView::PlayMacro(const CMacroStore& macro)
     const std::shared_ptr<bool> alive = m_pAlive;
     m_bPlaying = TRUE;
     m_bStopPlaying = FALSE;
+    m_strPlayReplace.Empty();
     const std::vector<CMacroStep> steps = macro.GetSteps(); // the caller's store may change meanwhile
     m_editor.PlayMacroStep(SCI_SEARCHANCHOR, 0, 0);
     ULONGLONG nLastAnswer = ::GetTickCount64();
     for (const CMacroStep& step : steps) {
-        WPARAM wParam = 0;
-        LPARAM lParam = 0;
-        step.GetPlayArguments(wParam, lParam);
-        if (!m_editor.PlayMacroStep((UINT)step.msg, (uptr_t)wParam, (sptr_t)lParam)) {
-            AfxMessageBox(CMFCScintilla::kPatternTooComplex, MB_OK | MB_ICONEXCLAMATION);
-            break;
+        if (step.msg == CMacroStep::kCommandStep) {
+            const BOOL bGoOn = PlayCommandStep(step);
+            if (!*alive)
+                return; // a message box of the command let the view go
+            if (!bGoOn)
+                break;
+        } else {
+            WPARAM wParam = 0;
+            LPARAM lParam = 0;
+            step.GetPlayArguments(wParam, lParam);
+            if (!m_editor.PlayMacroStep((UINT)step.msg, (uptr_t)wParam, (sptr_t)lParam)) {
+                AfxMessageBox(CMFCScintilla::kPatternTooComplex, MB_OK | MB_ICONEXCLAMATION);
+                break;
+            }
+            // A typed character is recorded as the text it put in; played,
+            // it is indented after as it was when typed.
+            if (step.msg == SCI_REPLACESEL && step.sparam.GetLength() == 1)
+                IndentAfterTyping((unsigned char)step.sparam[0]);
         }
-        // A typed character is recorded as the text it put in; played, it
-        // is indented after as it was when typed.
-        if (step.msg == SCI_REPLACESEL && step.sparam.GetLength() == 1)
-            IndentAfterTyping((unsigned char)step.sparam[0]);
         if (::GetTickCount64() - nLastAnswer >= 50) {
             const bool bGoOn = HandleWaitingMessages();
             if (!*alive)
@@ -383,6 +392,56 @@ void CDoodleView::PlayMacro(const CMacroStore& macro)
     }
     m_bPlaying = FALSE;
     m_bStopPlaying = FALSE;
+}
+
+BOOL CDoodleView::PlayCommandStep(const CMacroStep& step)
+{
+    const UINT nID = (UINT)step.wparam;
+    if (nID == ID_SEARCH_FIND_NEXT || nID == ID_SEARCH_FIND_PREVIOUS) {
+        if (step.sparam.IsEmpty())
+            return TRUE;
+        // The recorded search with its options; what follows it was meant for
+        // what it found, so a search that finds nothing ends the playing.
+        m_editor.SetSearchFlags((int)(step.lparam & ~(LPARAM)kFindStepWraps));
+        if (m_editor.FindText(step.sparam, nID == ID_SEARCH_FIND_PREVIOUS, (step.lparam & kFindStepWraps) != 0) < 0) {
+            ShowSearchMiss(step.sparam);
+            return FALSE;
+        }
+        return TRUE;
+    }
+    if (nID == ID_EDIT_REPLACE) {
+        if (step.lparam & kReplaceStepText) {
+            m_strPlayReplace = step.sparam;
+            return TRUE;
+        }
+        if (step.sparam.IsEmpty())
+            return TRUE;
+        const LPARAM lWhat = kReplaceStepAll | kReplaceStepInSelection | kReplaceStepReplaces;
+        const int nFlags = (int)(step.lparam & ~lWhat);
+        const BOOL bRegex = (nFlags & SCFIND_REGEXP) != 0;
+        m_editor.SetSearchFlags(nFlags);
+        if (step.lparam & kReplaceStepAll) {
+            // No match (or no selection to replace in) replaces nothing, as
+            // when it was recorded; a search given up ends the playing.
+            m_editor.ReplaceAllMatches(step.sparam, m_strPlayReplace, (step.lparam & kReplaceStepInSelection) != 0,
+                                       bRegex);
+            if (m_editor.SearchWasTooComplex() || m_editor.SearchPatternWasInvalid()) {
+                ShowSearchMiss(step.sparam);
+                return FALSE;
+            }
+            return TRUE;
+        }
+        if (ReplaceAndFindNext(step.sparam, m_strPlayReplace, bRegex, (step.lparam & kReplaceStepReplaces) ? 0 : -1) <
+            0) {
+            ShowSearchMiss(step.sparam);
+            return FALSE;
+        }
+        return TRUE;
+    }
+    // Only the commands recorded this way run: a macro file names no other.
+    if (IsMacroCommand(nID))
+        CView::OnCmdMsg(nID, CN_COMMAND, NULL, NULL);
+    return TRUE;
 }
 
 void CDoodleView::OnUpdateMacroRecord(CCmdUI* pCmdUI) { pCmdUI->Enable(!m_bRecording && !m_bPlaying); }

@@ -165,7 +165,7 @@ BEGIN_MESSAGE_MAP(CDoodleView, CView)
 END_MESSAGE_MAP()
 
 CDoodleView::CDoodleView()
-    : m_nPageCount(0), m_bOwnScrollBars(TRUE), m_bRecording(FALSE), m_bIndenting(FALSE), m_bPlaying(FALSE), m_bStopPlaying(FALSE),
+    : m_nPageCount(0), m_bOwnScrollBars(TRUE), m_bRecording(FALSE), m_bIndenting(FALSE), m_bCommandStep(FALSE), m_bPlaying(FALSE), m_bStopPlaying(FALSE),
       m_pAlive(std::make_shared<bool>(true)), m_bHasSelection(FALSE), m_bFolding(FALSE), m_bLineNumbers(FALSE)
 {
 }
@@ -596,12 +596,30 @@ void CDoodleView::SetSearchFlags(BOOL bMatchCase, BOOL bWholeWord, BOOL bRegex)
 
 Sci_Position CDoodleView::FindText(LPCSTR lpszText, BOOL bBackward, BOOL bWrap)
 {
-    return m_editor.FindText(lpszText, bBackward, bWrap);
+    const Sci_Position nFound = m_editor.FindText(lpszText, bBackward, bWrap);
+    // The component records nothing of a target search: a macro holds the
+    // search itself, with its text and options, to search again where it
+    // plays.
+    if (nFound >= 0 && m_bRecording && !m_bCommandStep)
+        m_macro.AddCommandStep(bBackward ? ID_SEARCH_FIND_PREVIOUS : ID_SEARCH_FIND_NEXT,
+                               (LPARAM)(m_editor.GetSearchFlags() | (bWrap ? kFindStepWraps : 0)), lpszText);
+    return nFound;
+}
+
+void CDoodleView::RecordReplaceStep(LPCSTR lpszFind, LPCSTR lpszReplace, LPARAM lWhat)
+{
+    // The component records nothing of a target replacement either.
+    if (!m_bRecording || m_bCommandStep || m_editor.SearchPatternWasInvalid())
+        return;
+    m_macro.AddCommandStep(ID_EDIT_REPLACE, kReplaceStepText, lpszReplace);
+    m_macro.AddCommandStep(ID_EDIT_REPLACE, (LPARAM)m_editor.GetSearchFlags() | lWhat, lpszFind);
 }
 
 int CDoodleView::ReplaceAll(LPCSTR lpszFind, LPCSTR lpszReplace, BOOL bInSelection, BOOL bRegex)
 {
-    return m_editor.ReplaceAllMatches(lpszFind, lpszReplace, bInSelection, bRegex);
+    const int nCount = m_editor.ReplaceAllMatches(lpszFind, lpszReplace, bInSelection, bRegex);
+    RecordReplaceStep(lpszFind, lpszReplace, kReplaceStepAll | (bInSelection ? kReplaceStepInSelection : 0));
+    return nCount;
 }
 
 Sci_Position CDoodleView::ReplaceAndFindNext(LPCSTR lpszFind, LPCSTR lpszReplace, BOOL bRegex, int nReplace)
@@ -618,7 +636,10 @@ Sci_Position CDoodleView::ReplaceAndFindNext(LPCSTR lpszFind, LPCSTR lpszReplace
         if (bEmptyMatch && nNewLength >= 0)
             m_editor.SetSel(nStart + nNewLength, nStart + nNewLength);
     }
-    return m_editor.FindText(lpszFind, FALSE, TRUE);
+    const Sci_Position nFound = m_editor.FindText(lpszFind, FALSE, TRUE);
+    if (nFound >= 0 || nReplace != -1)
+        RecordReplaceStep(lpszFind, lpszReplace, nReplace != -1 ? kReplaceStepReplaces : 0);
+    return nFound;
 }
 
 int CDoodleView::MarkAll(LPCSTR lpszText)
@@ -665,7 +686,7 @@ void CDoodleView::FindSeedText(BOOL bBackward)
     if (text.IsEmpty())
         return;
     m_editor.SetSearchFlags(0);
-    if (m_editor.FindText(text, bBackward, !bBackward) < 0) {
+    if (FindText(text, bBackward, !bBackward) < 0) {
         AfxMessageBox(IDS_SEARCH_NOT_FOUND, MB_OK | MB_ICONINFORMATION);
         return;
     }
@@ -807,6 +828,49 @@ BOOL CDoodleView::OnCommand(WPARAM wParam, LPARAM lParam)
     return CView::OnCommand(wParam, lParam);
 }
 
+bool CDoodleView::IsMacroCommand(UINT nID)
+{
+    // What the component would record of these is a place in the recorded
+    // text (a comment marker put in at a position, a selection made there)
+    // or nothing at all (bookmarks, replacements, the clipboard's append).
+    switch (nID) {
+    case ID_EDIT_COMMENT:
+    case ID_EDIT_UNCOMMENT:
+    case ID_EDIT_INDENT_RIGHT:
+    case ID_EDIT_INDENT_LEFT:
+    case ID_EDIT_SELECT_WORD:
+    case ID_EDIT_SELECT_LINE:
+    case ID_EDIT_DELETE_WORD:
+    case ID_EDIT_TABS_TO_SPACES:
+    case ID_EDIT_SPACES_TO_TABS:
+    case ID_EDIT_TRIM_TRAILING:
+    case ID_EDIT_CUT_APPEND:
+    case ID_EDIT_COPY_APPEND:
+    case ID_EDIT_INSERT_DATE:
+    case ID_EDIT_INSERT_TIME:
+    case ID_EDIT_INSERT_FILENAME:
+    case ID_BOOKMARK_TOGGLE:
+    case ID_BOOKMARK_NEXT:
+    case ID_BOOKMARK_PREVIOUS:
+    case ID_BOOKMARK_CLEAR:
+        return true;
+    default:
+        return false;
+    }
+}
+
+BOOL CDoodleView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
+{
+    if (nCode != CN_COMMAND || pHandlerInfo != NULL || !m_bRecording || m_bCommandStep || !IsMacroCommand(nID))
+        return CView::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+    // Recorded as the command, not as what it did here.
+    m_macro.AddCommandStep(nID);
+    m_bCommandStep = TRUE;
+    const BOOL bHandled = CView::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+    m_bCommandStep = FALSE;
+    return bHandled;
+}
+
 BOOL CDoodleView::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
     const NMHDR* pHdr = reinterpret_cast<const NMHDR*>(lParam);
@@ -890,7 +954,7 @@ void CDoodleView::OnEditorNotify(const SCNotification* pNotify)
     case SCN_MACRORECORD:
         // The caret move of the indentation is no step: it names a place in
         // this text, and playing the typed character indents again.
-        if (m_bRecording && !m_bIndenting)
+        if (m_bRecording && !m_bIndenting && !m_bCommandStep)
             m_macro.AddStep((int)pNotify->message, pNotify->wParam, pNotify->lParam);
         break;
     case SCN_MARGINCLICK: {

@@ -1068,6 +1068,10 @@ TEST_F(TextCommandsTest, MacroOfALineCommandActsWhereItPlays)
         {"Indent Right", ID_EDIT_INDENT_RIGHT, "on|e\r\ntwo\r\nthree", 16, "    one\r\ntwo\r\n    |three"},
         {"Indent Left", ID_EDIT_INDENT_LEFT, "    on|e\r\n    two\r\n    three", 20,
          "one\r\n    two\r\n|three"},
+        {"Comment", ID_EDIT_COMMENT, "on|e\r\ntwo\r\nthree", 15, "// one\r\ntwo\r\n// th|ree"},
+        {"Uncomment", ID_EDIT_UNCOMMENT, "// on|e\r\n// two\r\n// three", 18, "one\r\n// two\r\nth|ree"},
+        {"Delete Word", ID_EDIT_DELETE_WORD, "al|pha beta\r\ngamma delta", 9, " beta\r\n| delta"},
+        {"Select Word", ID_EDIT_SELECT_WORD, "al|pha beta\r\ngamma", 14, "alpha beta\r\n^gamma|"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1080,6 +1084,88 @@ TEST_F(TextCommandsTest, MacroOfALineCommandActsWhereItPlays)
 
         EXPECT_EQ(PlayAt(pView, c.playAt), c.played);
         EXPECT_TRUE(boxes.Texts().empty());
+        CloseDiscarding(pView);
+    }
+}
+
+// A search or replacement recorded in a macro (Find Next, Find Previous, the
+// Find dialog with its options, the Replace dialog's Replace and Replace All)
+// searches again where the macro plays, and what was typed over the match goes
+// over the match found there. A search that finds nothing there says so and
+// ends the playing: the typing meant for a match is not done at the caret.
+TEST_F(TextCommandsTest, MacroOfASearchSearchesAgainWhereItPlays)
+{
+    enum How { FIND_NEXT, FIND_PREVIOUS, FIND_DIALOG, REPLACE, REPLACE_ALL, REPLACE_ALL_REGEX };
+    struct Case {
+        const char* name;
+        How how;
+        const char* before;   // marked text: the selection where recording starts
+        const char* recorded; // marked text after the search and typing "2"
+        const char* playIn;   // marked text the macro plays in
+        const char* played;   // marked text after playing
+        bool miss;            // the played search finds nothing
+    } cases[] = {
+        {"Find Next", FIND_NEXT, "one ^two|\r\none two\r\none two", "one two\r\none 2|\r\none two",
+         "|one two\r\none 2\r\none two", "one 2|\r\none 2\r\none two", false},
+        {"Find Previous", FIND_PREVIOUS, "one two\r\none two\r\none ^two|", "one two\r\none 2|\r\none two",
+         "one two\r\none 2\r\none two|", "one two\r\none 2\r\none 2|", false},
+        {"Find dialog, match case", FIND_DIALOG, "|Two two\r\ntwo Two", "2| two\r\ntwo Two", "2| two\r\ntwo Two",
+         "2 two\r\ntwo 2|", false},
+        {"Replace", REPLACE, "|one two\r\none two\r\none two", "one 2\r\none 2|\r\none two",
+         "|ten two\r\nsix two\r\nten", "ten 2\r\nsix 2|\r\nten", false},
+        {"Replace All", REPLACE_ALL, "|a-b-c", "a+b+2|c", "|x-y\r\n-", "x+y\r\n+2|", false},
+        {"Replace All, regular expression", REPLACE_ALL_REGEX, "|a1b22", "a#b#2|", "|333c", "#2|c", false},
+        {"nothing found", FIND_NEXT, "one ^two|", "one 2|", "|one 2", "|one 2", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        qmtest::MessageBoxRecorder boxes;
+        CDoodleView* pView = NewView(c.before);
+        ASSERT_NE(pView, nullptr);
+        CMFCScintilla& ed = pView->GetEditor();
+        ed.SetFocus();
+        pView->StartMacroRecording("search");
+        // The keys run the view's commands; the dialogs ask the view as the
+        // frame does for them.
+        switch (c.how) {
+        case FIND_NEXT:
+            Command(ID_SEARCH_FIND_NEXT);
+            break;
+        case FIND_PREVIOUS:
+            Command(ID_SEARCH_FIND_PREVIOUS);
+            break;
+        case FIND_DIALOG:
+            pView->SetSearchFlags(TRUE, FALSE, FALSE);
+            ASSERT_GE(pView->FindText("Two", FALSE, TRUE), 0);
+            break;
+        case REPLACE:
+            pView->SetSearchFlags(FALSE, FALSE, FALSE);
+            ASSERT_GE(pView->ReplaceAndFindNext("two", "2", FALSE, -1), 0);
+            ASSERT_GE(pView->ReplaceAndFindNext("two", "2", FALSE, 0), 0);
+            break;
+        case REPLACE_ALL:
+            pView->SetSearchFlags(FALSE, FALSE, FALSE);
+            ASSERT_EQ(pView->ReplaceAll("-", "+", FALSE, FALSE), 2);
+            break;
+        case REPLACE_ALL_REGEX:
+            pView->SetSearchFlags(FALSE, FALSE, TRUE);
+            ASSERT_EQ(pView->ReplaceAll("[0-9]+", "#", FALSE, TRUE), 2);
+            break;
+        }
+        Type(ed, "2");
+        pView->StopMacroRecording();
+        ASSERT_EQ(Show(ed), c.recorded);
+        ASSERT_TRUE(boxes.Texts().empty());
+
+        // Played in another text, with no search options of its own.
+        Marked m = Parse(c.playIn);
+        ed.ReplaceAllText(m.text.c_str());
+        ed.SetSel(m.anchor, m.caret);
+        pView->SetSearchFlags(FALSE, FALSE, FALSE);
+        pView->PlayMacro(pView->GetMacro());
+        EXPECT_EQ(Show(ed), c.played);
+        EXPECT_EQ(boxes.Texts().size(), c.miss ? 1u : 0u);
+        EXPECT_FALSE(pView->IsPlayingMacro());
         CloseDiscarding(pView);
     }
 }
