@@ -14,6 +14,8 @@ enum : UINT {
     kSciGetSelEnd = 2145,
     kSciGotoPos = 2025,
     kSciGetCurrentPos = 2008,
+    kSciNewLine = 2329,
+    kSciDeleteRange = 2645,
     kSciLineFromPos = 2166,
     kSciMarkerGet = 2046,
     kCmdFind = 57636,
@@ -357,4 +359,42 @@ TEST_F(SearchTest, BackAtOnceAfterAJumpReturnsToThePlaceItLeft)
     EXPECT_TRUE(qmtest::WaitUntil([&] { return ed.Send(kSciGetCurrentPos) == 30; }, 5000))
         << ed.Send(kSciGetCurrentPos);
     EXPECT_TRUE(Close());
+}
+
+// The places of the history stay on their text when the text before them
+// changes: a line break added at the top, then the first two lines deleted,
+// and Back and Forward still lead to the same words.
+TEST_F(SearchTest, NavigationPlacesFollowTheirTextThroughEdits)
+{
+    // "int third;" starts at 25, "int fourth;" at 37.
+    const std::string text = "int first;\r\nint second;\r\nint third;\r\nint fourth;\r\n";
+    RemoteScintilla ed = StartOn("places.cpp", text);
+    ASSERT_TRUE(ed);
+    ASSERT_TRUE(ed.PaintNow());
+    auto moveTo = [&](LRESULT pos) {
+        ed.Send(kSciGotoPos, pos);
+        EXPECT_TRUE(ed.PaintNow());
+    };
+    moveTo(30); // the "h" of "third"
+    moveTo(40); // the "f" of "fourth"
+    moveTo(0);
+    ed.Send(kSciNewLine);
+    ASSERT_TRUE(ed.PaintNow());
+    ASSERT_EQ(ed.Text(), "\r\n" + text);
+    PostCommand(kCmdNavigateBackward);
+    EXPECT_TRUE(qmtest::WaitUntil([&] { return ed.Send(kSciGetCurrentPos) == 32; }, 5000))
+        << "Back after the new line should reach the h of \"third\" (32), the caret is at "
+        << ed.Send(kSciGetCurrentPos);
+
+    // The new line and "int first;" go: "int second;" starts the text.
+    ed.Send(kSciDeleteRange, 0, 14);
+    ASSERT_TRUE(ed.PaintNow());
+    ASSERT_EQ(ed.Text(), text.substr(12));
+    PostCommand(kCmdNavigateForward);
+    EXPECT_TRUE(qmtest::WaitUntil([&] { return ed.Send(kSciGetCurrentPos) == 28; }, 5000))
+        << "Forward should reach the f of \"fourth\" (28), the caret is at " << ed.Send(kSciGetCurrentPos);
+    PostCommand(kCmdNavigateBackward);
+    EXPECT_TRUE(qmtest::WaitUntil([&] { return ed.Send(kSciGetCurrentPos) == 18; }, 5000))
+        << "Back should reach the h of \"third\" (18), the caret is at " << ed.Send(kSciGetCurrentPos);
+    EXPECT_TRUE(CloseDiscarding());
 }

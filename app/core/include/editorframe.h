@@ -158,6 +158,9 @@ public:
     // Navigation history: a text view's caret place, and a view going away.
     virtual void AddNavigationPlace(HWND /*hView*/, INT_PTR /*nPos*/) {}
     virtual void RemoveNavigationView(HWND /*hView*/) {}
+    // Text of that view inserted (nInserted) or deleted (nDeleted) at nPos:
+    // its places in the navigation history stay on their text.
+    virtual void MoveNavigationPlaces(HWND /*hView*/, INT_PTR /*nPos*/, INT_PTR /*nInserted*/, INT_PTR /*nDeleted*/) {}
 
     // --- added for the text view's commands (app/textdoc) ---
     // Shows the tool window and replaces its text (the reports of the Tidy

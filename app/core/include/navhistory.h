@@ -29,6 +29,13 @@ public:
     CNavigationEntry Forward();
     // Drops every entry of a view; the newest entry becomes current.
     void RemoveView(HWND hView);
+    // Keeps the places of a view on their text when text is inserted or
+    // deleted at nPos: a place at or after an insertion moves on with the
+    // text behind it, a place inside a deleted stretch goes to its start
+    // and one after it moves back. Places that come together are one place
+    // (the older entry stays; current follows it).
+    void TextInserted(HWND hView, INT_PTR nPos, INT_PTR nLength);
+    void TextDeleted(HWND hView, INT_PTR nPos, INT_PTR nLength);
 
     BOOL CanGoBack() const { return GetCount() >= 2 && m_nCurrent > 0; }
     BOOL CanGoForward() const { return GetCount() > 1 && m_nCurrent < GetCount() - 1; }
@@ -39,6 +46,8 @@ public:
     const CNavigationEntry& GetAt(int nIndex) const { return m_entries[(size_t)nIndex]; }
 
 private:
+    void DropRepeatedPlaces();
+
     std::deque<CNavigationEntry> m_entries; // oldest first, at most kLimit
     int m_nCurrent = -1;                    // index into m_entries, -1 when empty
 };

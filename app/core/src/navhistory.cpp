@@ -39,3 +39,51 @@ void CNavigationHistory::RemoveView(HWND hView)
                     m_entries.end());
     m_nCurrent = GetCount() - 1;
 }
+
+void CNavigationHistory::TextInserted(HWND hView, INT_PTR nPos, INT_PTR nLength)
+{
+    if (nLength <= 0)
+        return;
+    for (CNavigationEntry& e : m_entries)
+        if (e.hView == hView && e.nPos >= nPos)
+            e.nPos += nLength;
+}
+
+void CNavigationHistory::TextDeleted(HWND hView, INT_PTR nPos, INT_PTR nLength)
+{
+    if (nLength <= 0)
+        return;
+    BOOL bMerged = FALSE;
+    for (CNavigationEntry& e : m_entries) {
+        if (e.hView != hView || e.nPos <= nPos)
+            continue;
+        if (e.nPos <= nPos + nLength) {
+            e.nPos = nPos;
+            bMerged = TRUE;
+        } else {
+            e.nPos -= nLength;
+        }
+    }
+    if (bMerged)
+        DropRepeatedPlaces();
+}
+
+void CNavigationHistory::DropRepeatedPlaces()
+{
+    for (int i = 1; i < GetCount();) {
+        int nFirst = -1;
+        for (int j = 0; j < i && nFirst < 0; ++j)
+            if (m_entries[(size_t)j].hView == m_entries[(size_t)i].hView &&
+                m_entries[(size_t)j].nPos == m_entries[(size_t)i].nPos)
+                nFirst = j;
+        if (nFirst < 0) {
+            ++i;
+            continue;
+        }
+        m_entries.erase(m_entries.begin() + i);
+        if (m_nCurrent == i)
+            m_nCurrent = nFirst;
+        else if (m_nCurrent > i)
+            --m_nCurrent;
+    }
+}

@@ -10,7 +10,8 @@ namespace {
 const HWND A = (HWND)(INT_PTR)0x10;
 const HWND B = (HWND)(INT_PTR)0x20;
 
-// One step: 'a' add (view, pos), 'b' back, 'f' forward, 'r' remove view.
+// One step: 'a' add (view, pos), 'b' back, 'f' forward, 'r' remove view,
+// 'i' and 'd' text of nLength inserted or deleted in the view at pos.
 struct Step {
     char op;
     HWND hView;
@@ -18,6 +19,7 @@ struct Step {
     // What back or forward gives ({null, 0}: nothing).
     HWND hGot;
     INT_PTR nGot;
+    INT_PTR nLength;
 };
 
 std::string Describe(const CNavigationHistory& h)
@@ -87,6 +89,42 @@ TEST(NavigationHistory, StepsAcrossViews)
          false,
          true},
         {"closing the only view empties the list", {{'a', A, 1}, {'r', A, 0}}, "", false, false},
+        // A line added at the top moves every later place on with its text:
+        // back leads to the same text, not to as many bytes from the start.
+        {"text inserted before places moves them on; those before stay",
+         {{'a', A, 100}, {'a', B, 100}, {'a', A, 10}, {'a', A, 50}, {'i', A, 20, NULL, 0, 7}, {'b', 0, 0, A, 10},
+          {'b', 0, 0, B, 100}, {'b', 0, 0, A, 107}},
+         "A107* B100 A10 A57 ",
+         false,
+         true},
+        {"a place where text is inserted stays before that text",
+         {{'a', A, 3}, {'a', A, 9}, {'i', A, 9, NULL, 0, 2}, {'a', A, 11}},
+         "A3 A11* ",
+         true,
+         false},
+        {"text deleted before places moves them back",
+         {{'a', A, 5}, {'a', A, 40}, {'a', A, 80}, {'d', A, 10, NULL, 0, 20}, {'b', 0, 0, A, 20}},
+         "A5 A20* A60 ",
+         true,
+         true},
+        // The line a place was on is deleted: the place is where that line
+        // was, not a position past the end of the text.
+        {"places inside deleted text go to its start and become one",
+         {{'a', A, 2}, {'a', A, 30}, {'a', A, 35}, {'a', A, 60}, {'d', A, 25, NULL, 0, 20}, {'b', 0, 0, A, 25},
+          {'b', 0, 0, A, 2}},
+         "A2* A25 A40 ",
+         false,
+         true},
+        {"a place joined to an older one takes its turn with it",
+         {{'a', A, 10}, {'a', A, 20}, {'a', A, 30}, {'b', 0, 0, A, 20}, {'d', A, 10, NULL, 0, 10}, {'f', 0, 0, A, 20}},
+         "A10 A20* ",
+         true,
+         false},
+        {"a deletion in one view leaves the other's places",
+         {{'a', B, 50}, {'a', A, 50}, {'d', A, 0, NULL, 0, 40}},
+         "B50 A10* ",
+         true,
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -96,6 +134,10 @@ TEST(NavigationHistory, StepsAcrossViews)
                 h.Add(s.hView, s.nPos);
             } else if (s.op == 'r') {
                 h.RemoveView(s.hView);
+            } else if (s.op == 'i') {
+                h.TextInserted(s.hView, s.nPos, s.nLength);
+            } else if (s.op == 'd') {
+                h.TextDeleted(s.hView, s.nPos, s.nLength);
             } else {
                 CNavigationEntry e = s.op == 'b' ? h.Back() : h.Forward();
                 EXPECT_EQ(e.hView, s.hGot);

@@ -424,5 +424,8 @@ void CGotoDialog::OnLineChange()
     HWND hOK = ::GetDlgItem(m_hWnd, IDOK);
     if (hOK != NULL)
         ::EnableWindow(hOK, !text.IsEmpty());
-    m_nLine = text.IsEmpty() ? 0 : (int)atol(text);
+    // A number past what a line number holds is past the last line: it
+    // stays the largest value, never what an overflow leaves of it (a
+    // small or negative line that goes to the top).
+    m_nLine = text.IsEmpty() ? 0 : (int)strtol(text, NULL, 10);
 }

@@ -311,3 +311,40 @@ TEST_F(FindBoxTest, GotoDialogGreysOkWhileEmpty)
     EXPECT_FALSE(bOkWhileEmpty);
     EXPECT_EQ(nLine, 4);
 }
+
+// The line entered, as the view takes it: a number too large for any
+// document is past the last line (the view goes to the last), never what an
+// overflow leaves of it (4294967297 read as line 1, 3000000000 as a
+// negative line, both of which went to the top).
+TEST_F(FindBoxTest, GotoDialogReadsEveryNumberAsTyped)
+{
+    const struct {
+        const char* text;
+        long long minLine, maxLine; // the line the dialog gives, within these
+    } cases[] = {
+        {"1", 1, 1},
+        {"12", 12, 12},
+        {"0", 0, 0},
+        {"007", 7, 7},
+        {"2147483647", 2147483647, 2147483647},
+        {"3000000000", 13, 2147483647},
+        {"4294967297", 13, 2147483647},
+        {"99999999999999999999", 13, 2147483647},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        dlgtest::ModalScript script({[&]() {
+            HWND h = dlgtest::FindDialog("Go To Line");
+            if (h == NULL)
+                return false;
+            ::SetDlgItemTextA(h, IDC_GOTO_LINE, c.text);
+            dlgtest::Click(h, IDOK);
+            return true;
+        }});
+        CGotoDialog dlg(12, m_pFrame);
+        EXPECT_EQ(dlg.DoModal(), IDOK);
+        EXPECT_TRUE(script.Finished());
+        EXPECT_GE(dlg.GetLine(), c.minLine);
+        EXPECT_LE(dlg.GetLine(), c.maxLine);
+    }
+}

@@ -85,6 +85,7 @@ public:
     HACCEL GetFrameAccelerators() override;
     void AddNavigationPlace(HWND hView, INT_PTR nPos) override;
     void RemoveNavigationView(HWND hView) override;
+    void MoveNavigationPlaces(HWND hView, INT_PTR nPos, INT_PTR nInserted, INT_PTR nDeleted) override;
     CFindInFilesResults* ShowFindInFilesResults() override;
     void ReloadSearchHistory() override;
     BOOL OpenFileAt(LPCSTR lpszPath, int nLine, int nPosition) override;

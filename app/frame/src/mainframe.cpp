@@ -1840,6 +1840,17 @@ void CMainFrame::RemoveNavigationView(HWND hView)
         m_hLastReplaceView = NULL;
 }
 
+void CMainFrame::MoveNavigationPlaces(HWND hView, INT_PTR nPos, INT_PTR nInserted, INT_PTR nDeleted)
+{
+    CQuillmateApp* pApp = GetQuillmateApp();
+    if (pApp == NULL)
+        return;
+    if (nDeleted > 0)
+        pApp->GetNavigation().TextDeleted(hView, nPos, nDeleted);
+    if (nInserted > 0)
+        pApp->GetNavigation().TextInserted(hView, nPos, nInserted);
+}
+
 void CMainFrame::OnNavigate(UINT nID)
 {
     CQuillmateApp* pApp = GetQuillmateApp();

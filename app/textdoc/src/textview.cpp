@@ -930,8 +930,21 @@ void CDoodleView::OnEditorNotify(const SCNotification* pNotify)
             OnFoldChanged(pNotify->line, pNotify->foldLevelNow, pNotify->foldLevelPrev);
         if (pNotify->linesAdded != 0 && m_bLineNumbers)
             m_editor.SetLineNumberMargin(1, CMFCScintilla::LINENUMBER_MARGIN);
-        if ((pNotify->modificationType & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)) && pFrame != NULL)
+        if ((pNotify->modificationType & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)) && pFrame != NULL) {
+            // The places visited in this view stay on their text. A change
+            // reported for a whole command at once (both kinds together)
+            // names no length that went: its places stay where they were.
+            // So do they when the whole text goes or text is added at its
+            // end: a file read again (emptied, then filled from the end) or
+            // a tidied page keeps the places at their positions.
+            const int nKind = pNotify->modificationType & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT);
+            const Sci_Position nLength = m_editor.GetLength();
+            if (nKind == SC_MOD_INSERTTEXT && pNotify->position + pNotify->length < nLength)
+                pFrame->MoveNavigationPlaces(m_hWnd, (INT_PTR)pNotify->position, (INT_PTR)pNotify->length, 0);
+            else if (nKind == SC_MOD_DELETETEXT && nLength > 0)
+                pFrame->MoveNavigationPlaces(m_hWnd, (INT_PTR)pNotify->position, 0, (INT_PTR)pNotify->length);
             pFrame->OnTextChanged();
+        }
         break;
     case SCN_NEEDSHOWN: {
         // Text about to change inside a folded block (its header line
