@@ -49,6 +49,16 @@ size_t HitCount(const std::vector<std::wstring>& calls)
     return n;
 }
 
+// The match records among calls.
+std::vector<std::wstring> HitsOf(const std::vector<std::wstring>& calls)
+{
+    std::vector<std::wstring> hits;
+    for (const std::wstring& c : calls)
+        if (c.compare(0, 2, L"H|") == 0)
+            hits.push_back(c);
+    return hits;
+}
+
 HitParts ParseHit(const std::wstring& call)
 {
     HitParts h;
@@ -354,6 +364,43 @@ TEST(Search, NamesInAnyLanguageAndLegacyAnsiFiles)
         EXPECT_NE(INVALID_HANDLE_VALUE, file) << narrow;
         if (file != INVALID_HANDLE_VALUE)
             CloseHandle(file);
+    }
+}
+
+// A file without a mark whose head is all ASCII is read as the editor reads
+// it: UTF-8 when its first other bytes (in the first block read or a later
+// one) are UTF-8, the legacy ANSI code page when they are not.
+TEST(Search, Utf8BeyondAnAsciiHead)
+{
+    qmtest::TempDir tree{"qmfif"};
+    struct Case {
+        const wchar_t* name;
+        int headLines; // ASCII lines of 50 bytes before the text
+        bool utf8;
+    };
+    const Case cases[] = {
+        {L"short.txt", 30, true},   // past the detector's window, in the first block
+        {L"long.txt", 25000, true}, // in a later block (the first holds 1 MB)
+        {L"ansi.txt", 30, false},   // a legacy ANSI letter after the same head
+        {L"ansi2.txt", 25000, false},
+    };
+    const std::wstring text = L"le caf\u00e9 noir\r\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Utf8(c.name));
+        std::string bytes;
+        for (int i = 0; i < c.headLines; ++i)
+            bytes += std::string(47, 'a') + ";\r\n";
+        bytes += c.utf8 ? Utf8(text) : Ansi(text);
+        const std::wstring path = TreeFile(tree, c.name, bytes);
+        const int line = c.headLines + 1;
+        EXPECT_EQ(std::vector<std::wstring>({Hit(path, line, 3, text)}),
+                  HitsOf(RunSearch(L"caf\u00e9", c.name, tree.WidePath(), 0, 1, 0, 0)));
+        const std::vector<std::wstring> calls = RunSearch(L"caf\u00c9", c.name, tree.WidePath(), 0, 0, 0, 1);
+        ASSERT_EQ(7u, calls.size());
+        EXPECT_EQ(Msg(L"Processing file:   " + path + L"               Encoding:   " + (c.utf8 ? L"UTF-8" : L"ANSI") +
+                      L"\r\n"),
+                  calls[2]);
+        EXPECT_EQ(Hit(path, line, 3, text), calls[4]);
     }
 }
 
