@@ -585,7 +585,7 @@ int CSearchFile::SearchBytes(Context& ctx, size_t begin, size_t end, bool eof, u
         }
         out[len] = 0;
         const int content = ContentLength(out, len, complete);
-        const LineView view{out, len, content, ClampInt(st.lineNumber), ClampInt(st.lineOffset)};
+        const LineView view{out, len, content, ClampInt(st.lineNumber), ClampInt(st.lineOffset), !complete};
         ctx.searcher->SearchLine(ctx.shownPath, ctx.encodingName, view);
         if (complete) {
             ++st.lineNumber;
@@ -698,7 +698,8 @@ int CSearchFile::SearchWide(Context& ctx, size_t begin, size_t end, bool eof, in
             return;
         const wchar_t* text = reinterpret_cast<const wchar_t*>(p);
         const int content = ContentLength(text, static_cast<int>(n), complete);
-        const LineView view{text, static_cast<int>(n), content, ClampInt(st.lineNumber), ClampInt(st.lineOffset)};
+        const LineView view{text, static_cast<int>(n), content, ClampInt(st.lineNumber), ClampInt(st.lineOffset),
+                            !complete};
         ctx.searcher->SearchLine(ctx.shownPath, ctx.encodingName, view);
         if (complete) {
             ++st.lineNumber;

@@ -553,6 +553,39 @@ TEST(Search, LongLinesKeepTheirLineNumbers)
     EXPECT_EQ(Hit(hugePath, 2, 0, L"needle"), calls[4]);
 }
 
+// A line longer than a piece has its start only in its first piece and its
+// end only in its last: "^" and "$" find nothing where the line was cut.
+TEST(Search, LineStartAndEndOnlyWhereTheLongLineHasThem)
+{
+    qmtest::TempDir tree{"qmfif"};
+    const std::wstring line = std::wstring(200000, L'x') + L"\r\n";
+    const struct {
+        const wchar_t* name;
+        std::string bytes;
+    } files[] = {
+        {L"ansi.txt", Ansi(line)},
+        {L"utf16.txt", "\xFF\xFE" + Utf16Le(line)},
+    };
+    const struct {
+        const wchar_t* pattern;
+        int pos; // of the only hit
+    } cases[] = {
+        {L"^x", 0},
+        {L"x$", 199999},
+        {L"^", 0},
+    };
+    for (const auto& f : files) {
+        const std::wstring path = TreeFile(tree, f.name, f.bytes);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(Utf8(std::wstring(f.name) + L" " + c.pattern));
+            const std::vector<std::wstring> hits = HitsOf(RunSearch(c.pattern, f.name, tree.WidePath(), 0, 1, 0, 1));
+            ASSERT_EQ(1u, hits.size());
+            EXPECT_EQ(1, ParseHit(hits[0]).line);
+            EXPECT_EQ(c.pos, ParseHit(hits[0]).pos);
+        }
+    }
+}
+
 TEST(Search, LinesLongerThanAReadBlock)
 {
     // 2.5 million characters on line 1 (more than one 1 MB read), hits far
