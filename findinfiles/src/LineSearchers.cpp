@@ -234,12 +234,16 @@ int CRegexSearcher::SearchLine(const wchar_t* path, const wchar_t* encodingName,
 {
     // '^' and the word tests look at the real start of the line, also when
     // the search resumes behind an earlier match.
+    // A piece that goes on a line begun in an earlier piece has no line
+    // start, and one that more pieces follow has no line end.
     int start = 0;
     const int length = line.contentLength;
+    const int anchor = line.positionOffset > 0 ? -1 : 0;
     BeginLine();
     m_regex.ResetBudget();
+    m_regex.SetLineGoesOn(line.goesOn);
     while (start <= length) {
-        const int pos = m_regex.Search(line.text, length, 0, start);
+        const int pos = m_regex.Search(line.text, length, anchor, start);
         if (pos < 0) {
             if (m_regex.LastOutcome() == CRegExpW::TooComplex) {
                 // Saying nothing would pass for "no match": name the file

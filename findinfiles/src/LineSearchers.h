@@ -20,6 +20,7 @@ struct LineView {
     int contentLength;   // characters before the line end ("\r\n" or "\n")
     int lineNumber;      // counted from 1
     int positionOffset;  // characters of the same line in earlier pieces
+    bool goesOn;         // more pieces of the same line follow
 };
 
 class CLineSearcher {

@@ -436,6 +436,8 @@ int CRegExpW::Execute(const CWideLineIndexer& text, int anchor, int start, int e
         return 0;
     if (first == OpLineEnd) {
         // The program is a lone '$'.
+        if (m_lineGoesOn)
+            return 0;
         m_tagStart[0] = end;
         m_tagEnd[0] = end;
         m_outcome = Matched;
@@ -564,7 +566,7 @@ void CRegExpW::AddThread(std::vector<Thread>& list, const CWideLineIndexer& text
             ++pc;
             break;
         case OpLineEnd:
-            if (pos < end)
+            if (pos < end || m_lineGoesOn)
                 return;
             ++pc;
             break;
@@ -739,7 +741,7 @@ int CRegExpW::Match(const CWideLineIndexer& text, int pos, int end, int pc)
             ++pc;
             break;
         case OpLineEnd:
-            if (p < end)
+            if (p < end || m_lineGoesOn)
                 return -1;
             ++pc;
             break;

@@ -129,6 +129,10 @@ public:
     // search then ends with Stopped); null for none.
     void SetStopFlag(const std::atomic<int>* stop) { m_stop = stop; }
 
+    // The text handed to Search stops before the end of its line (a long
+    // line searched in pieces): '$' does not match at its end.
+    void SetLineGoesOn(bool goesOn) { m_lineGoesOn = goesOn; }
+
     // Matching strategy, for tests that compare the two: Auto backtracks and
     // falls back on the simulation as described above; Backtrack never falls
     // back (the reference); Simulate always simulates (programs without
@@ -197,6 +201,7 @@ private:
     bool m_abort;             // budget spent or stop seen: unwind without a match
     uint32_t m_stepCount;     // steps since the stop flag was last looked at
     const std::atomic<int>* m_stop;
+    bool m_lineGoesOn = false;
 
     // Simulation state: thread lists and the per-step visit marks.
     std::vector<Thread> m_threads;

@@ -462,7 +462,7 @@ int CSearchFile::Search(const wchar_t* osPath, const wchar_t* shownPath, CLineSe
                                                                               : static_cast<size_t>(got);
     switch (code) {
     case EncodingAnsi:
-        return SearchBytes(ctx, begin, static_cast<size_t>(got), eof, m_ansiCodePage);
+        return SearchBytes(ctx, begin, static_cast<size_t>(got), eof, m_ansiCodePage, true);
     case EncodingUtf8:
         return SearchBytes(ctx, begin, static_cast<size_t>(got), eof, CP_UTF8);
     case EncodingUtf7:
@@ -487,7 +487,7 @@ int CSearchFile::Search(const wchar_t* osPath, const wchar_t* shownPath, CLineSe
     }
 }
 
-int CSearchFile::SearchBytes(Context& ctx, size_t begin, size_t end, bool eof, unsigned codePage)
+int CSearchFile::SearchBytes(Context& ctx, size_t begin, size_t end, bool eof, unsigned codePage, bool mayBeUtf8)
 {
     // Skip lines by the literal's bytes, or else by the bytes a match can
     // begin with (not in UTF-7, where ASCII bytes also spell other characters).
@@ -501,18 +501,49 @@ int CSearchFile::SearchBytes(Context& ctx, size_t begin, size_t end, bool eof, u
     else if (m_prefilter && f.leadOk && codePage != CP_UTF7)
         lead = &f.byteLead;
     auto find = [&](const uint8_t* p, size_t n) -> size_t {
-        return literal ? FindLiteral(p, n, *literal) : FindPositions(p, n, *lead);
+        if (literal)
+            return FindLiteral(p, n, *literal);
+        return lead ? FindPositions(p, n, *lead) : 0; // no filter (left): every line is searched
     };
     const bool asciiWidens = codePage == m_ansiCodePage || codePage == CP_UTF8;
     bool dropMark = codePage == CP_UTF7;
     LineState st;
+
+    // A file judged ANSI from an all-ASCII head may still be UTF-8, as the
+    // editor reads it: when the first bytes that are not ASCII (everything
+    // before them is, so it reads the same either way) and the rest of the
+    // block read as UTF-8, the file is searched as UTF-8 from there on.
+    bool undecided = mayBeUtf8 && codePage != CP_UTF8;
+    auto decide = [&](const uint8_t* p, size_t n, bool atEof) {
+        size_t i = 0;
+        while (i < n && p[i] < 0x80)
+            ++i;
+        if (i == n)
+            return;
+        undecided = false;
+        if (!CEncodingDetector::LooksLikeUtf8(p + i, n - i, atEof))
+            return;
+        codePage = CP_UTF8;
+        ctx.encodingName = CEncodingDetector::Name(EncodingUtf8);
+        m_lastEncoding = EncodingUtf8;
+        if (literal == &f.ansiLiteral) {
+            literal = f.utf8Ok ? &f.utf8Literal : nullptr;
+            if (!literal && f.leadOk)
+                lead = &f.byteLead;
+        }
+    };
+    if (undecided)
+        decide(m_bytes.data() + begin, end - begin, eof);
 
     auto fill = [&](uint8_t* dst, size_t room, bool& atEof) -> long long {
         if (ctx.searcher->FileAbandoned()) {
             atEof = true; // the rest of the file is not wanted
             return 0;
         }
-        return ReadBlock(ctx.file, dst, room, atEof);
+        const long long got = ReadBlock(ctx.file, dst, room, atEof);
+        if (undecided && got > 0)
+            decide(dst, static_cast<size_t>(got), atEof);
+        return got;
     };
     auto cut = [&](const uint8_t* p, size_t max) -> size_t {
         if (codePage == CP_UTF8)
@@ -554,7 +585,7 @@ int CSearchFile::SearchBytes(Context& ctx, size_t begin, size_t end, bool eof, u
         }
         out[len] = 0;
         const int content = ContentLength(out, len, complete);
-        const LineView view{out, len, content, ClampInt(st.lineNumber), ClampInt(st.lineOffset)};
+        const LineView view{out, len, content, ClampInt(st.lineNumber), ClampInt(st.lineOffset), !complete};
         ctx.searcher->SearchLine(ctx.shownPath, ctx.encodingName, view);
         if (complete) {
             ++st.lineNumber;
@@ -667,7 +698,8 @@ int CSearchFile::SearchWide(Context& ctx, size_t begin, size_t end, bool eof, in
             return;
         const wchar_t* text = reinterpret_cast<const wchar_t*>(p);
         const int content = ContentLength(text, static_cast<int>(n), complete);
-        const LineView view{text, static_cast<int>(n), content, ClampInt(st.lineNumber), ClampInt(st.lineOffset)};
+        const LineView view{text, static_cast<int>(n), content, ClampInt(st.lineNumber), ClampInt(st.lineOffset),
+                            !complete};
         ctx.searcher->SearchLine(ctx.shownPath, ctx.encodingName, view);
         if (complete) {
             ++st.lineNumber;

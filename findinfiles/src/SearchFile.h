@@ -46,7 +46,7 @@ private:
     struct Context;
     struct Filters;
     void PrepareFilters(const CLineSearcher& searcher);
-    int SearchBytes(Context& ctx, size_t begin, size_t end, bool eof, unsigned codePage);
+    int SearchBytes(Context& ctx, size_t begin, size_t end, bool eof, unsigned codePage, bool mayBeUtf8 = false);
     int SearchWide(Context& ctx, size_t begin, size_t end, bool eof, int code);
 
     std::vector<uint8_t> m_bytes;  // byte units, or the raw bytes of 16/32-bit files

@@ -315,7 +315,7 @@ LineView View(const std::wstring& line, int number = 1)
         if (content && line[content - 1] == L'\r')
             --content;
     }
-    return LineView{line.c_str(), static_cast<int>(line.size()), content, number, 0};
+    return LineView{line.c_str(), static_cast<int>(line.size()), content, number, 0, false};
 }
 
 std::vector<int> Positions(RecordingSink& sink)

@@ -49,6 +49,16 @@ size_t HitCount(const std::vector<std::wstring>& calls)
     return n;
 }
 
+// The match records among calls.
+std::vector<std::wstring> HitsOf(const std::vector<std::wstring>& calls)
+{
+    std::vector<std::wstring> hits;
+    for (const std::wstring& c : calls)
+        if (c.compare(0, 2, L"H|") == 0)
+            hits.push_back(c);
+    return hits;
+}
+
 HitParts ParseHit(const std::wstring& call)
 {
     HitParts h;
@@ -357,6 +367,43 @@ TEST(Search, NamesInAnyLanguageAndLegacyAnsiFiles)
     }
 }
 
+// A file without a mark whose head is all ASCII is read as the editor reads
+// it: UTF-8 when its first other bytes (in the first block read or a later
+// one) are UTF-8, the legacy ANSI code page when they are not.
+TEST(Search, Utf8BeyondAnAsciiHead)
+{
+    qmtest::TempDir tree{"qmfif"};
+    struct Case {
+        const wchar_t* name;
+        int headLines; // ASCII lines of 50 bytes before the text
+        bool utf8;
+    };
+    const Case cases[] = {
+        {L"short.txt", 30, true},   // past the detector's window, in the first block
+        {L"long.txt", 25000, true}, // in a later block (the first holds 1 MB)
+        {L"ansi.txt", 30, false},   // a legacy ANSI letter after the same head
+        {L"ansi2.txt", 25000, false},
+    };
+    const std::wstring text = L"le caf\u00e9 noir\r\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Utf8(c.name));
+        std::string bytes;
+        for (int i = 0; i < c.headLines; ++i)
+            bytes += std::string(47, 'a') + ";\r\n";
+        bytes += c.utf8 ? Utf8(text) : Ansi(text);
+        const std::wstring path = TreeFile(tree, c.name, bytes);
+        const int line = c.headLines + 1;
+        EXPECT_EQ(std::vector<std::wstring>({Hit(path, line, 3, text)}),
+                  HitsOf(RunSearch(L"caf\u00e9", c.name, tree.WidePath(), 0, 1, 0, 0)));
+        const std::vector<std::wstring> calls = RunSearch(L"caf\u00c9", c.name, tree.WidePath(), 0, 0, 0, 1);
+        ASSERT_EQ(7u, calls.size());
+        EXPECT_EQ(Msg(L"Processing file:   " + path + L"               Encoding:   " + (c.utf8 ? L"UTF-8" : L"ANSI") +
+                      L"\r\n"),
+                  calls[2]);
+        EXPECT_EQ(Hit(path, line, 3, text), calls[4]);
+    }
+}
+
 TEST(Search, Utf7MarkRunningIntoTheText)
 {
     // "+/v8" holds the mark and two bits of the next character when that one
@@ -504,6 +551,39 @@ TEST(Search, LongLinesKeepTheirLineNumbers)
     EXPECT_GT(h.text.size(), 30000u);
     EXPECT_EQ(0, huge.compare(150000 - at, h.text.size(), h.text)) << "the text is a piece of the line";
     EXPECT_EQ(Hit(hugePath, 2, 0, L"needle"), calls[4]);
+}
+
+// A line longer than a piece has its start only in its first piece and its
+// end only in its last: "^" and "$" find nothing where the line was cut.
+TEST(Search, LineStartAndEndOnlyWhereTheLongLineHasThem)
+{
+    qmtest::TempDir tree{"qmfif"};
+    const std::wstring line = std::wstring(200000, L'x') + L"\r\n";
+    const struct {
+        const wchar_t* name;
+        std::string bytes;
+    } files[] = {
+        {L"ansi.txt", Ansi(line)},
+        {L"utf16.txt", "\xFF\xFE" + Utf16Le(line)},
+    };
+    const struct {
+        const wchar_t* pattern;
+        int pos; // of the only hit
+    } cases[] = {
+        {L"^x", 0},
+        {L"x$", 199999},
+        {L"^", 0},
+    };
+    for (const auto& f : files) {
+        const std::wstring path = TreeFile(tree, f.name, f.bytes);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(Utf8(std::wstring(f.name) + L" " + c.pattern));
+            const std::vector<std::wstring> hits = HitsOf(RunSearch(c.pattern, f.name, tree.WidePath(), 0, 1, 0, 1));
+            ASSERT_EQ(1u, hits.size());
+            EXPECT_EQ(1, ParseHit(hits[0]).line);
+            EXPECT_EQ(c.pos, ParseHit(hits[0]).pos);
+        }
+    }
 }
 
 TEST(Search, LinesLongerThanAReadBlock)
