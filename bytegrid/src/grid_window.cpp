@@ -528,6 +528,20 @@ void Grid::DeleteSelectionOrByte(bool backwards)
             MessageBeep(MB_ICONEXCLAMATION);
         return;
     }
+    if (backwards && cs_.pane == BGPANE_HEX && cs_.nibble == 1 && cs_.caret < Length()) {
+        // The caret stands between the two digits of its own byte: the digit
+        // before it is that byte's, so that byte is the one taken back (in
+        // insert mode the half-typed byte goes, in overwrite mode the caret
+        // returns to its first digit), never the byte before it.
+        if (!insert_) {
+            MoveCaret(cs_.caret, false);
+            return;
+        }
+        after.caret = after.anchor = cs_.caret;
+        if (!Edit(cs_.caret, 1, nullptr, 0, false, after))
+            MessageBeep(MB_ICONEXCLAMATION);
+        return;
+    }
     if (backwards) {
         if (cs_.caret == 0)
             return;

@@ -494,6 +494,52 @@ TEST_F(GridWindow, InsertKeyTogglesModeAndTypingInserts)
     EXPECT_EQ(Caret(), 2u);
 }
 
+// Backspace after one hex digit takes back that digit's byte: the caret stands
+// between the byte's two digits. It deleted the byte before it in insert mode
+// (the half-typed byte stayed, a byte of the file went) and stepped to the
+// byte before in overwrite mode.
+TEST_F(GridWindow, BackspaceAfterOneHexDigitTakesBackThatByte)
+{
+    ASSERT_EQ(GetFocus(), grid);
+    struct Case {
+        bool insert;
+        const char* typed;   // at offset 2, in the hex pane, then Backspace
+        const char* retyped; // typed after the Backspace
+        std::vector<uint8_t> at2; // the bytes then at offset 2..3
+        long lengthChange;
+        ULONGLONG caret;
+    } cases[] = {
+        // The half-typed byte goes; the retyped digits make a new byte.
+        {true, "7", "5a", {0x5A, 0x02}, 1, 3},
+        {true, "7", "", {0x02, 0x03}, 0, 2},
+        // A whole byte typed: Backspace deletes it, as before.
+        {true, "7a", "", {0x02, 0x03}, 0, 2},
+        // Overwrite: back to the first digit of the same byte.
+        {false, "7", "5a", {0x5A, 0x03}, 0, 3},
+        {false, "7", "", {0x72, 0x03}, 0, 2},
+    };
+    ASSERT_EQ(fixture[2], 0x02);
+    ASSERT_EQ(fixture[3], 0x03);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.insert ? "insert " : "overwrite ") + c.typed + " / " + c.retyped);
+        // Loading again drops the last case's edits (nothing was saved).
+        ASSERT_EQ(Send(BGM_LOADFILE, reinterpret_cast<WPARAM>(path.c_str())), 1);
+        Send(BGM_SETMODEFLAG, c.insert ? 1 : 0);
+        Send(BGM_SETPANE, BGPANE_HEX);
+        Send(BGM_SETPOSITION, 2);
+        Type(c.typed);
+        Key(VK_BACK);
+        Type(c.retyped);
+        std::vector<uint8_t> shown = AllShown();
+        EXPECT_EQ(static_cast<long>(shown.size()) - static_cast<long>(fixture.size()), c.lengthChange);
+        EXPECT_EQ(std::vector<uint8_t>(shown.begin(), shown.begin() + 2),
+                  std::vector<uint8_t>(fixture.begin(), fixture.begin() + 2))
+            << "the bytes before the caret stay";
+        EXPECT_EQ(Shown(2, 2), c.at2);
+        EXPECT_EQ(Caret(), c.caret);
+    }
+}
+
 // A character beyond ASCII reaches the control as WM_UNICHAR (the editor's
 // message pump hands such characters on that way): the character pane takes
 // its UTF-8 bytes, whatever the keyboard's code page; the hex pane takes
