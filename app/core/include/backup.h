@@ -71,7 +71,8 @@ public:
     BOOL IsEnabled() const;
     // Whether the store is bound to a folder under the backup root the
     // settings name now: FALSE while unbound (backups turned on after the
-    // document was opened) or bound under a root since changed.
+    // document was opened), bound under a root since changed, or bound to a
+    // folder number the map no longer gives the document.
     BOOL IsBoundToCurrentRoot() const;
     void Reset();
 

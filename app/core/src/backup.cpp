@@ -207,7 +207,13 @@ BOOL CBackupStore::IsBoundToCurrentRoot() const
         return FALSE;
     CString expected;
     expected.Format("%s\\%d", Root().GetString(), m_folderId);
-    return m_folder.CompareNoCase(expected) == 0;
+    if (m_folder.CompareNoCase(expected) != 0)
+        return FALSE;
+    // The map may have forgotten the document while it was open (another
+    // instance deleted all backups, or closed the file with its copies
+    // deleted on exit): a copy made in the old folder would belong to no
+    // path, never be listed again and never be deleted with the others.
+    return qm::GetProfileInt(kFoldersSection, m_documentPath, -1) == m_folderId;
 }
 
 void CBackupStore::Reset()

@@ -1103,6 +1103,55 @@ TEST_F(TextDocTest, BackupOptionsChangedWhileOpenApplyToTheNextSave)
     }
 }
 
+// Another instance of the editor forgets a document that is open here (its
+// "Delete Files...", or its close of the same file with the copies deleted
+// on exit): the next save here still keeps its copy where the document's
+// history finds it, also after the editor is started again.
+TEST_F(TextDocTest, ACopyMadeAfterAnotherInstanceForgotTheDocumentIsFoundAgain)
+{
+    struct Case {
+        const char* name;
+        bool bDeleteAll;
+    } const cases[] = {
+        {"all backups deleted", true},
+        {"closed elsewhere with its copies deleted on exit", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string path, original;
+        CDoodleDoc* pDoc = OpenKeepingBackups(3, path, original);
+        ASSERT_NE(pDoc, nullptr);
+        Type(Editor(pDoc), "v1 ");
+        ASSERT_TRUE(pDoc->DoFileSave());
+        ASSERT_EQ(pDoc->GetBackupStore().GetCount(), 1);
+
+        CBackupSettings settings;
+        settings.folder = m_temp.Path("backups").c_str();
+        settings.versions = 3;
+        settings.enabled = 1;
+        settings.deleteOnExit = c.bDeleteAll ? 0 : 1;
+        if (c.bDeleteAll) {
+            CBackupStore::DeleteAllBackups(settings.folder);
+        } else {
+            CBackupStore elsewhere(&settings);
+            elsewhere.Open(path.c_str());
+            elsewhere.DeleteOnClose();
+        }
+
+        Type(Editor(pDoc), "v2 ");
+        ASSERT_TRUE(pDoc->DoFileSave());
+        EXPECT_EQ(ReadBytes(path), "v1 v2 " + original);
+
+        settings.deleteOnExit = 0;
+        CBackupStore restarted(&settings);
+        restarted.Open(path.c_str());
+        ASSERT_EQ(restarted.GetCount(), 1);
+        EXPECT_EQ(ReadBytes(std::string(restarted.GetEntry(0).path)), "v1 " + original);
+        pDoc->OnCloseDocument();
+        coretest::ClearProfile();
+    }
+}
+
 // A file deleted on disk while its document is open is written again by
 // Save: the user is told that it was gone, not that a backup failed, with
 // backups on and off.
