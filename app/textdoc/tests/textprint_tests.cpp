@@ -53,6 +53,46 @@ protected:
         Editor(pDoc).ReplaceAllText(text.c_str());
         return pDoc;
     }
+    // A print job of a view on a memory device context standing for the
+    // printer (begun when made, ended when gone); its pages are recorded
+    // into enhanced metafiles.
+    struct MetafileJob {
+        explicit MetafileJob(CDoodleView* pView) : m_pView(pView)
+        {
+            m_ref.Attach(CreateCompatibleDC(NULL));
+            m_pView->OnBeginPrinting(&m_ref, &m_info);
+            m_rectPage.SetRect(0, 0, m_ref.GetDeviceCaps(HORZRES), m_ref.GetDeviceCaps(VERTRES));
+        }
+        ~MetafileJob()
+        {
+            m_pView->OnEndPrinting(&m_ref, &m_info);
+            DeleteDC(m_ref.Detach());
+        }
+        UINT Pages() const { return m_info.GetMaxPage(); }
+        // Pages nFirst to nLast drawn one after the other on one metafile,
+        // as the print loop draws them; NULL when none could be made.
+        HENHMETAFILE Print(UINT nFirst, UINT nLast)
+        {
+            HDC hEmf = CreateEnhMetaFileA(m_ref.GetSafeHdc(), NULL, NULL, NULL);
+            if (hEmf == NULL)
+                return NULL;
+            CDC dc;
+            dc.Attach(hEmf);
+            dc.SetAttribDC(m_ref.GetSafeHdc());
+            for (UINT nPage = nFirst; nPage <= nLast; nPage++) {
+                m_info.m_nCurPage = nPage;
+                m_info.m_rectDraw = m_rectPage;
+                m_pView->OnPrint(&dc, &m_info);
+            }
+            dc.ReleaseAttribDC();
+            dc.Detach();
+            return CloseEnhMetaFile(hEmf);
+        }
+        CDoodleView* m_pView;
+        CDC m_ref;
+        CPrintInfo m_info;
+        CRect m_rectPage;
+    };
     void PrintDirect(CDoodleView* pView)
     {
         pView->SendMessage(WM_COMMAND, ID_FILE_PRINT_DIRECT, 0);
@@ -491,37 +531,21 @@ TEST_F(TextPrintTest, HeaderAndFooterOfThePageDrawn)
     ASSERT_NE(pDoc, nullptr);
     CDoodleView* pView = pDoc->GetTextView();
 
-    HDC hRef = CreateCompatibleDC(NULL);
-    CDC ref;
-    ref.Attach(hRef);
-    CPrintInfo info;
-    pView->OnBeginPrinting(&ref, &info);
-    ASSERT_GE(info.GetMaxPage(), 3u);
-    CRect rectPage(0, 0, ref.GetDeviceCaps(HORZRES), ref.GetDeviceCaps(VERTRES));
-    int nLinesPerPage = pView->GetPrintState().nLinesPerPage;
-
     std::vector<std::string> texts;
-    for (UINT nPage = 1; nPage <= 3; nPage++) {
-        HDC hEmf = CreateEnhMetaFileA(hRef, NULL, NULL, NULL);
-        ASSERT_NE(hEmf, (HDC)NULL);
-        CDC dc;
-        dc.Attach(hEmf);
-        dc.SetAttribDC(hRef);
-        info.m_nCurPage = nPage;
-        info.m_rectDraw = rectPage;
-        pView->OnPrint(&dc, &info);
-        dc.ReleaseAttribDC();
-        dc.Detach();
-        HENHMETAFILE hMeta = CloseEnhMetaFile(hEmf);
+    int nLinesPerPage = 0;
+    {
+        MetafileJob job(pView);
+        ASSERT_GE(job.Pages(), 3u);
+        nLinesPerPage = pView->GetPrintState().nLinesPerPage;
+        // Pages 1 and 2 first, as a job prints them; then page 3 read.
+        HENHMETAFILE hFirst = job.Print(1, 2);
+        ASSERT_NE(hFirst, (HENHMETAFILE)NULL);
+        DeleteEnhMetaFile(hFirst);
+        HENHMETAFILE hMeta = job.Print(3, 3);
         ASSERT_NE(hMeta, (HENHMETAFILE)NULL);
-        if (nPage == 3) {
-            EnumEnhMetaFile(NULL, hMeta, &CollectText, &texts, NULL);
-        }
+        EnumEnhMetaFile(NULL, hMeta, &CollectText, &texts, NULL);
         DeleteEnhMetaFile(hMeta);
     }
-    pView->OnEndPrinting(&ref, &info);
-    ref.Detach();
-    DeleteDC(hRef);
 
     auto has = [&](const std::string& s) {
         for (const std::string& t : texts)
@@ -595,34 +619,21 @@ TEST_F(TextPrintTest, ThePageNumberStaysOnTheSheet)
     for (LONG nMargin : {0L, 600L}) {
         SCOPED_TRACE(nMargin);
         SetRect(&m_pFrame->m_editor.rcMargins, nMargin, nMargin, nMargin, nMargin);
-        HDC hRef = CreateCompatibleDC(NULL);
-        CDC ref;
-        ref.Attach(hRef);
-        CPrintInfo info;
-        pView->OnBeginPrinting(&ref, &info);
-        CRect rectPage(0, 0, ref.GetDeviceCaps(HORZRES), ref.GetDeviceCaps(VERTRES));
-        int nLine = pView->GetPrintState().nLineHeight;
-        // The text ends above the margin and the footer's band.
-        int nTextBottom = rectPage.bottom - MulDiv(nMargin, ref.GetDeviceCaps(LOGPIXELSY), 1000) - 2 * nLine;
-
-        HDC hEmf = CreateEnhMetaFileA(hRef, NULL, NULL, NULL);
-        ASSERT_NE(hEmf, (HDC)NULL);
-        CDC dc;
-        dc.Attach(hEmf);
-        dc.SetAttribDC(hRef);
-        info.m_nCurPage = 1;
-        info.m_rectDraw = rectPage;
-        pView->OnPrint(&dc, &info);
-        dc.ReleaseAttribDC();
-        dc.Detach();
-        HENHMETAFILE hMeta = CloseEnhMetaFile(hEmf);
-        ASSERT_NE(hMeta, (HENHMETAFILE)NULL);
         std::vector<PrintedText> texts;
-        EnumEnhMetaFile(NULL, hMeta, &CollectPlacedText, &texts, NULL);
-        DeleteEnhMetaFile(hMeta);
-        pView->OnEndPrinting(&ref, &info);
-        ref.Detach();
-        DeleteDC(hRef);
+        CRect rectPage;
+        int nLine = 0, nTextBottom = 0;
+        {
+            MetafileJob job(pView);
+            rectPage = job.m_rectPage;
+            nLine = pView->GetPrintState().nLineHeight;
+            // The text ends above the margin and the footer's band.
+            nTextBottom =
+                rectPage.bottom - MulDiv(nMargin, job.m_ref.GetDeviceCaps(LOGPIXELSY), 1000) - 2 * nLine;
+            HENHMETAFILE hMeta = job.Print(1, 1);
+            ASSERT_NE(hMeta, (HENHMETAFILE)NULL);
+            EnumEnhMetaFile(NULL, hMeta, &CollectPlacedText, &texts, NULL);
+            DeleteEnhMetaFile(hMeta);
+        }
 
         const PrintedText* pFooter = NULL;
         for (const PrintedText& t : texts)
@@ -790,34 +801,20 @@ TEST_F(TextPrintTest, EveryLetterIsPrintedOnceOverThePages)
         ASSERT_NE(pDoc, nullptr);
         Editor(pDoc).ReplaceAllText(c.text.c_str());
         CDoodleView* pView = pDoc->GetTextView();
-        HDC hRef = CreateCompatibleDC(NULL);
-        CDC ref;
-        ref.Attach(hRef);
-        CPrintInfo info;
-        pView->OnBeginPrinting(&ref, &info);
-        const UINT nPages = info.GetMaxPage();
-        CRect rectPage(0, 0, ref.GetDeviceCaps(HORZRES), ref.GetDeviceCaps(VERTRES));
         std::wstring printed;
-        for (UINT nPage = 1; nPage <= nPages; nPage++) {
-            HDC hEmf = CreateEnhMetaFileA(hRef, NULL, NULL, NULL);
-            ASSERT_NE(hEmf, (HDC)NULL);
-            CDC dc;
-            dc.Attach(hEmf);
-            dc.SetAttribDC(hRef);
-            info.m_nCurPage = nPage;
-            info.m_rectDraw = rectPage;
-            pView->OnPrint(&dc, &info);
-            dc.ReleaseAttribDC();
-            dc.Detach();
-            HENHMETAFILE hMeta = CloseEnhMetaFile(hEmf);
-            ASSERT_NE(hMeta, (HENHMETAFILE)NULL);
-            EnumEnhMetaFile(NULL, hMeta, &CollectWideText, &printed, NULL);
-            DeleteEnhMetaFile(hMeta);
+        std::vector<Sci_Position> starts;
+        UINT nPages = 0;
+        {
+            MetafileJob job(pView);
+            nPages = job.Pages();
+            for (UINT nPage = 1; nPage <= nPages; nPage++) {
+                HENHMETAFILE hMeta = job.Print(nPage, nPage);
+                ASSERT_NE(hMeta, (HENHMETAFILE)NULL);
+                EnumEnhMetaFile(NULL, hMeta, &CollectWideText, &printed, NULL);
+                DeleteEnhMetaFile(hMeta);
+            }
+            starts = pView->GetPrintState().pageStarts;
         }
-        const std::vector<Sci_Position> starts = pView->GetPrintState().pageStarts;
-        pView->OnEndPrinting(&ref, &info);
-        ref.Detach();
-        DeleteDC(hRef);
 
         ASSERT_EQ(starts.size(), (size_t)nPages + 1);
         for (size_t i = 1; i < starts.size(); i++)
