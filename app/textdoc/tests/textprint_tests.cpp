@@ -693,44 +693,33 @@ TEST_F(TextPrintTest, HeaderAndPageNumberAreWholeOnEveryPage)
     ASSERT_NE(pDoc, nullptr);
     CDoodleView* pView = pDoc->GetTextView();
 
-    HDC hRef = CreateCompatibleDC(NULL);
-    CDC ref;
-    ref.Attach(hRef);
-    CPrintInfo info;
-    pView->OnBeginPrinting(&ref, &info);
-    ASSERT_GE(info.GetMaxPage(), 2u);
-    CRect rectPage(0, 0, ref.GetDeviceCaps(HORZRES), ref.GetDeviceCaps(VERTRES));
-    // Two pages on one device context, as the print loop draws them.
-    HDC hEmf = CreateEnhMetaFileA(hRef, NULL, NULL, NULL);
-    ASSERT_NE(hEmf, (HDC)NULL);
-    const UINT nAlignBefore = GetTextAlign(hEmf);
-    const COLORREF clrBefore = GetTextColor(hEmf);
-    CDC dc;
-    dc.Attach(hEmf);
-    dc.SetAttribDC(hRef);
-    for (UINT nPage = 1; nPage <= 2; nPage++) {
-        info.m_nCurPage = nPage;
-        info.m_rectDraw = rectPage;
-        pView->OnPrint(&dc, &info);
-    }
-    dc.ReleaseAttribDC();
-    dc.Detach();
-    HENHMETAFILE hMeta = CloseEnhMetaFile(hEmf);
-    ASSERT_NE(hMeta, (HENHMETAFILE)NULL);
-    const std::string header = (LPCSTR)pView->GetPrintState().strHeader;
-    pView->OnEndPrinting(&ref, &info);
-
-    HDC hPlay = CreateCompatibleDC(hRef);
-    HBITMAP hBitmap = CreateCompatibleBitmap(hRef, rectPage.Width(), rectPage.Height());
-    HGDIOBJ hOld = SelectObject(hPlay, hBitmap);
+    std::string header;
     std::vector<DrawnText> texts;
-    EnumEnhMetaFile(hPlay, hMeta, &PlayAndCollectText, &texts, &rectPage);
-    SelectObject(hPlay, hOld);
-    DeleteObject(hBitmap);
-    DeleteDC(hPlay);
-    DeleteEnhMetaFile(hMeta);
-    ref.Detach();
-    DeleteDC(hRef);
+    UINT nAlignBefore = 0;
+    COLORREF clrBefore = 0;
+    {
+        MetafileJob job(pView);
+        ASSERT_GE(job.Pages(), 2u);
+        // What a device context draws with before anything is printed on it.
+        HDC hFresh = CreateEnhMetaFileA(job.m_ref.GetSafeHdc(), NULL, NULL, NULL);
+        ASSERT_NE(hFresh, (HDC)NULL);
+        nAlignBefore = GetTextAlign(hFresh);
+        clrBefore = GetTextColor(hFresh);
+        DeleteEnhMetaFile(CloseEnhMetaFile(hFresh));
+        // Two pages on one device context, as the print loop draws them.
+        HENHMETAFILE hMeta = job.Print(1, 2);
+        ASSERT_NE(hMeta, (HENHMETAFILE)NULL);
+        header = (LPCSTR)pView->GetPrintState().strHeader;
+        HDC hPlay = CreateCompatibleDC(job.m_ref.GetSafeHdc());
+        HBITMAP hBitmap =
+            CreateCompatibleBitmap(job.m_ref.GetSafeHdc(), job.m_rectPage.Width(), job.m_rectPage.Height());
+        HGDIOBJ hOld = SelectObject(hPlay, hBitmap);
+        EnumEnhMetaFile(hPlay, hMeta, &PlayAndCollectText, &texts, &job.m_rectPage);
+        SelectObject(hPlay, hOld);
+        DeleteObject(hBitmap);
+        DeleteDC(hPlay);
+        DeleteEnhMetaFile(hMeta);
+    }
 
     ASSERT_EQ(header, path);
     int nHeaders = 0, nFooters = 0;
