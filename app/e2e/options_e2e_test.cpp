@@ -11,6 +11,7 @@
 #include <prsht.h>
 
 #include <functional>
+#include <sstream>
 
 namespace {
 
@@ -206,7 +207,7 @@ struct TidyGrid {
             POINT pt = Screen(LeastDivider() - 4, (Row(row).top + Row(row).bottom) / 2);
             qmtest::MouseEventAt(pt, 0);
             HWND tip = nullptr;
-            qmtest::WaitUntil(
+            const bool shown = qmtest::WaitUntil(
                 [&] {
                     RECT rcTip;
                     tip = Tip();
@@ -215,8 +216,34 @@ struct TidyGrid {
                 5000);
             if (tip && qmtest::WindowTextOf(tip) == name)
                 return row;
+            if (missed.empty() && !shown)
+                missed = WhatIsUnder(pt, rc);
         }
         return -1;
+    }
+    // What the pointer was over when a hovered row showed no tip of its
+    // own: the first such row of the last RowNamed.
+    mutable std::string missed;
+    std::string WhatIsUnder(POINT pt, const RECT& rcRow) const
+    {
+        std::ostringstream os;
+        POINT cursor = {};
+        GetCursorPos(&cursor);
+        HWND under = WindowFromPoint(pt);
+        os << "the row at y " << rcRow.top << "-" << rcRow.bottom << " hovered at (" << pt.x << "," << pt.y
+           << "), the pointer at (" << cursor.x << "," << cursor.y << ") over a " << qmtest::WindowClassOf(under)
+           << (under == list ? " (the list)" : "") << "; foreground " << qmtest::WindowClassOf(GetForegroundWindow());
+        HWND tip = nullptr;
+        for (HWND h : qmtest::TopLevelWindowsOf(pid))
+            if (qmtest::WindowClassOf(h) == "QXPPropertyGridTip")
+                tip = h;
+        if (!tip)
+            return os.str() + "; no tip window made yet";
+        RECT rcTip;
+        GetWindowRect(tip, &rcTip);
+        os << "; the tip " << (IsWindowVisible(tip) ? "shown" : "hidden") << " at y " << rcTip.top << "-"
+           << rcTip.bottom << " reading \"" << qmtest::WindowTextOf(tip) << "\"";
+        return os.str();
     }
 };
 
@@ -250,7 +277,7 @@ protected:
         }
         const int row = g.RowNamed(name);
         if (row <= 0 || !g.Select(row)) {
-            ADD_FAILURE() << "no row named " << name << " could be selected";
+            ADD_FAILURE() << "no row named " << name << " could be selected; " << g.missed;
             return -1;
         }
         return row;
@@ -532,7 +559,7 @@ TEST_F(OptionsTest, TidyGridDividerFollowsKeysAndPointerAndCutNamesShowTips)
     ASSERT_GT(g.Rows(), 20);
     ASSERT_TRUE(g.NarrowNames());
     const int row = g.RowNamed("indent-spaces");
-    ASSERT_GT(row, 0) << "no row is named indent-spaces";
+    ASSERT_GT(row, 0) << "no row is named indent-spaces; " << g.missed;
     ASSERT_TRUE(g.Select(row));
     ASSERT_TRUE(qmtest::WaitUntil([&] { return g.Edit() != nullptr; }, 5000)) << "no in-place edit";
     EXPECT_EQ(g.LeastDivider(), g.Divider()) << "Ctrl+Left stops at 10% of " << g.Width();
