@@ -64,10 +64,14 @@ CQXPDockingPaneMiniWnd* CQXPDockingPaneManager::FloatPane(CPaneBase* pObject, co
         MoveOut(pObject);
     } else {
         // A container leaves its place as a clone; the original empties.
+        // An emptied tabbed container stays where it is: it is the place
+        // its panes dock back to (the layout drops it once no pane needs
+        // it).
         CPaneBase* pClone = pObject->Clone(m_pLayout, NULL, 0);
         if (!pClone)
             return NULL;
-        MoveOut(pObject);
+        if (pObject->GetType() != paneTypeTabbedContainer)
+            MoveOut(pObject);
         pObject = pClone;
     }
     CQXPDockingPaneMiniWnd* pFrame =

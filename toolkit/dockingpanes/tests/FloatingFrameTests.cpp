@@ -1237,6 +1237,34 @@ TEST(PaneDrag, ACaptionDroppedOverTheClientFloatsThere)
     }());
 }
 
+// A caption dragged out floats its whole tabbed container; a double click
+// on the floating frame's caption then docks the panes back where they
+// were, not into another floating frame a caption's height lower.
+TEST(PaneDrag, ACaptionDraggedOutDocksBackByADoubleClickOnTheFrame)
+{
+    DragFrame f;
+    const std::string docked = f.Tree();
+    POINT from = f.CaptionOf(f.p2);
+    POINT to = Mid(f.ClientScreen());
+    ASSERT_TRUE(f.Drag(from, {{from.x + 30, from.y - 30}, to}));
+    CQXPDockingPaneMiniWnd* pFrame = f.FrameOf(f.p2);
+    ASSERT_NE(nullptr, pFrame);
+    f.Settle();
+    HWND h = pFrame->GetSafeHwnd();
+    RECT rc;
+    ::GetWindowRect(h, &rc);
+    POINT client = {0, 0};
+    ::ClientToScreen(h, &client);
+    POINT caption = {rc.left + 40, (rc.top + client.y) / 2};
+    ASSERT_EQ(HTCAPTION, ::SendMessage(h, WM_NCHITTEST, 0, MAKELPARAM(caption.x, caption.y)));
+    qmtest::DoubleClickAt(caption);
+    qmtest::PumpUntilInputHandled();
+    f.Settle();
+    EXPECT_FALSE(f.p2->IsFloating()) << f.Tree();
+    EXPECT_EQ(nullptr, f.FrameOf(f.p2)) << f.Tree();
+    EXPECT_EQ(docked, f.Tree().substr(0, docked.size())) << f.Tree();
+}
+
 TEST(PaneDrag, ACaptureHeldElsewhereEndsTheDragAndGivesTheDesktopBack)
 {
     DragFrame f;
