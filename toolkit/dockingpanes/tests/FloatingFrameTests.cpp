@@ -1168,6 +1168,16 @@ struct DragFrame : FloatFrame {
         return rc;
     }
     RECT ClientScreen() const { return ScreenRect(manager.GetLayout()->GetClientContainer()); }
+    // A point of a floating frame's own caption (above its client area).
+    static POINT FrameCaption(CQXPDockingPaneMiniWnd* pFrame)
+    {
+        HWND h = pFrame->GetSafeHwnd();
+        RECT rc;
+        ::GetWindowRect(h, &rc);
+        POINT client = {0, 0};
+        ::ClientToScreen(h, &client);
+        return POINT{rc.left + 40, (rc.top + client.y) / 2};
+    }
     // Presses at from, moves to each point in turn (waiting for the drag
     // to have seen it), then runs the ending (a release by default).
     bool Drag(POINT from, const std::vector<POINT>& path, std::function<void()> ending = nullptr,
@@ -1250,13 +1260,8 @@ TEST(PaneDrag, ACaptionDraggedOutDocksBackByADoubleClickOnTheFrame)
     CQXPDockingPaneMiniWnd* pFrame = f.FrameOf(f.p2);
     ASSERT_NE(nullptr, pFrame);
     f.Settle();
-    HWND h = pFrame->GetSafeHwnd();
-    RECT rc;
-    ::GetWindowRect(h, &rc);
-    POINT client = {0, 0};
-    ::ClientToScreen(h, &client);
-    POINT caption = {rc.left + 40, (rc.top + client.y) / 2};
-    ASSERT_EQ(HTCAPTION, ::SendMessage(h, WM_NCHITTEST, 0, MAKELPARAM(caption.x, caption.y)));
+    const POINT caption = f.FrameCaption(pFrame);
+    ASSERT_EQ(HTCAPTION, ::SendMessage(pFrame->GetSafeHwnd(), WM_NCHITTEST, 0, MAKELPARAM(caption.x, caption.y)));
     qmtest::DoubleClickAt(caption);
     qmtest::PumpUntilInputHandled();
     f.Settle();
@@ -1427,10 +1432,7 @@ TEST(PaneDrag, AFloatingFrameMovesByItsCaptionAndDocksBack)
     HWND h = pFrame->GetSafeHwnd();
     RECT rc;
     ::GetWindowRect(h, &rc);
-    // The frame's own caption (above its client area).
-    POINT client = {0, 0};
-    ::ClientToScreen(h, &client);
-    POINT from = {rc.left + 40, (rc.top + client.y) / 2};
+    POINT from = f.FrameCaption(pFrame);
     ASSERT_EQ(HTCAPTION, ::SendMessage(h, WM_NCHITTEST, 0, MAKELPARAM(from.x, from.y)));
     POINT to = {from.x + 40, from.y + 30};
     ASSERT_TRUE(f.Drag(from, {POINT{from.x + 20, from.y + 10}, to}));
@@ -1440,8 +1442,7 @@ TEST(PaneDrag, AFloatingFrameMovesByItsCaptionAndDocksBack)
     EXPECT_EQ(rc.left + 40, moved.left);
     EXPECT_EQ(rc.top + 30, moved.top);
     // Dragged onto pane 1's caption it joins pane 1 as a tab.
-    ::GetWindowRect(h, &rc);
-    from = POINT{rc.left + 40, (rc.top + client.y + 30) / 2};
+    from = f.FrameCaption(pFrame);
     ASSERT_TRUE(f.Drag(from, {Mid(f.ClientScreen()), f.CaptionOf(f.p1)}));
     EXPECT_EQ(f.ContainerOf(f.p1), f.ContainerOf(f.p2)) << f.Tree();
     EXPECT_FALSE(::IsWindowVisible(h));
