@@ -718,6 +718,17 @@ BOOL CMainFrame::ActivateChildWindow(LPCSTR lpszPath)
 void CMainFrame::SetStatusText(int nPane, LPCSTR lpszText)
 {
     m_statusBar.SetPaneText(nPane, lpszText, TRUE);
+    // A text longer than its pane (the caret far along the long line of a
+    // minified file: "Ln 123456 Col 3577780") widens the pane, which would
+    // otherwise cut the number off. The pane never narrows again, so the
+    // panes do not shift to and fro as the caret moves.
+    // The message pane stretches over the spare width and keeps its own.
+    CQXPStatusBarPane* pPane = m_statusBar.GetPane(nPane);
+    if (pPane != NULL && !(m_statusBar.GetPaneStyle(nPane) & SBPS_STRETCH)) {
+        int cxText = m_statusBar.CalcPaneTextWidth(pPane);
+        if (cxText > m_statusBar.GetPaneWidth(nPane))
+            m_statusBar.SetPaneWidth(nPane, cxText);
+    }
     // The caret position was shown: the function list follows the caret.
     if (nPane == 1) {
         CFunctionList* pList = GetFunctionList();

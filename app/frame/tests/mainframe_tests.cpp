@@ -1498,6 +1498,38 @@ TEST_F(MainFrameTest, StatusBarFollowsTheActiveDocument)
     EXPECT_EQ("", PaneText(frame, STATUS_PANE_MODE));
 }
 
+// The caret at the end of a minified file's long line: the caret pane
+// widens so that the whole column number shows (it was cut after four of
+// its seven digits), and stays wide when the caret comes back.
+TEST_F(MainFrameTest, ACaretPositionLongerThanItsPaneWidensThePane)
+{
+    qmtest::TempDir folder;
+    std::string line;
+    for (int i = 0; i < 400000; i++)
+        line += "var a=1;";
+    std::string path = folder.WriteFile("min.js", std::string(123455, '\n') + line + "\n");
+    Create();
+    App().SetOpenOptions(OPEN_FORMAT_DETECT, 4, 0, 0);
+    CDocument* pDoc = App().OpenFile(path.c_str());
+    ASSERT_NE(nullptr, pDoc);
+    CDoodleView* pView = TextViewOf(pDoc);
+    ASSERT_NE(nullptr, pView);
+    CQXPStatusBar* pStatus = frame->GetStatusBar();
+    const int cxStart = pStatus->GetPaneWidth(STATUS_PANE_POSITION);
+
+    pView->GetEditor().GotoPos(pView->GetEditor().GetLineEndPosition(123455));
+    Pump();
+    ASSERT_EQ("Ln 123456 Col 3200000", PaneText(frame, STATUS_PANE_POSITION));
+    const int cxText = pStatus->CalcPaneTextWidth(pStatus->GetPane(STATUS_PANE_POSITION));
+    EXPECT_GT(cxText, cxStart) << "the case needs a text wider than the pane";
+    EXPECT_GE(pStatus->GetPaneWidth(STATUS_PANE_POSITION), cxText) << "the whole text fits";
+
+    pView->GetEditor().GotoPos(0);
+    Pump();
+    EXPECT_EQ("Ln  1 Col  0", PaneText(frame, STATUS_PANE_POSITION));
+    EXPECT_GE(pStatus->GetPaneWidth(STATUS_PANE_POSITION), cxText) << "the pane keeps its width";
+}
+
 // With tabs stored on, the documents of the last session come back
 // maximised under the tab strip, like every document opened later.
 TEST_F(MainFrameTest, WithTabsOnDocumentsReopenMaximised)
