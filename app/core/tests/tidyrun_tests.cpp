@@ -76,6 +76,16 @@ const TidyCase kCases[] = {
     {"xml words named in whole letters", TIDY_XML_PRETTY, true, "<p>a <b>b</b> " + Repeat(kSun, 20) + "</p>", LF, false, {"\"b\" and \"" + Repeat(kSun, 14) + "\" ("}, {}},
     {"xml text without a blank after an element", TIDY_XML_PRETTY, true, "<p>Hello <b>bold</b>, <![CDATA[x < y]]>!</p>", LF, true, {"<b>bold</b>,", "<![CDATA[x < y]]>"}, {}},
     {"empty xml", TIDY_XML_PRETTY, true, "", LF, false, {"left as it was"}, {}},
+    // Tidy knows no entity of the document's own: a reference to one that
+    // would become text ("&amp;w;") is refused; escaped ampersands stay.
+    {"xml keeps a declared entity in text", TIDY_XML_PRETTY, true, "<!DOCTYPE r [\n<!ENTITY w \"Walt\">\n]>\n<r><t>Hi &w;, &lt;3</t></r>", LF, false, {"\"&w;\"", "left as it was"}, {}},
+    {"xml keeps a declared entity in an attribute", TIDY_XML_PRETTY, true, "<!DOCTYPE r [<!ENTITY my-ent.x \"W\">]><r a=\"x&my-ent.x;\"/>", LF, false, {"\"&my-ent.x;\"", "left as it was"}, {}},
+    // The blanks of an element marked xml:space="preserve" are its text:
+    // Tidy breaks lines inside it as anywhere else, so that is refused.
+    {"xml keeps the blanks of a preserved text", TIDY_XML_PRETTY, true, "<svg><text xml:space=\"preserve\">  a   b  </text></svg>", LF, false, {"<text>", "left as it was"}, {}},
+    {"xml keeps the blanks of a resource string", TIDY_XML_PRETTY, true, "<root>\n  <data name=\"G\" xml:space='preserve'>\n    <value>Hi,   you</value>\n  </data>\n</root>\n", LF, false, {"<data>", "left as it was"}, {}},
+    {"xml empty preserved element", TIDY_XML_PRETTY, true, "<r><u xml:space=\"preserve\"/><v>x</v></r>", LF, true, {"<u xml:space=\"preserve\" />", "<v>x</v>"}, {}},
+    {"xml escaped ampersands stay as they are", TIDY_XML_PRETTY, true, "<r><t>&amp;w; &lt;b&gt; &#233;</t><!-- &c; --></r>", LF, true, {"<t>&amp;w; &lt;b&gt; \xc3\xa9</t>", "<!-- &c; -->"}, {}},
     {"nul inside", TIDY_HTML_CLEAN, true, std::string("<p>a\0b", 7), LF, false, {"NUL", "left as it was"}, {}},
     {"unknown command", 7, false, "<p>x", LF, false, {"left as it was"}, {}},
     // The declared character set is the file's: kept for a file saved in
