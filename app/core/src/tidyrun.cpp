@@ -4,6 +4,7 @@
 #include "xmlparse.h"
 
 #include "apphelpers.h"
+#include "textfile.h"
 
 #include <tidy.h>
 #include <tidybuffio.h>
@@ -78,8 +79,12 @@ CString GetTidyOptionFilePath(int nCommand)
     return path;
 }
 
-CTidyResult RunTidyCommand(int nCommand, const std::string& text, LPCSTR lpszOptionFile, int nEolMode,
-                           int nFileEncoding)
+namespace {
+
+// One run; bKeepEntities has Tidy write the references of the text as they
+// are written instead of as their characters.
+CTidyResult RunTidyOnce(int nCommand, const std::string& text, LPCSTR lpszOptionFile, int nEolMode,
+                        int nFileEncoding, bool bKeepEntities)
 {
     CTidyResult result;
     result.rc = -1;
@@ -124,6 +129,8 @@ CTidyResult RunTidyCommand(int nCommand, const std::string& text, LPCSTR lpszOpt
         SetOptionValue(doc, "newline", kNewlines[nEolMode >= 0 && nEolMode <= 2 ? nEolMode : 0]);
         if (nCommand == TIDY_XML_PRETTY)
             SetOptionBool(doc, "input-xml", true);
+        if (bKeepEntities)
+            SetOptionBool(doc, "preserve-entities", true);
     }
     if (rc >= 0)
         rc = tidyParseString(doc, text.c_str());
@@ -196,6 +203,33 @@ CTidyResult RunTidyCommand(int nCommand, const std::string& text, LPCSTR lpszOpt
     tidyBufFree(&output);
     tidyBufFree(&errors);
     tidyRelease(doc);
+    return result;
+}
+
+// Whether the system code page has a form for every character of a UTF-8
+// text.
+bool FitsCodePage(const std::string& text)
+{
+    std::string converted;
+    BOOL bLossy = FALSE;
+    return ConvertTextCodePage(text, FALSE, TRUE, converted, &bLossy) && !bLossy;
+}
+
+} // namespace
+
+CTidyResult RunTidyCommand(int nCommand, const std::string& text, LPCSTR lpszOptionFile, int nEolMode,
+                           int nFileEncoding)
+{
+    CTidyResult result = RunTidyOnce(nCommand, text, lpszOptionFile, nEolMode, nFileEncoding, false);
+    // Tidy writes a reference ("&rarr;", "&#8594;") as its character, for
+    // the UTF-8 it is given. A document saved in the system code page holds
+    // only the characters of that page: one the page has no form for stays
+    // the reference it was, as Tidy writes it for a page in that encoding.
+    if (result.replaced && nFileEncoding == ENC_ANSI && !FitsCodePage(result.output) && FitsCodePage(text)) {
+        CTidyResult kept = RunTidyOnce(nCommand, text, lpszOptionFile, nEolMode, nFileEncoding, true);
+        if (kept.replaced)
+            result = kept;
+    }
     return result;
 }
 

@@ -95,6 +95,11 @@ const TidyCase kCases[] = {
     {"xhtml of an ansi file keeps it", TIDY_XHTML_CLEAN, true, kLatinContentType, LF, true, {"charset=iso-8859-1", "Caf\xc3\xa9"}, {"utf-8"}, ENC_ANSI},
     {"utf-16 file keeps its meta charset", TIDY_HTML_CLEAN, true, kWindowsCharset, CRLF, true, {"<meta charset=\"windows-1252\">"}, {"utf-8"}, ENC_UTF16LE},
     {"utf-8 file says utf-8", TIDY_HTML_CLEAN, true, kLatinContentType, LF, true, {"charset=utf-8", "Caf\xc3\xa9"}, {"iso-8859-1"}, ENC_UTF8},
+    // A reference to a character the system code page (1252) has no form
+    // for stays a reference in a file saved in that page, where Tidy would
+    // write the character and the save could only write "?".
+    {"ansi file keeps references its code page cannot hold", TIDY_HTML_CLEAN, true, "<title>t</title><p>&rarr; &#8594; caf\xc3\xa9 &euro;", LF, true, {"&rarr; &#8594;", "caf\xc3\xa9"}, {"\xe2\x86\x92"}, ENC_ANSI},
+    {"utf-8 file gets the characters of references", TIDY_HTML_CLEAN, true, "<title>t</title><p>&rarr; &#8594; caf&eacute;", LF, true, {"\xe2\x86\x92 \xe2\x86\x92 caf\xc3\xa9"}, {"&rarr;"}, ENC_UTF8},
 };
 
 TEST(TidyRun, CommandsOverSmallTexts)
