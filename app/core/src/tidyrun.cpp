@@ -145,6 +145,11 @@ CTidyResult RunTidyOnce(int nCommand, const std::string& text, LPCSTR lpszOption
         rc = tidyCleanAndRepair(doc);
     if (rc >= 0 && bKeepDeclaredCharset && !SetOptionValue(doc, "output-encoding", "utf8"))
         rc = -1;
+    // A document with errors is given Tidy's output all the same: forced
+    // before the summary too, which would otherwise say that no tidied
+    // version is made until the errors are fixed.
+    if (rc > 1 && !SetOptionBool(doc, "force-output", true))
+        rc = -1;
     if (rc >= 0)
         rc = tidyRunDiagnostics(doc);
     if (rc > 1 && !SetOptionBool(doc, "force-output", true))

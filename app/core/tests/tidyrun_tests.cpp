@@ -147,6 +147,20 @@ TEST(TidyRun, OptionFilesCannotChangeTheEncodingAndBadOnesAreReported)
     EXPECT_TRUE(r.replaced);
 }
 
+// A document with errors is replaced with Tidy's output all the same, and
+// the report says what Tidy found without claiming that no tidied version
+// was made.
+TEST(TidyRun, ErrorsAreReportedWithoutDenyingTheOutput)
+{
+    CTidyResult r = RunTidyCommand(TIDY_HTML_CLEAN, "<title>t</title><p>a <foo>b</foo> c", Shipped("html_clean.tidy").c_str(), LF);
+    ASSERT_TRUE(r.replaced) << r.report;
+    EXPECT_EQ(r.rc, 2);
+    EXPECT_NE(r.output.find("<p>a b c</p>"), std::string::npos) << r.output;
+    EXPECT_NE(r.report.find("<foo> is not recognized"), std::string::npos) << r.report;
+    EXPECT_NE(r.report.find("1 error"), std::string::npos) << r.report;
+    EXPECT_EQ(r.report.find("must be fixed"), std::string::npos) << r.report;
+}
+
 TEST(TidyRun, OptionFilePaths)
 {
     EXPECT_STREQ(GetTidyOptionFileName(TIDY_HTML_CLEAN), "html_clean.tidy");
