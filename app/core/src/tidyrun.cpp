@@ -64,6 +64,9 @@ bool EscapesEntityReference(const std::string& before, const std::string& after,
 // names the element.
 bool ChangesPreservedText(const std::string& before, const std::string& after, std::string& element);
 
+// The text with its references to characters made the characters.
+std::string DecodeCharacterReferences(const std::string& text);
+
 } // namespace
 
 LPCSTR GetTidyOptionFileName(int nCommand)
@@ -514,10 +517,13 @@ std::string XmlCharacterData(const std::string& text)
 
 bool JoinsWords(const std::string& before, const std::string& after, std::string& where)
 {
-    const std::string a = XmlCharacterData(before);
-    const std::string b = XmlCharacterData(after);
+    // Tidy writes a character reference ("&#233;", "&quot;") as its
+    // character: both texts are compared with their references made
+    // characters.
+    const std::string a = DecodeCharacterReferences(XmlCharacterData(before));
+    const std::string b = DecodeCharacterReferences(XmlCharacterData(after));
     // The letters of both, blanks aside, must be the same to be compared
-    // (Tidy may write a reference as its letter: then nothing is judged).
+    // (Tidy may write another reference as a letter: then nothing is judged).
     std::string lettersA, lettersB;
     for (char c : a)
         if (!IsXmlBlank(c))

@@ -73,6 +73,7 @@ const TidyCase kCases[] = {
     // such a change of the text itself is refused.
     {"xml words kept apart", TIDY_XML_PRETTY, true, "<doc>\n<p>Hello <b>bold</b> world</p>\n</doc>", LF, false, {"\"bold\" and \"world\"", "left as it was"}, {}},
     {"xml words kept apart after a later element", TIDY_XML_PRETTY, true, "<a>x <b>y</b><!-- c --> two <c>z</c> w</a>", LF, false, {"\"z\" and \"w\"", "left as it was"}, {}},
+    {"xml words kept apart beside character references", TIDY_XML_PRETTY, true, "<doc><p>Caf&#233; &quot;<b>bold</b>&quot; world &amp; <i>more</i> words</p></doc>", LF, false, {"\"more\" and \"words\"", "left as it was"}, {}},
     {"xml words named in whole letters", TIDY_XML_PRETTY, true, "<p>a <b>b</b> " + Repeat(kSun, 20) + "</p>", LF, false, {"\"b\" and \"" + Repeat(kSun, 14) + "\" ("}, {}},
     {"xml text without a blank after an element", TIDY_XML_PRETTY, true, "<p>Hello <b>bold</b>, <![CDATA[x < y]]>!</p>", LF, true, {"<b>bold</b>,", "<![CDATA[x < y]]>"}, {}},
     {"empty xml", TIDY_XML_PRETTY, true, "", LF, false, {"left as it was"}, {}},
