@@ -630,7 +630,27 @@ BOOL WriteTidyOptions(LPCSTR lpszFile, const std::vector<std::pair<CString, CStr
                 break;
             }
         }
-        if (bText && !IsAscii(value)) {
+        // Tidy reads a text that begins with a quote as the text inside
+        // the quotes ("\"Photo\" of me" as "Photo"), and its writer puts it
+        // down as it is: such a text goes into the file in the other kind
+        // of quotes, which Tidy takes away again.
+        CString trimmed = value;
+        trimmed.TrimLeft(" \t");
+        if (bText && !IsListOption(v.first) && v.first != kDoctype && !trimmed.IsEmpty() &&
+            (trimmed[0] == '"' || trimmed[0] == '\'')) {
+            const char chWrap = trimmed[0] == '"' ? '\'' : '"';
+            if (value.Find(chWrap) >= 0) {
+                strError.Format("The value of the option \"%s\" begins with a quote and holds both kinds of quotes; "
+                                "HTML Tidy cannot read it back whole.",
+                                v.first.GetString());
+                bOk = FALSE;
+                break;
+            }
+            CStandIn standIn = {StandInToken(standIns.size()),
+                                chWrap + std::string(value.GetString(), value.GetLength()) + chWrap};
+            value = standIn.token.c_str();
+            standIns.push_back(standIn);
+        } else if (bText && !IsAscii(value)) {
             CStandIn standIn = {StandInToken(standIns.size()), std::string(value.GetString(), value.GetLength())};
             const bool bQuoted = v.first == kDoctype && value.GetLength() >= 2 && value[0] == '"' &&
                                  value[value.GetLength() - 1] == '"';

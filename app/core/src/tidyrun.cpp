@@ -4,13 +4,19 @@
 #include "xmlparse.h"
 
 #include "apphelpers.h"
+#include "textfile.h"
 
 #include <tidy.h>
 #include <tidybuffio.h>
 #include <tinyxml.h>
 
 #include <algorithm>
+#include <iterator>
+#include <map>
+#include <utility>
+#include <vector>
 #include <ctype.h>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -48,6 +54,19 @@ bool FileExists(LPCSTR lpszPath)
 // (defined with the XML check's reading below); says where.
 bool JoinsWords(const std::string& before, const std::string& after, std::string& where);
 
+// Whether Tidy's output of an XML text writes a reference to an entity of
+// the document's own ("&writer;", declared in its DOCTYPE) as plain text
+// ("&amp;writer;"); names the reference.
+bool EscapesEntityReference(const std::string& before, const std::string& after, std::string& reference);
+
+// Whether Tidy's output of an XML text changes the text inside an element
+// marked xml:space="preserve" (it breaks lines there as anywhere else);
+// names the element.
+bool ChangesPreservedText(const std::string& before, const std::string& after, std::string& element);
+
+// The text with its references to characters made the characters.
+std::string DecodeCharacterReferences(const std::string& text);
+
 } // namespace
 
 LPCSTR GetTidyOptionFileName(int nCommand)
@@ -63,8 +82,12 @@ CString GetTidyOptionFilePath(int nCommand)
     return path;
 }
 
-CTidyResult RunTidyCommand(int nCommand, const std::string& text, LPCSTR lpszOptionFile, int nEolMode,
-                           int nFileEncoding)
+namespace {
+
+// One run; bKeepEntities has Tidy write the references of the text as they
+// are written instead of as their characters.
+CTidyResult RunTidyOnce(int nCommand, const std::string& text, LPCSTR lpszOptionFile, int nEolMode,
+                        int nFileEncoding, bool bKeepEntities)
 {
     CTidyResult result;
     result.rc = -1;
@@ -109,6 +132,8 @@ CTidyResult RunTidyCommand(int nCommand, const std::string& text, LPCSTR lpszOpt
         SetOptionValue(doc, "newline", kNewlines[nEolMode >= 0 && nEolMode <= 2 ? nEolMode : 0]);
         if (nCommand == TIDY_XML_PRETTY)
             SetOptionBool(doc, "input-xml", true);
+        if (bKeepEntities)
+            SetOptionBool(doc, "preserve-entities", true);
     }
     if (rc >= 0)
         rc = tidyParseString(doc, text.c_str());
@@ -122,6 +147,11 @@ CTidyResult RunTidyCommand(int nCommand, const std::string& text, LPCSTR lpszOpt
     if (rc >= 0)
         rc = tidyCleanAndRepair(doc);
     if (rc >= 0 && bKeepDeclaredCharset && !SetOptionValue(doc, "output-encoding", "utf8"))
+        rc = -1;
+    // A document with errors is given Tidy's output all the same: forced
+    // before the summary too, which would otherwise say that no tidied
+    // version is made until the errors are fixed.
+    if (rc > 1 && !SetOptionBool(doc, "force-output", true))
         rc = -1;
     if (rc >= 0)
         rc = tidyRunDiagnostics(doc);
@@ -156,10 +186,58 @@ CTidyResult RunTidyCommand(int nCommand, const std::string& text, LPCSTR lpszOpt
                              " (HTML Tidy joins an element's end to the text after it): the document was left "
                              "as it was.\n";
         }
+        // Tidy knows no entity but HTML's: it writes a reference to one the
+        // document declares as the text of the reference, which would
+        // change the document's meaning.
+        std::string reference;
+        if (result.replaced && nCommand == TIDY_XML_PRETTY && EscapesEntityReference(text, result.output, reference)) {
+            result.replaced = false;
+            result.output.clear();
+            result.report += "XML Pretty Print would write the entity reference " + reference +
+                             " as plain text (HTML Tidy does not read the entities a document declares): the "
+                             "document was left as it was.\n";
+        }
+        // Blanks are part of the text of an element marked
+        // xml:space="preserve" (an SVG text, a resource string).
+        std::string element;
+        if (result.replaced && nCommand == TIDY_XML_PRETTY && ChangesPreservedText(text, result.output, element)) {
+            result.replaced = false;
+            result.output.clear();
+            result.report += "XML Pretty Print would change the blanks inside " + element +
+                             ", which is marked xml:space=\"preserve\" (HTML Tidy breaks lines there too): the "
+                             "document was left as it was.\n";
+        }
     }
     tidyBufFree(&output);
     tidyBufFree(&errors);
     tidyRelease(doc);
+    return result;
+}
+
+// Whether the system code page has a form for every character of a UTF-8
+// text.
+bool FitsCodePage(const std::string& text)
+{
+    std::string converted;
+    BOOL bLossy = FALSE;
+    return ConvertTextCodePage(text, FALSE, TRUE, converted, &bLossy) && !bLossy;
+}
+
+} // namespace
+
+CTidyResult RunTidyCommand(int nCommand, const std::string& text, LPCSTR lpszOptionFile, int nEolMode,
+                           int nFileEncoding)
+{
+    CTidyResult result = RunTidyOnce(nCommand, text, lpszOptionFile, nEolMode, nFileEncoding, false);
+    // Tidy writes a reference ("&rarr;", "&#8594;") as its character, for
+    // the UTF-8 it is given. A document saved in the system code page holds
+    // only the characters of that page: one the page has no form for stays
+    // the reference it was, as Tidy writes it for a page in that encoding.
+    if (result.replaced && nFileEncoding == ENC_ANSI && !FitsCodePage(result.output) && FitsCodePage(text)) {
+        CTidyResult kept = RunTidyOnce(nCommand, text, lpszOptionFile, nEolMode, nFileEncoding, true);
+        if (kept.replaced)
+            result = kept;
+    }
     return result;
 }
 
@@ -439,10 +517,13 @@ std::string XmlCharacterData(const std::string& text)
 
 bool JoinsWords(const std::string& before, const std::string& after, std::string& where)
 {
-    const std::string a = XmlCharacterData(before);
-    const std::string b = XmlCharacterData(after);
+    // Tidy writes a character reference ("&#233;", "&quot;") as its
+    // character: both texts are compared with their references made
+    // characters.
+    const std::string a = DecodeCharacterReferences(XmlCharacterData(before));
+    const std::string b = DecodeCharacterReferences(XmlCharacterData(after));
     // The letters of both, blanks aside, must be the same to be compared
-    // (Tidy may write a reference as its letter: then nothing is judged).
+    // (Tidy may write another reference as a letter: then nothing is judged).
     std::string lettersA, lettersB;
     for (char c : a)
         if (!IsXmlBlank(c))
@@ -489,6 +570,215 @@ bool JoinsWords(const std::string& before, const std::string& after, std::string
         bStarted = true;
         ++i;
         ++j;
+    }
+    return false;
+}
+
+// How often "&name;" stands in text outside comments, CDATA sections,
+// processing instructions and declarations (the DOCTYPE of the prolog with
+// its internal subset included), by name.
+std::map<std::string, int> CountEntityReferences(const std::string& source)
+{
+    std::string text = source;
+    BlankDoctype(text);
+    std::map<std::string, int> counts;
+    const size_t n = text.size();
+    for (size_t i = 0; i < n;) {
+        if (text[i] == '<') {
+            const size_t nOther = SkipOtherMarkup(text, i);
+            i = nOther != std::string::npos ? nOther : i + 1;
+            continue;
+        }
+        if (text[i] != '&' || i + 1 >= n || !IsXmlNameStart((unsigned char)text[i + 1])) {
+            ++i;
+            continue;
+        }
+        size_t k = i + 1;
+        while (k < n && IsXmlNameChar((unsigned char)text[k]))
+            ++k;
+        if (k < n && text[k] == ';')
+            ++counts[text.substr(i + 1, k - i - 1)];
+        i = k;
+    }
+    return counts;
+}
+
+bool EscapesEntityReference(const std::string& before, const std::string& after, std::string& reference)
+{
+    static const char* const kPredefined[] = {"lt", "gt", "amp", "quot", "apos"};
+    const std::map<std::string, int> counts = CountEntityReferences(before);
+    for (const auto& entry : counts) {
+        if (std::find(std::begin(kPredefined), std::end(kPredefined), entry.first) != std::end(kPredefined))
+            continue;
+        // "&amp;name;" once more in the output than in the input: one of
+        // the references became text.
+        auto countOf = [&](const std::string& text) {
+            int nCount = 0;
+            const std::string what = "&amp;" + entry.first + ";";
+            for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+                ++nCount;
+            return nCount;
+        };
+        if (countOf(after) > countOf(before)) {
+            reference = "\"&" + entry.first + ";\"";
+            return true;
+        }
+    }
+    return false;
+}
+
+// The text with its references to characters ("&lt;", "&#233;", "&#xE9;")
+// made the characters; other references stay as they are written.
+std::string DecodeCharacterReferences(const std::string& text)
+{
+    static const struct {
+        const char* name;
+        char ch;
+    } kPredefined[] = {{"lt;", '<'}, {"gt;", '>'}, {"amp;", '&'}, {"quot;", '"'}, {"apos;", '\''}};
+    std::string out;
+    for (size_t i = 0; i < text.size();) {
+        if (text[i] != '&' || !IsReferenceAt(text, i)) {
+            out += text[i++];
+            continue;
+        }
+        const size_t nEnd = text.find(';', i);
+        bool bDone = false;
+        if (text[i + 1] == '#') {
+            const bool bHex = text[i + 2] == 'x';
+            const unsigned long n = strtoul(text.c_str() + i + (bHex ? 3 : 2), NULL, bHex ? 16 : 10);
+            if (n > 0 && n <= 0x10FFFF) {
+                char sz[5] = {};
+                if (n < 0x80) {
+                    sz[0] = (char)n;
+                } else if (n < 0x800) {
+                    sz[0] = (char)(0xC0 | (n >> 6));
+                    sz[1] = (char)(0x80 | (n & 0x3F));
+                } else if (n < 0x10000) {
+                    sz[0] = (char)(0xE0 | (n >> 12));
+                    sz[1] = (char)(0x80 | ((n >> 6) & 0x3F));
+                    sz[2] = (char)(0x80 | (n & 0x3F));
+                } else {
+                    sz[0] = (char)(0xF0 | (n >> 18));
+                    sz[1] = (char)(0x80 | ((n >> 12) & 0x3F));
+                    sz[2] = (char)(0x80 | ((n >> 6) & 0x3F));
+                    sz[3] = (char)(0x80 | (n & 0x3F));
+                }
+                out += sz;
+                bDone = true;
+            }
+        } else {
+            for (const auto& e : kPredefined) {
+                if (StartsAt(text, i + 1, e.name)) {
+                    out += e.ch;
+                    bDone = true;
+                    break;
+                }
+            }
+        }
+        if (!bDone)
+            out.append(text, i, nEnd + 1 - i);
+        i = nEnd + 1;
+    }
+    return out;
+}
+
+// The texts (character data, references made characters) of the elements
+// marked xml:space="preserve", in document order, with their names.
+std::vector<std::pair<std::string, std::string>> PreservedTexts(const std::string& source)
+{
+    std::string text = source;
+    BlankDoctype(text);
+    const size_t n = text.size();
+    // The name of the tag at i (a '<' that starts one) and where it ends.
+    auto readTag = [&](size_t i, std::string& name, bool& bEnd, bool& bEmpty, bool& bPreserve) {
+        size_t k = i + 1;
+        bEnd = k < n && text[k] == '/';
+        if (bEnd)
+            ++k;
+        const size_t nName = k;
+        while (k < n && IsXmlNameChar((unsigned char)text[k]))
+            ++k;
+        name = text.substr(nName, k - nName);
+        bPreserve = false;
+        char chQuote = 0;
+        size_t nValue = 0;
+        std::string attribute;
+        for (; k < n && (chQuote != 0 || text[k] != '>'); ++k) {
+            if (chQuote != 0) {
+                if (text[k] == chQuote) {
+                    if (attribute == "xml:space" && text.compare(nValue, k - nValue, "preserve") == 0)
+                        bPreserve = true;
+                    chQuote = 0;
+                }
+            } else if (text[k] == '"' || text[k] == '\'') {
+                chQuote = text[k];
+                nValue = k + 1;
+            } else if (IsXmlNameStart((unsigned char)text[k])) {
+                const size_t nAttr = k;
+                while (k + 1 < n && IsXmlNameChar((unsigned char)text[k + 1]))
+                    ++k;
+                attribute = text.substr(nAttr, k + 1 - nAttr);
+            }
+        }
+        bEmpty = k > 0 && k < n && text[k - 1] == '/';
+        return k < n ? k + 1 : n;
+    };
+    std::vector<std::pair<std::string, std::string>> texts;
+    for (size_t i = 0; i < n;) {
+        if (text[i] != '<') {
+            ++i;
+            continue;
+        }
+        const size_t nOther = SkipOtherMarkup(text, i);
+        if (nOther != std::string::npos) {
+            i = nOther;
+            continue;
+        }
+        std::string name;
+        bool bEnd = false, bEmpty = false, bPreserve = false;
+        const size_t nContent = readTag(i, name, bEnd, bEmpty, bPreserve);
+        i = nContent;
+        if (bEnd || !bPreserve)
+            continue;
+        // Its content, to the end tag that closes it.
+        size_t nClose = n;
+        int nDepth = bEmpty ? 0 : 1;
+        for (size_t k = nContent; k < n && nDepth > 0;) {
+            if (text[k] != '<') {
+                ++k;
+                continue;
+            }
+            const size_t nSkip = SkipOtherMarkup(text, k);
+            if (nSkip != std::string::npos) {
+                k = nSkip;
+                continue;
+            }
+            std::string inner;
+            bool bInnerEnd = false, bInnerEmpty = false, bInnerPreserve = false;
+            const size_t nNext = readTag(k, inner, bInnerEnd, bInnerEmpty, bInnerPreserve);
+            if (inner == name && !bInnerEmpty)
+                nDepth += bInnerEnd ? -1 : 1;
+            if (nDepth == 0)
+                nClose = k;
+            k = nNext;
+        }
+        const size_t nLength = bEmpty ? 0 : (nClose > nContent ? nClose - nContent : 0);
+        texts.emplace_back(name, DecodeCharacterReferences(XmlCharacterData(text.substr(nContent, nLength))));
+    }
+    return texts;
+}
+
+bool ChangesPreservedText(const std::string& before, const std::string& after, std::string& element)
+{
+    const auto textsBefore = PreservedTexts(before);
+    if (textsBefore.empty())
+        return false;
+    const auto textsAfter = PreservedTexts(after);
+    for (size_t i = 0; i < textsBefore.size(); ++i) {
+        if (i >= textsAfter.size() || textsAfter[i].second != textsBefore[i].second) {
+            element = "<" + textsBefore[i].first + ">";
+            return true;
+        }
     }
     return false;
 }

@@ -316,6 +316,11 @@ TEST(TidyOptions, ValuesBeyondAsciiRoundTripAndInvalidTextIsRefused)
         {"e acute", "alt-text", "\xC3\xA9", true},
         {"several scripts", "alt-text", "caf\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC \xF0\x9F\x98\x80 end", true},
         {"plain", "alt-text", "picture", true},
+        // Tidy reads a text in quotes as what stands between them.
+        {"begins with a quote", "alt-text", "\"Photo\" of me", true},
+        {"begins with an apostrophe", "alt-text", "'Tis a photo", true},
+        {"begins with a quote, beyond ASCII", "alt-text", "\"F\xC3\xB6to\" of me", true},
+        {"begins with a quote, holds both kinds", "alt-text", "\"It's\" me", false},
         {"own doctype beyond ASCII", "doctype", "\"-//\xC3\x9C//DTD Mine//EN\"", true},
         {"own doctype, plain", "doctype", "\"-//W3C//DTD XHTML 1.1//EN\"", true},
         {"doctype not UTF-8", "doctype", "\"-//\xFF\xFE//DTD//EN\"", false},

@@ -73,9 +73,20 @@ const TidyCase kCases[] = {
     // such a change of the text itself is refused.
     {"xml words kept apart", TIDY_XML_PRETTY, true, "<doc>\n<p>Hello <b>bold</b> world</p>\n</doc>", LF, false, {"\"bold\" and \"world\"", "left as it was"}, {}},
     {"xml words kept apart after a later element", TIDY_XML_PRETTY, true, "<a>x <b>y</b><!-- c --> two <c>z</c> w</a>", LF, false, {"\"z\" and \"w\"", "left as it was"}, {}},
+    {"xml words kept apart beside character references", TIDY_XML_PRETTY, true, "<doc><p>Caf&#233; &quot;<b>bold</b>&quot; world &amp; <i>more</i> words</p></doc>", LF, false, {"\"more\" and \"words\"", "left as it was"}, {}},
     {"xml words named in whole letters", TIDY_XML_PRETTY, true, "<p>a <b>b</b> " + Repeat(kSun, 20) + "</p>", LF, false, {"\"b\" and \"" + Repeat(kSun, 14) + "\" ("}, {}},
     {"xml text without a blank after an element", TIDY_XML_PRETTY, true, "<p>Hello <b>bold</b>, <![CDATA[x < y]]>!</p>", LF, true, {"<b>bold</b>,", "<![CDATA[x < y]]>"}, {}},
     {"empty xml", TIDY_XML_PRETTY, true, "", LF, false, {"left as it was"}, {}},
+    // Tidy knows no entity of the document's own: a reference to one that
+    // would become text ("&amp;w;") is refused; escaped ampersands stay.
+    {"xml keeps a declared entity in text", TIDY_XML_PRETTY, true, "<!DOCTYPE r [\n<!ENTITY w \"Walt\">\n]>\n<r><t>Hi &w;, &lt;3</t></r>", LF, false, {"\"&w;\"", "left as it was"}, {}},
+    {"xml keeps a declared entity in an attribute", TIDY_XML_PRETTY, true, "<!DOCTYPE r [<!ENTITY my-ent.x \"W\">]><r a=\"x&my-ent.x;\"/>", LF, false, {"\"&my-ent.x;\"", "left as it was"}, {}},
+    // The blanks of an element marked xml:space="preserve" are its text:
+    // Tidy breaks lines inside it as anywhere else, so that is refused.
+    {"xml keeps the blanks of a preserved text", TIDY_XML_PRETTY, true, "<svg><text xml:space=\"preserve\">  a   b  </text></svg>", LF, false, {"<text>", "left as it was"}, {}},
+    {"xml keeps the blanks of a resource string", TIDY_XML_PRETTY, true, "<root>\n  <data name=\"G\" xml:space='preserve'>\n    <value>Hi,   you</value>\n  </data>\n</root>\n", LF, false, {"<data>", "left as it was"}, {}},
+    {"xml empty preserved element", TIDY_XML_PRETTY, true, "<r><u xml:space=\"preserve\"/><v>x</v></r>", LF, true, {"<u xml:space=\"preserve\" />", "<v>x</v>"}, {}},
+    {"xml escaped ampersands stay as they are", TIDY_XML_PRETTY, true, "<r><t>&amp;w; &lt;b&gt; &#233;</t><!-- &c; --></r>", LF, true, {"<t>&amp;w; &lt;b&gt; \xc3\xa9</t>", "<!-- &c; -->"}, {}},
     {"nul inside", TIDY_HTML_CLEAN, true, std::string("<p>a\0b", 7), LF, false, {"NUL", "left as it was"}, {}},
     {"unknown command", 7, false, "<p>x", LF, false, {"left as it was"}, {}},
     // The declared character set is the file's: kept for a file saved in
@@ -85,6 +96,11 @@ const TidyCase kCases[] = {
     {"xhtml of an ansi file keeps it", TIDY_XHTML_CLEAN, true, kLatinContentType, LF, true, {"charset=iso-8859-1", "Caf\xc3\xa9"}, {"utf-8"}, ENC_ANSI},
     {"utf-16 file keeps its meta charset", TIDY_HTML_CLEAN, true, kWindowsCharset, CRLF, true, {"<meta charset=\"windows-1252\">"}, {"utf-8"}, ENC_UTF16LE},
     {"utf-8 file says utf-8", TIDY_HTML_CLEAN, true, kLatinContentType, LF, true, {"charset=utf-8", "Caf\xc3\xa9"}, {"iso-8859-1"}, ENC_UTF8},
+    // A reference to a character the system code page (1252) has no form
+    // for stays a reference in a file saved in that page, where Tidy would
+    // write the character and the save could only write "?".
+    {"ansi file keeps references its code page cannot hold", TIDY_HTML_CLEAN, true, "<title>t</title><p>&rarr; &#8594; caf\xc3\xa9 &euro;", LF, true, {"&rarr; &#8594;", "caf\xc3\xa9"}, {"\xe2\x86\x92"}, ENC_ANSI},
+    {"utf-8 file gets the characters of references", TIDY_HTML_CLEAN, true, "<title>t</title><p>&rarr; &#8594; caf&eacute;", LF, true, {"\xe2\x86\x92 \xe2\x86\x92 caf\xc3\xa9"}, {"&rarr;"}, ENC_UTF8},
 };
 
 TEST(TidyRun, CommandsOverSmallTexts)
@@ -130,6 +146,20 @@ TEST(TidyRun, OptionFilesCannotChangeTheEncodingAndBadOnesAreReported)
     // A missing file: Tidy's defaults, nothing to report about the file.
     r = RunTidyCommand(TIDY_HTML_CLEAN, "<p>x", (temp.Path("missing.tidy")).c_str(), LF);
     EXPECT_TRUE(r.replaced);
+}
+
+// A document with errors is replaced with Tidy's output all the same, and
+// the report says what Tidy found without claiming that no tidied version
+// was made.
+TEST(TidyRun, ErrorsAreReportedWithoutDenyingTheOutput)
+{
+    CTidyResult r = RunTidyCommand(TIDY_HTML_CLEAN, "<title>t</title><p>a <foo>b</foo> c", Shipped("html_clean.tidy").c_str(), LF);
+    ASSERT_TRUE(r.replaced) << r.report;
+    EXPECT_EQ(r.rc, 2);
+    EXPECT_NE(r.output.find("<p>a b c</p>"), std::string::npos) << r.output;
+    EXPECT_NE(r.report.find("<foo> is not recognized"), std::string::npos) << r.report;
+    EXPECT_NE(r.report.find("1 error"), std::string::npos) << r.report;
+    EXPECT_EQ(r.report.find("must be fixed"), std::string::npos) << r.report;
 }
 
 TEST(TidyRun, OptionFilePaths)

@@ -244,6 +244,9 @@ BOOL CDoodleView::RunTidy(int nCommand)
             result.report += "The document is read-only: it was left as it was.\n";
         } else if (result.output != text) {
             m_editor.ReplaceAllText(result.output.c_str());
+            // The view would stay where it was scrolled to in the old text
+            // (far right on a long line: the window looked empty).
+            m_editor.Call(SCI_SCROLLCARET);
             bReplaced = TRUE;
         }
     }

@@ -883,6 +883,30 @@ TEST_F(TidyViewTest, HtmlCleanRepairsTheDocumentAndReportsInTheToolWindow)
     EXPECT_EQ(EditorText(ed), "<title>Caf\xc3\xa9</title><p>\xe6\x97\xa5\xe6\x9c\xac <b>bold");
 }
 
+// A run from the end of a long line (the view scrolled to its right) shows
+// the repaired text where the caret now is, not an empty stretch of window.
+TEST_F(TidyViewTest, TheRepairedTextIsShownWhereTheCaretIs)
+{
+    CDoodleView* pView = NewView("<title>t</title><p>" + std::string(3000, 'x') + " end|");
+    ASSERT_NE(pView, nullptr);
+    CMFCScintilla& ed = pView->GetEditor();
+    PumpMessages();
+    ASSERT_GT(ed.Call(SCI_GETXOFFSET), 0) << "the caret at the end of the long line scrolls the view";
+    Command(ID_TOOLS_TIDY_HTML);
+    PumpMessages();
+    ASSERT_NE(EditorText(ed).find("<!DOCTYPE html>"), std::string::npos);
+    const Sci_Position nCaret = ed.GetCurrentPos();
+    const int nX = (int)ed.Call(SCI_POINTXFROMPOSITION, 0, nCaret);
+    CRect rc;
+    ed.GetClientRect(&rc);
+    EXPECT_GE(nX, 0) << "caret at " << nCaret << ", view scrolled by " << ed.Call(SCI_GETXOFFSET);
+    EXPECT_LT(nX, rc.Width());
+    const Sci_Position nLine = ed.Call(SCI_LINEFROMPOSITION, nCaret);
+    const Sci_Position nFirst = ed.Call(SCI_GETFIRSTVISIBLELINE);
+    EXPECT_GE(nLine, nFirst);
+    EXPECT_LT(nLine, nFirst + ed.Call(SCI_LINESONSCREEN));
+}
+
 TEST_F(TidyViewTest, XhtmlCleanWritesXhtml)
 {
     CDoodleView* pView = NewView("<title>t</title><p>a<br>b|");
