@@ -5,6 +5,7 @@
 
 #include "apphelpers.h"
 #include "textfile.h"
+#include "utf16text.h"
 
 #include <tidy.h>
 #include <tidybuffio.h>
@@ -647,23 +648,10 @@ std::string DecodeCharacterReferences(const std::string& text)
             const bool bHex = text[i + 2] == 'x';
             const unsigned long n = strtoul(text.c_str() + i + (bHex ? 3 : 2), NULL, bHex ? 16 : 10);
             if (n > 0 && n <= 0x10FFFF) {
-                char sz[5] = {};
-                if (n < 0x80) {
-                    sz[0] = (char)n;
-                } else if (n < 0x800) {
-                    sz[0] = (char)(0xC0 | (n >> 6));
-                    sz[1] = (char)(0x80 | (n & 0x3F));
-                } else if (n < 0x10000) {
-                    sz[0] = (char)(0xE0 | (n >> 12));
-                    sz[1] = (char)(0x80 | ((n >> 6) & 0x3F));
-                    sz[2] = (char)(0x80 | (n & 0x3F));
-                } else {
-                    sz[0] = (char)(0xF0 | (n >> 18));
-                    sz[1] = (char)(0x80 | ((n >> 12) & 0x3F));
-                    sz[2] = (char)(0x80 | ((n >> 6) & 0x3F));
-                    sz[3] = (char)(0x80 | (n & 0x3F));
-                }
-                out += sz;
+                char sz[4];
+                char* pEnd = sz;
+                PutUtf8((unsigned)n, pEnd);
+                out.append(sz, pEnd);
                 bDone = true;
             }
         } else {

@@ -37,25 +37,6 @@ inline size_t CopyAsciiUnits(const unsigned char* p, size_t n, bool bBigEndian, 
 }
 #endif
 
-inline void PutUtf8(unsigned cp, char*& out)
-{
-    if (cp < 0x80) {
-        *out++ = (char)cp;
-    } else if (cp < 0x800) {
-        *out++ = (char)(0xC0 | (cp >> 6));
-        *out++ = (char)(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        *out++ = (char)(0xE0 | (cp >> 12));
-        *out++ = (char)(0x80 | ((cp >> 6) & 0x3F));
-        *out++ = (char)(0x80 | (cp & 0x3F));
-    } else {
-        *out++ = (char)(0xF0 | (cp >> 18));
-        *out++ = (char)(0x80 | ((cp >> 12) & 0x3F));
-        *out++ = (char)(0x80 | ((cp >> 6) & 0x3F));
-        *out++ = (char)(0x80 | (cp & 0x3F));
-    }
-}
-
 } // namespace
 
 size_t Utf16ToUtf8::Convert(const unsigned char* p, size_t n, bool bFinal, char* out)
