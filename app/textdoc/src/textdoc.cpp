@@ -36,6 +36,7 @@ const char kChangedOnDiskFormat[] =
     "Overwrite the file and lose those changes?";
 const char kVersionMissingFormat[] = "\"%s\" is no longer on the disk: the versions cannot be compared.";
 const char kSavedAgainFormat[] = "\"%s\" was no longer on the disk: it has been saved again.";
+const char kReplaceExistingFormat[] = "%s already exists.\nDo you want to replace it?";
 const char kLossyMessage[] =
     "Some characters of the text cannot be written in the chosen encoding and will be replaced by \"?\".\n"
     "Save anyway?";
@@ -618,6 +619,15 @@ BOOL CDoodleDoc::DoSave(LPCSTR lpszPathName, BOOL /*bReplace*/)
         if (!g_pfnSaveAsPrompt(this, choice))
             return FALSE;
         strPath = MakeSavePath(choice.strPath, choice.strDefExt);
+        // The dialog asked about replacing the name as it was typed; the
+        // filter's extension added now names another file, which may be
+        // there already.
+        if (strPath.CompareNoCase(choice.strPath) != 0 && ::GetFileAttributesA(strPath) != INVALID_FILE_ATTRIBUTES) {
+            CString strMsg;
+            strMsg.Format(kReplaceExistingFormat, (LPCSTR)strPath);
+            if (AfxMessageBox(strMsg, MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) != IDYES)
+                return FALSE;
+        }
         nEncoding = choice.nEncoding;
         nEOLMode = choice.nEOLMode;
         bNewName = TRUE;
