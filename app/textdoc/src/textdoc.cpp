@@ -435,6 +435,11 @@ BOOL CDoodleDoc::LoadFile(LPCSTR lpszPathName, BOOL bForceReadOnly, BOOL bEncodi
         return FALSE;
     }
     m_bReadOnly = bForceReadOnly || m_file.IsReadOnly();
+    // The file as it was when the reading began: a change another program
+    // makes while it is read, or before the document is ready (a log that
+    // is still being written), is one the document does not hold, and a
+    // save asks before it writes over it.
+    const FileStamp readStamp = FileStamp::Of(strPath);
 
     CWaitCursor wait;
     pEditor->SetReadOnly(FALSE);
@@ -529,7 +534,7 @@ BOOL CDoodleDoc::LoadFile(LPCSTR lpszPathName, BOOL bForceReadOnly, BOOL bEncodi
     pEditor->Call(SCI_SETFIRSTVISIBLELINE, 0);
     pEditor->Call(SCI_SETXOFFSET, 0);
 
-    m_diskStamp = FileStamp::Of(strPath);
+    m_diskStamp = readStamp;
     RefreshBackupSettings();
     m_backups.Open(strPath);
     return TRUE;

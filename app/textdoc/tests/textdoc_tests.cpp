@@ -1894,6 +1894,45 @@ TEST_F(TextDocTest, SavingOverAFileChangedOnDiskAsksFirst)
     EXPECT_EQ(ReadBytes(path), "from the editor\r\ntyped!");
 }
 
+// A file another program changes while the editor reads it (a log still
+// being written) holds lines the document does not: the first save asks
+// before it writes over them.
+TEST_F(TextDocTest, AFileChangedWhileItWasReadIsNotOverwrittenWithoutAsking)
+{
+    const std::string path = m_temp.Path("build.log");
+    WriteBytes(path, "first line\r\n");
+    bool bAppended = false;
+    m_pFrame->m_onProgress = [&](const CTestMainFrame::ProgressCall& call) {
+        // The reading is over: the other program writes one more line.
+        if (call.bOn || bAppended)
+            return;
+        bAppended = true;
+        HANDLE hWriter = CreateFileA(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL,
+                                     OPEN_EXISTING, 0, NULL);
+        ASSERT_NE(hWriter, INVALID_HANDLE_VALUE);
+        DWORD nWritten = 0;
+        WriteFile(hWriter, "written meanwhile\r\n", 19, &nWritten, NULL);
+        CloseHandle(hWriter);
+    };
+    CDoodleDoc* pDoc = Open(path);
+    m_pFrame->m_onProgress = nullptr;
+    ASSERT_NE(pDoc, nullptr);
+    ASSERT_TRUE(bAppended);
+    CMFCScintilla& ed = Editor(pDoc);
+    EXPECT_EQ(EditorText(ed), "first line\r\n");
+    ed.GotoPos(ed.GetLength());
+    Type(ed, "typed");
+    PumpMessages();
+    {
+        qmtest::MessageBoxRecorder no(IDNO);
+        EXPECT_FALSE(pDoc->DoFileSave());
+        ASSERT_EQ(no.Texts().size(), 1u);
+        EXPECT_NE(no.Texts()[0].find("changed by another program"), std::string::npos) << no.Texts()[0];
+    }
+    EXPECT_EQ(ReadBytes(path), "first line\r\nwritten meanwhile\r\n");
+    EXPECT_TRUE(pDoc->IsModified());
+}
+
 // Copy Filepath and Open in Windows Explorer serve documents that have a
 // file: the path on the clipboard, the folder opened in the shell.
 TEST_F(TextDocTest, CopyFilepathAndOpenInExplorerNeedAPath)
