@@ -98,6 +98,18 @@ bool CanWriteInPlace(LPCSTR lpszPath)
     return true;
 }
 
+// Whether an existing file can be opened for writing now, beside whatever
+// other program holds it.
+bool CanOpenForWriting(LPCSTR lpszPath)
+{
+    HANDLE hFile = ::CreateFileA(lpszPath, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, OPEN_EXISTING,
+                                 FILE_ATTRIBUTE_NORMAL, NULL);
+    if (hFile == INVALID_HANDLE_VALUE)
+        return false;
+    ::CloseHandle(hFile);
+    return true;
+}
+
 // The number of names (hard links) a file has; 1 when that cannot be told.
 DWORD LinkCount(LPCSTR lpszPath)
 {
@@ -120,11 +132,14 @@ BOOL CopyBytesInPlace(LPCSTR lpszFrom, LPCSTR lpszTo, BOOL* pbTouched = NULL)
 {
     if (pbTouched != NULL)
         *pbTouched = FALSE;
-    HANDLE hFrom = ::CreateFileA(lpszFrom, GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING,
+    // Both ends let others read and write, as the program that holds the
+    // target open may (a viewer following a log, say).
+    HANDLE hFrom = ::CreateFileA(lpszFrom, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, OPEN_EXISTING,
                                  FILE_FLAG_SEQUENTIAL_SCAN, NULL);
     if (hFrom == INVALID_HANDLE_VALUE)
         return FALSE;
-    HANDLE hTo = ::CreateFileA(lpszTo, GENERIC_WRITE, FILE_SHARE_READ, NULL, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
+    HANDLE hTo = ::CreateFileA(lpszTo, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, OPEN_EXISTING,
+                               FILE_ATTRIBUTE_NORMAL, NULL);
     if (hTo == INVALID_HANDLE_VALUE) {
         DWORD dwErr = ::GetLastError();
         ::CloseHandle(hFrom);
@@ -170,7 +185,7 @@ BOOL WriteOverInPlace(LPCSTR lpszTemp, LPCSTR lpszTarget, BOOL bUndoInTempFolder
     DWORD dwErr = ERROR_SUCCESS;
     const CString undo = bUndoInTempFolder ? CreateTempFileInTempFolder() : CreateTempFileBeside(lpszTarget);
     BOOL bKeepUndo = FALSE;
-    if (undo.IsEmpty() || !::CopyFileA(lpszTarget, undo, FALSE)) {
+    if (undo.IsEmpty() || !CopyBytesInPlace(lpszTarget, undo)) {
         dwErr = ::GetLastError();
     } else {
         BOOL bTouched = FALSE;
@@ -247,6 +262,11 @@ BOOL ReplaceFileWithTemp(LPCSTR lpszTemp, LPCSTR lpszTarget)
                                    FILE_ATTRIBUTE_NORMAL, NULL);
     if (hTarget == INVALID_HANDLE_VALUE) {
         DWORD dwErr = ::GetLastError();
+        // Another program holds the file open and lets others read and
+        // write it, but not replace it (a viewer following a log, a build
+        // tool): it is written over in place, as any editor writes a file.
+        if (dwErr == ERROR_SHARING_VIOLATION && CanOpenForWriting(lpszTarget))
+            return WriteOverInPlace(lpszTemp, lpszTarget, FALSE);
         ::DeleteFileA(lpszTemp);
         ::SetLastError(dwErr);
         return FALSE;

@@ -720,6 +720,49 @@ TEST(SafeSave, AFileInAFolderThatTakesNoNewFilesIsWrittenInPlace)
     EXPECT_EQ(qmtest::FileNamesIn(folder), std::vector<std::string>{"settings.ini"});
 }
 
+// A file another program holds open: one that lets others read and write it
+// (a viewer following a log, a build tool) but not replace it is written in
+// place, and that program reads the new text through its handle; one that
+// lets no writer in keeps its text. Nothing is left beside the file.
+TEST(SafeSave, AFileAnotherProgramHoldsOpenIsWrittenWhenItLetsWritersIn)
+{
+    struct Case {
+        DWORD dwAccess;
+        DWORD dwShare;
+        bool bSaved;
+    } const cases[] = {
+        {GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, true},
+        {GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, true},
+        {GENERIC_READ, FILE_SHARE_READ, false},
+        {GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, false},
+    };
+    qmtest::TempDir temp;
+    const std::string path = temp.Path("held.log");
+    const std::string original = "old text, longer than the new one\r\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "access " << std::hex << c.dwAccess << " share " << c.dwShare);
+        WriteBytes(path, original);
+        HANDLE hHold = CreateFileA(path.c_str(), c.dwAccess, c.dwShare, NULL, OPEN_EXISTING, 0, NULL);
+        ASSERT_NE(hHold, INVALID_HANDLE_VALUE);
+        TextFile file;
+        CMemoryText text("new text");
+        const TextIoResult result = SaveText(file, path.c_str(), ENC_UTF8, TRUE, text);
+        char held[64] = {};
+        DWORD nRead = 0;
+        ReadFile(hHold, held, sizeof(held) - 1, &nRead, NULL);
+        CloseHandle(hHold);
+        if (c.bSaved) {
+            EXPECT_EQ(result, TEXTIO_OK) << "error " << file.GetLastError();
+            EXPECT_EQ(ReadBytes(path), "\xEF\xBB\xBFnew text");
+            EXPECT_EQ(std::string(held, nRead), "\xEF\xBB\xBFnew text");
+        } else {
+            EXPECT_NE(result, TEXTIO_OK);
+            EXPECT_EQ(ReadBytes(path), original);
+        }
+        EXPECT_EQ(qmtest::FileNamesIn(temp.Path()), std::vector<std::string>{"held.log"});
+    }
+}
+
 TEST(SafeSave, SinkFailureAndMissingFileAreReported)
 {
     struct RefusingSink : ITextSink {

@@ -36,6 +36,7 @@ const char kChangedOnDiskFormat[] =
     "Overwrite the file and lose those changes?";
 const char kVersionMissingFormat[] = "\"%s\" is no longer on the disk: the versions cannot be compared.";
 const char kSavedAgainFormat[] = "\"%s\" was no longer on the disk: it has been saved again.";
+const char kReplaceExistingFormat[] = "%s already exists.\nDo you want to replace it?";
 const char kLossyMessage[] =
     "Some characters of the text cannot be written in the chosen encoding and will be replaced by \"?\".\n"
     "Save anyway?";
@@ -434,6 +435,11 @@ BOOL CDoodleDoc::LoadFile(LPCSTR lpszPathName, BOOL bForceReadOnly, BOOL bEncodi
         return FALSE;
     }
     m_bReadOnly = bForceReadOnly || m_file.IsReadOnly();
+    // The file as it was when the reading began: a change another program
+    // makes while it is read, or before the document is ready (a log that
+    // is still being written), is one the document does not hold, and a
+    // save asks before it writes over it.
+    const FileStamp readStamp = FileStamp::Of(strPath);
 
     CWaitCursor wait;
     pEditor->SetReadOnly(FALSE);
@@ -528,7 +534,7 @@ BOOL CDoodleDoc::LoadFile(LPCSTR lpszPathName, BOOL bForceReadOnly, BOOL bEncodi
     pEditor->Call(SCI_SETFIRSTVISIBLELINE, 0);
     pEditor->Call(SCI_SETXOFFSET, 0);
 
-    m_diskStamp = FileStamp::Of(strPath);
+    m_diskStamp = readStamp;
     RefreshBackupSettings();
     m_backups.Open(strPath);
     return TRUE;
@@ -618,6 +624,15 @@ BOOL CDoodleDoc::DoSave(LPCSTR lpszPathName, BOOL /*bReplace*/)
         if (!g_pfnSaveAsPrompt(this, choice))
             return FALSE;
         strPath = MakeSavePath(choice.strPath, choice.strDefExt);
+        // The dialog asked about replacing the name as it was typed; the
+        // filter's extension added now names another file, which may be
+        // there already.
+        if (strPath.CompareNoCase(choice.strPath) != 0 && ::GetFileAttributesA(strPath) != INVALID_FILE_ATTRIBUTES) {
+            CString strMsg;
+            strMsg.Format(kReplaceExistingFormat, (LPCSTR)strPath);
+            if (AfxMessageBox(strMsg, MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) != IDYES)
+                return FALSE;
+        }
         nEncoding = choice.nEncoding;
         nEOLMode = choice.nEOLMode;
         bNewName = TRUE;

@@ -60,7 +60,15 @@ public:
         int nMax;
     };
     std::vector<ProgressCall> m_progress;
-    void SetProgress(BOOL bOn, int nPos, int nMax) override { m_progress.push_back({bOn, nPos, nMax}); }
+    // Called after each progress call is recorded (a test acting while a
+    // file is read).
+    std::function<void(const ProgressCall&)> m_onProgress;
+    void SetProgress(BOOL bOn, int nPos, int nMax) override
+    {
+        m_progress.push_back({bOn, nPos, nMax});
+        if (m_onProgress)
+            m_onProgress(m_progress.back());
+    }
     void CompareFiles(LPCSTR a, LPCSTR b) override { m_compares.emplace_back(a, b); }
     void OnTextDocumentActivated() override { m_nActivated++; }
     void OnTextChanged() override { m_nTextChanged++; }

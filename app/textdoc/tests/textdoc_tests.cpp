@@ -270,6 +270,50 @@ TEST_F(TextDocTest, SaveAsWritesTheChosenFormAndSwitchesTheLanguage)
     EXPECT_TRUE(pDoc->IsModified());
 }
 
+// A name typed without an extension gets the filter's extension after the
+// dialog, which asked only about the name as typed: a file already there
+// under the longer name is replaced only when the user says so.
+TEST_F(TextDocTest, SaveAsAsksBeforeReplacingAFileNamedByTheFilterExtension)
+{
+    std::string path = CopyFixture(m_temp, "utf8-nobom-crlf.txt", "sample.txt");
+    std::string victim = m_temp.Path("victim.cpp");
+    WriteBytes(victim, "precious\r\n");
+    CDoodleDoc* pDoc = Open(path);
+    ASSERT_NE(pDoc, nullptr);
+    const std::string text = EditorText(Editor(pDoc));
+    CDoodleDoc::SetSaveAsPrompt(&ScriptedSaveAs);
+    g_choice.strPath = m_temp.Path("victim").c_str();
+    g_choice.strDefExt = "cpp";
+    g_choice.nEncoding = ENC_UTF8;
+    g_choice.nEOLMode = EOL_CRLF;
+    {
+        qmtest::MessageBoxRecorder no(IDNO);
+        EXPECT_FALSE(pDoc->DoSave(NULL));
+        ASSERT_EQ(no.Texts().size(), 1u);
+        EXPECT_NE(no.Texts()[0].find(victim), std::string::npos) << no.Texts()[0];
+        EXPECT_NE(no.Texts()[0].find("already exists"), std::string::npos) << no.Texts()[0];
+    }
+    EXPECT_EQ(ReadBytes(victim), "precious\r\n");
+    EXPECT_EQ(std::string(pDoc->GetPathName()), path);
+    {
+        qmtest::MessageBoxRecorder yes(IDYES);
+        EXPECT_TRUE(pDoc->DoSave(NULL));
+        EXPECT_EQ(yes.Texts().size(), 1u);
+    }
+    EXPECT_EQ(ReadBytes(victim), "\xEF\xBB\xBF" + text);
+    EXPECT_EQ(std::string(pDoc->GetPathName()), victim);
+
+    // A name the extension leads to no file asks nothing.
+    g_choice.strPath = m_temp.Path("fresh").c_str();
+    {
+        qmtest::MessageBoxRecorder boxes(IDNO);
+        EXPECT_TRUE(pDoc->DoSave(NULL));
+        EXPECT_TRUE(boxes.Texts().empty()) << boxes.Texts()[0];
+    }
+    EXPECT_EQ(ReadBytes(m_temp.Path("fresh.cpp")), "\xEF\xBB\xBF" + text);
+    CDoodleDoc::SetSaveAsPrompt(NULL);
+}
+
 // Save As over the document's own file to change its line ends keeps the
 // file's mark as it was: a UTF-8 file without one gets none, one with a mark
 // keeps it; another encoding chosen there writes that encoding's mark.
@@ -1848,6 +1892,45 @@ TEST_F(TextDocTest, SavingOverAFileChangedOnDiskAsksFirst)
         EXPECT_TRUE(boxes.Texts().empty()) << boxes.Texts()[0];
     }
     EXPECT_EQ(ReadBytes(path), "from the editor\r\ntyped!");
+}
+
+// A file another program changes while the editor reads it (a log still
+// being written) holds lines the document does not: the first save asks
+// before it writes over them.
+TEST_F(TextDocTest, AFileChangedWhileItWasReadIsNotOverwrittenWithoutAsking)
+{
+    const std::string path = m_temp.Path("build.log");
+    WriteBytes(path, "first line\r\n");
+    bool bAppended = false;
+    m_pFrame->m_onProgress = [&](const CTestMainFrame::ProgressCall& call) {
+        // The reading is over: the other program writes one more line.
+        if (call.bOn || bAppended)
+            return;
+        bAppended = true;
+        HANDLE hWriter = CreateFileA(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL,
+                                     OPEN_EXISTING, 0, NULL);
+        ASSERT_NE(hWriter, INVALID_HANDLE_VALUE);
+        DWORD nWritten = 0;
+        WriteFile(hWriter, "written meanwhile\r\n", 19, &nWritten, NULL);
+        CloseHandle(hWriter);
+    };
+    CDoodleDoc* pDoc = Open(path);
+    m_pFrame->m_onProgress = nullptr;
+    ASSERT_NE(pDoc, nullptr);
+    ASSERT_TRUE(bAppended);
+    CMFCScintilla& ed = Editor(pDoc);
+    EXPECT_EQ(EditorText(ed), "first line\r\n");
+    ed.GotoPos(ed.GetLength());
+    Type(ed, "typed");
+    PumpMessages();
+    {
+        qmtest::MessageBoxRecorder no(IDNO);
+        EXPECT_FALSE(pDoc->DoFileSave());
+        ASSERT_EQ(no.Texts().size(), 1u);
+        EXPECT_NE(no.Texts()[0].find("changed by another program"), std::string::npos) << no.Texts()[0];
+    }
+    EXPECT_EQ(ReadBytes(path), "first line\r\nwritten meanwhile\r\n");
+    EXPECT_TRUE(pDoc->IsModified());
 }
 
 // Copy Filepath and Open in Windows Explorer serve documents that have a
