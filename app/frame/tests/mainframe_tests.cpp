@@ -600,6 +600,35 @@ TEST_F(MainFrameTest, AToolWhoseStartFolderIsMissingDoesNotRun)
     SetCurrentDirectoryA(szOld);
 }
 
+// A start folder with blanks given in quotes, as Explorer's "Copy as path"
+// gives it, is the folder inside them: the tool starts there.
+TEST_F(MainFrameTest, AToolStartsInAFolderGivenInQuotes)
+{
+    Create();
+    qmtest::TempDir root;
+    const std::string folder = root.Path() + "\\My Tools";
+    ASSERT_TRUE(CreateDirectoryA(folder.c_str(), NULL));
+    for (const std::string& typed : {"\"" + folder + "\"", " \"" + folder + "\" "}) {
+        SCOPED_TRACE(typed);
+        CToolRecord tool;
+        tool.strCommand = "cmd.exe";
+        tool.strArguments = "/c cd";
+        tool.strFolder = typed.c_str();
+        ASSERT_TRUE(frame->RunTool(tool)) << "the tool did not start";
+        CProcessOutputView* pOutput = frame->ShowToolWindow();
+        ASSERT_NE(nullptr, pOutput);
+        std::string text;
+        for (int i = 0; i < 300 && frame->m_bToolRunning != 0; ++i) {
+            Pump(1);
+            Sleep(20);
+        }
+        char buf[4096] = "";
+        GetWindowTextA(pOutput->GetSafeHwnd(), buf, sizeof(buf));
+        text = buf;
+        EXPECT_EQ(Lower(text), Lower(folder + "\r\n")) << text;
+    }
+}
+
 // A tool whose program cannot be started says so in every output mode: the
 // captured ones where their output would go, "Dos Prompt" (a console window
 // of its own, which never opens) in the Tool Window, in the same words. The
