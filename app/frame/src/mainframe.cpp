@@ -842,8 +842,15 @@ void CMainFrame::ShowToolOutput(LPCSTR lpszText)
 
 BOOL CMainFrame::RunTool(const CToolRecord& tool)
 {
-    char szCurrent[MAX_PATH + 1] = "";
-    ::GetCurrentDirectoryA(MAX_PATH, szCurrent);
+    // The current folder, to come back to: in any length (a folder named
+    // beyond ASCII takes several bytes a letter, more than MAX_PATH).
+    CString current;
+    const DWORD nCurrent = ::GetCurrentDirectoryA(0, NULL);
+    if (nCurrent > 0) {
+        ::GetCurrentDirectoryA(nCurrent, current.GetBuffer((int)nCurrent));
+        current.ReleaseBuffer();
+    }
+    LPCSTR szCurrent = current;
     // "$AppDir" is the program's folder, whatever folder is current. A
     // folder given in quotes is the folder inside them.
     CString folder = ToolPath(tool.strFolder);
