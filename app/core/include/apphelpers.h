@@ -79,18 +79,21 @@ public:
     explicit CPathParts(LPCSTR lpszPath = NULL);
     void Split(LPCSTR lpszPath);
 
-    CString GetDrive() const { return m_szDrive; }   // "C:"
-    CString GetDir() const { return m_szDir; }       // "\folder\" (trailing backslash kept)
-    CString GetBaseName() const { return m_szName; } // "file"
-    CString GetExtension() const { return m_szExt; } // ".txt" (with the dot)
+    CString GetDrive() const { return m_strDrive; }   // "C:"
+    CString GetDir() const { return m_strDir; }       // "\folder\" (trailing backslash kept)
+    CString GetBaseName() const { return m_strName; } // "file"
+    CString GetExtension() const { return m_strExt; } // ".txt" (with the dot)
     CString GetFolder() const;                       // drive + directory
     CString GetFileName() const;                     // base name + extension
 
 private:
-    char m_szDrive[3];
-    char m_szDir[256];
-    char m_szName[256];
-    char m_szExt[256];
+    // Kept whole: a path whose names are beyond ASCII takes several bytes a
+    // letter, so its parts can be longer in bytes than the path limit is in
+    // letters.
+    CString m_strDrive;
+    CString m_strDir;
+    CString m_strName;
+    CString m_strExt;
 };
 
 // The read-only attribute of a file; FALSE when the file is not found.

@@ -262,27 +262,17 @@ CPathParts::CPathParts(LPCSTR lpszPath)
     Split(lpszPath);
 }
 
-namespace {
-void CopyBounded(char* pDest, size_t nSize, const char* pSrc, size_t nLength)
-{
-    if (nLength >= nSize)
-        nLength = nSize - 1;
-    memcpy(pDest, pSrc, nLength);
-    pDest[nLength] = '\0';
-}
-} // namespace
-
 void CPathParts::Split(LPCSTR lpszPath)
 {
-    memset(m_szDrive, 0, sizeof(m_szDrive));
-    memset(m_szDir, 0, sizeof(m_szDir));
-    memset(m_szName, 0, sizeof(m_szName));
-    memset(m_szExt, 0, sizeof(m_szExt));
+    m_strDrive.Empty();
+    m_strDir.Empty();
+    m_strName.Empty();
+    m_strExt.Empty();
     if (lpszPath == NULL || *lpszPath == '\0')
         return;
     const char* p = lpszPath;
     if (p[0] && p[1] == ':') {
-        CopyBounded(m_szDrive, sizeof(m_szDrive), p, 2);
+        m_strDrive = CString(p, 2);
         p += 2;
     }
     // The directory runs to the last separator, inclusive.
@@ -292,26 +282,26 @@ void CPathParts::Split(LPCSTR lpszPath)
             pLastSep = q;
     const char* pFile = p;
     if (pLastSep) {
-        CopyBounded(m_szDir, sizeof(m_szDir), p, (size_t)(pLastSep + 1 - p));
+        m_strDir = CString(p, (int)(pLastSep + 1 - p));
         pFile = pLastSep + 1;
     }
     const char* pDot = strrchr(pFile, '.');
     if (pDot) {
-        CopyBounded(m_szName, sizeof(m_szName), pFile, (size_t)(pDot - pFile));
-        CopyBounded(m_szExt, sizeof(m_szExt), pDot, strlen(pDot));
+        m_strName = CString(pFile, (int)(pDot - pFile));
+        m_strExt = pDot;
     } else {
-        CopyBounded(m_szName, sizeof(m_szName), pFile, strlen(pFile));
+        m_strName = pFile;
     }
 }
 
 CString CPathParts::GetFolder() const
 {
-    return CString(m_szDrive) + m_szDir;
+    return m_strDrive + m_strDir;
 }
 
 CString CPathParts::GetFileName() const
 {
-    return CString(m_szName) + m_szExt;
+    return m_strName + m_strExt;
 }
 
 BOOL IsFileReadOnly(LPCSTR lpszPath)

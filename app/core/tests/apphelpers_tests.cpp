@@ -101,12 +101,17 @@ TEST(Paths, PathParts)
         EXPECT_EQ(parts.GetFolder(), CString(c.drive) + c.dir) << c.path;
         EXPECT_EQ(parts.GetFileName(), CString(c.base) + c.ext) << c.path;
     }
-    // Parts longer than their buffers are cut, never overrun.
-    std::string longName = "C:\\" + std::string(400, 'd') + "\\" + std::string(300, 'n') + ".txt";
+    // Parts longer than 255 bytes (names beyond ASCII take several bytes a
+    // letter) are kept whole, never cut inside a letter.
+    std::string letters;
+    for (int i = 0; i < 100; ++i)
+        letters += "\xE6\x97\xA5"; // 100 letters, 300 bytes
+    std::string longName = "C:\\" + letters + "\\" + std::string(400, 'd') + "\\" + letters + ".txt";
     CPathParts parts(longName.c_str());
-    EXPECT_EQ(parts.GetDir().GetLength(), 255);
-    EXPECT_EQ(parts.GetBaseName().GetLength(), 255);
+    EXPECT_EQ(std::string(parts.GetDir()), "\\" + letters + "\\" + std::string(400, 'd') + "\\");
+    EXPECT_EQ(std::string(parts.GetBaseName()), letters);
     EXPECT_EQ(parts.GetExtension(), ".txt");
+    EXPECT_EQ(std::string(parts.GetFolder()), "C:" + std::string(parts.GetDir()));
 }
 
 TEST(Files, FoldersAndReadOnly)

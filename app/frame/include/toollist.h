@@ -58,10 +58,11 @@ private:
 // (each by "" when there is none).
 CString ExpandToolArguments(LPCSTR lpszArguments, LPCSTR lpszDocumentPath);
 
-// The program a tool's command names: the command without the blanks
-// around it and without the quotes the user may have put around a path
-// with blanks (the command line quotes it itself).
-CString ToolProgram(LPCSTR lpszCommand);
+// The path a tool's command or start folder names: the text without the
+// blanks around it and without the quotes the user may have put around a
+// path with blanks (Explorer's "Copy as path" gives them; the command line
+// quotes the program itself).
+CString ToolPath(LPCSTR lpszPath);
 
 // The command line that runs a tool: the program quoted, a blank, the
 // expanded arguments.

@@ -853,10 +853,18 @@ void CMainFrame::ShowToolOutput(LPCSTR lpszText)
 
 BOOL CMainFrame::RunTool(const CToolRecord& tool)
 {
-    char szCurrent[MAX_PATH + 1] = "";
-    ::GetCurrentDirectoryA(MAX_PATH, szCurrent);
-    // "$AppDir" is the program's folder, whatever folder is current.
-    CString folder = tool.strFolder;
+    // The current folder, to come back to: in any length (a folder named
+    // beyond ASCII takes several bytes a letter, more than MAX_PATH).
+    CString current;
+    const DWORD nCurrent = ::GetCurrentDirectoryA(0, NULL);
+    if (nCurrent > 0) {
+        ::GetCurrentDirectoryA(nCurrent, current.GetBuffer((int)nCurrent));
+        current.ReleaseBuffer();
+    }
+    LPCSTR szCurrent = current;
+    // "$AppDir" is the program's folder, whatever folder is current. A
+    // folder given in quotes is the folder inside them.
+    CString folder = ToolPath(tool.strFolder);
     folder.Replace("$AppDir", GetProgramFolder());
     CString path;
     CMDIChildWnd* pChild = MDIGetActive();
@@ -880,7 +888,7 @@ BOOL CMainFrame::RunTool(const CToolRecord& tool)
         // The shell is given the folder; this process's stays as it was.
         ::SetCurrentDirectoryA(szCurrent);
         ::SetLastError(0);
-        HINSTANCE h = ::ShellExecuteA(m_hWnd, "open", ToolProgram(tool.strCommand), args,
+        HINSTANCE h = ::ShellExecuteA(m_hWnd, "open", ToolPath(tool.strCommand), args,
                                       folder.IsEmpty() ? NULL : (LPCSTR)folder, SW_SHOW);
         if ((INT_PTR)h > 32)
             return TRUE;

@@ -85,19 +85,19 @@ CString ExpandToolArguments(LPCSTR lpszArguments, LPCSTR lpszDocumentPath)
     return args;
 }
 
-CString ToolProgram(LPCSTR lpszCommand)
+CString ToolPath(LPCSTR lpszPath)
 {
-    CString program(lpszCommand ? lpszCommand : "");
-    program.Trim(" \t");
-    if (program.GetLength() >= 2 && program[0] == '"' && program[program.GetLength() - 1] == '"')
-        program = program.Mid(1, program.GetLength() - 2);
-    return program;
+    CString path(lpszPath ? lpszPath : "");
+    path.Trim(" \t");
+    if (path.GetLength() >= 2 && path[0] == '"' && path[path.GetLength() - 1] == '"')
+        path = path.Mid(1, path.GetLength() - 2);
+    return path;
 }
 
 CString ToolCommandLine(LPCSTR lpszCommand, LPCSTR lpszArguments)
 {
     CString cmdLine;
-    cmdLine.Format("\"%s\" %s", ToolProgram(lpszCommand).GetString(), lpszArguments ? lpszArguments : "");
+    cmdLine.Format("\"%s\" %s", ToolPath(lpszCommand).GetString(), lpszArguments ? lpszArguments : "");
     return cmdLine;
 }
 
@@ -111,7 +111,7 @@ void CToolList::RefreshIcons(CQXPImageManager* pImages)
         tool.nIconId = 0;
         char szFound[MAX_PATH + 1] = "";
         LPSTR pszFilePart = NULL;
-        const CString program = ToolProgram(tool.strCommand);
+        const CString program = ToolPath(tool.strCommand);
         if (program.IsEmpty() || ::SearchPathA(NULL, program, NULL, MAX_PATH, szFound, &pszFilePart) == 0)
             continue;
         SHFILEINFOA info = {};

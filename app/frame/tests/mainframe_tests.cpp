@@ -600,6 +600,70 @@ TEST_F(MainFrameTest, AToolWhoseStartFolderIsMissingDoesNotRun)
     SetCurrentDirectoryA(szOld);
 }
 
+// The editor's current folder comes back after a tool started in its own
+// folder, also when the current one is named beyond ASCII and longer in
+// bytes than MAX_PATH (a tool without a start folder would otherwise run in
+// the last tool's).
+TEST_F(MainFrameTest, TheCurrentFolderComesBackAfterAToolInAnyLength)
+{
+    Create();
+    qmtest::TempDir root, start;
+    std::string deep = root.Path();
+    for (int i = 0; i < 3; ++i) {
+        deep += "\\";
+        for (int j = 0; j < 30; ++j)
+            deep += "\xE6\x97\xA5"; // 30 letters, 90 bytes
+        ASSERT_TRUE(CreateDirectoryA(deep.c_str(), NULL)) << deep;
+    }
+    ASSERT_GT(deep.size(), (size_t)MAX_PATH);
+    char szOld[MAX_PATH] = "";
+    GetCurrentDirectoryA(MAX_PATH, szOld);
+    ASSERT_TRUE(SetCurrentDirectoryA(deep.c_str()));
+    CToolRecord tool;
+    tool.strCommand = "cmd.exe";
+    tool.strArguments = "/c cd";
+    tool.strFolder = start.Path().c_str();
+    const BOOL bStarted = frame->RunTool(tool);
+    std::string after(4096, '\0');
+    after.resize(GetCurrentDirectoryA((DWORD)after.size(), &after[0]));
+    SetCurrentDirectoryA(szOld);
+    EXPECT_TRUE(bStarted);
+    EXPECT_EQ(Lower(after), Lower(deep));
+    for (int i = 0; i < 300 && frame->m_bToolRunning != 0; ++i) {
+        Pump(1);
+        Sleep(20);
+    }
+}
+
+// A start folder with blanks given in quotes, as Explorer's "Copy as path"
+// gives it, is the folder inside them: the tool starts there.
+TEST_F(MainFrameTest, AToolStartsInAFolderGivenInQuotes)
+{
+    Create();
+    qmtest::TempDir root;
+    const std::string folder = root.Path() + "\\My Tools";
+    ASSERT_TRUE(CreateDirectoryA(folder.c_str(), NULL));
+    for (const std::string& typed : {"\"" + folder + "\"", " \"" + folder + "\" "}) {
+        SCOPED_TRACE(typed);
+        CToolRecord tool;
+        tool.strCommand = "cmd.exe";
+        tool.strArguments = "/c cd";
+        tool.strFolder = typed.c_str();
+        ASSERT_TRUE(frame->RunTool(tool)) << "the tool did not start";
+        CProcessOutputView* pOutput = frame->ShowToolWindow();
+        ASSERT_NE(nullptr, pOutput);
+        std::string text;
+        for (int i = 0; i < 300 && frame->m_bToolRunning != 0; ++i) {
+            Pump(1);
+            Sleep(20);
+        }
+        char buf[4096] = "";
+        GetWindowTextA(pOutput->GetSafeHwnd(), buf, sizeof(buf));
+        text = buf;
+        EXPECT_EQ(Lower(text), Lower(folder + "\r\n")) << text;
+    }
+}
+
 // A tool whose program cannot be started says so in every output mode: the
 // captured ones where their output would go, "Dos Prompt" (a console window
 // of its own, which never opens) in the Tool Window, in the same words. The

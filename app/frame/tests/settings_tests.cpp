@@ -432,6 +432,34 @@ TEST(ToolArguments, VariablesTakeThePartsOfTheActiveDocument)
     };
     for (const auto& row : namedRows)
         EXPECT_EQ(row.expected, std::string(ExpandToolArguments(row.args, named))) << row.args;
+
+    // Deep folders and a long name in Japanese: well within the path limit
+    // in letters, but each part longer than 255 bytes. Each variable takes
+    // its part whole, not cut off in the middle of a letter.
+    std::string folder1, folder2, name;
+    for (int i = 0; i < 10; ++i)
+        folder1 += "\xE9\xA1\xA7\xE5\xAE\xA2\xE7\xAE\xA1\xE7\x90\x86"; // 40 letters
+    for (int i = 0; i < 15; ++i)
+        folder2 += "\xE6\x8E\xA5\xE7\xB6\x9A\xE5\x85\x88"; // 45 letters
+    for (int i = 0; i < 30; ++i)
+        name += "\xE8\xA8\xAD\xE5\xAE\x9A\xE5\x80\xA4"; // 90 letters
+    const std::string dir = "\\src\\" + folder1 + "\\" + folder2 + "\\";
+    const std::string deep = "C:" + dir + name + ".cpp";
+    ASSERT_GT(dir.size(), 255u);
+    ASSERT_GT(name.size(), 255u);
+    struct {
+        const char* args;
+        std::string expected;
+    } deepRows[] = {
+        {"$FilePath", deep},
+        {"$FileDir", dir},
+        {"$FileName", name + ".cpp"},
+        {"$FileShortName", name},
+        {"$FileExt", ".cpp"},
+        {"\"$FileDir$FileShortName.obj\"", "\"" + dir + name + ".obj\""},
+    };
+    for (const auto& row : deepRows)
+        EXPECT_EQ(row.expected, std::string(ExpandToolArguments(row.args, deep.c_str()))) << row.args;
 }
 
 // The program is quoted once in the command line, also when the user typed

@@ -23,6 +23,31 @@
 
 #include <fx/fx.h>
 
+#include <string>
+
+// A run's output as the text handed to OnOutput. A console program writes
+// bytes (its code page, UTF-8) or, asked to (cmd /u, WMIC, programs of the
+// .NET kind), UTF-16: a run whose first bytes are a UTF-16 byte-order mark
+// or a letter followed by a zero byte is taken as UTF-16 LE and turned into
+// UTF-8, a unit or a surrogate pair cut between two pieces kept whole. A zero
+// byte in output of bytes would end the zero-terminated piece: it is handed
+// on as U+FFFD, and the text after it is shown too.
+class CToolOutputDecoder {
+public:
+    // A new run: its form is not known yet.
+    void Reset();
+    // The text of the next nBytes bytes of the run (empty when they only
+    // start a letter that the next piece finishes).
+    std::string Decode(const char* pBytes, size_t nBytes);
+    // The end of the run: the text of what still waits.
+    std::string Finish();
+
+private:
+    enum Form { kUnknown, kBytes, kUtf16 };
+    Form m_form = kUnknown;
+    std::string m_strHeld; // UTF-16 bytes that wait for the rest of their letter
+};
+
 class CProcessRedirector : public CObject {
     DECLARE_DYNAMIC(CProcessRedirector)
 public:
@@ -101,4 +126,5 @@ private:
     volatile LONG m_bRunning;
     volatile LONG* volatile m_pToolRunning = NULL;
     mutable CCriticalSection m_lock;
+    CToolOutputDecoder m_decoder; // the reader thread's alone
 };

@@ -142,6 +142,7 @@ BOOL CProcessRedirector::Open(LPCSTR lpszCmdLine)
             m_hThread = hThread;
             m_dwThreadId = dwThreadId;
             ::InterlockedExchange(&m_bRunning, 1);
+            m_decoder.Reset();
             ::ResumeThread(hThread);
             bStarted = TRUE;
         } while (false);
@@ -206,9 +207,108 @@ int CProcessRedirector::ReadStdout()
             OnError("Read stdout pipe error\r\n");
             return -1;
         }
-        buffer[dwRead] = '\0';
-        OnOutput(buffer);
+        const std::string text = m_decoder.Decode(buffer, dwRead);
+        if (!text.empty())
+            OnOutput(text.c_str());
     }
+}
+
+void CToolOutputDecoder::Reset()
+{
+    m_form = kUnknown;
+    m_strHeld.clear();
+}
+
+std::string CToolOutputDecoder::Finish()
+{
+    // Nothing more comes: a lone first byte is text of bytes; half a UTF-16
+    // unit or a surrogate without its pair is no letter.
+    std::string text;
+    if (!m_strHeld.empty()) {
+        if (m_form == kUtf16) {
+            text = "\xEF\xBF\xBD";
+        } else {
+            // A run too short to tell: one letter and a zero is taken as
+            // one UTF-16 unit.
+            const std::string held = m_strHeld;
+            m_strHeld.clear();
+            m_form = held.size() == 2 && held[0] != 0 && held[1] == 0 ? kUtf16 : kBytes;
+            text = Decode(held.data(), held.size());
+            if (!m_strHeld.empty())
+                text += "\xEF\xBF\xBD";
+        }
+    }
+    Reset();
+    return text;
+}
+
+std::string CToolOutputDecoder::Decode(const char* pBytes, size_t nBytes)
+{
+    if (pBytes == NULL || nBytes == 0)
+        return std::string();
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(pBytes);
+    std::string first;
+    if (m_form == kUnknown) {
+        // The form shows in the first bytes: the byte-order mark, or units
+        // at least a third of whose second bytes are zero, more than of
+        // their first bytes (text of bytes with a zero in it has one now and
+        // then, not in every other byte).
+        first = m_strHeld;
+        first.append(pBytes, nBytes);
+        m_strHeld.clear();
+        p = reinterpret_cast<const unsigned char*>(first.data());
+        nBytes = first.size();
+        const bool bMark = nBytes >= 2 && p[0] == 0xFF && p[1] == 0xFE;
+        if (!bMark && nBytes < 4) {
+            m_strHeld = first;
+            return std::string();
+        }
+        size_t nOddZeros = 0, nEvenZeros = 0;
+        const size_t nLook = nBytes < 64 ? nBytes & ~(size_t)1 : 64;
+        for (size_t i = 0; i < nLook; i += 2) {
+            nEvenZeros += p[i] == 0;
+            nOddZeros += p[i + 1] == 0;
+        }
+        const bool bWide = bMark || (nOddZeros * 6 >= nLook && nOddZeros > nEvenZeros);
+        m_form = bWide ? kUtf16 : kBytes;
+        if (bMark) {
+            p += 2;
+            nBytes -= 2;
+        }
+    }
+    if (m_form == kBytes) {
+        std::string text;
+        text.reserve(nBytes);
+        for (size_t i = 0; i < nBytes; ++i) {
+            if (p[i] == 0)
+                text += "\xEF\xBF\xBD";
+            else
+                text += (char)p[i];
+        }
+        return text;
+    }
+    std::string units = m_strHeld;
+    units.append(reinterpret_cast<const char*>(p), nBytes);
+    // A unit cut in two, or a high surrogate without its pair, waits.
+    size_t nWhole = units.size() & ~(size_t)1;
+    if (nWhole >= 2) {
+        const unsigned nLast = (unsigned char)units[nWhole - 2] | ((unsigned char)units[nWhole - 1] << 8);
+        if (nLast >= 0xD800 && nLast <= 0xDBFF)
+            nWhole -= 2;
+    }
+    m_strHeld = units.substr(nWhole);
+    std::wstring wide(nWhole / 2, L'\0');
+    for (size_t i = 0; i < wide.size(); ++i) {
+        const wchar_t ch = (wchar_t)((unsigned char)units[2 * i] | ((unsigned char)units[2 * i + 1] << 8));
+        wide[i] = ch == 0 ? L'\xFFFD' : ch;
+    }
+    if (wide.empty())
+        return std::string();
+    const int nOut = ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), (int)wide.size(), NULL, 0, NULL, NULL);
+    std::string text((size_t)(nOut > 0 ? nOut : 0), '\0');
+    if (nOut > 0)
+        ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), (int)wide.size(), &text[0], nOut, NULL, NULL);
+    return text;
 }
 
 DWORD WINAPI CProcessRedirector::ReaderThread(LPVOID lpParameter)
@@ -240,6 +340,12 @@ DWORD WINAPI CProcessRedirector::ReaderThread(LPVOID lpParameter)
             if (nResult <= 0)
                 break;
         }
+    }
+    // What the decoder still holds is the end of the output.
+    if (::WaitForSingleObject(self->m_hStopEvent, 0) != WAIT_OBJECT_0) {
+        const std::string rest = self->m_decoder.Finish();
+        if (!rest.empty())
+            self->OnOutput(rest.c_str());
     }
     // A run that was stopped is reported by whoever stopped it.
     self->CloseRun(::WaitForSingleObject(self->m_hStopEvent, 0) != WAIT_OBJECT_0);

@@ -180,6 +180,37 @@ TEST(Redirector, MissingProgramIsReportedWithTheSystemCode)
     EXPECT_EQ(plain.Errors()[0], "Redirect console error: 2\r\n");
 }
 
+// However the pieces cut a run's output, its text comes out the same.
+TEST(ToolOutputDecoder, AnyCutBetweenPiecesGivesTheSameText)
+{
+    const std::wstring wide = L"\xFEFFx\x00E9\x65E5\xD83D\xDE00y\r\n";
+    const std::string utf16(reinterpret_cast<const char*>(wide.data()), wide.size() * sizeof(wchar_t));
+    const std::string bytes("caf\xE9\0!\r\n", 8);
+    struct {
+        std::string output;
+        std::string expected;
+    } rows[] = {
+        {utf16, "x\xC3\xA9\xE6\x97\xA5\xF0\x9F\x98\x80y\r\n"},
+        {utf16.substr(2), "x\xC3\xA9\xE6\x97\xA5\xF0\x9F\x98\x80y\r\n"},
+        {bytes, "caf\xE9\xEF\xBF\xBD!\r\n"},
+        {"x", "x"},
+        {"ok\n", "ok\n"},
+        {std::string("ab\0c\n", 5), "ab\xEF\xBF\xBD" "c\n"},
+        {std::string("\0", 1), "\xEF\xBF\xBD"},
+        {std::string("x\0", 2), "x"},
+        {utf16.substr(0, 7), "x\xC3\xA9\xEF\xBF\xBD"},
+    };
+    for (const auto& row : rows)
+        for (size_t cut = 0; cut <= row.output.size(); ++cut) {
+            CToolOutputDecoder decoder;
+            decoder.Reset();
+            std::string text = decoder.Decode(row.output.data(), cut);
+            text += decoder.Decode(row.output.data() + cut, row.output.size() - cut);
+            text += decoder.Finish();
+            EXPECT_EQ(text, row.expected) << "cut after " << cut << " bytes";
+        }
+}
+
 TEST(Redirector, CloseWithNothingRunningIsSafe)
 {
     RecordingRedirector r;
@@ -376,6 +407,34 @@ TEST_F(OutputViewTest, CodePageLettersAreShownEachInItsPlace)
     std::wstring shown((size_t)GetWindowTextLengthW(view.m_hWnd) + 1, L'\0');
     shown.resize((size_t)GetWindowTextW(view.m_hWnd, &shown[0], (int)shown.size()));
     EXPECT_EQ(codes(shown), codes(L"\xFFFDt\xFFFD caf\xFFFD"));
+}
+
+// Output in UTF-16 (cmd /u, WMIC) is shown as its letters, not cut at the
+// zero byte after the first one; a zero byte in output of bytes shows as
+// U+FFFD and the rest of the line still comes.
+TEST_F(OutputViewTest, WideOutputAndZeroBytesAreShownWhole)
+{
+    std::wstring wide;
+    for (int i = 0; i < 254; ++i)
+        wide += i % 3 == 0 ? L'\x00E9' : (i % 3 == 1 ? L'\x65E5' : L'a');
+    wide += L"\xD83D\xDE00-END\r\n";
+    struct {
+        const char* args;
+        std::wstring expected;
+    } rows[] = {
+        {"utf16", wide},
+        {"utf16bom", L"bom ok\r\n"},
+        {"nul", L"ab\xFFFD" L"c\r\n"},
+    };
+    for (const auto& row : rows) {
+        ASSERT_TRUE(Run(row.args)) << row.args;
+        ASSERT_TRUE(scitest::PumpUntil([&] { return running == 0; }, 15000)) << row.args;
+        scitest::PumpMessages();
+        std::wstring shown((size_t)GetWindowTextLengthW(view.m_hWnd) + 1, L'\0');
+        shown.resize((size_t)GetWindowTextW(view.m_hWnd, &shown[0], (int)shown.size()));
+        EXPECT_TRUE(shown == row.expected) << row.args << ": " << shown.size() << " letters shown, "
+                                           << row.expected.size() << " written";
+    }
 }
 
 TEST_F(OutputViewTest, StoppingAToolWhilePrintingDoesNotFreezeTheWindow)

@@ -11,6 +11,11 @@
 //               redirector's 255-byte pieces) and "-END", in binary mode
 //   ansi        "été café" in a code page (0xE9 for the accented
 //               letter, no line break), in binary mode
+//   utf16       UTF-16 LE without a byte-order mark, as cmd /u writes: 254
+//               units "é日a" over and over, then U+1F600 (its surrogate
+//               pair across the 255-byte pieces) and "-END" CR LF
+//   utf16bom    a UTF-16 LE byte-order mark, then "bom ok" CR LF
+//   nul         "ab", a zero byte, "c" LF, in binary mode
 #include <windows.h>
 
 #include <fcntl.h>
@@ -18,6 +23,8 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+
+#include <string>
 
 int main(int argc, char** argv)
 {
@@ -57,6 +64,22 @@ int main(int argc, char** argv)
     } else if (strcmp(mode, "ansi") == 0) {
         _setmode(_fileno(stdout), _O_BINARY);
         fputs("\xE9t\xE9 caf\xE9", stdout);
+    } else if (strcmp(mode, "utf16") == 0 || strcmp(mode, "utf16bom") == 0) {
+        std::wstring text;
+        if (strcmp(mode, "utf16bom") == 0) {
+            text = L"\xFEFF" L"bom ok\r\n";
+        } else {
+            for (int i = 0; i < 254; ++i)
+                text += i % 3 == 0 ? L'\x00E9' : (i % 3 == 1 ? L'\x65E5' : L'a');
+            text += L"\xD83D\xDE00-END\r\n";
+        }
+        // One write, so the reader finds it all waiting.
+        DWORD written = 0;
+        WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), text.data(), (DWORD)(text.size() * sizeof(wchar_t)), &written,
+                  NULL);
+    } else if (strcmp(mode, "nul") == 0) {
+        _setmode(_fileno(stdout), _O_BINARY);
+        fwrite("ab\0c\n", 1, 5, stdout);
     } else if (strcmp(mode, "stdin") == 0) {
         char buf[256];
         while (fgets(buf, sizeof(buf), stdin) != NULL) {
