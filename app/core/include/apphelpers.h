@@ -31,6 +31,10 @@ BOOL CreateFolder(LPCSTR lpszPath);
 // The files that ship with the program: the folders "Config" (languages)
 // and "Tidy" (HTML Tidy option files) beside the program file.
 CString GetShippedConfigFolder();
+// The running program file's full path, whole in any script (up to 260
+// characters, however many bytes the code page spells them in); empty when
+// it cannot be read whole.
+CString GetProgramPath();
 // The program file's folder (no trailing backslash but for a drive root),
 // and a folder beside the program file ("aspell", "Config", "Tidy").
 CString GetProgramFolder();
@@ -87,10 +91,13 @@ public:
     CString GetFileName() const;                     // base name + extension
 
 private:
+    // Each part holds up to 255 characters in any script: the process's
+    // code page spells a character in up to three bytes.
+    enum { kPartChars = 256, kPartBytes = kPartChars * 3 };
     char m_szDrive[3];
-    char m_szDir[256];
-    char m_szName[256];
-    char m_szExt[256];
+    char m_szDir[kPartBytes];
+    char m_szName[kPartBytes];
+    char m_szExt[kPartBytes];
 };
 
 // The read-only attribute of a file; FALSE when the file is not found.

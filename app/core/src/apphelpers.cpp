@@ -75,13 +75,29 @@ BOOL EnsureAppDataFolders()
     return bOk;
 }
 
-CString GetProgramFolder()
+CString GetProgramPath()
 {
-    char szPath[MAX_PATH + 1] = "";
-    DWORD n = ::GetModuleFileNameA(NULL, szPath, MAX_PATH);
+    // Asked by its wide name: the narrow call fills a buffer of MAX_PATH
+    // bytes, and cuts a name in a script of several bytes a character short
+    // without saying so (a cut at a character's end reads as a whole name).
+    wchar_t szWide[MAX_PATH + 1] = L"";
+    DWORD n = ::GetModuleFileNameW(NULL, szWide, MAX_PATH);
     if (n == 0 || n >= MAX_PATH)
         return CString();
-    CPathParts parts(szPath);
+    int cb = ::WideCharToMultiByte(CP_ACP, 0, szWide, (int)n, NULL, 0, NULL, NULL);
+    if (cb <= 0)
+        return CString();
+    std::vector<char> path((size_t)cb + 1, '\0');
+    ::WideCharToMultiByte(CP_ACP, 0, szWide, (int)n, path.data(), cb, NULL, NULL);
+    return CString(path.data());
+}
+
+CString GetProgramFolder()
+{
+    const CString path = GetProgramPath();
+    if (path.IsEmpty())
+        return CString();
+    CPathParts parts(path);
     CString folder = parts.GetFolder();
     if (folder.GetLength() > 3 && folder[folder.GetLength() - 1] == '\\')
         folder.Truncate(folder.GetLength() - 1);
@@ -263,12 +279,49 @@ CPathParts::CPathParts(LPCSTR lpszPath)
 }
 
 namespace {
-void CopyBounded(char* pDest, size_t nSize, const char* pSrc, size_t nLength)
+// The bytes of the code page's character that starts at p (at most nLeft),
+// and how many UTF-16 units it stands for.
+size_t CharBytes(const char* p, size_t nLeft, size_t& nUnits)
 {
-    if (nLength >= nSize)
-        nLength = nSize - 1;
-    memcpy(pDest, pSrc, nLength);
-    pDest[nLength] = '\0';
+    const unsigned char b = (unsigned char)*p;
+    size_t n = 1;
+    nUnits = 1;
+    if (::GetACP() == CP_UTF8) {
+        if (b >= 0xF0)
+            n = 4, nUnits = 2;
+        else if (b >= 0xE0)
+            n = 3;
+        else if (b >= 0xC0)
+            n = 2;
+        // A broken sequence ends where its continuation bytes end.
+        for (size_t i = 1; i < n; ++i) {
+            if (i >= nLeft || ((unsigned char)p[i] & 0xC0) != 0x80) {
+                n = i;
+                nUnits = 1;
+                break;
+            }
+        }
+    } else if (::IsDBCSLeadByte(b) && nLeft >= 2) {
+        n = 2;
+    }
+    return n;
+}
+
+// Copies at most nMaxChars - 1 characters (UTF-16 units) of the nLength
+// bytes at pSrc, never a part of one; pDest holds nSize bytes.
+void CopyBounded(char* pDest, size_t nSize, size_t nMaxChars, const char* pSrc, size_t nLength)
+{
+    size_t nBytes = 0, nChars = 0;
+    while (nBytes < nLength) {
+        size_t nUnits = 0;
+        const size_t n = CharBytes(pSrc + nBytes, nLength - nBytes, nUnits);
+        if (nChars + nUnits > nMaxChars - 1 || nBytes + n > nSize - 1)
+            break;
+        nBytes += n;
+        nChars += nUnits;
+    }
+    memcpy(pDest, pSrc, nBytes);
+    pDest[nBytes] = '\0';
 }
 } // namespace
 
@@ -282,7 +335,7 @@ void CPathParts::Split(LPCSTR lpszPath)
         return;
     const char* p = lpszPath;
     if (p[0] && p[1] == ':') {
-        CopyBounded(m_szDrive, sizeof(m_szDrive), p, 2);
+        CopyBounded(m_szDrive, sizeof(m_szDrive), sizeof(m_szDrive), p, 2);
         p += 2;
     }
     // The directory runs to the last separator, inclusive.
@@ -292,15 +345,15 @@ void CPathParts::Split(LPCSTR lpszPath)
             pLastSep = q;
     const char* pFile = p;
     if (pLastSep) {
-        CopyBounded(m_szDir, sizeof(m_szDir), p, (size_t)(pLastSep + 1 - p));
+        CopyBounded(m_szDir, sizeof(m_szDir), kPartChars, p, (size_t)(pLastSep + 1 - p));
         pFile = pLastSep + 1;
     }
     const char* pDot = strrchr(pFile, '.');
     if (pDot) {
-        CopyBounded(m_szName, sizeof(m_szName), pFile, (size_t)(pDot - pFile));
-        CopyBounded(m_szExt, sizeof(m_szExt), pDot, strlen(pDot));
+        CopyBounded(m_szName, sizeof(m_szName), kPartChars, pFile, (size_t)(pDot - pFile));
+        CopyBounded(m_szExt, sizeof(m_szExt), kPartChars, pDot, strlen(pDot));
     } else {
-        CopyBounded(m_szName, sizeof(m_szName), pFile, strlen(pFile));
+        CopyBounded(m_szName, sizeof(m_szName), kPartChars, pFile, strlen(pFile));
     }
 }
 

@@ -107,6 +107,29 @@ TEST(Paths, PathParts)
     EXPECT_EQ(parts.GetDir().GetLength(), 255);
     EXPECT_EQ(parts.GetBaseName().GetLength(), 255);
     EXPECT_EQ(parts.GetExtension(), ".txt");
+
+    // Characters, not bytes: a folder named in Japanese (three bytes a
+    // character in the editor's UTF-8) is whole up to 255 characters, and
+    // a longer one is cut between two characters.
+    auto repeat = [](const char* piece, int times) {
+        std::string s;
+        for (int i = 0; i < times; ++i)
+            s += piece;
+        return s;
+    };
+    const char* kJa = "\xE6\x97\xA5"; // 日
+    const char* kGo = "\xE8\xAA\x9E"; // 語
+    const std::string deepDir = "\\" + repeat(kJa, 120) + "\\" + repeat(kGo, 120) + "\\";
+    const std::string deep = "Z:" + deepDir + repeat(kGo, 200) + ".txt";
+    CPathParts japanese(deep.c_str());
+    EXPECT_EQ(std::string(japanese.GetDir()), deepDir);
+    EXPECT_EQ(std::string(japanese.GetFolder()), "Z:" + deepDir);
+    EXPECT_EQ(std::string(japanese.GetBaseName()), repeat(kGo, 200));
+    EXPECT_EQ(std::string(japanese.GetExtension()), ".txt");
+    const std::string tooLong = "C:\\" + repeat(kJa, 300) + "\\x.txt";
+    CPathParts cut(tooLong.c_str());
+    EXPECT_EQ(std::string(cut.GetDir()), "\\" + repeat(kJa, 254));
+    EXPECT_EQ(std::string(cut.GetFileName()), "x.txt");
 }
 
 TEST(Files, FoldersAndReadOnly)

@@ -327,12 +327,13 @@ BOOL CQuillmateApp::IsIdleMessage(MSG* pMsg)
 
 void CQuillmateApp::StoreExecutablePath()
 {
-    char szPath[MAX_PATH + 1] = "";
-    DWORD n = ::GetModuleFileNameA(NULL, szPath, MAX_PATH);
-    if (n == 0 || n >= MAX_PATH)
+    // Whole, in any script, or not at all: a cut path would have the
+    // Explorer command start a program that does not exist.
+    const CString path = GetProgramPath();
+    if (path.IsEmpty())
         return;
     CQXProfileStore store;
-    store.WriteProfileString("", "QuillmatePath", szPath);
+    store.WriteProfileString("", "QuillmatePath", path);
 }
 
 void CQuillmateApp::SetOpenOptions(int nFormat, int nEncoding, int nMarkLength, int bReadOnly)
