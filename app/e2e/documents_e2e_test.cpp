@@ -588,6 +588,41 @@ TEST_F(QmateTest, AFileNamedByItsShortNameOpensOnce)
     ASSERT_TRUE(Close());
 }
 
+// A file named relative to the folder the editor is started in ("same.txt",
+// "..\two\same.txt") is that folder's file: its backups go by its full name,
+// so two files of one name in two folders never share a backup history.
+TEST_F(QmateTest, AFileNamedRelativeToTheStartFolderKeepsBackupsOfItsOwn)
+{
+    ASSERT_TRUE(CreateDirectoryA(File("one").c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryA(File("two").c_str(), nullptr));
+    const std::string first = WriteFile("one\\same.txt", "the file in one\r\n");
+    const std::string second = WriteFile("two\\same.txt", "the file in two\r\n");
+    ASSERT_TRUE(qmtest::WriteRegistryDword(HKEY_CURRENT_USER, e2e::SettingsKey("GenSettings"), "RememberOpenFiles", 0));
+    const struct {
+        const char* name;
+        std::string text;
+    } kStarts[] = {{"same.txt", "the file in one\r\n"}, {"..\\two\\same.txt", "the file in two\r\n"}};
+    for (const auto& start : kStarts) {
+        SCOPED_TRACE(start.name);
+        ASSERT_TRUE(m_prog.Start(m_exe, std::string("\"") + start.name + "\"", File("one")));
+        ASSERT_TRUE(m_prog.WaitForMainWindow(QM_MAINFRAME_CLASS, 60000));
+        E2E_REQUIRE_EDITOR(EditorHolding(start.text));
+        ASSERT_TRUE(Close());
+    }
+    std::vector<std::string> keyed = qmtest::RegistryValueNames(HKEY_CURRENT_USER, e2e::SettingsKey("BackupFolders"));
+    for (std::string& name : keyed)
+        name = e2e::Lower(name);
+    std::string listed;
+    for (const std::string& name : keyed)
+        listed += "[" + name + "] ";
+    for (const std::string& path : {first, second})
+        EXPECT_NE(std::find(keyed.begin(), keyed.end(), e2e::Lower(e2e::LongPath(path))), keyed.end())
+            << path << " has no backup folder of its own: " << listed;
+    for (const auto& start : kStarts)
+        EXPECT_EQ(std::find(keyed.begin(), keyed.end(), e2e::Lower(start.name)), keyed.end())
+            << "backups kept under the name as given: " << listed;
+}
+
 // The file the editor is started with may be one of the waiting files: it
 // is shown once, and the editor starts.
 TEST_F(QmateTest, ACommandLineFileThatIsAlsoWaitingOpensOnce)

@@ -315,6 +315,47 @@ TEST_F(NamesTest, FilesHandedOverByTheExplorerExtensionOpenWithTheirNames)
     ASSERT_TRUE(Close());
 }
 
+// The editor installed in a folder named in Japanese, deep enough that its
+// program's path takes more bytes in UTF-8 than MAX_PATH while it holds far
+// fewer characters: it records where it is whole (the Explorer command
+// starts it from there), and the language files shipped beside it reach
+// the user's folder at its first start.
+TEST_F(NamesTest, AnEditorInADeepFolderNamedInJapaneseKnowsWhereItIs)
+{
+    std::string folder = m_folder;
+    std::string level;
+    for (int i = 0; i < 4; ++i)
+        level += "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE3\x81\xAE\xE3\x83\x95\xE3\x82\xA9\xE3\x83\xAB\xE3\x83\x80"
+                 "\xE5\x90\x8D"; // 日本語のフォルダ名
+    for (int i = 0; i < 3; ++i) {
+        folder += "\\" + level;
+        ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr)) << folder;
+    }
+    const std::string exe = folder + "\\Qmate.exe";
+    ASSERT_GT(exe.size(), static_cast<size_t>(MAX_PATH));
+    ASSERT_LT(MultiByteToWideChar(CP_UTF8, 0, exe.c_str(), -1, nullptr, 0), MAX_PATH);
+    for (const char* name : {"Qmate.exe", "scilexer.dll", "pairview.dll", "bytegrid.dll", "filescan.dll"})
+        ASSERT_TRUE(CopyFileA(e2e::Slashes(std::string(QM_BIN_DIR "/") + name).c_str(), (folder + "\\" + name).c_str(),
+                              TRUE))
+            << name;
+    ASSERT_TRUE(CreateDirectoryA((folder + "\\Config").c_str(), nullptr));
+    ASSERT_TRUE(CopyFileA(e2e::Slashes(QM_BIN_DIR "/Config/cpp.config").c_str(), (folder + "\\Config\\cpp.config").c_str(),
+                          TRUE));
+
+    ASSERT_TRUE(m_prog.Start(exe, "", m_work));
+    ASSERT_TRUE(m_prog.WaitForMainWindow(QM_MAINFRAME_CLASS, 60000)) << "the editor did not start from " << exe;
+    DWORD type = 0;
+    std::vector<BYTE> data;
+    ASSERT_TRUE(qmtest::ReadRegistryValue(HKEY_CURRENT_USER, QM_REGKEY_APP, QM_REGVAL_QUILLMATEPATH, type, data))
+        << "the editor did not record where it is";
+    EXPECT_EQ(type, static_cast<DWORD>(REG_SZ));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(data.data()), strnlen((const char*)data.data(), data.size())),
+              exe);
+    EXPECT_NE(GetFileAttributesA(UserFolder("Config\\cpp.config").c_str()), INVALID_FILE_ATTRIBUTES)
+        << "the shipped language file did not reach the user's folder";
+    ASSERT_TRUE(Close());
+}
+
 // ---------------------------------------------------------------------------
 // Backups.
 

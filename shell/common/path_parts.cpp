@@ -2,6 +2,34 @@
 
 #include <windows.h>
 
+namespace {
+
+// Cuts a UTF-8 text to at most maxUnits UTF-16 units, never inside a
+// character: the runtime's limits count characters, not bytes.
+void CutToCharacters(std::string& text, size_t maxUnits)
+{
+    size_t pos = 0, units = 0;
+    while (pos < text.size()) {
+        const unsigned char b = static_cast<unsigned char>(text[pos]);
+        size_t n = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+        size_t u = n == 4 ? 2 : 1;
+        for (size_t i = 1; i < n; ++i) {
+            if (pos + i >= text.size() || (static_cast<unsigned char>(text[pos + i]) & 0xC0) != 0x80) {
+                n = i;
+                u = 1;
+                break;
+            }
+        }
+        if (units + u > maxUnits)
+            break;
+        pos += n;
+        units += u;
+    }
+    text.resize(pos);
+}
+
+} // namespace
+
 CPathParts::CPathParts(const std::string& path)
 {
     // The runtime keeps at most these many characters of each part.
@@ -36,9 +64,9 @@ CPathParts::CPathParts(const std::string& path)
         m_fname = path.substr(nameStart);
     }
     if (m_drive.size() > kDriveMax) m_drive.resize(kDriveMax);
-    if (m_dir.size() > kPartMax) m_dir.resize(kPartMax);
-    if (m_fname.size() > kPartMax) m_fname.resize(kPartMax);
-    if (m_ext.size() > kPartMax) m_ext.resize(kPartMax);
+    CutToCharacters(m_dir, kPartMax);
+    CutToCharacters(m_fname, kPartMax);
+    CutToCharacters(m_ext, kPartMax);
 }
 
 bool CPathParts::IsFolderOnDrive() const

@@ -51,3 +51,37 @@ INSTANTIATE_TEST_SUITE_P(
                       PathCase{"1:\\x\\y.exe", "1:", "\\x\\", "y", ".exe", false, false}));
 
 } // namespace
+
+namespace {
+
+std::string Repeat(const std::string& piece, size_t times)
+{
+    std::string s;
+    for (size_t i = 0; i < times; ++i)
+        s += piece;
+    return s;
+}
+
+// A program folder named in Japanese (three bytes a character in UTF-8) is
+// whole up to 255 characters, however many bytes; only a longer part is cut,
+// and then between two characters.
+TEST(PathPartsInAnyScript, PartsCountCharactersNotBytes)
+{
+    const std::string ja = "\xE6\x97\xA5", smile = "\xF0\x9F\x98\x80";
+    const std::string dir = "\\" + Repeat(ja, 100) + "\\" + Repeat(ja, 100) + "\\";
+    CPathParts deep("C:" + dir + "Qmate.exe");
+    EXPECT_EQ(deep.GetDir(), dir);
+    EXPECT_EQ(deep.GetFolder() + "QmateShell.dll", "C:" + dir + "QmateShell.dll");
+    EXPECT_TRUE(deep.IsFolderOnDrive());
+
+    CPathParts longName("C:\\q\\" + Repeat(smile, 100) + ".exe");
+    EXPECT_EQ(longName.GetFileName(), Repeat(smile, 100));
+
+    CPathParts cut("C:\\" + Repeat(ja, 300) + "\\" + Repeat(smile, 200) + ".exe");
+    EXPECT_EQ(cut.GetDir(), "\\" + Repeat(ja, 254));
+    EXPECT_EQ(cut.GetFileName(), Repeat(smile, 127)); // 254 UTF-16 units; a 128th needs two more
+    CPathParts ascii("C:\\" + std::string(300, 'd') + "\\x.exe");
+    EXPECT_EQ(ascii.GetDir().size(), 255u);
+}
+
+} // namespace

@@ -25,6 +25,7 @@ const char kHandler[] = "*\\shellex\\ContextMenuHandlers\\Quillmate";
 enum class AppPathSetting {
     BinFolder,
     NamedInAnyLanguage, // a folder named in Japanese and Greek, holding the library
+    DeepInJapanese,     // folders named in Japanese, more bytes in UTF-8 than MAX_PATH, holding the library
     NoSettingsKey,
     EmptyFolder,
     BareName
@@ -59,6 +60,8 @@ const ToolCase kCases[] = {
     {"true registers", "true", AppPathSetting::BinFolder, false, true,
      Lines({{"true", "Doing Registration"}, kOpened, {"Calling Dll function", "Finished RegContext", "Finished"}})},
     {"registers from a folder named in Japanese and Greek", "true", AppPathSetting::NamedInAnyLanguage, false, true,
+     Lines({{"true", "Doing Registration"}, kOpened, {"Calling Dll function", "Finished RegContext", "Finished"}})},
+    {"registers from deep folders named in Japanese", "true", AppPathSetting::DeepInJapanese, false, true,
      Lines({{"true", "Doing Registration"}, kOpened, {"Calling Dll function", "Finished RegContext", "Finished"}})},
     {"TRUE is lower-cased and registers", "TRUE", AppPathSetting::BinFolder, false, true,
      Lines({{"true", "Doing Registration"}, kOpened, {"Calling Dll function", "Finished RegContext", "Finished"}})},
@@ -105,6 +108,24 @@ TEST_P(SetupToolTest, PrintsItsStepsAndRegistersOrNot)
         const std::string folder =
             m_dir->Path(std::string(kTextsInAnyLanguage[1].utf8) + " " + kTextsInAnyLanguage[2].utf8);
         ASSERT_TRUE(CreateDirectoryW(WideFromUtf8(folder).c_str(), nullptr));
+        ASSERT_TRUE(CopyFileW(WideFromUtf8(BinPath("QmateShell.dll")).c_str(),
+                              WideFromUtf8(folder + "\\QmateShell.dll").c_str(), FALSE));
+        appPath = folder + "\\Qmate.exe";
+        break;
+    }
+    case AppPathSetting::DeepInJapanese: {
+        // Three folders of 36 characters each: far fewer characters than
+        // MAX_PATH, but more bytes in UTF-8.
+        std::string level;
+        for (int i = 0; i < 4; ++i)
+            level += "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE3\x81\xAE\xE3\x83\x95\xE3\x82\xA9\xE3\x83\xAB\xE3\x83\x80"
+                     "\xE5\x90\x8D"; // 日本語のフォルダ名
+        std::string folder = m_dir->Path();
+        for (int i = 0; i < 3; ++i) {
+            folder += "\\" + level;
+            ASSERT_TRUE(CreateDirectoryW(WideFromUtf8(folder).c_str(), nullptr));
+        }
+        ASSERT_GT(folder.size(), static_cast<size_t>(MAX_PATH));
         ASSERT_TRUE(CopyFileW(WideFromUtf8(BinPath("QmateShell.dll")).c_str(),
                               WideFromUtf8(folder + "\\QmateShell.dll").c_str(), FALSE));
         appPath = folder + "\\Qmate.exe";

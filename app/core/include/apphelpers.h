@@ -31,6 +31,10 @@ BOOL CreateFolder(LPCSTR lpszPath);
 // The files that ship with the program: the folders "Config" (languages)
 // and "Tidy" (HTML Tidy option files) beside the program file.
 CString GetShippedConfigFolder();
+// The running program file's full path, whole in any script (up to 260
+// characters, however many bytes the code page spells them in); empty when
+// it cannot be read whole.
+CString GetProgramPath();
 // The program file's folder (no trailing backslash but for a drive root),
 // and a folder beside the program file ("aspell", "Config", "Tidy").
 CString GetProgramFolder();

@@ -75,13 +75,29 @@ BOOL EnsureAppDataFolders()
     return bOk;
 }
 
-CString GetProgramFolder()
+CString GetProgramPath()
 {
-    char szPath[MAX_PATH + 1] = "";
-    DWORD n = ::GetModuleFileNameA(NULL, szPath, MAX_PATH);
+    // Asked by its wide name: the narrow call fills a buffer of MAX_PATH
+    // bytes, and cuts a name in a script of several bytes a character short
+    // without saying so (a cut at a character's end reads as a whole name).
+    wchar_t szWide[MAX_PATH + 1] = L"";
+    DWORD n = ::GetModuleFileNameW(NULL, szWide, MAX_PATH);
     if (n == 0 || n >= MAX_PATH)
         return CString();
-    CPathParts parts(szPath);
+    int cb = ::WideCharToMultiByte(CP_ACP, 0, szWide, (int)n, NULL, 0, NULL, NULL);
+    if (cb <= 0)
+        return CString();
+    std::vector<char> path((size_t)cb + 1, '\0');
+    ::WideCharToMultiByte(CP_ACP, 0, szWide, (int)n, path.data(), cb, NULL, NULL);
+    return CString(path.data());
+}
+
+CString GetProgramFolder()
+{
+    const CString path = GetProgramPath();
+    if (path.IsEmpty())
+        return CString();
+    CPathParts parts(path);
     CString folder = parts.GetFolder();
     if (folder.GetLength() > 3 && folder[folder.GetLength() - 1] == '\\')
         folder.Truncate(folder.GetLength() - 1);

@@ -152,11 +152,8 @@ CString CBackupSettings::DefaultFolder()
     // (or with the value gone) the running program's own path, never a
     // folder relative to wherever the program was started from.
     CString program = qm::GetProfileString("", "QuillmatePath", "");
-    if (CPathParts(program).GetFolder().IsEmpty()) {
-        char path[MAX_PATH] = "";
-        DWORD n = ::GetModuleFileNameA(NULL, path, MAX_PATH);
-        program = n > 0 && n < MAX_PATH ? path : "";
-    }
+    if (CPathParts(program).GetFolder().IsEmpty())
+        program = GetProgramPath();
     CString folder;
     folder.Format("%sbackup", CPathParts(program).GetFolder().GetString());
     return folder;

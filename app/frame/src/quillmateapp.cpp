@@ -40,6 +40,20 @@ CString EnvironmentValue(LPCSTR lpszName)
     return n > 0 && n < sizeof(szValue) ? CString(szValue) : CString();
 }
 
+// A name as the user gave it (relative to the current folder, with "..", by
+// its short 8.3 form) as the file's one full name: documents, backups,
+// workspaces and the last folder all go by it.
+CString FullPathName(LPCSTR lpszPath)
+{
+    char szFull[MAX_PATH * 4];
+    DWORD n = ::GetFullPathNameA(lpszPath, sizeof(szFull), szFull, NULL);
+    if (n == 0 || n >= sizeof(szFull))
+        return CString(lpszPath);
+    char szLong[MAX_PATH * 4];
+    n = ::GetLongPathNameA(szFull, szLong, sizeof(szLong));
+    return n > 0 && n < sizeof(szLong) ? CString(szLong) : CString(szFull);
+}
+
 BOOL FileExists(LPCSTR lpszPath)
 {
     DWORD dwAttrs = ::GetFileAttributesA(lpszPath);
@@ -214,7 +228,7 @@ BOOL CQuillmateApp::InitInstance()
     // framework's open step would take for a failure: it is loaded here.
     if (cmdInfo.m_nShellCommand == CCommandLineInfo::FileOpen &&
         CPathParts(cmdInfo.m_strFileName).GetExtension().CompareNoCase(".dpf") == 0) {
-        pFrame->LoadWorkspace(cmdInfo.m_strFileName);
+        pFrame->LoadWorkspace(FullPathName(cmdInfo.m_strFileName));
         cmdInfo.m_nShellCommand = CCommandLineInfo::FileNothing;
     }
     // A file named on the command line that cannot be opened (a folder, a
@@ -313,12 +327,13 @@ BOOL CQuillmateApp::IsIdleMessage(MSG* pMsg)
 
 void CQuillmateApp::StoreExecutablePath()
 {
-    char szPath[MAX_PATH + 1] = "";
-    DWORD n = ::GetModuleFileNameA(NULL, szPath, MAX_PATH);
-    if (n == 0 || n >= MAX_PATH)
+    // Whole, in any script, or not at all: a cut path would have the
+    // Explorer command start a program that does not exist.
+    const CString path = GetProgramPath();
+    if (path.IsEmpty())
         return;
     CQXProfileStore store;
-    store.WriteProfileString("", "QuillmatePath", szPath);
+    store.WriteProfileString("", "QuillmatePath", path);
 }
 
 void CQuillmateApp::SetOpenOptions(int nFormat, int nEncoding, int nMarkLength, int bReadOnly)
@@ -347,6 +362,14 @@ CDocument* CQuillmateApp::OpenFile(LPCSTR lpszPath)
         if (dlg.DoModal() != IDOK)
             return NULL;
         return OpenCompare(dlg.GetFirstFile(), dlg.GetSecondFile());
+    }
+    // A name relative to the current folder (the command line's) would key
+    // the backups and the workspace entry by itself: another folder's file
+    // of the same name would share them.
+    CString strFullPath;
+    if (bHavePath) {
+        strFullPath = FullPathName(lpszPath);
+        lpszPath = strFullPath;
     }
     if (bHavePath && m_pMainFrame != NULL && m_pMainFrame->ActivateChildWindow(lpszPath)) {
         // Already open: shown, and handed back as an opened document (the

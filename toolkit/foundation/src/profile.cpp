@@ -313,9 +313,13 @@ int CQXProfileStore::EnumProfileValues(LPCSTR lpszSection, CMap<CString, LPCSTR,
     KeyHolder key(OpenSectionKey(lpszSection, kReadAccess));
     if (!key.h)
         return 0;
+    // Names of up to 512 characters in any script: the process's code page
+    // may spell one character in up to three bytes (a name such as a
+    // document's full path in Japanese).
+    const int kMaxNameChars = 512;
     int n = 0;
     for (DWORD i = 0;; ++i) {
-        char szName[513];
+        char szName[kMaxNameChars * 3 + 1];
         DWORD cch = sizeof(szName);
         DWORD dwType = 0;
         LONG r = ::RegEnumValueA(key.h, i, szName, &cch, NULL, &dwType, NULL, NULL);
@@ -323,6 +327,8 @@ int CQXProfileStore::EnumProfileValues(LPCSTR lpszSection, CMap<CString, LPCSTR,
             continue; // a name longer than 512 characters is skipped
         if (r != ERROR_SUCCESS)
             break;
+        if (::MultiByteToWideChar(CP_ACP, 0, szName, (int)cch, NULL, 0) > kMaxNameChars)
+            continue;
         if (pMap)
             pMap->SetAt(szName, dwType);
         if (pNames)

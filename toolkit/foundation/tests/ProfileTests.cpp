@@ -187,6 +187,44 @@ TEST_F(ProfileStore, EnumeratesValueNamesWithTheirTypes)
     EXPECT_EQ(0, m_store.EnumProfileValues(NULL, &map, NULL));
 }
 
+// Value names of up to 512 characters are listed in any script, however many
+// bytes the process's code page (UTF-8 here, as in the editor) spells them
+// in: the files left open are stored under their full paths as names.
+TEST_F(ProfileStore, EnumeratesNamesOfUpTo512CharactersInAnyScript)
+{
+    auto repeat = [](const std::string& piece, size_t times) {
+        std::string s;
+        for (size_t i = 0; i < times; ++i)
+            s += piece;
+        return s;
+    };
+    const std::string kJapanese = "\xE6\x97\xA5"; // one character, three bytes
+    const struct {
+        const char* what;
+        std::string name;
+        bool listed;
+    } cases[] = {
+        {"a path in Japanese of 200 characters", "C:\\" + repeat(kJapanese, 193) + ".txt", true},
+        {"512 Japanese characters", repeat(kJapanese, 512), true},
+        {"512 Latin letters", repeat("a", 512), true},
+        {"an emoji path (surrogate pairs)", "C:\\" + repeat("\xF0\x9F\x98\x80", 200) + ".txt", true},
+        {"513 Latin letters", repeat("b", 513), false},
+        {"513 Japanese characters", repeat("\xE8\xAA\x9E", 513), false},
+    };
+    for (const auto& c : cases)
+        ASSERT_TRUE(m_store.WriteProfileString("FilesToOpen", c.name.c_str(), "x")) << c.what;
+    CStringArray names;
+    const int n = m_store.EnumProfileValues("FilesToOpen", NULL, &names);
+    EXPECT_EQ(n, (int)names.GetSize());
+    for (const auto& c : cases) {
+        bool found = false;
+        for (INT_PTR i = 0; i < names.GetSize(); ++i)
+            found = found || names[i] == c.name.c_str();
+        EXPECT_EQ(c.listed, found) << c.what;
+    }
+    EXPECT_EQ(4, n);
+}
+
 TEST(ProfileStoreWithoutApp, FailsWhenTheApplicationNamesAreMissing)
 {
     ASSERT_EQ(nullptr, AfxGetApp());
