@@ -399,6 +399,8 @@ public:
     // For Python a ":" opening a block matches the end of the block.
     BOOL FindBraces(Sci_Position& nBrace, Sci_Position& nMatch, BOOL bAllowAfter);
     void HighlightBraces();
+    // No brace lit, no indentation guide highlighted.
+    void ClearBraceHighlight();
     // After a character was typed: "}" takes the indentation of its opening
     // line; a line break indents the new line like the one above (one level
     // more after an unclosed "{" when bSmart).

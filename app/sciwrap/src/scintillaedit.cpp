@@ -1032,6 +1032,12 @@ void CMFCScintilla::HighlightBraces()
     Call(SCI_SETHIGHLIGHTGUIDE, (uptr_t)nGuide);
 }
 
+void CMFCScintilla::ClearBraceHighlight()
+{
+    Call(SCI_BRACEHIGHLIGHT, (uptr_t)-1, -1);
+    Call(SCI_SETHIGHLIGHTGUIDE, 0);
+}
+
 void CMFCScintilla::AutoIndent(int ch, BOOL bSmart)
 {
     if (ch == '}') {

@@ -65,6 +65,9 @@ public:
     void SetCodeFolding(BOOL bOn);
     void SetRuler(BOOL bOn);
     void SetBlockSelect(BOOL bOn);
+    // Brace matching turned on lights the braces at the caret at once;
+    // turned off, the braces lit last go dark.
+    void SetMatchBracket(BOOL bOn);
     void SetEditorFont(LPCSTR lpszFace, int nSize, BOOL bBold, BOOL bItalic);
     // Indentation guides, use tabs, tab width, caret-line colour and alpha.
     void SetEditingValues(int nTabGuides, int nUseTabs, int nTabWidth, COLORREF clrCaretLine, int nAlpha);

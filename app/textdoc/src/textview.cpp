@@ -559,6 +559,14 @@ void CDoodleView::SetBlockSelect(BOOL bOn)
     m_editor.SetBlockSelect(bOn);
 }
 
+void CDoodleView::SetMatchBracket(BOOL bOn)
+{
+    if (bOn)
+        m_editor.HighlightBraces();
+    else
+        m_editor.ClearBraceHighlight();
+}
+
 void CDoodleView::SetSetting2900(int nValue)
 {
     m_editor.SendSetting2900(nValue);
