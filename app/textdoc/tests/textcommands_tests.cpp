@@ -246,6 +246,30 @@ TEST_F(TextCommandsTest, IndentOfABlockMovesItsLinesAndKeepsItsText)
     }
 }
 
+// Cut Line with a block selected (Block Select Mode, or Alt and the mouse)
+// cuts the lines the block spans, as with any other selection, not only the
+// block's text; the clipboard holds the lines and one Undo brings them back.
+TEST_F(TextCommandsTest, CutLineOfABlockCutsItsLines)
+{
+    const char kBefore[] = "abc\r\n  def\r\nghi\r\nlast";
+    CDoodleView* pView = NewView(kBefore);
+    ASSERT_NE(pView, nullptr);
+    CMFCScintilla& ed = pView->GetEditor();
+    // Columns 1 to 2 of the first three lines, made from the bottom up.
+    ed.Call(SCI_SETRECTANGULARSELECTIONANCHOR, (uptr_t)ed.PositionFromLine(2) + 2);
+    ed.Call(SCI_SETRECTANGULARSELECTIONCARET, (uptr_t)ed.PositionFromLine(0) + 1);
+    ASSERT_TRUE(ed.Call(SCI_SELECTIONISRECTANGLE));
+    Command(ID_EDIT_CUT_LINE);
+    EXPECT_EQ(Show(ed), "|last");
+    ed.SetSel(ed.GetLength(), ed.GetLength());
+    Command(ID_EDIT_PASTE);
+    EXPECT_EQ(EditorText(ed), "lastabc\r\n  def\r\nghi\r\n");
+    Command(ID_EDIT_UNDO);
+    Command(ID_EDIT_UNDO);
+    EXPECT_EQ(EditorText(ed), kBefore);
+    CloseDiscarding(pView);
+}
+
 // A read-only document refuses every change; the commands that would have
 // made one leave its text, caret and selection as they were.
 TEST_F(TextCommandsTest, CommandsOnAReadOnlyDocumentLeaveTheSelection)
