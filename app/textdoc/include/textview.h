@@ -307,6 +307,8 @@ protected:
     // In a splitter the view's row and column share the splitter's scroll
     // bars: they show the editing window's lines and offset.
     void SyncSharedScrollBars();
+    // The editing window's width beside its margins: what its text shows.
+    int TextAreaWidth() const;
     // The current view settings (the frame's, else defaults).
     CViewSettings GetViewSettings() const;
     CLexerApplyOptions MakeApplyOptions(const CViewSettings& s) const;

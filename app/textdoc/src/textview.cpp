@@ -368,6 +368,10 @@ void CDoodleView::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar*)
         return;
     CScrollBar* pShared = m_bOwnScrollBars ? NULL : GetScrollBarCtrl(SB_HORZ);
     if (pShared != NULL && (nSBCode == SB_THUMBTRACK || nSBCode == SB_THUMBPOSITION)) {
+        // Wrapped text is not scrolled sideways (the editing window ignores
+        // its own bar's moves then too).
+        if (m_editor.Call(SCI_GETWRAPMODE) != SC_WRAP_NONE)
+            return;
         // The editing window would read its own (hidden) bar: the shared
         // bar's track position is the new offset.
         SCROLLINFO si = {};
@@ -479,17 +483,29 @@ void CDoodleView::SyncSharedScrollBars()
         SetSharedBar(pBar->m_hWnd, si);
     }
     if (CScrollBar* pBar = GetScrollBarCtrl(SB_HORZ)) {
-        CRect rc;
-        m_editor.GetClientRect(&rc);
+        // As the editing window's own bar: the page is the width the text
+        // has beside the margins, and wrapped text has nowhere to scroll.
+        const int nPage = std::max(1, TextAreaWidth());
         SCROLLINFO si = {};
         si.cbSize = sizeof(si);
         si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
         si.nMin = 0;
-        si.nMax = std::max(0, (int)m_editor.Call(SCI_GETSCROLLWIDTH) - 1);
-        si.nPage = (UINT)std::max(1, rc.Width());
+        si.nMax = std::max((int)m_editor.Call(SCI_GETSCROLLWIDTH), nPage - 1);
+        si.nPage = m_editor.Call(SCI_GETWRAPMODE) != SC_WRAP_NONE ? (UINT)si.nMax + 1 : (UINT)nPage;
         si.nPos = (int)m_editor.Call(SCI_GETXOFFSET);
         SetSharedBar(pBar->m_hWnd, si);
     }
+}
+
+int CDoodleView::TextAreaWidth() const
+{
+    CRect rc;
+    m_editor.GetClientRect(&rc);
+    int nMargins = (int)m_editor.Call(SCI_GETMARGINLEFT) + (int)m_editor.Call(SCI_GETMARGINRIGHT);
+    const int nCount = (int)m_editor.Call(SCI_GETMARGINS);
+    for (int i = 0; i < nCount; ++i)
+        nMargins += (int)m_editor.Call(SCI_GETMARGINWIDTHN, (uptr_t)i);
+    return rc.Width() - nMargins;
 }
 
 void CDoodleView::OnPrepareDC(CDC* pDC, CPrintInfo* pInfo)
@@ -506,6 +522,8 @@ void CDoodleView::SetWordWrap(BOOL bOn)
     m_editor.SetWrapMode(n);
     m_editor.SetWrapVisualFlags(n);
     m_editor.SetWrapVisualFlagsLocation(1);
+    // Wrapped text has nowhere to scroll sideways, unwrapped text may have.
+    SyncSharedScrollBars();
 }
 
 void CDoodleView::SetWhitespace(BOOL bOn)

@@ -470,6 +470,71 @@ TEST_F(TextDocTest, SplitterScrollBarsFollowAndScrollTheirPane)
     EXPECT_EQ(43, (int)pTop->GetEditor().Call(SCI_GETFIRSTVISIBLELINE));
 }
 
+// The splitter's horizontal bar works as the editing window's own: its page
+// is the text's width beside the margins, so the thumb reaches as far as the
+// text scrolls; with word wrap on there is nothing to scroll sideways, and
+// dragging the bar's thumb leaves the wrapped text where it is (it pushed it
+// out of the panes).
+TEST_F(TextDocTest, SplitterHorizontalBarScrollsAsTheEditorsOwn)
+{
+    std::string path = m_temp.Path("wide.txt");
+    WriteBytes(path, "short\n" + std::string(400, 'x') + " end\n");
+    CDoodleDoc* pDoc = Open(path);
+    ASSERT_NE(pDoc, nullptr);
+    CDoodleFrame* pFrame = FrameOf(pDoc);
+    ASSERT_NE(pFrame, nullptr);
+    CSplitterWnd* pSplit = SplitInTwo(pDoc);
+    ASSERT_NE(pSplit, nullptr);
+    CDoodleView* pTop = dynamic_cast<CDoodleView*>(pSplit->GetPane(0, 0));
+    ASSERT_NE(pTop, nullptr);
+    CMFCScintilla& ed = pTop->GetEditor();
+    CScrollBar* pBar = pTop->GetScrollBarCtrl(SB_HORZ);
+    ASSERT_NE(pBar, nullptr);
+    auto barInfo = [&] {
+        SCROLLINFO si = {};
+        si.cbSize = sizeof(si);
+        si.fMask = SIF_ALL;
+        ::GetScrollInfo(pBar->m_hWnd, SB_CTL, &si);
+        return si;
+    };
+    auto drag = [&](int nPos) {
+        SCROLLINFO si = {};
+        si.cbSize = sizeof(si);
+        si.fMask = SIF_POS | SIF_TRACKPOS;
+        si.nPos = si.nTrackPos = nPos;
+        ::SetScrollInfo(pBar->m_hWnd, SB_CTL, &si, FALSE);
+        pTop->SendMessage(WM_HSCROLL, MAKEWPARAM(SB_THUMBTRACK, nPos), (LPARAM)pBar->m_hWnd);
+        PumpMessages();
+    };
+    pFrame->SetWordWrap(FALSE);
+    pFrame->SetLineNumbers(TRUE);
+    PumpMessages();
+    CRect rc;
+    ed.GetClientRect(&rc);
+    // The margins and the blank strips at the text's two sides.
+    int nMargins = (int)(ed.Call(SCI_GETMARGINLEFT) + ed.Call(SCI_GETMARGINRIGHT));
+    for (int i = 0; i < (int)ed.Call(SCI_GETMARGINS); ++i)
+        nMargins += (int)ed.Call(SCI_GETMARGINWIDTHN, (uptr_t)i);
+    ASSERT_GT(nMargins, 36);
+    SCROLLINFO si = barInfo();
+    EXPECT_EQ((int)si.nPage, rc.Width() - nMargins) << "the text's width";
+    const int nLast = si.nMax - (int)si.nPage + 1;
+    drag(nLast);
+    EXPECT_EQ((int)ed.Call(SCI_GETXOFFSET), nLast);
+    drag(0);
+    EXPECT_EQ((int)ed.Call(SCI_GETXOFFSET), 0);
+
+    pFrame->SetWordWrap(TRUE);
+    PumpMessages();
+    si = barInfo();
+    EXPECT_GT((int)si.nPage, si.nMax) << "nothing to scroll: " << si.nPage << " of " << si.nMax;
+    EXPECT_FALSE(pBar->IsWindowEnabled());
+    drag(300);
+    EXPECT_EQ((int)ed.Call(SCI_GETXOFFSET), 0) << "the wrapped text stays in the pane";
+    pFrame->SetWordWrap(FALSE);
+    pFrame->SetLineNumbers(FALSE);
+}
+
 // The shared bars are disabled while everything fits (their windows too,
 // from before the first paint of a document opened in a hidden main window)
 // and enabled once there is somewhere to scroll, whatever changed them in
