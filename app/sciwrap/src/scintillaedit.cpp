@@ -97,10 +97,11 @@ void CMFCScintilla::InsertTemplateText(LPCSTR lpszTemplate)
          pos = text.find(kReplaceMarker, pos + selection.GetLength())) {
         text.replace(pos, nMarker, selection.GetString());
     }
-    if (!HasSelection())
-        Call(SCI_INSERTTEXT, (uptr_t)-1, (sptr_t)text.c_str());
-    else
-        Call(SCI_REPLACESEL, 0, (sptr_t)text.c_str());
+    // Into the selection, or at the caret when nothing is selected; either
+    // way the caret ends after the text put in, where typing goes on (an
+    // insertion at the caret would leave it before the text, and what is
+    // typed next, or inserted next, would land in front of it).
+    Call(SCI_REPLACESEL, 0, (sptr_t)text.c_str());
 }
 
 void CMFCScintilla::InsertDate()

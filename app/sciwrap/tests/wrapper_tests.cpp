@@ -1430,9 +1430,12 @@ TEST_F(EditorTest, TemplatesWordsLinesAndIndent)
     editor.SetSel(6, 11);
     editor.InsertTemplateText("[<%REPLACE%>|<%REPLACE%>]");
     EXPECT_EQ(Text(), "hello [world|world]");
+    EXPECT_EQ(editor.GetCurrentPos(), 19) << "after the text put in";
     editor.GotoPos(0);
     editor.InsertTemplateText("<%REPLACE%>>>");
     EXPECT_EQ(Text(), ">>hello [world|world]");
+    EXPECT_EQ(editor.GetCurrentPos(), 2) << "after the text put in";
+    EXPECT_EQ(editor.GetAnchor(), 2);
 
     SetText("alpha beta\ngamma\n");
     editor.SelectWord(7);

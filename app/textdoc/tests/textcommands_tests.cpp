@@ -365,14 +365,26 @@ TEST_F(TextCommandsTest, InsertDateTimeAndFileName)
     PumpMessages();
     // The title now carries the modified mark; the inserted name does not.
     ASSERT_EQ(std::string(pDoc->GetTitle()), "notes.txt*");
+    // The caret ends after what was put in: typing goes on behind it.
     Command(ID_EDIT_INSERT_FILENAME);
-    EXPECT_EQ(EditorText(ed), "x!notes.txt");
+    EXPECT_EQ(Show(ed), "x!notes.txt|");
+    Type(ed, ";");
+    EXPECT_EQ(EditorText(ed), "x!notes.txt;");
 
     char date[1024] = "", time[1024] = "";
     ASSERT_GT(GetDateFormatA(LOCALE_SYSTEM_DEFAULT, LOCALE_NOUSEROVERRIDE, NULL, NULL, date, sizeof(date)), 0);
     ed.ReplaceAllText("");
     Command(ID_EDIT_INSERT_DATE);
     EXPECT_EQ(EditorText(ed), date);
+    EXPECT_EQ(ed.GetCurrentPos(), ed.GetLength());
+    // Inside a line, a second insertion follows the first.
+    ed.ReplaceAllText("<>");
+    ed.SetSel(1, 1);
+    Command(ID_EDIT_INSERT_FILENAME);
+    Command(ID_EDIT_INSERT_FILENAME);
+    EXPECT_EQ(Show(ed), "<notes.txtnotes.txt|>");
+    Command(ID_EDIT_UNDO);
+    EXPECT_EQ(EditorText(ed), "<notes.txt>") << "one undo step each";
     ed.ReplaceAllText("");
     ASSERT_GT(GetTimeFormatA(LOCALE_SYSTEM_DEFAULT, LOCALE_NOUSEROVERRIDE, NULL, NULL, time, sizeof(time)), 0);
     Command(ID_EDIT_INSERT_TIME);
