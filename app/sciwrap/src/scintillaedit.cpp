@@ -236,6 +236,52 @@ void CMFCScintilla::IndentLines(int nMessage)
 }
 
 // ---------------------------------------------------------------------------
+// Case
+
+void CMFCScintilla::ChangeCase(BOOL bUpper)
+{
+    const UINT nMsg = bUpper ? SCI_UPPERCASE : SCI_LOWERCASE;
+    const Sci_Position nAnchor = GetAnchor();
+    const Sci_Position nCaret = GetCurrentPos();
+    const Sci_Position nStart = std::min(nAnchor, nCaret);
+    const Sci_Position nEnd = std::max(nAnchor, nCaret);
+    const Sci_Position nFirstLine = LineFromPosition(nStart);
+    const Sci_Position nLastLine = LineFromPosition(nEnd);
+    // Within one line, and for a block (whose parts each lie in a line),
+    // the component changes the text in place.
+    if (nFirstLine == nLastLine || GetReadOnly() || Call(SCI_SELECTIONISRECTANGLE) || Call(SCI_GETSELECTIONS) > 1) {
+        Call(nMsg);
+        return;
+    }
+    const Sci_Position nLengthBefore = GetLength();
+    // The owner hears of the change once, as for the other line commands.
+    const int nEventMask = (int)Call(SCI_GETMODEVENTMASK);
+    Call(SCI_SETMODEVENTMASK, 0);
+    BeginUndoAction();
+    // From the last line up: a line that changes length never moves the
+    // part of a line still to be changed.
+    for (Sci_Position nLine = nLastLine; nLine >= nFirstLine; --nLine) {
+        const Sci_Position nFrom = std::max(nStart, PositionFromLine(nLine));
+        const Sci_Position nTo = std::min(nEnd, GetLineEndPosition(nLine));
+        if (nTo <= nFrom)
+            continue;
+        Call(SCI_SETSELECTION, (uptr_t)nTo, nFrom);
+        Call(nMsg);
+    }
+    EndUndoAction();
+    // The selection is over the same text, in its direction ("ß" becomes
+    // "SS": the end moves with what the lines gained).
+    const Sci_Position nNewEnd = nEnd + GetLength() - nLengthBefore;
+    if (nCaret < nAnchor)
+        Call(SCI_SETSELECTION, (uptr_t)nStart, nNewEnd);
+    else
+        Call(SCI_SETSELECTION, (uptr_t)nNewEnd, nStart);
+    Call(SCI_SETMODEVENTMASK, (uptr_t)nEventMask);
+    if (nEventMask & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT))
+        NotifyBatchModified(nStart, nNewEnd - nStart, 0);
+}
+
+// ---------------------------------------------------------------------------
 // Comments
 
 void CMFCScintilla::CommentLines(LPCSTR lpszMarker)
@@ -868,6 +914,13 @@ Sci_Position CMFCScintilla::ReplaceMatchingSelection(LPCSTR lpszFind, LPCSTR lps
 BOOL CMFCScintilla::PlayMacroStep(UINT nMsg, uptr_t wParam, sptr_t lParam)
 {
     ResetSearchOutcome();
+    // A case change recorded as the component's own changes the lines of
+    // the selection as the command does, bookmarks kept.
+    if (nMsg == SCI_UPPERCASE || nMsg == SCI_LOWERCASE) {
+        if (!GetReadOnly())
+            ChangeCase(nMsg == SCI_UPPERCASE);
+        return TRUE;
+    }
     if (nMsg == SCI_SEARCHANCHOR) {
         Call(SCI_SEARCHANCHOR);
         m_nSearchAnchor = GetSelectionStart();

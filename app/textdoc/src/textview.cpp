@@ -858,8 +858,11 @@ bool CDoodleView::IsMacroCommand(UINT nID)
 {
     // What the component would record of these is a place in the recorded
     // text (a comment marker put in at a position, a selection made there)
-    // or nothing at all (bookmarks, replacements, the clipboard's append).
+    // or nothing at all (bookmarks, replacements, the clipboard's append),
+    // or a step for each line of a selection (the case changes).
     switch (nID) {
+    case ID_EDIT_UPPER_CASE:
+    case ID_EDIT_LOWER_CASE:
     case ID_EDIT_COMMENT:
     case ID_EDIT_UNCOMMENT:
     case ID_EDIT_INDENT_RIGHT:

@@ -270,6 +270,48 @@ TEST_F(TextCommandsTest, CutLineOfABlockCutsItsLines)
     CloseDiscarding(pView);
 }
 
+// Upper Case and Lower Case over several lines keep the bookmarks of the
+// lines (the component's own command took the lines out and put them back,
+// and every bookmark inside the selection was lost, also after Undo); the
+// selection stays over the text in its direction, one Undo takes the change
+// back and Redo makes it again.
+TEST_F(TextCommandsTest, CaseChangesOfSeveralLinesKeepTheirBookmarks)
+{
+    struct CaseCase {
+        const char* name;
+        UINT id;
+        const char* before;
+        const char* after;
+    };
+    const CaseCase cases[] = {
+        // The ligature "fi" (three bytes) becomes "FI" (two).
+        {"Upper", ID_EDIT_UPPER_CASE, "o^ne\r\n\xef\xac\x81x\r\n\xd0\xb4\xd0\xb0\r\nfour\r\nfi|ve",
+         "o^NE\r\nFIX\r\n\xd0\x94\xd0\x90\r\nFOUR\r\nFI|ve"},
+        {"LowerBackwards", ID_EDIT_LOWER_CASE, "|ONE\r\nTWO\r\n\xd0\x94\xd0\x90\r\nFOUR\r\nFIVE^",
+         "|one\r\ntwo\r\n\xd0\xb4\xd0\xb0\r\nfour\r\nfive^"},
+    };
+    for (const CaseCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDoodleView* pView = NewView(c.before);
+        ASSERT_NE(pView, nullptr);
+        CMFCScintilla& ed = pView->GetEditor();
+        for (int line : {1, 2, 3})
+            ed.Call(SCI_MARKERADD, (uptr_t)line, CMFCScintilla::BOOKMARK_MARKER);
+        const std::string text = EditorText(ed);
+        Command(c.id);
+        EXPECT_EQ(Show(ed), c.after);
+        EXPECT_EQ(Bookmarks(ed), std::vector<int>({1, 2, 3}));
+        Command(ID_EDIT_UNDO);
+        EXPECT_EQ(EditorText(ed), text);
+        EXPECT_FALSE(ed.CanUndo()) << "one step";
+        EXPECT_EQ(Bookmarks(ed), std::vector<int>({1, 2, 3}));
+        Command(ID_EDIT_REDO);
+        EXPECT_EQ(EditorText(ed), Parse(c.after).text);
+        EXPECT_EQ(Bookmarks(ed), std::vector<int>({1, 2, 3}));
+        CloseDiscarding(pView);
+    }
+}
+
 // A read-only document refuses every change; the commands that would have
 // made one leave its text, caret and selection as they were.
 TEST_F(TextCommandsTest, CommandsOnAReadOnlyDocumentLeaveTheSelection)
