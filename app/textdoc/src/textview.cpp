@@ -546,6 +546,8 @@ void CDoodleView::SetLineNumbers(BOOL bOn)
 {
     m_bLineNumbers = bOn;
     m_editor.SetLineNumberMargin(bOn ? 1 : 0, CMFCScintilla::LINENUMBER_MARGIN);
+    // The text's width beside the margins changed.
+    SyncSharedScrollBars();
 }
 
 void CDoodleView::SetCodeFolding(BOOL bOn)
@@ -595,6 +597,8 @@ void CDoodleView::SetEditorFont(LPCSTR lpszFace, int nSize, BOOL bBold, BOOL bIt
     m_editor.SetFont(lpszFace, nSize, bBold, bItalic);
     if (m_bLineNumbers)
         m_editor.SetLineNumberMargin(1, CMFCScintilla::LINENUMBER_MARGIN);
+    // Another size fits another number of lines on a page.
+    SyncSharedScrollBars();
 }
 
 void CDoodleView::SetEditingValues(int nTabGuides, int nUseTabs, int nTabWidth, COLORREF clrCaretLine, int nAlpha)
@@ -989,9 +993,11 @@ void CDoodleView::OnEditorNotify(const SCNotification* pNotify)
         break;
     }
     case SCN_ZOOM:
-        // Zooming (Ctrl and the wheel) changes the numbers' size as well.
+        // Zooming (Ctrl and the wheel) changes the numbers' size as well,
+        // and how many lines a splitter's bar has on a page.
         if (m_bLineNumbers)
             m_editor.SetLineNumberMargin(1, CMFCScintilla::LINENUMBER_MARGIN);
+        SyncSharedScrollBars();
         break;
     case SCN_MACRORECORD:
         // The caret move of the indentation is no step: it names a place in

@@ -8,6 +8,7 @@
 #include "fx/codepage.h"
 #include "resource.h"
 
+#include <functional>
 #include <set>
 
 using namespace tdtest;
@@ -533,6 +534,54 @@ TEST_F(TextDocTest, SplitterHorizontalBarScrollsAsTheEditorsOwn)
     EXPECT_EQ((int)ed.Call(SCI_GETXOFFSET), 0) << "the wrapped text stays in the pane";
     pFrame->SetWordWrap(FALSE);
     pFrame->SetLineNumbers(FALSE);
+}
+
+// A pane zoomed (Ctrl and the wheel) or given another font size keeps its
+// splitter bar's page at the lines it shows: the bar's page stayed at the
+// lines of the old size, so its thumb could not reach the last lines after
+// zooming in, or went past the end after zooming out.
+TEST_F(TextDocTest, SplitterBarsFollowTheZoomAndTheFont)
+{
+    std::string text;
+    for (int i = 0; i < 300; ++i)
+        text += "line " + std::to_string(i) + "\n";
+    std::string path = m_temp.Path("long.txt");
+    WriteBytes(path, text);
+    CDoodleDoc* pDoc = Open(path);
+    ASSERT_NE(pDoc, nullptr);
+    CSplitterWnd* pSplit = SplitInTwo(pDoc);
+    ASSERT_NE(pSplit, nullptr);
+    CDoodleView* pTop = dynamic_cast<CDoodleView*>(pSplit->GetPane(0, 0));
+    ASSERT_NE(pTop, nullptr);
+    CMFCScintilla& ed = pTop->GetEditor();
+    CScrollBar* pBar = pTop->GetScrollBarCtrl(SB_VERT);
+    ASSERT_NE(pBar, nullptr);
+    auto page = [&] {
+        SCROLLINFO si = {};
+        si.cbSize = sizeof(si);
+        si.fMask = SIF_ALL;
+        ::GetScrollInfo(pBar->m_hWnd, SB_CTL, &si);
+        return (int)si.nPage;
+    };
+    const int nPlain = (int)ed.Call(SCI_LINESONSCREEN);
+    ASSERT_EQ(page(), nPlain);
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+    };
+    const Step steps[] = {
+        {"zoomed in", [&] { for (int i = 0; i < 6; ++i) ed.Call(SCI_ZOOMIN); }},
+        {"zoomed back", [&] { ed.Call(SCI_SETZOOM, 0); }},
+        {"larger font", [&] { FrameOf(pDoc)->SetViewFont("Courier New", 24, FALSE, FALSE); }},
+        {"font back", [&] { FrameOf(pDoc)->SetViewFont("Courier New", 10, FALSE, FALSE); }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.act();
+        PumpMessages();
+        EXPECT_EQ(page(), (int)ed.Call(SCI_LINESONSCREEN));
+    }
+    EXPECT_EQ(page(), nPlain);
 }
 
 // The shared bars are disabled while everything fits (their windows too,
