@@ -258,11 +258,12 @@ void CMFCScintilla::ChangeCase(BOOL bUpper)
     const int nEventMask = (int)Call(SCI_GETMODEVENTMASK);
     Call(SCI_SETMODEVENTMASK, 0);
     BeginUndoAction();
-    // From the last line up: a line that changes length never moves the
-    // part of a line still to be changed.
-    for (Sci_Position nLine = nLastLine; nLine >= nFirstLine; --nLine) {
+    // From the first line down (Undo then ends at the top of the selection,
+    // not at its last line); the selection's end moves with what the lines
+    // before it gained or lost.
+    for (Sci_Position nLine = nFirstLine; nLine <= nLastLine; ++nLine) {
         const Sci_Position nFrom = std::max(nStart, PositionFromLine(nLine));
-        const Sci_Position nTo = std::min(nEnd, GetLineEndPosition(nLine));
+        const Sci_Position nTo = std::min(nEnd + GetLength() - nLengthBefore, GetLineEndPosition(nLine));
         if (nTo <= nFrom)
             continue;
         Call(SCI_SETSELECTION, (uptr_t)nTo, nFrom);

@@ -304,6 +304,7 @@ TEST_F(TextCommandsTest, CaseChangesOfSeveralLinesKeepTheirBookmarks)
         Command(ID_EDIT_UNDO);
         EXPECT_EQ(EditorText(ed), text);
         EXPECT_FALSE(ed.CanUndo()) << "one step";
+        EXPECT_EQ(ed.GetCurrentLine(), 0) << "Undo shows the top of the change";
         EXPECT_EQ(Bookmarks(ed), std::vector<int>({1, 2, 3}));
         Command(ID_EDIT_REDO);
         EXPECT_EQ(EditorText(ed), Parse(c.after).text);
