@@ -1273,6 +1273,7 @@ void ApplyToggleToFrame(CMDIChildWnd* pChild, const CViewSettings& s, UINT nID)
     case ID_VIEW_CODE_FOLDING: pFrame->SetCodeFolding(s.nCodeFolding); break;
     case ID_VIEW_RULER: pFrame->SetRuler(s.nRulers); break;
     case ID_VIEW_BLOCK_SELECT: pFrame->SetBlockSelect(s.nBlockSelect); break;
+    case ID_VIEW_MATCH_BRACKET: pFrame->SetMatchBracket(s.nMatchBracket); break;
     case ID_VIEW_FONT: pFrame->SetViewFont(s.pszFontFace, s.nFontSize, s.nBold, s.nItalic); break;
     default: break;
     }
@@ -1297,8 +1298,7 @@ void CMainFrame::OnViewToggle(UINT nID)
     if (pField == NULL)
         return;
     *pField = *pField ? 0 : 1;
-    if (nID != ID_VIEW_MATCH_BRACKET)
-        ForEachTextFrame(&ApplyToggleToFrame, nID);
+    ForEachTextFrame(&ApplyToggleToFrame, nID);
 }
 
 void CMainFrame::OnUpdateViewToggle(CCmdUI* pCmdUI)

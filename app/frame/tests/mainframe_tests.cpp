@@ -25,6 +25,7 @@
 #include <qx/themes.h>
 
 #include <dlgs.h>
+#include <qmtest/screen.h>
 
 #include <algorithm>
 
@@ -486,6 +487,72 @@ TEST_F(MainFrameTest, ViewTogglesReachOpenDocumentsAndTheRecord)
             EXPECT_EQ(before, SendMessageA(hEditor, row.nQuery, 0, 0) != 0) << row.nID;
         }
     }
+}
+
+// Pixels of the brace colour (pure red, the default of both brace colours)
+// that a window shows on the display.
+int BraceColouredPixels(HWND hWnd)
+{
+    RECT rc;
+    ::GetWindowRect(hWnd, &rc);
+    std::vector<BYTE> bits;
+    if (!qmtest::CaptureScreenBits(rc, bits))
+        return -1;
+    int n = 0;
+    for (size_t i = 0; i + 3 < bits.size(); i += 4)
+        if (bits[i + 2] > 200 && bits[i + 1] < 60 && bits[i] < 60)
+            ++n;
+    return n;
+}
+
+// View > Match Bracket lights the braces at the caret as it is turned on, and
+// turned off the lit braces go dark at once and stay dark wherever the caret
+// goes (they stayed lit, the highlighted indentation guide with them, for as
+// long as the document was open).
+TEST_F(MainFrameTest, MatchBracketTurnedOffLeavesNoBraceLit)
+{
+    Create();
+    Command(ID_FILE_NEW);
+    HWND hEditor = ActiveEditor(frame);
+    ASSERT_NE((HWND)NULL, hEditor);
+    ASSERT_EQ(0, frame->GetSettings()->nMatchBracket);
+    const char kText[] = "    call(x)\r\nnext";
+    SendMessageA(hEditor, SCI_SETTEXT, 0, (LPARAM)kText);
+    SendMessageA(hEditor, SCI_GOTOPOS, 9, 0); // after "("
+    Pump();
+    const int nDark = BraceColouredPixels(hEditor);
+    ASSERT_EQ(0, nDark) << "nothing is lit with matching off";
+
+    // Lit as the caret comes back after the braces.
+    Command(ID_VIEW_MATCH_BRACKET);
+    ASSERT_EQ(1, frame->GetSettings()->nMatchBracket);
+    SendMessageA(hEditor, SCI_GOTOPOS, 0, 0);
+    Pump();
+    SendMessageA(hEditor, SCI_GOTOPOS, 9, 0);
+    Pump();
+    UpdateWindow(hEditor);
+    EXPECT_EQ(8, SendMessageA(hEditor, SCI_GETHIGHLIGHTGUIDE, 0, 0)) << "the guide of the braces' column";
+    EXPECT_GT(BraceColouredPixels(hEditor), 0) << "the braces are lit";
+
+    Command(ID_VIEW_MATCH_BRACKET);
+    ASSERT_EQ(0, frame->GetSettings()->nMatchBracket);
+    UpdateWindow(hEditor);
+    EXPECT_EQ(0, SendMessageA(hEditor, SCI_GETHIGHLIGHTGUIDE, 0, 0));
+    EXPECT_EQ(0, BraceColouredPixels(hEditor));
+    // The caret moving on leaves them dark.
+    SendMessageA(hEditor, SCI_GOTOPOS, SendMessageA(hEditor, SCI_GETLENGTH, 0, 0), 0);
+    Pump();
+    UpdateWindow(hEditor);
+    EXPECT_EQ(0, BraceColouredPixels(hEditor));
+
+    // Turned on again with the caret after a brace, the braces light at once.
+    SendMessageA(hEditor, SCI_GOTOPOS, 9, 0);
+    Pump();
+    Command(ID_VIEW_MATCH_BRACKET);
+    UpdateWindow(hEditor);
+    EXPECT_EQ(8, SendMessageA(hEditor, SCI_GETHIGHLIGHTGUIDE, 0, 0));
+    EXPECT_GT(BraceColouredPixels(hEditor), 0);
+    Command(ID_VIEW_MATCH_BRACKET);
 }
 
 TEST_F(MainFrameTest, AToolRunsWithTheActiveDocumentInItsArguments)

@@ -235,7 +235,7 @@ TEST_F(ListExplorerTest, CodesAboveAsciiGoInAsUtf8)
         m_pane.GetList().SetCurSel(nRow);
         EXPECT_TRUE(m_pane.InsertSelected());
     }
-    EXPECT_EQ(EditorText(), "A\xE2\x82\xAC\xC3\xA9") << "each goes in before the caret";
+    EXPECT_EQ(EditorText(), "\xC3\xA9\xE2\x82\xAC" "A") << "each goes in at the caret, after the one before";
     m_pFrame->m_pEditor = NULL;
     EXPECT_FALSE(m_pane.InsertSelected()) << "no text view, nothing to do";
 }

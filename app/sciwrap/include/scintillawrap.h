@@ -143,8 +143,13 @@ public:
     void LineDelete() { Call(SCI_LINEDELETE); }
     void LineTranspose() { Call(SCI_LINETRANSPOSE); }
     void DelLineRight() { Call(SCI_DELLINERIGHT); }
-    void UpperCase() { Call(SCI_UPPERCASE); }
-    void LowerCase() { Call(SCI_LOWERCASE); }
+    // The selected text in upper or lower case. A selection over several
+    // lines changes line by line: the line ends stay, and with them the
+    // bookmarks and folds of the lines (the component's own command takes
+    // the lines out and puts them back, bookmarks lost).
+    void UpperCase() { ChangeCase(TRUE); }
+    void LowerCase() { ChangeCase(FALSE); }
+    void ChangeCase(BOOL bUpper);
     void BackTab() { Call(SCI_BACKTAB); }
     void SetReadOnly(BOOL bReadOnly) { Call(SCI_SETREADONLY, bReadOnly ? 1 : 0); }
     BOOL GetReadOnly() const { return Call(SCI_GETREADONLY) != 0; }
@@ -399,6 +404,8 @@ public:
     // For Python a ":" opening a block matches the end of the block.
     BOOL FindBraces(Sci_Position& nBrace, Sci_Position& nMatch, BOOL bAllowAfter);
     void HighlightBraces();
+    // No brace lit, no indentation guide highlighted.
+    void ClearBraceHighlight();
     // After a character was typed: "}" takes the indentation of its opening
     // line; a line break indents the new line like the one above (one level
     // more after an unclosed "{" when bSmart).

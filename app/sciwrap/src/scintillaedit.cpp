@@ -97,10 +97,11 @@ void CMFCScintilla::InsertTemplateText(LPCSTR lpszTemplate)
          pos = text.find(kReplaceMarker, pos + selection.GetLength())) {
         text.replace(pos, nMarker, selection.GetString());
     }
-    if (!HasSelection())
-        Call(SCI_INSERTTEXT, (uptr_t)-1, (sptr_t)text.c_str());
-    else
-        Call(SCI_REPLACESEL, 0, (sptr_t)text.c_str());
+    // Into the selection, or at the caret when nothing is selected; either
+    // way the caret ends after the text put in, where typing goes on (an
+    // insertion at the caret would leave it before the text, and what is
+    // typed next, or inserted next, would land in front of it).
+    Call(SCI_REPLACESEL, 0, (sptr_t)text.c_str());
 }
 
 void CMFCScintilla::InsertDate()
@@ -232,6 +233,53 @@ void CMFCScintilla::IndentLines(int nMessage)
         return;
     const Sci_Position nIndentAfter = indentPos(nLine);
     SetSel(moved(nAnchor, nIndentBefore, nIndentAfter), moved(nCaret, nIndentBefore, nIndentAfter));
+}
+
+// ---------------------------------------------------------------------------
+// Case
+
+void CMFCScintilla::ChangeCase(BOOL bUpper)
+{
+    const UINT nMsg = bUpper ? SCI_UPPERCASE : SCI_LOWERCASE;
+    const Sci_Position nAnchor = GetAnchor();
+    const Sci_Position nCaret = GetCurrentPos();
+    const Sci_Position nStart = std::min(nAnchor, nCaret);
+    const Sci_Position nEnd = std::max(nAnchor, nCaret);
+    const Sci_Position nFirstLine = LineFromPosition(nStart);
+    const Sci_Position nLastLine = LineFromPosition(nEnd);
+    // Within one line, and for a block (whose parts each lie in a line),
+    // the component changes the text in place.
+    if (nFirstLine == nLastLine || GetReadOnly() || Call(SCI_SELECTIONISRECTANGLE) || Call(SCI_GETSELECTIONS) > 1) {
+        Call(nMsg);
+        return;
+    }
+    const Sci_Position nLengthBefore = GetLength();
+    // The owner hears of the change once, as for the other line commands.
+    const int nEventMask = (int)Call(SCI_GETMODEVENTMASK);
+    Call(SCI_SETMODEVENTMASK, 0);
+    BeginUndoAction();
+    // From the first line down (Undo then ends at the top of the selection,
+    // not at its last line); the selection's end moves with what the lines
+    // before it gained or lost.
+    for (Sci_Position nLine = nFirstLine; nLine <= nLastLine; ++nLine) {
+        const Sci_Position nFrom = std::max(nStart, PositionFromLine(nLine));
+        const Sci_Position nTo = std::min(nEnd + GetLength() - nLengthBefore, GetLineEndPosition(nLine));
+        if (nTo <= nFrom)
+            continue;
+        Call(SCI_SETSELECTION, (uptr_t)nTo, nFrom);
+        Call(nMsg);
+    }
+    EndUndoAction();
+    // The selection is over the same text, in its direction ("ß" becomes
+    // "SS": the end moves with what the lines gained).
+    const Sci_Position nNewEnd = nEnd + GetLength() - nLengthBefore;
+    if (nCaret < nAnchor)
+        Call(SCI_SETSELECTION, (uptr_t)nStart, nNewEnd);
+    else
+        Call(SCI_SETSELECTION, (uptr_t)nNewEnd, nStart);
+    Call(SCI_SETMODEVENTMASK, (uptr_t)nEventMask);
+    if (nEventMask & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT))
+        NotifyBatchModified(nStart, nNewEnd - nStart, 0);
 }
 
 // ---------------------------------------------------------------------------
@@ -867,6 +915,13 @@ Sci_Position CMFCScintilla::ReplaceMatchingSelection(LPCSTR lpszFind, LPCSTR lps
 BOOL CMFCScintilla::PlayMacroStep(UINT nMsg, uptr_t wParam, sptr_t lParam)
 {
     ResetSearchOutcome();
+    // A case change recorded as the component's own changes the lines of
+    // the selection as the command does, bookmarks kept.
+    if (nMsg == SCI_UPPERCASE || nMsg == SCI_LOWERCASE) {
+        if (!GetReadOnly())
+            ChangeCase(nMsg == SCI_UPPERCASE);
+        return TRUE;
+    }
     if (nMsg == SCI_SEARCHANCHOR) {
         Call(SCI_SEARCHANCHOR);
         m_nSearchAnchor = GetSelectionStart();
@@ -1030,6 +1085,12 @@ void CMFCScintilla::HighlightBraces()
         }
     }
     Call(SCI_SETHIGHLIGHTGUIDE, (uptr_t)nGuide);
+}
+
+void CMFCScintilla::ClearBraceHighlight()
+{
+    Call(SCI_BRACEHIGHLIGHT, (uptr_t)-1, -1);
+    Call(SCI_SETHIGHLIGHTGUIDE, 0);
 }
 
 void CMFCScintilla::AutoIndent(int ch, BOOL bSmart)

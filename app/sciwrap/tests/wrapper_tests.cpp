@@ -1400,6 +1400,29 @@ TEST_F(EditorTest, BookmarksToggleAndCycle)
     EXPECT_FALSE(editor.Call(SCI_MARKERGET, 1) & CMFCScintilla::BOOKMARK_MASK);
 }
 
+// A case change over several lines, by the wrapper or as a macro step of
+// the component's own message, keeps the bookmarks of the lines.
+TEST_F(EditorTest, CaseChangesOverLinesKeepTheBookmarks)
+{
+    for (int nWay = 0; nWay < 2; ++nWay) {
+        SCOPED_TRACE(nWay == 0 ? "UpperCase" : "macro step");
+        SetText("one\ntwo\nthree\nfour");
+        for (int line : {1, 2})
+            editor.Call(SCI_MARKERADD, (uptr_t)line, CMFCScintilla::BOOKMARK_MARKER);
+        editor.SetSel(1, 16);
+        if (nWay == 0)
+            editor.UpperCase();
+        else
+            EXPECT_TRUE(editor.PlayMacroStep(SCI_UPPERCASE, 0, 0));
+        EXPECT_EQ(Text(), "oNE\nTWO\nTHREE\nFOur");
+        EXPECT_EQ(Selected(), "NE\nTWO\nTHREE\nFO");
+        EXPECT_EQ(editor.Call(SCI_MARKERNEXT, 0, CMFCScintilla::BOOKMARK_MASK), 1);
+        EXPECT_EQ(editor.Call(SCI_MARKERNEXT, 2, CMFCScintilla::BOOKMARK_MASK), 2);
+        EXPECT_EQ(editor.Call(SCI_MARKERNEXT, 3, CMFCScintilla::BOOKMARK_MASK), -1);
+        editor.Call(SCI_MARKERDELETEALL, (uptr_t)-1);
+    }
+}
+
 TEST_F(EditorTest, NoOtherBookmarkShowsTheMessage)
 {
     SetText("a\nb\nc\n");
@@ -1430,9 +1453,12 @@ TEST_F(EditorTest, TemplatesWordsLinesAndIndent)
     editor.SetSel(6, 11);
     editor.InsertTemplateText("[<%REPLACE%>|<%REPLACE%>]");
     EXPECT_EQ(Text(), "hello [world|world]");
+    EXPECT_EQ(editor.GetCurrentPos(), 19) << "after the text put in";
     editor.GotoPos(0);
     editor.InsertTemplateText("<%REPLACE%>>>");
     EXPECT_EQ(Text(), ">>hello [world|world]");
+    EXPECT_EQ(editor.GetCurrentPos(), 2) << "after the text put in";
+    EXPECT_EQ(editor.GetAnchor(), 2);
 
     SetText("alpha beta\ngamma\n");
     editor.SelectWord(7);

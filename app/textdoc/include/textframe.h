@@ -30,6 +30,7 @@ public:
     virtual void SetCodeFolding(BOOL bOn);
     virtual void SetRuler(BOOL bOn);
     virtual void SetBlockSelect(BOOL bOn);
+    virtual void SetMatchBracket(BOOL bOn);
     virtual void SetViewFont(LPCSTR lpszFace, int nSize, BOOL bBold, BOOL bItalic);
     virtual void SetViewAsIndex(int nIndex) { m_nViewAsIndex = nIndex; }
     virtual int GetViewAsIndex() const { return m_nViewAsIndex; }

@@ -65,6 +65,9 @@ public:
     void SetCodeFolding(BOOL bOn);
     void SetRuler(BOOL bOn);
     void SetBlockSelect(BOOL bOn);
+    // Brace matching turned on lights the braces at the caret at once;
+    // turned off, the braces lit last go dark.
+    void SetMatchBracket(BOOL bOn);
     void SetEditorFont(LPCSTR lpszFace, int nSize, BOOL bBold, BOOL bItalic);
     // Indentation guides, use tabs, tab width, caret-line colour and alpha.
     void SetEditingValues(int nTabGuides, int nUseTabs, int nTabWidth, COLORREF clrCaretLine, int nAlpha);
@@ -304,6 +307,8 @@ protected:
     // In a splitter the view's row and column share the splitter's scroll
     // bars: they show the editing window's lines and offset.
     void SyncSharedScrollBars();
+    // The editing window's width beside its margins: what its text shows.
+    int TextAreaWidth() const;
     // The current view settings (the frame's, else defaults).
     CViewSettings GetViewSettings() const;
     CLexerApplyOptions MakeApplyOptions(const CViewSettings& s) const;

@@ -99,7 +99,15 @@ void CDoodleView::OnUpdateTextCommand(CCmdUI* pCmdUI) { pCmdUI->Enable(TRUE); }
 // ---------------------------------------------------------------------------
 // Lines, case, indentation, comments, tabs and trailing blanks.
 
-void CDoodleView::OnEditCutLine() { m_editor.LineCut(); }
+void CDoodleView::OnEditCutLine()
+{
+    // The component cuts only the block of a rectangular selection (its
+    // Cut Line selects the lines but keeps the block's shape): the lines the
+    // block spans go, as for any other selection.
+    if (m_editor.Call(SCI_SELECTIONISRECTANGLE) && !m_editor.GetReadOnly())
+        m_editor.SetSel(m_editor.GetSelectionStart(), m_editor.GetSelectionEnd());
+    m_editor.LineCut();
+}
 void CDoodleView::OnEditCopyLine() { m_editor.LineCopy(); }
 void CDoodleView::OnEditDeleteWord() { m_editor.DeleteWord(); }
 void CDoodleView::OnEditDeleteToEndOfLine() { m_editor.DelLineRight(); }

@@ -99,6 +99,11 @@ void CScintillaFrame::SetBlockSelect(BOOL bOn)
     ForEachPane(this, [&](CDoodleView* pView) { pView->SetBlockSelect(bOn); });
 }
 
+void CScintillaFrame::SetMatchBracket(BOOL bOn)
+{
+    ForEachPane(this, [&](CDoodleView* pView) { pView->SetMatchBracket(bOn); });
+}
+
 void CScintillaFrame::SetViewFont(LPCSTR lpszFace, int nSize, BOOL bBold, BOOL bItalic)
 {
     ForEachPane(this, [&](CDoodleView* pView) { pView->SetEditorFont(lpszFace, nSize, bBold, bItalic); });

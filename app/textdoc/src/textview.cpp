@@ -368,6 +368,10 @@ void CDoodleView::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar*)
         return;
     CScrollBar* pShared = m_bOwnScrollBars ? NULL : GetScrollBarCtrl(SB_HORZ);
     if (pShared != NULL && (nSBCode == SB_THUMBTRACK || nSBCode == SB_THUMBPOSITION)) {
+        // Wrapped text is not scrolled sideways (the editing window ignores
+        // its own bar's moves then too).
+        if (m_editor.Call(SCI_GETWRAPMODE) != SC_WRAP_NONE)
+            return;
         // The editing window would read its own (hidden) bar: the shared
         // bar's track position is the new offset.
         SCROLLINFO si = {};
@@ -479,17 +483,29 @@ void CDoodleView::SyncSharedScrollBars()
         SetSharedBar(pBar->m_hWnd, si);
     }
     if (CScrollBar* pBar = GetScrollBarCtrl(SB_HORZ)) {
-        CRect rc;
-        m_editor.GetClientRect(&rc);
+        // As the editing window's own bar: the page is the width the text
+        // has beside the margins, and wrapped text has nowhere to scroll.
+        const int nPage = std::max(1, TextAreaWidth());
         SCROLLINFO si = {};
         si.cbSize = sizeof(si);
         si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
         si.nMin = 0;
-        si.nMax = std::max(0, (int)m_editor.Call(SCI_GETSCROLLWIDTH) - 1);
-        si.nPage = (UINT)std::max(1, rc.Width());
+        si.nMax = std::max((int)m_editor.Call(SCI_GETSCROLLWIDTH), nPage - 1);
+        si.nPage = m_editor.Call(SCI_GETWRAPMODE) != SC_WRAP_NONE ? (UINT)si.nMax + 1 : (UINT)nPage;
         si.nPos = (int)m_editor.Call(SCI_GETXOFFSET);
         SetSharedBar(pBar->m_hWnd, si);
     }
+}
+
+int CDoodleView::TextAreaWidth() const
+{
+    CRect rc;
+    m_editor.GetClientRect(&rc);
+    int nMargins = (int)m_editor.Call(SCI_GETMARGINLEFT) + (int)m_editor.Call(SCI_GETMARGINRIGHT);
+    const int nCount = (int)m_editor.Call(SCI_GETMARGINS);
+    for (int i = 0; i < nCount; ++i)
+        nMargins += (int)m_editor.Call(SCI_GETMARGINWIDTHN, (uptr_t)i);
+    return rc.Width() - nMargins;
 }
 
 void CDoodleView::OnPrepareDC(CDC* pDC, CPrintInfo* pInfo)
@@ -506,6 +522,8 @@ void CDoodleView::SetWordWrap(BOOL bOn)
     m_editor.SetWrapMode(n);
     m_editor.SetWrapVisualFlags(n);
     m_editor.SetWrapVisualFlagsLocation(1);
+    // Wrapped text has nowhere to scroll sideways, unwrapped text may have.
+    SyncSharedScrollBars();
 }
 
 void CDoodleView::SetWhitespace(BOOL bOn)
@@ -528,6 +546,8 @@ void CDoodleView::SetLineNumbers(BOOL bOn)
 {
     m_bLineNumbers = bOn;
     m_editor.SetLineNumberMargin(bOn ? 1 : 0, CMFCScintilla::LINENUMBER_MARGIN);
+    // The text's width beside the margins changed.
+    SyncSharedScrollBars();
 }
 
 void CDoodleView::SetCodeFolding(BOOL bOn)
@@ -559,6 +579,14 @@ void CDoodleView::SetBlockSelect(BOOL bOn)
     m_editor.SetBlockSelect(bOn);
 }
 
+void CDoodleView::SetMatchBracket(BOOL bOn)
+{
+    if (bOn)
+        m_editor.HighlightBraces();
+    else
+        m_editor.ClearBraceHighlight();
+}
+
 void CDoodleView::SetSetting2900(int nValue)
 {
     m_editor.SendSetting2900(nValue);
@@ -569,6 +597,8 @@ void CDoodleView::SetEditorFont(LPCSTR lpszFace, int nSize, BOOL bBold, BOOL bIt
     m_editor.SetFont(lpszFace, nSize, bBold, bItalic);
     if (m_bLineNumbers)
         m_editor.SetLineNumberMargin(1, CMFCScintilla::LINENUMBER_MARGIN);
+    // Another size fits another number of lines on a page.
+    SyncSharedScrollBars();
 }
 
 void CDoodleView::SetEditingValues(int nTabGuides, int nUseTabs, int nTabWidth, COLORREF clrCaretLine, int nAlpha)
@@ -832,8 +862,11 @@ bool CDoodleView::IsMacroCommand(UINT nID)
 {
     // What the component would record of these is a place in the recorded
     // text (a comment marker put in at a position, a selection made there)
-    // or nothing at all (bookmarks, replacements, the clipboard's append).
+    // or nothing at all (bookmarks, replacements, the clipboard's append),
+    // or a step for each line of a selection (the case changes).
     switch (nID) {
+    case ID_EDIT_UPPER_CASE:
+    case ID_EDIT_LOWER_CASE:
     case ID_EDIT_COMMENT:
     case ID_EDIT_UNCOMMENT:
     case ID_EDIT_INDENT_RIGHT:
@@ -960,9 +993,11 @@ void CDoodleView::OnEditorNotify(const SCNotification* pNotify)
         break;
     }
     case SCN_ZOOM:
-        // Zooming (Ctrl and the wheel) changes the numbers' size as well.
+        // Zooming (Ctrl and the wheel) changes the numbers' size as well,
+        // and how many lines a splitter's bar has on a page.
         if (m_bLineNumbers)
             m_editor.SetLineNumberMargin(1, CMFCScintilla::LINENUMBER_MARGIN);
+        SyncSharedScrollBars();
         break;
     case SCN_MACRORECORD:
         // The caret move of the indentation is no step: it names a place in

@@ -246,6 +246,73 @@ TEST_F(TextCommandsTest, IndentOfABlockMovesItsLinesAndKeepsItsText)
     }
 }
 
+// Cut Line with a block selected (Block Select Mode, or Alt and the mouse)
+// cuts the lines the block spans, as with any other selection, not only the
+// block's text; the clipboard holds the lines and one Undo brings them back.
+TEST_F(TextCommandsTest, CutLineOfABlockCutsItsLines)
+{
+    const char kBefore[] = "abc\r\n  def\r\nghi\r\nlast";
+    CDoodleView* pView = NewView(kBefore);
+    ASSERT_NE(pView, nullptr);
+    CMFCScintilla& ed = pView->GetEditor();
+    // Columns 1 to 2 of the first three lines, made from the bottom up.
+    ed.Call(SCI_SETRECTANGULARSELECTIONANCHOR, (uptr_t)ed.PositionFromLine(2) + 2);
+    ed.Call(SCI_SETRECTANGULARSELECTIONCARET, (uptr_t)ed.PositionFromLine(0) + 1);
+    ASSERT_TRUE(ed.Call(SCI_SELECTIONISRECTANGLE));
+    Command(ID_EDIT_CUT_LINE);
+    EXPECT_EQ(Show(ed), "|last");
+    ed.SetSel(ed.GetLength(), ed.GetLength());
+    Command(ID_EDIT_PASTE);
+    EXPECT_EQ(EditorText(ed), "lastabc\r\n  def\r\nghi\r\n");
+    Command(ID_EDIT_UNDO);
+    Command(ID_EDIT_UNDO);
+    EXPECT_EQ(EditorText(ed), kBefore);
+    CloseDiscarding(pView);
+}
+
+// Upper Case and Lower Case over several lines keep the bookmarks of the
+// lines (the component's own command took the lines out and put them back,
+// and every bookmark inside the selection was lost, also after Undo); the
+// selection stays over the text in its direction, one Undo takes the change
+// back and Redo makes it again.
+TEST_F(TextCommandsTest, CaseChangesOfSeveralLinesKeepTheirBookmarks)
+{
+    struct CaseCase {
+        const char* name;
+        UINT id;
+        const char* before;
+        const char* after;
+    };
+    const CaseCase cases[] = {
+        // The ligature "fi" (three bytes) becomes "FI" (two).
+        {"Upper", ID_EDIT_UPPER_CASE, "o^ne\r\n\xef\xac\x81x\r\n\xd0\xb4\xd0\xb0\r\nfour\r\nfi|ve",
+         "o^NE\r\nFIX\r\n\xd0\x94\xd0\x90\r\nFOUR\r\nFI|ve"},
+        {"LowerBackwards", ID_EDIT_LOWER_CASE, "|ONE\r\nTWO\r\n\xd0\x94\xd0\x90\r\nFOUR\r\nFIVE^",
+         "|one\r\ntwo\r\n\xd0\xb4\xd0\xb0\r\nfour\r\nfive^"},
+    };
+    for (const CaseCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDoodleView* pView = NewView(c.before);
+        ASSERT_NE(pView, nullptr);
+        CMFCScintilla& ed = pView->GetEditor();
+        for (int line : {1, 2, 3})
+            ed.Call(SCI_MARKERADD, (uptr_t)line, CMFCScintilla::BOOKMARK_MARKER);
+        const std::string text = EditorText(ed);
+        Command(c.id);
+        EXPECT_EQ(Show(ed), c.after);
+        EXPECT_EQ(Bookmarks(ed), std::vector<int>({1, 2, 3}));
+        Command(ID_EDIT_UNDO);
+        EXPECT_EQ(EditorText(ed), text);
+        EXPECT_FALSE(ed.CanUndo()) << "one step";
+        EXPECT_EQ(ed.GetCurrentLine(), 0) << "Undo shows the top of the change";
+        EXPECT_EQ(Bookmarks(ed), std::vector<int>({1, 2, 3}));
+        Command(ID_EDIT_REDO);
+        EXPECT_EQ(EditorText(ed), Parse(c.after).text);
+        EXPECT_EQ(Bookmarks(ed), std::vector<int>({1, 2, 3}));
+        CloseDiscarding(pView);
+    }
+}
+
 // A read-only document refuses every change; the commands that would have
 // made one leave its text, caret and selection as they were.
 TEST_F(TextCommandsTest, CommandsOnAReadOnlyDocumentLeaveTheSelection)
@@ -341,14 +408,26 @@ TEST_F(TextCommandsTest, InsertDateTimeAndFileName)
     PumpMessages();
     // The title now carries the modified mark; the inserted name does not.
     ASSERT_EQ(std::string(pDoc->GetTitle()), "notes.txt*");
+    // The caret ends after what was put in: typing goes on behind it.
     Command(ID_EDIT_INSERT_FILENAME);
-    EXPECT_EQ(EditorText(ed), "x!notes.txt");
+    EXPECT_EQ(Show(ed), "x!notes.txt|");
+    Type(ed, ";");
+    EXPECT_EQ(EditorText(ed), "x!notes.txt;");
 
     char date[1024] = "", time[1024] = "";
     ASSERT_GT(GetDateFormatA(LOCALE_SYSTEM_DEFAULT, LOCALE_NOUSEROVERRIDE, NULL, NULL, date, sizeof(date)), 0);
     ed.ReplaceAllText("");
     Command(ID_EDIT_INSERT_DATE);
     EXPECT_EQ(EditorText(ed), date);
+    EXPECT_EQ(ed.GetCurrentPos(), ed.GetLength());
+    // Inside a line, a second insertion follows the first.
+    ed.ReplaceAllText("<>");
+    ed.SetSel(1, 1);
+    Command(ID_EDIT_INSERT_FILENAME);
+    Command(ID_EDIT_INSERT_FILENAME);
+    EXPECT_EQ(Show(ed), "<notes.txtnotes.txt|>");
+    Command(ID_EDIT_UNDO);
+    EXPECT_EQ(EditorText(ed), "<notes.txt>") << "one undo step each";
     ed.ReplaceAllText("");
     ASSERT_GT(GetTimeFormatA(LOCALE_SYSTEM_DEFAULT, LOCALE_NOUSEROVERRIDE, NULL, NULL, time, sizeof(time)), 0);
     Command(ID_EDIT_INSERT_TIME);

@@ -8,6 +8,7 @@
 #include "fx/codepage.h"
 #include "resource.h"
 
+#include <functional>
 #include <set>
 
 using namespace tdtest;
@@ -512,6 +513,119 @@ TEST_F(TextDocTest, SplitterScrollBarsFollowAndScrollTheirPane)
     pTop->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_LINEDOWN, 0), (LPARAM)pTopBar->m_hWnd);
     PumpMessages();
     EXPECT_EQ(43, (int)pTop->GetEditor().Call(SCI_GETFIRSTVISIBLELINE));
+}
+
+// The splitter's horizontal bar works as the editing window's own: its page
+// is the text's width beside the margins, so the thumb reaches as far as the
+// text scrolls; with word wrap on there is nothing to scroll sideways, and
+// dragging the bar's thumb leaves the wrapped text where it is (it pushed it
+// out of the panes).
+TEST_F(TextDocTest, SplitterHorizontalBarScrollsAsTheEditorsOwn)
+{
+    std::string path = m_temp.Path("wide.txt");
+    WriteBytes(path, "short\n" + std::string(400, 'x') + " end\n");
+    CDoodleDoc* pDoc = Open(path);
+    ASSERT_NE(pDoc, nullptr);
+    CDoodleFrame* pFrame = FrameOf(pDoc);
+    ASSERT_NE(pFrame, nullptr);
+    CSplitterWnd* pSplit = SplitInTwo(pDoc);
+    ASSERT_NE(pSplit, nullptr);
+    CDoodleView* pTop = dynamic_cast<CDoodleView*>(pSplit->GetPane(0, 0));
+    ASSERT_NE(pTop, nullptr);
+    CMFCScintilla& ed = pTop->GetEditor();
+    CScrollBar* pBar = pTop->GetScrollBarCtrl(SB_HORZ);
+    ASSERT_NE(pBar, nullptr);
+    auto barInfo = [&] {
+        SCROLLINFO si = {};
+        si.cbSize = sizeof(si);
+        si.fMask = SIF_ALL;
+        ::GetScrollInfo(pBar->m_hWnd, SB_CTL, &si);
+        return si;
+    };
+    auto drag = [&](int nPos) {
+        SCROLLINFO si = {};
+        si.cbSize = sizeof(si);
+        si.fMask = SIF_POS | SIF_TRACKPOS;
+        si.nPos = si.nTrackPos = nPos;
+        ::SetScrollInfo(pBar->m_hWnd, SB_CTL, &si, FALSE);
+        pTop->SendMessage(WM_HSCROLL, MAKEWPARAM(SB_THUMBTRACK, nPos), (LPARAM)pBar->m_hWnd);
+        PumpMessages();
+    };
+    pFrame->SetWordWrap(FALSE);
+    pFrame->SetLineNumbers(TRUE);
+    PumpMessages();
+    CRect rc;
+    ed.GetClientRect(&rc);
+    // The margins and the blank strips at the text's two sides.
+    int nMargins = (int)(ed.Call(SCI_GETMARGINLEFT) + ed.Call(SCI_GETMARGINRIGHT));
+    for (int i = 0; i < (int)ed.Call(SCI_GETMARGINS); ++i)
+        nMargins += (int)ed.Call(SCI_GETMARGINWIDTHN, (uptr_t)i);
+    ASSERT_GT(nMargins, 36);
+    SCROLLINFO si = barInfo();
+    EXPECT_EQ((int)si.nPage, rc.Width() - nMargins) << "the text's width";
+    const int nLast = si.nMax - (int)si.nPage + 1;
+    drag(nLast);
+    EXPECT_EQ((int)ed.Call(SCI_GETXOFFSET), nLast);
+    drag(0);
+    EXPECT_EQ((int)ed.Call(SCI_GETXOFFSET), 0);
+
+    pFrame->SetWordWrap(TRUE);
+    PumpMessages();
+    si = barInfo();
+    EXPECT_GT((int)si.nPage, si.nMax) << "nothing to scroll: " << si.nPage << " of " << si.nMax;
+    EXPECT_FALSE(pBar->IsWindowEnabled());
+    drag(300);
+    EXPECT_EQ((int)ed.Call(SCI_GETXOFFSET), 0) << "the wrapped text stays in the pane";
+    pFrame->SetWordWrap(FALSE);
+    pFrame->SetLineNumbers(FALSE);
+}
+
+// A pane zoomed (Ctrl and the wheel) or given another font size keeps its
+// splitter bar's page at the lines it shows: the bar's page stayed at the
+// lines of the old size, so its thumb could not reach the last lines after
+// zooming in, or went past the end after zooming out.
+TEST_F(TextDocTest, SplitterBarsFollowTheZoomAndTheFont)
+{
+    std::string text;
+    for (int i = 0; i < 300; ++i)
+        text += "line " + std::to_string(i) + "\n";
+    std::string path = m_temp.Path("long.txt");
+    WriteBytes(path, text);
+    CDoodleDoc* pDoc = Open(path);
+    ASSERT_NE(pDoc, nullptr);
+    CSplitterWnd* pSplit = SplitInTwo(pDoc);
+    ASSERT_NE(pSplit, nullptr);
+    CDoodleView* pTop = dynamic_cast<CDoodleView*>(pSplit->GetPane(0, 0));
+    ASSERT_NE(pTop, nullptr);
+    CMFCScintilla& ed = pTop->GetEditor();
+    CScrollBar* pBar = pTop->GetScrollBarCtrl(SB_VERT);
+    ASSERT_NE(pBar, nullptr);
+    auto page = [&] {
+        SCROLLINFO si = {};
+        si.cbSize = sizeof(si);
+        si.fMask = SIF_ALL;
+        ::GetScrollInfo(pBar->m_hWnd, SB_CTL, &si);
+        return (int)si.nPage;
+    };
+    const int nPlain = (int)ed.Call(SCI_LINESONSCREEN);
+    ASSERT_EQ(page(), nPlain);
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+    };
+    const Step steps[] = {
+        {"zoomed in", [&] { for (int i = 0; i < 6; ++i) ed.Call(SCI_ZOOMIN); }},
+        {"zoomed back", [&] { ed.Call(SCI_SETZOOM, 0); }},
+        {"larger font", [&] { FrameOf(pDoc)->SetViewFont("Courier New", 24, FALSE, FALSE); }},
+        {"font back", [&] { FrameOf(pDoc)->SetViewFont("Courier New", 10, FALSE, FALSE); }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.act();
+        PumpMessages();
+        EXPECT_EQ(page(), (int)ed.Call(SCI_LINESONSCREEN));
+    }
+    EXPECT_EQ(page(), nPlain);
 }
 
 // The shared bars are disabled while everything fits (their windows too,
