@@ -15,6 +15,7 @@ void LoadViewSettingsFromProfile(CViewSettings& s, int* pTabsActive);
 void LoadPrintSettingsFromProfile(CEditorSettings& e);
 // Uses the user locale's measurement system for the margins.
 void ApplyLocaleMargins(CEditorSettings& e, BOOL bMetric);
+// A stored backup folder that is empty or not a full path gives the default.
 void LoadBackupSettingsFromProfile(CEditorSettings& e);
 void LoadOutputSettingsFromProfile(CEditorSettings& e);
 void LoadEditSettingsFromProfile(CEditorSettings& e);
@@ -22,6 +23,11 @@ void LoadGeneralSettingsFromProfile(CEditorSettings& e);
 
 // Writes every section in the order the frame's close uses.
 void SaveSettingsToProfile(const CViewSettings& s, const CEditorSettings& e);
+
+// A folder named from a drive's root (C:\...) or a network share
+// (\\server\share...): anything else names a different folder each
+// time the current directory changes.
+BOOL IsFullFolderPath(LPCSTR lpszPath);
 
 // The defaults of a fresh profile (s.pszFontFace must be set as above).
 void SetDefaultViewSettings(CViewSettings& s);

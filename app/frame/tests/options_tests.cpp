@@ -460,6 +460,42 @@ TEST_F(OptionsTest, BackupsOffDeletesOnlyUnderTheOldRoot)
     EXPECT_TRUE(Exists(newRoot.Path() + "\\1\\1"));
 }
 
+// A folder typed without its drive would be made (and later emptied) in the
+// current directory, wherever that is: OK reports it and changes nothing.
+TEST_F(OptionsTest, ABackupFolderThatIsNoFullPathIsRefused)
+{
+    qmtest::TempDir root, current;
+    SetString("BackupSettings", "BackupFolder", root.Path());
+    Create();
+    char before[MAX_PATH] = "";
+    GetCurrentDirectoryA(MAX_PATH, before);
+    ASSERT_TRUE(SetCurrentDirectoryA(current.Path().c_str()));
+    qmtest::MessageBoxRecorder boxes;
+    bool bStillOpen = false;
+    std::string shown;
+    const bool bRan = RunSheet(ID_TOOLS_EDITOR_PROPERTIES, "Document Properties",
+                               {[&](HWND hSheet) {
+                                    HWND hPage = ShowPage(hSheet, PAGE_BACKUP);
+                                    SetItemText(hPage, IDC_BACKUP_FOLDER, "copies");
+                                    SendMessageA(hSheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
+                                    return true;
+                                },
+                                [&](HWND hSheet) {
+                                    bStillOpen = IsWindow(hSheet) && IsWindowVisible(hSheet);
+                                    shown = ItemText(CurrentPage(hSheet), IDC_BACKUP_FOLDER);
+                                    SendMessageA(hSheet, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
+                                    return true;
+                                }});
+    SetCurrentDirectoryA(before);
+    ASSERT_TRUE(bRan);
+    EXPECT_TRUE(bStillOpen);
+    EXPECT_EQ(shown, "copies") << "the typed folder stays for correcting";
+    ASSERT_EQ(boxes.Texts().size(), 1u);
+    EXPECT_NE(boxes.Texts()[0].find("full path"), std::string::npos) << boxes.Texts()[0];
+    EXPECT_EQ(std::string(frame->GetEditorSettings()->strBackupFolder), root.Path());
+    EXPECT_FALSE(Exists(current.Path() + "\\copies"));
+}
+
 TEST_F(OptionsTest, DictionaryPageListsTheFolder)
 {
     Create();

@@ -108,6 +108,35 @@ TEST_F(SettingsTest, TheBackupFolderDefaultsToBackupBesideTheProgram)
     EXPECT_EQ("D:\\Keep", std::string(editor.strBackupFolder));
 }
 
+// A stored folder that is not a full path would be found in the current
+// directory, which follows wherever the program was started from: the copies
+// (and what deleting them all removes) would land among the user's files.
+TEST_F(SettingsTest, ABackupFolderThatIsNoFullPathGivesTheDefault)
+{
+    SetString("", "QuillmatePath", "C:\\Programs\\Quillmate\\Qmate.exe");
+    const std::string kDefault = "C:\\Programs\\Quillmate\\backup";
+    const struct {
+        const char* stored;
+        std::string expected;
+    } table[] = {
+        {"backup", kDefault},
+        {".\\bak", kDefault},
+        {"..\\bak", kDefault},
+        {"C:bak", kDefault},
+        {"\\bak", kDefault},
+        {"\\\\", kDefault},
+        {"D:\\Keep", "D:\\Keep"},
+        {"d:/keep/copies", "d:/keep/copies"},
+        {"Z:\\", "Z:\\"},
+        {"\\\\server\\share\\bak", "\\\\server\\share\\bak"},
+    };
+    for (const auto& c : table) {
+        SetString("BackupSettings", "BackupFolder", c.stored);
+        LoadBackupSettingsFromProfile(editor);
+        EXPECT_EQ(c.expected, std::string(editor.strBackupFolder)) << "stored " << c.stored;
+    }
+}
+
 // A count of versions below one would have every document's copies deleted
 // when it opens, with backups still on: it is damage and keeps one copy. A
 // count above the options page's 99 deletes nothing and is kept.
