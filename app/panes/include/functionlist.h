@@ -28,9 +28,11 @@
 // each update the worker asks the interface thread to track the caret).
 //
 // Another document. AttachView with another editor or language drops what
-// a running scan of the one before would list; AttachView(NULL) empties the
-// list (a document without routines, hex, compare or preview, is active,
-// or the document went away).
+// a running scan of the one before would list; another text (not a second
+// view of the same one), or none, empties the list at once: the list
+// follows the new text when its scan ends. AttachView(NULL): a document
+// without routines (hex, compare or preview) is active, or the document
+// went away.
 //
 // Destroying the window stops the worker: the running scan ends at its next
 // step and the destruction waits for the worker, five seconds at most. What
@@ -160,6 +162,7 @@ private:
     HWND m_hSource;
     CMFCScintilla* m_pAttached; // the editor AttachView was last given
     HWND m_hAttached;
+    sptr_t m_pAttachedDocument = 0; // the attached editor's text (its component document)
     int m_nLanguageId;
     bool m_bRefreshArmed = false; // TIMER_REFRESH is set
     ULONGLONG m_nRefreshDue = 0;  // the scan waits until then (GetTickCount64)

@@ -364,8 +364,13 @@ void CFunctionList::AttachView(CMFCScintilla* pEditor, int nLanguageId)
 {
     HWND hEditor = pEditor != NULL ? pEditor->GetSafeHwnd() : NULL;
     const bool bOther = pEditor != m_pAttached || hEditor != m_hAttached || nLanguageId != m_nLanguageId;
+    // The text the editor shows: another pane of a split window shows the
+    // same one.
+    const sptr_t pDocument = hEditor != NULL ? pEditor->GetDocPointer() : 0;
+    const bool bOtherText = pDocument == 0 || pDocument != m_pAttachedDocument;
     m_pSource = m_pAttached = pEditor;
     m_hSource = m_hAttached = hEditor;
+    m_pAttachedDocument = pDocument;
     m_nLanguageId = nLanguageId;
     if (!bOther && pEditor != NULL)
         return;
@@ -379,7 +384,10 @@ void CFunctionList::AttachView(CMFCScintilla* pEditor, int nLanguageId)
     // What is waiting or being scanned belongs to the document before.
     state.nGeneration++;
     pDropped = std::move(state.pSnapshot);
-    if (pEditor == NULL) {
+    // Nothing of another text stays listed: its routines' places mean
+    // nothing in this one (the caret would select them, a double click go
+    // to their lines) until this one's scan lists its own.
+    if (bOtherText) {
         state.listed.Clear();
         state.bListedNotSupported = false;
         state.bListedKnown = true;

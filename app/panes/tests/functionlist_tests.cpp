@@ -429,12 +429,15 @@ TEST_F(FunctionListTest, AnEditorThatWentAwayIsLeftAlone)
     ASSERT_TRUE(other.Create(CMFCScintilla::kWindowClass, "Other", WS_CHILD, CRect(0, 0, 10, 10), &host, 2));
     list.AttachView(&other, 2);
     other.DestroyWindow();
+    const int nScans = list.GetScanCount();
     list.Refresh(1);
     // Longer than the refresh delay: the check is that nothing is scanned.
     PumpFor(200);
     list.SetCurSel(0);
     list.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, 0);
-    EXPECT_EQ((Names{"first", "second"}), Items());
+    EXPECT_EQ(nScans, list.GetScanCount());
+    // Nothing of the document before is listed for the other one.
+    EXPECT_EQ(Names{}, Items());
 }
 
 // A text that takes the worker a while.
@@ -617,6 +620,52 @@ TEST_F(FunctionListTest, AnotherDocumentDropsTheRunningScan)
     EXPECT_FALSE(bOldListed);
     EXPECT_EQ(1, list.GetScanCount());
     other.DestroyWindow();
+}
+
+// Another document attached: until its own scan has listed it, nothing of
+// the document before is shown, selected for its caret or gone to by a
+// double click (its routines' lines mean nothing in the other text). A
+// second view of the same document (a split window) keeps the list.
+TEST_F(FunctionListTest, AnotherDocumentListsNothingOfTheOneBefore)
+{
+    SetText(kSource);
+    ASSERT_TRUE(ScanShows({"first", "second"}));
+    const std::string text = kSource;
+
+    // The other pane of a split window: the same text.
+    CMFCScintilla split;
+    ASSERT_TRUE(split.Create(CMFCScintilla::kWindowClass, "Split", WS_CHILD | WS_VISIBLE, CRect(0, 400, 500, 480),
+                             &host, 3));
+    split.SetDocPointer(editor.GetDocPointer());
+    list.AttachView(&split, 2);
+    EXPECT_EQ((Names{"first", "second"}), Items());
+    split.GotoPos((Sci_Position)text.find("return b"));
+    list.TrackCaret(&split);
+    EXPECT_EQ(1, list.GetCurSel());
+
+    // Another document, whose scan has not run yet.
+    CMFCScintilla other;
+    ASSERT_TRUE(other.Create(CMFCScintilla::kWindowClass, "Other", WS_CHILD | WS_VISIBLE, CRect(0, 0, 500, 400),
+                             &host, 2));
+    const std::string otherText = "\n\n\n\n\n\n\nvoid only(void)\n{\n}\n";
+    other.AddText(otherText.c_str(), (Sci_Position)otherText.size());
+    list.AttachView(&other, 2);
+    EXPECT_EQ(Names{}, Items());
+    EXPECT_TRUE(list.GetEntries().empty());
+    // Its caret stands where the first routine of the document before was.
+    const Sci_Position nCaret = (Sci_Position)text.find("return a");
+    other.GotoPos(nCaret);
+    list.TrackCaret(&other);
+    EXPECT_EQ(-1, list.GetCurSel());
+    // A double click where the old list stood leaves the caret alone.
+    list.SetCurSel(0);
+    list.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, 0);
+    EXPECT_EQ(nCaret, other.GetCurrentPos());
+    // Its own scan lists it.
+    list.Refresh(1);
+    ASSERT_TRUE(PumpUntil([&] { return !list.IsScanning() && Items() == Names{"only"}; }, 10000)) << Items().size();
+    other.DestroyWindow();
+    split.DestroyWindow();
 }
 
 // Destroying the window while a scan runs: the destruction waits for the
