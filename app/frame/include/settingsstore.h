@@ -11,6 +11,10 @@
 // Fills the view settings; s.pszFontFace must point to a buffer of
 // kFontFaceBufferSize bytes. Also reads "GenSettings"\"MDITabsActive" into
 // *pTabsActive when given.
+// The document font's sizes, in points, that a start reads back; any other
+// stored size is taken as damage.
+enum { kFontSizeMin = 1, kFontSizeMax = 400 };
+
 void LoadViewSettingsFromProfile(CViewSettings& s, int* pTabsActive);
 void LoadPrintSettingsFromProfile(CEditorSettings& e);
 // Uses the user locale's measurement system for the margins.

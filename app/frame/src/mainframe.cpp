@@ -1552,7 +1552,11 @@ void CMainFrame::OnFont()
     lf.lfItalic = m_settings.nItalic ? 1 : 0;
     // The face the editors really show (the configured one may be missing).
     lstrcpynA(lf.lfFaceName, FixedPitchFontFace(m_settings.pszFontFace), LF_FACESIZE);
-    CFontDialog dlg(&lf, CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT, NULL, this);
+    // Only the sizes a start reads back: the dialog refuses others where
+    // they are typed.
+    CFontDialog dlg(&lf, CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT | CF_LIMITSIZE, NULL, this);
+    dlg.m_cf.nSizeMin = kFontSizeMin;
+    dlg.m_cf.nSizeMax = kFontSizeMax;
     if (dlg.DoModal() != IDOK)
         return;
     lstrcpynA(m_settings.pszFontFace, dlg.GetFaceName(), kFontFaceBufferSize);

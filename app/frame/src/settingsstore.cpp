@@ -86,7 +86,7 @@ void LoadViewSettingsFromProfile(CViewSettings& s, int* pTabsActive)
     s.nLineEndings = ReadFlag(store, kView, "LineEndings", 0);
     s.nCaretLine = ReadFlag(store, kView, "CaretLine", 0);
     s.nLineNumbers = ReadFlag(store, kView, "LineNumbers", 0);
-    s.nFontSize = ReadInt(store, kView, "FontSize", 10, 1, 400);
+    s.nFontSize = ReadInt(store, kView, "FontSize", 10, kFontSizeMin, kFontSizeMax);
     s.nBold = ReadFlag(store, kView, "FontBold", 0);
     s.nItalic = ReadFlag(store, kView, "FontItalic", 0);
     s.nCodeFolding = ReadFlag(store, kView, "CodeFolding", 0);

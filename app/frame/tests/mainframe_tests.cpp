@@ -1728,6 +1728,69 @@ TEST_F(MainFrameTest, MissingFontFallsBackToAFixedPitchFaceTheFontDialogShows)
     EXPECT_STREQ(kMissing, frame->GetSettings()->pszFontFace) << "cancel keeps the setting";
 }
 
+// View > Font takes the sizes a start reads back (1 to 400 points): a
+// larger size typed into the dialog is refused there, where it was taken
+// and then lost at the next start, which read it as damage.
+TEST_F(MainFrameTest, TheFontDialogRefusesASizeTheSettingsCannotKeep)
+{
+    Create();
+    const int nBefore = frame->GetSettings()->nFontSize;
+    // A message box of this thread over the font dialog, if one shows.
+    auto otherDialog = [](HWND hFont) -> HWND {
+        struct Find {
+            HWND hFont, hFound;
+        } find = {hFont, NULL};
+        EnumThreadWindows(
+            GetCurrentThreadId(),
+            [](HWND h, LPARAM l) -> BOOL {
+                Find* f = reinterpret_cast<Find*>(l);
+                char cls[16] = "";
+                GetClassNameA(h, cls, sizeof(cls));
+                if (h != f->hFont && IsWindowVisible(h) && strcmp(cls, "#32770") == 0)
+                    f->hFound = h;
+                return f->hFound == NULL;
+            },
+            reinterpret_cast<LPARAM>(&find));
+        return find.hFound;
+    };
+    HWND hFont = NULL;
+    bool bRefused = false;
+    dlgtest::ModalScript script({
+        [&] { return (hFont = dlgtest::FindDialog("Font")) != NULL; },
+        [&] {
+            // Typed into the size box: no size of its list is chosen.
+            HWND hSize = GetDlgItem(hFont, cmb3);
+            SendMessageA(hSize, CB_SETCURSEL, (WPARAM)-1, 0);
+            SetWindowTextA(hSize, "500");
+            SendMessageA(hFont, WM_COMMAND, MAKEWPARAM(cmb3, CBN_EDITCHANGE), (LPARAM)hSize);
+            dlgtest::Click(hFont, IDOK);
+            return true;
+        },
+        [&] {
+            if (!IsWindow(hFont))
+                return true;
+            HWND hBox = otherDialog(hFont);
+            if (hBox == NULL)
+                return false;
+            bRefused = true;
+            dlgtest::Click(hBox, IDOK);
+            return true;
+        },
+        [&] {
+            if (!IsWindow(hFont))
+                return true;
+            if (otherDialog(hFont) != NULL)
+                return false;
+            dlgtest::Click(hFont, IDCANCEL);
+            return true;
+        },
+    });
+    Command(ID_VIEW_FONT);
+    EXPECT_TRUE(script.Finished());
+    EXPECT_TRUE(bRefused) << "the dialog took 500 points";
+    EXPECT_EQ(nBefore, frame->GetSettings()->nFontSize) << "font size now " << frame->GetSettings()->nFontSize;
+}
+
 // The first tool of a new installation, the command prompt, ends by itself
 // when run captured: nothing waits for Stop.
 TEST_F(MainFrameTest, CapturedCommandPromptEndsWithoutStop)
