@@ -1615,15 +1615,9 @@ TEST(FloatingFrame, AFloatedGroupKeepsItsSelectedTab)
 
 
 // Two panes tabbed together, floated by their caption, then docked at the
-// right edge by dragging the floating frame onto its guide: a double click
-// on their caption floats them again, visible in one frame (their old
-// floating place went with the frame's old splitter; they had vanished into
-// it).
-TEST(PaneDrag, AFrameDockedByAGuideFloatsAgainByADoubleClick)
+// right edge by dragging the floating frame onto its guide.
+void TabsFloatedThenDockedByTheRightGuide(GuideFrame& f)
 {
-    GuideFrame f(1);
-    if (!f.drag->m_pfnSetLayeredWindowAttributes)
-        GTEST_SKIP() << "platform limit: no layered windows";
     f.manager.AttachPane(f.p2, f.p1);
     f.Settle();
     POINT from = f.CaptionOf(f.p2);
@@ -1637,6 +1631,17 @@ TEST(PaneDrag, AFrameDockedByAGuideFloatsAgainByADoubleClick)
     ASSERT_TRUE(f.Drag(from, {{from.x + 10, from.y + 10}, Mid(f.ClientScreen()), Mid(right)}));
     f.Settle();
     ASSERT_EQ(dockRightOf, f.manager.GetPaneDirection(f.p2)) << f.Tree();
+}
+
+// A double click on their caption floats them again, visible in one frame
+// (their old floating place went with the frame's old splitter; they had
+// vanished into it).
+TEST(PaneDrag, AFrameDockedByAGuideFloatsAgainByADoubleClick)
+{
+    GuideFrame f(1);
+    if (!f.drag->m_pfnSetLayeredWindowAttributes)
+        GTEST_SKIP() << "platform limit: no layered windows";
+    ASSERT_NO_FATAL_FAILURE(TabsFloatedThenDockedByTheRightGuide(f));
     RECT docked = f.ScreenRect(f.ContainerOf(f.p2));
 
     qmtest::DoubleClickAt(f.CaptionOf(f.p2));
@@ -1651,5 +1656,34 @@ TEST(PaneDrag, AFrameDockedByAGuideFloatsAgainByADoubleClick)
     RECT rc;
     ::GetWindowRect(pAgain->GetSafeHwnd(), &rc);
     EXPECT_TRUE(::IntersectRect(&rc, &rc, &docked)) << "it floats where it was docked";
+}
+
+// The layout saved then is read back at the next start (the frame's old
+// splitter, hanging nowhere, had made the saved layout unreadable, and the
+// panes came back where the program first puts them).
+TEST(PaneDrag, AFrameDockedByAGuideIsReadBackAfterARestart)
+{
+    qxtest::RegistryApp app;
+    std::string saved;
+    {
+        GuideFrame f(1);
+        if (!f.drag->m_pfnSetLayeredWindowAttributes)
+            GTEST_SKIP() << "platform limit: no layered windows";
+        ASSERT_NO_FATAL_FAILURE(TabsFloatedThenDockedByTheRightGuide(f));
+        saved = f.Tree();
+        DockingLayoutStore layout(&f.manager);
+        f.manager.GetLayout(&layout);
+        layout.SaveToRegistry("NormalLayout");
+    }
+    DragFrame f;
+    DockingLayoutStore layout(&f.manager);
+    ASSERT_TRUE(layout.LoadFromRegistry("NormalLayout"));
+    f.manager.SetLayout(&layout);
+    f.Settle();
+    // The emptied frame is not kept.
+    EXPECT_EQ(saved.substr(0, saved.find(" F(")), f.Tree());
+    CQXPDockingPane* p2 = f.manager.FindPane(2);
+    ASSERT_NE(nullptr, p2);
+    EXPECT_EQ(dockRightOf, f.manager.GetPaneDirection(p2)) << f.Tree();
 }
 } // namespace
