@@ -190,6 +190,13 @@ void CQXPDockingPaneManager::ToggleDockingGroup(CPaneBase* pObject, BOOL bSetFoc
         CQXPDockingPaneTabbedContainer* pTab = dynamic_cast<CQXPDockingPaneTabbedContainer*>(pHolder);
         if (!pTab || !pTab->GetContainer() || pTab->IsHidden())
             return NULL;
+        // It must also still hang in the frame or in a floating frame: a
+        // floating frame's panes docked by a drag leave their old splitter
+        // and its emptied containers out of every window, and panes moved
+        // there would vanish.
+        CPaneBase* pRoot = pTab->GetRoot();
+        if (pRoot != m_pLayout->GetTopContainer() && !FloatingFrameOf(pTab))
+            return NULL;
         return pHolder;
     };
     PaneObjectList list;

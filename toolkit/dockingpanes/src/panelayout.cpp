@@ -247,6 +247,23 @@ void DockingLayoutStore::CopyFrom(const DockingLayoutStore* pSource)
 
 void DockingLayoutStore::DropEmptyContainers()
 {
+    // A splitter that hangs nowhere and holds no pane is left over from a
+    // move (the panes of a floating frame docked by a drag leave the frame's
+    // old splitter behind): the places in it are gone, so no pane keeps them
+    // and they go below with the rest of it (a saved layout carrying them
+    // could not be read back).
+    for (CPaneBase* p : m_lstObjects) {
+        if (p->GetType() != paneTypeSplitterContainer || p == m_pTopContainer || p->GetContainer())
+            continue;
+        PaneObjectList panes;
+        p->FindPane(paneTypeDockingPane, panes);
+        if (!panes.empty())
+            continue;
+        for (DockingPaneRecord& r : m_lstRecords)
+            for (CPaneBase** ppHolder : {&r.pFloatingHolder, &r.pDockingHolder, &r.pLastHolder})
+                if (*ppHolder && p->ContainsPane(*ppHolder))
+                    *ppHolder = NULL;
+    }
     std::set<CPaneBase*> inUse;
     for (const DockingPaneRecord& r : m_lstRecords) {
         if (r.pPane->GetContainer())

@@ -1613,4 +1613,77 @@ TEST(FloatingFrame, AFloatedGroupKeepsItsSelectedTab)
     EXPECT_EQ("F(S-[T{1,2*,3}])", Describe(pFrame));
 }
 
+
+// Two panes tabbed together, floated by their caption, then docked at the
+// right edge by dragging the floating frame onto its guide.
+void TabsFloatedThenDockedByTheRightGuide(GuideFrame& f)
+{
+    f.manager.AttachPane(f.p2, f.p1);
+    f.Settle();
+    POINT from = f.CaptionOf(f.p2);
+    ASSERT_TRUE(f.Drag(from, {{from.x + 30, from.y - 30}, Mid(f.ClientScreen())}));
+    f.Settle();
+    CQXPDockingPaneMiniWnd* pFrame = f.FrameOf(f.p2);
+    ASSERT_NE(nullptr, pFrame) << f.Tree();
+    RECT top = f.ScreenRect(f.manager.GetLayout()->GetTopContainer());
+    RECT right = DockingGuides::OuterRect(top, guideRight, 1);
+    from = f.FrameCaption(pFrame);
+    ASSERT_TRUE(f.Drag(from, {{from.x + 10, from.y + 10}, Mid(f.ClientScreen()), Mid(right)}));
+    f.Settle();
+    ASSERT_EQ(dockRightOf, f.manager.GetPaneDirection(f.p2)) << f.Tree();
+}
+
+// A double click on their caption floats them again, visible in one frame
+// (their old floating place went with the frame's old splitter; they had
+// vanished into it).
+TEST(PaneDrag, AFrameDockedByAGuideFloatsAgainByADoubleClick)
+{
+    GuideFrame f(1);
+    if (!f.drag->m_pfnSetLayeredWindowAttributes)
+        GTEST_SKIP() << "platform limit: no layered windows";
+    ASSERT_NO_FATAL_FAILURE(TabsFloatedThenDockedByTheRightGuide(f));
+    RECT docked = f.ScreenRect(f.ContainerOf(f.p2));
+
+    qmtest::DoubleClickAt(f.CaptionOf(f.p2));
+    qmtest::PumpUntilInputHandled();
+    f.Settle();
+    CQXPDockingPaneMiniWnd* pAgain = f.FrameOf(f.p2);
+    ASSERT_NE(nullptr, pAgain) << f.Tree();
+    EXPECT_EQ(pAgain, f.FrameOf(f.p1)) << f.Tree();
+    EXPECT_EQ(f.ContainerOf(f.p1), f.ContainerOf(f.p2)) << f.Tree();
+    EXPECT_TRUE(::IsWindowVisible(pAgain->GetSafeHwnd()));
+    EXPECT_TRUE(::IsWindowVisible(f.p2->GetChild())) << "the selected pane shows";
+    RECT rc;
+    ::GetWindowRect(pAgain->GetSafeHwnd(), &rc);
+    EXPECT_TRUE(::IntersectRect(&rc, &rc, &docked)) << "it floats where it was docked";
+}
+
+// The layout saved then is read back at the next start (the frame's old
+// splitter, hanging nowhere, had made the saved layout unreadable, and the
+// panes came back where the program first puts them).
+TEST(PaneDrag, AFrameDockedByAGuideIsReadBackAfterARestart)
+{
+    qxtest::RegistryApp app;
+    std::string saved;
+    {
+        GuideFrame f(1);
+        if (!f.drag->m_pfnSetLayeredWindowAttributes)
+            GTEST_SKIP() << "platform limit: no layered windows";
+        ASSERT_NO_FATAL_FAILURE(TabsFloatedThenDockedByTheRightGuide(f));
+        saved = f.Tree();
+        DockingLayoutStore layout(&f.manager);
+        f.manager.GetLayout(&layout);
+        layout.SaveToRegistry("NormalLayout");
+    }
+    DragFrame f;
+    DockingLayoutStore layout(&f.manager);
+    ASSERT_TRUE(layout.LoadFromRegistry("NormalLayout"));
+    f.manager.SetLayout(&layout);
+    f.Settle();
+    // The emptied frame is not kept.
+    EXPECT_EQ(saved.substr(0, saved.find(" F(")), f.Tree());
+    CQXPDockingPane* p2 = f.manager.FindPane(2);
+    ASSERT_NE(nullptr, p2);
+    EXPECT_EQ(dockRightOf, f.manager.GetPaneDirection(p2)) << f.Tree();
+}
 } // namespace
