@@ -176,37 +176,30 @@ CTidyResult RunTidyOnce(int nCommand, const std::string& text, LPCSTR lpszOption
         result.report = messages;
         if (!result.replaced)
             result.report += "Tidy gave no text back: the document was left as it was.\n";
-        // Tidy's XML printer drops the blank between an element's end and
-        // the text after it ("<b>bold</b> world" gives "boldworld"): such
-        // output would change the text itself, so the document stays.
-        std::string where;
-        if (result.replaced && nCommand == TIDY_XML_PRETTY && JoinsWords(text, result.output, where)) {
+        // Output that would change the text itself leaves the document as
+        // it was, the reason said.
+        auto refuse = [&](const std::string& why) {
             result.replaced = false;
             result.output.clear();
-            result.report += "XML Pretty Print would take out the blank between " + where +
-                             " (HTML Tidy joins an element's end to the text after it): the document was left "
-                             "as it was.\n";
-        }
-        // Tidy knows no entity but HTML's: it writes a reference to one the
-        // document declares as the text of the reference, which would
-        // change the document's meaning.
-        std::string reference;
-        if (result.replaced && nCommand == TIDY_XML_PRETTY && EscapesEntityReference(text, result.output, reference)) {
-            result.replaced = false;
-            result.output.clear();
-            result.report += "XML Pretty Print would write the entity reference " + reference +
-                             " as plain text (HTML Tidy does not read the entities a document declares): the "
-                             "document was left as it was.\n";
-        }
-        // Blanks are part of the text of an element marked
-        // xml:space="preserve" (an SVG text, a resource string).
-        std::string element;
-        if (result.replaced && nCommand == TIDY_XML_PRETTY && ChangesPreservedText(text, result.output, element)) {
-            result.replaced = false;
-            result.output.clear();
-            result.report += "XML Pretty Print would change the blanks inside " + element +
-                             ", which is marked xml:space=\"preserve\" (HTML Tidy breaks lines there too): the "
-                             "document was left as it was.\n";
+            result.report += "XML Pretty Print would " + why + ": the document was left as it was.\n";
+        };
+        std::string what;
+        if (result.replaced && nCommand == TIDY_XML_PRETTY) {
+            // Tidy's XML printer drops the blank between an element's end
+            // and the text after it ("<b>bold</b> world" gives "boldworld").
+            if (JoinsWords(text, result.output, what))
+                refuse("take out the blank between " + what +
+                       " (HTML Tidy joins an element's end to the text after it)");
+            // Tidy knows no entity but HTML's: it writes a reference to one
+            // the document declares as the text of the reference.
+            else if (EscapesEntityReference(text, result.output, what))
+                refuse("write the entity reference " + what +
+                       " as plain text (HTML Tidy does not read the entities a document declares)");
+            // Blanks are part of the text of an element marked
+            // xml:space="preserve" (an SVG text, a resource string).
+            else if (ChangesPreservedText(text, result.output, what))
+                refuse("change the blanks inside " + what +
+                       ", which is marked xml:space=\"preserve\" (HTML Tidy breaks lines there too)");
         }
     }
     tidyBufFree(&output);

@@ -242,6 +242,21 @@ CSplitterWnd* SplitInTwo(CDoodleDoc* pDoc)
     return pFrame->GetSplitter().GetRowCount() == 2 ? &pFrame->GetSplitter() : NULL;
 }
 
+CDoodleView* SplitTopPane(CDoodleDoc* pDoc)
+{
+    CSplitterWnd* pSplit = SplitInTwo(pDoc);
+    return pSplit != NULL ? dynamic_cast<CDoodleView*>(pSplit->GetPane(0, 0)) : NULL;
+}
+
+SCROLLINFO ScrollBarInfo(CScrollBar* pBar)
+{
+    SCROLLINFO si = {};
+    si.cbSize = sizeof(si);
+    si.fMask = SIF_ALL;
+    ::GetScrollInfo(pBar->m_hWnd, SB_CTL, &si);
+    return si;
+}
+
 void Type(CMFCScintilla& editor, const std::string& text)
 {
     for (char ch : text) {

@@ -127,6 +127,11 @@ CDoodleFrame* FrameOf(CDoodleDoc* pDoc);
 // The splitter of the document's frame, split into two rows; NULL when the
 // document has no frame or the frame would not split.
 CSplitterWnd* SplitInTwo(CDoodleDoc* pDoc);
+// The upper pane's view of a document's window split in two; NULL when the
+// split failed.
+CDoodleView* SplitTopPane(CDoodleDoc* pDoc);
+// All a scroll-bar control says of itself.
+SCROLLINFO ScrollBarInfo(CScrollBar* pBar);
 // The name of the lexer the editing window uses ("" for none).
 std::string LexerName(CMFCScintilla& editor);
 // The visible common file dialog of this thread and its child that holds

@@ -528,20 +528,12 @@ TEST_F(TextDocTest, SplitterHorizontalBarScrollsAsTheEditorsOwn)
     ASSERT_NE(pDoc, nullptr);
     CDoodleFrame* pFrame = FrameOf(pDoc);
     ASSERT_NE(pFrame, nullptr);
-    CSplitterWnd* pSplit = SplitInTwo(pDoc);
-    ASSERT_NE(pSplit, nullptr);
-    CDoodleView* pTop = dynamic_cast<CDoodleView*>(pSplit->GetPane(0, 0));
+    CDoodleView* pTop = SplitTopPane(pDoc);
     ASSERT_NE(pTop, nullptr);
     CMFCScintilla& ed = pTop->GetEditor();
     CScrollBar* pBar = pTop->GetScrollBarCtrl(SB_HORZ);
     ASSERT_NE(pBar, nullptr);
-    auto barInfo = [&] {
-        SCROLLINFO si = {};
-        si.cbSize = sizeof(si);
-        si.fMask = SIF_ALL;
-        ::GetScrollInfo(pBar->m_hWnd, SB_CTL, &si);
-        return si;
-    };
+    auto barInfo = [&] { return ScrollBarInfo(pBar); };
     auto drag = [&](int nPos) {
         SCROLLINFO si = {};
         si.cbSize = sizeof(si);
@@ -593,20 +585,12 @@ TEST_F(TextDocTest, SplitterBarsFollowTheZoomAndTheFont)
     WriteBytes(path, text);
     CDoodleDoc* pDoc = Open(path);
     ASSERT_NE(pDoc, nullptr);
-    CSplitterWnd* pSplit = SplitInTwo(pDoc);
-    ASSERT_NE(pSplit, nullptr);
-    CDoodleView* pTop = dynamic_cast<CDoodleView*>(pSplit->GetPane(0, 0));
+    CDoodleView* pTop = SplitTopPane(pDoc);
     ASSERT_NE(pTop, nullptr);
     CMFCScintilla& ed = pTop->GetEditor();
     CScrollBar* pBar = pTop->GetScrollBarCtrl(SB_VERT);
     ASSERT_NE(pBar, nullptr);
-    auto page = [&] {
-        SCROLLINFO si = {};
-        si.cbSize = sizeof(si);
-        si.fMask = SIF_ALL;
-        ::GetScrollInfo(pBar->m_hWnd, SB_CTL, &si);
-        return (int)si.nPage;
-    };
+    auto page = [&] { return (int)ScrollBarInfo(pBar).nPage; };
     const int nPlain = (int)ed.Call(SCI_LINESONSCREEN);
     ASSERT_EQ(page(), nPlain);
     struct Step {
@@ -659,10 +643,7 @@ TEST_F(TextDocTest, SharedScrollBarsAreEnabledOnlyWhenThereIsSomewhereToScroll)
         return bUp && bDown;
     };
     auto lines = [&] {
-        SCROLLINFO si = {};
-        si.cbSize = sizeof(si);
-        si.fMask = SIF_ALL;
-        ::GetScrollInfo(pBar->m_hWnd, SB_CTL, &si);
+        const SCROLLINFO si = ScrollBarInfo(pBar);
         return si.nMax - si.nMin + 1;
     };
     // Disabled, window and all, before the document is first painted: its
