@@ -704,17 +704,23 @@ std::vector<std::pair<std::string, std::string>> PreservedTexts(const std::strin
         bEmpty = k > 0 && k < n && text[k - 1] == '/';
         return k < n ? k + 1 : n;
     };
-    std::vector<std::pair<std::string, std::string>> texts;
-    for (size_t i = 0; i < n;) {
-        if (text[i] != '<') {
-            ++i;
-            continue;
-        }
-        const size_t nOther = SkipOtherMarkup(text, i);
-        if (nOther != std::string::npos) {
+    // The start of the next tag from i on (comments, CDATA sections,
+    // processing instructions and declarations passed over), or n.
+    auto nextTag = [&](size_t i) {
+        while (i < n) {
+            if (text[i] != '<') {
+                ++i;
+                continue;
+            }
+            const size_t nOther = SkipOtherMarkup(text, i);
+            if (nOther == std::string::npos)
+                return i;
             i = nOther;
-            continue;
         }
+        return n;
+    };
+    std::vector<std::pair<std::string, std::string>> texts;
+    for (size_t i = nextTag(0); i < n; i = nextTag(i)) {
         std::string name;
         bool bEnd = false, bEmpty = false, bPreserve = false;
         const size_t nContent = readTag(i, name, bEnd, bEmpty, bPreserve);
@@ -724,16 +730,7 @@ std::vector<std::pair<std::string, std::string>> PreservedTexts(const std::strin
         // Its content, to the end tag that closes it.
         size_t nClose = n;
         int nDepth = bEmpty ? 0 : 1;
-        for (size_t k = nContent; k < n && nDepth > 0;) {
-            if (text[k] != '<') {
-                ++k;
-                continue;
-            }
-            const size_t nSkip = SkipOtherMarkup(text, k);
-            if (nSkip != std::string::npos) {
-                k = nSkip;
-                continue;
-            }
+        for (size_t k = nextTag(nContent); k < n && nDepth > 0; k = nextTag(k)) {
             std::string inner;
             bool bInnerEnd = false, bInnerEmpty = false, bInnerPreserve = false;
             const size_t nNext = readTag(k, inner, bInnerEnd, bInnerEmpty, bInnerPreserve);
