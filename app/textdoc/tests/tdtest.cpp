@@ -102,6 +102,16 @@ CDoodleDoc* TextDocTest::Open(const std::string& path, const CTextOpenOptions* p
     return dynamic_cast<CDoodleDoc*>(pDoc);
 }
 
+CDoodleDoc* TextDocTest::OpenNumberedLines(int n)
+{
+    std::string text;
+    for (int i = 0; i < n; ++i)
+        text += "line " + std::to_string(i) + "\n";
+    const std::string path = m_temp.Path("lines.txt");
+    coretest::WriteBytes(path, text);
+    return Open(path);
+}
+
 CDoodleDoc* TextDocTest::NewDocument()
 {
     CDocument* pDoc = m_pTemplate->OpenDocumentFile(NULL);

@@ -105,6 +105,8 @@ protected:
     CDoodleDoc* Open(const std::string& path, const CTextOpenOptions* pOptions = NULL);
     CDoodleDoc* NewDocument();
     int DocumentCount();
+    // Opens a file of n lines "line 0", "line 1" ... ending in LF.
+    CDoodleDoc* OpenNumberedLines(int n);
 
     // Loads the syntax configurations of the core's fixture set.
     void LoadLexers();

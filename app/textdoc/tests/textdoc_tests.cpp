@@ -464,12 +464,7 @@ TEST_F(TextDocTest, ViewSettingsReachEveryPaneOfASplitFrame)
 // pane's first line, and dragging its thumb scrolls that pane only.
 TEST_F(TextDocTest, SplitterScrollBarsFollowAndScrollTheirPane)
 {
-    std::string text;
-    for (int i = 0; i < 300; ++i)
-        text += "line " + std::to_string(i) + "\n";
-    std::string path = m_temp.Path("long.txt");
-    WriteBytes(path, text);
-    CDoodleDoc* pDoc = Open(path);
+    CDoodleDoc* pDoc = OpenNumberedLines(300);
     ASSERT_NE(pDoc, nullptr);
     CDoodleFrame* pFrame = FrameOf(pDoc);
     ASSERT_NE(pFrame, nullptr);
@@ -578,12 +573,7 @@ TEST_F(TextDocTest, SplitterHorizontalBarScrollsAsTheEditorsOwn)
 // zooming in, or went past the end after zooming out.
 TEST_F(TextDocTest, SplitterBarsFollowTheZoomAndTheFont)
 {
-    std::string text;
-    for (int i = 0; i < 300; ++i)
-        text += "line " + std::to_string(i) + "\n";
-    std::string path = m_temp.Path("long.txt");
-    WriteBytes(path, text);
-    CDoodleDoc* pDoc = Open(path);
+    CDoodleDoc* pDoc = OpenNumberedLines(300);
     ASSERT_NE(pDoc, nullptr);
     CDoodleView* pTop = SplitTopPane(pDoc);
     ASSERT_NE(pTop, nullptr);
