@@ -1,6 +1,7 @@
 // The main frame as the program builds it: real windows, real messages, the
 // profile read back from the registry.
 #include "frametest.h"
+#include <qmtest/qmatedriver.h>
 #include "customizetools.h"
 #include "mainframefixture.h"
 #include "dialogtest.h"
@@ -1840,6 +1841,60 @@ TEST_F(MainFrameTest, StopUserToolStopsAToolWritingIntoADocument)
     Command(ID_TOOLS_STOP_USER_TOOL);
     EXPECT_FALSE(pEditor->IsRunning()) << "the tool runs on after Stop User Tool";
     EXPECT_EQ(0, frame->m_bToolRunning);
+}
+
+// A tool that prints without pause into a new document leaves the editor
+// answering the keys: the Tools menu opens (Alt, T) and "Stop User Tool"
+// (S) ends the run. What arrived is the tool's output, whole and in order.
+TEST_F(MainFrameTest, StopUserToolIsReachedByTheMenuWhileAToolFloodsADocument)
+{
+    Create();
+    const std::string helper = RedirHelperPath();
+    ASSERT_NE(GetFileAttributesA(helper.c_str()), INVALID_FILE_ATTRIBUTES) << helper;
+    CToolRecord tool;
+    tool.strCommand = helper.c_str();
+    // The helper ends by itself after a minute, with "flood end": a window
+    // that takes no keys while it prints takes them only then.
+    tool.strArguments = "flood 60000";
+    tool.nOutputMode = 1;
+    ASSERT_TRUE(frame->RunTool(tool));
+    CDoodleDoc* pDoc = LastTextDocument();
+    ASSERT_NE(nullptr, pDoc);
+    CMFCScintilla* pEditor = pDoc->GetEditor();
+    ASSERT_NE(nullptr, pEditor);
+    auto text = [&] {
+        std::string s((size_t)pEditor->GetLength() + 1, '\0');
+        pEditor->GetText((Sci_Position)s.size(), &s[0]);
+        s.resize(s.size() - 1);
+        return s;
+    };
+    for (DWORD start = GetTickCount(); pEditor->GetLength() < 20000 && GetTickCount() - start < 60000;)
+        Pump(1);
+    ASSERT_TRUE(pEditor->IsRunning()) << "the tool ended by itself before the keys could be sent: the window's "
+                                         "thread took nothing but the tool's output while it printed";
+    ASSERT_TRUE(qmtest::BringToForeground(hFrame));
+    // The keys wait in the input in their order; should the menu stay open
+    // (nothing to stop any more), the Escapes close it.
+    qmtest::SendChord({VK_MENU});
+    qmtest::SendChord({'T'});
+    qmtest::SendChord({'S'});
+    qmtest::SendChord({VK_ESCAPE});
+    qmtest::SendChord({VK_ESCAPE});
+    for (DWORD start = GetTickCount(); pEditor->IsRunning() && GetTickCount() - start < 120000;)
+        Pump(1);
+    Pump();
+    EXPECT_FALSE(pEditor->IsRunning());
+    EXPECT_EQ(0, frame->m_bToolRunning);
+    const std::string shown = text();
+    EXPECT_EQ(shown.find("flood end"), std::string::npos)
+        << "the keys were taken only once the tool had ended by itself: Stop User Tool could not be reached";
+    // Nothing lost or out of order: the tool's lines from the first, the
+    // last one perhaps cut short by the stop.
+    std::string expected;
+    for (unsigned long i = 0; expected.size() < shown.size(); ++i)
+        expected += "flood line " + std::to_string(i) + " with some text to fill the pipe quickly\r\n";
+    EXPECT_GT(shown.size(), 20000u);
+    EXPECT_TRUE(shown == expected.substr(0, shown.size())) << "the output differs from what the tool wrote";
 }
 
 // A tool that still runs when the window it writes into is closed (the Tool

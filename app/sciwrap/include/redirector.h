@@ -106,6 +106,11 @@ protected:
     // read error (reported through OnError), 2 when a stop was requested.
     int ReadStdout();
 
+    // On the reader thread (from OnOutput): waits up to dwTimeout ms for
+    // hEvent. FALSE when the run is being stopped (at once) or the time ran
+    // out.
+    BOOL WaitUnlessStopped(HANDLE hEvent, DWORD dwTimeout);
+
 private:
     static DWORD WINAPI ReaderThread(LPVOID lpParameter);
     // Close, with or without the OnChildEnded report.

@@ -415,6 +415,11 @@ protected:
     afx_msg int OnCreate(LPCREATESTRUCTA lpCreateStruct);
     afx_msg void OnRButtonDown(UINT nFlags, CPoint point);
     void OnOutput(LPCSTR lpszOutput) override;
+    // A piece of a tool's output, sent by the reader thread: appended on
+    // the window's thread. Answers kGiveWay when the reader is to wait until
+    // this thread had its turn at input and painting.
+    afx_msg LRESULT OnToolOutputPiece(WPARAM wParam, LPARAM lParam);
+    afx_msg void OnTimer(UINT_PTR nIDEvent);
     // A run that could not start, or whose reading failed, says so in the
     // text, after "\r\nError message: " as the Tool Window does.
     void OnError(LPCSTR lpszError) override;
@@ -467,6 +472,22 @@ private:
     // nLength bytes, nLinesAdded lines more (or fewer) than before.
     void NotifyBatchModified(Sci_Position nPos, Sci_Position nLength, Sci_Position nLinesAdded);
     HWND ContextMenuTarget() const;
+
+    enum {
+        WM_QM_TOOLOUTPUT = WM_APP + 0x172,
+        // The timer that tells when the window's thread had its turn.
+        kOutputTurnTimer = 0x51A7,
+        kGiveWay = 2,
+        // A tool's output is taken without pause for this long (ms) before
+        // the window's thread gets its turn at input and painting...
+        kOutputStretch = 50,
+        // ...and the reader waits at most this long (ms) for that turn (a
+        // modal loop that dispatches no timers).
+        kOutputTurnWait = 250
+    };
+    HANDLE m_hOutputTurn;          // manual reset: set when the window's thread had its turn
+    DWORD m_dwOutputTurnAt;        // tick count of that turn (or of the run's start)
+    BOOL m_bOutputTurnPending;     // the turn's timer is set
 
     int m_nIndicator;
     BOOL m_bWorkerWindow; // made by CreateWorkerWindow: no ruler

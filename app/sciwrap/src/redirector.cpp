@@ -213,6 +213,16 @@ int CProcessRedirector::ReadStdout()
     }
 }
 
+BOOL CProcessRedirector::WaitUnlessStopped(HANDLE hEvent, DWORD dwTimeout)
+{
+    if (hEvent == NULL)
+        return FALSE;
+    if (m_hStopEvent == NULL)
+        return ::WaitForSingleObject(hEvent, dwTimeout) == WAIT_OBJECT_0;
+    HANDLE handles[2] = {m_hStopEvent, hEvent};
+    return ::WaitForMultipleObjects(2, handles, FALSE, dwTimeout) == WAIT_OBJECT_0 + 1;
+}
+
 void CToolOutputDecoder::Reset()
 {
     m_form = kUnknown;

@@ -20,6 +20,8 @@ IMPLEMENT_DYNAMIC(CMFCScintilla, CWnd)
 BEGIN_MESSAGE_MAP(CMFCScintilla, CWnd)
     ON_WM_CREATE()
     ON_WM_RBUTTONDOWN()
+    ON_WM_TIMER()
+    ON_MESSAGE(CMFCScintilla::WM_QM_TOOLOUTPUT, OnToolOutputPiece)
 END_MESSAGE_MAP()
 
 const char* const CMFCScintilla::kWindowClass = "Scintilla";
@@ -59,7 +61,7 @@ int CScintillaRulerHook::ScrollOffset(int nBar)
 
 // ---------------------------------------------------------------------------
 CMFCScintilla::CMFCScintilla()
-    : m_nIndicator(1), m_bWorkerWindow(FALSE), m_pfnDirect(NULL), m_ptrDirect(0), m_dwWindowThread(0), m_nSetting2900(0), m_bClosing(0),
+    : m_hOutputTurn(NULL), m_dwOutputTurnAt(0), m_bOutputTurnPending(FALSE), m_nIndicator(1), m_bWorkerWindow(FALSE), m_pfnDirect(NULL), m_ptrDirect(0), m_dwWindowThread(0), m_nSetting2900(0), m_bClosing(0),
       m_bSearchTooComplex(FALSE),
       m_bSearchPatternInvalid(FALSE),
       m_pCommandBudget(NULL),
@@ -74,6 +76,8 @@ CMFCScintilla::~CMFCScintilla()
     ::InterlockedExchange(&m_bClosing, 1);
     DropToolRunningFlag();
     CProcessRedirector::Close();
+    if (m_hOutputTurn != NULL)
+        ::CloseHandle(m_hOutputTurn);
     m_ruler.Detach();
 }
 
@@ -195,6 +199,9 @@ void CMFCScintilla::OnRButtonDown(UINT, CPoint point)
 
 BOOL CMFCScintilla::RunCommand(LPCSTR lpszCmdLine)
 {
+    if (m_hOutputTurn == NULL)
+        m_hOutputTurn = ::CreateEventA(NULL, TRUE, FALSE, NULL);
+    m_dwOutputTurnAt = ::GetTickCount();
     return Open(lpszCmdLine);
 }
 
@@ -202,8 +209,52 @@ void CMFCScintilla::OnOutput(LPCSTR lpszOutput)
 {
     if (m_bClosing || lpszOutput == NULL)
         return;
-    // On the reader thread: Call hands it to the window's thread.
-    AddText(lpszOutput, (Sci_Position)::strlen(lpszOutput));
+    HWND hWnd = m_hWnd;
+    if (::GetCurrentThreadId() == m_dwWindowThread || hWnd == NULL || !::IsWindow(hWnd)) {
+        AddText(lpszOutput, (Sci_Position)::strlen(lpszOutput));
+        return;
+    }
+    // On the reader thread: the piece is handed to the window's thread.
+    if (m_hOutputTurn != NULL)
+        ::ResetEvent(m_hOutputTurn);
+    if (::SendMessageA(hWnd, WM_QM_TOOLOUTPUT, 0, (LPARAM)lpszOutput) == kGiveWay)
+        WaitUnlessStopped(m_hOutputTurn, kOutputTurnWait);
+}
+
+LRESULT CMFCScintilla::OnToolOutputPiece(WPARAM, LPARAM lParam)
+{
+    LPCSTR lpszText = (LPCSTR)lParam;
+    if (lpszText != NULL && !m_bClosing)
+        AddText(lpszText, (Sci_Position)::strlen(lpszText));
+    // A tool that prints without pause sends its next piece as soon as this
+    // one is taken, and a sent message is handled ahead of input and
+    // painting: the window would neither paint nor answer the mouse and the
+    // keys (nor reach "Stop User Tool") until the tool ends. After a stretch
+    // of output the reader waits for a timer, which comes only once this
+    // thread has nothing else to do.
+    if (m_hOutputTurn == NULL)
+        return 0;
+    if (!m_bOutputTurnPending) {
+        if (::GetTickCount() - m_dwOutputTurnAt < (DWORD)kOutputStretch)
+            return 0;
+        if (!::SetTimer(m_hWnd, kOutputTurnTimer, USER_TIMER_MINIMUM, NULL))
+            return 0;
+        m_bOutputTurnPending = TRUE;
+    }
+    return kGiveWay;
+}
+
+void CMFCScintilla::OnTimer(UINT_PTR nIDEvent)
+{
+    if (nIDEvent != kOutputTurnTimer) {
+        CWnd::OnTimer(nIDEvent);
+        return;
+    }
+    ::KillTimer(m_hWnd, kOutputTurnTimer);
+    m_bOutputTurnPending = FALSE;
+    m_dwOutputTurnAt = ::GetTickCount();
+    if (m_hOutputTurn != NULL)
+        ::SetEvent(m_hOutputTurn);
 }
 
 void CMFCScintilla::OnError(LPCSTR lpszError)

@@ -3,7 +3,9 @@
 //   stderr      "out1" on standard output, "err1" on standard error, "out2"
 //   nothing     prints nothing
 //   bytes N     N bytes of 'x' without a line break
-//   flood       prints until its output pipe is closed
+//   flood [N]   prints until its output pipe is closed; with N, for at
+//               most N ms, then "flood end" (a test that cannot stop it
+//               still ends)
 //   stdin       reads standard input to its end, then prints "eof"
 //   sleep N     waits N ms, then prints "awake" (a tool that runs on)
 //   rawlf       "a" LF "b" LF in binary mode (no CR)
@@ -46,11 +48,14 @@ int main(int argc, char** argv)
         // Straight to the handle: the C runtime reports a closed pipe as a
         // successful write of nothing, and the loop would never end.
         HANDLE h = GetStdHandle(STD_OUTPUT_HANDLE);
+        const DWORD start = GetTickCount();
         char line[80];
         for (unsigned long i = 0;; ++i) {
-            int n = snprintf(line, sizeof(line), "flood line %lu with some text to fill the pipe quickly\r\n", i);
+            const bool last = n > 0 && GetTickCount() - start >= (DWORD)n;
+            int len = last ? snprintf(line, sizeof(line), "flood end\r\n")
+                           : snprintf(line, sizeof(line), "flood line %lu with some text to fill the pipe quickly\r\n", i);
             DWORD written = 0;
-            if (!WriteFile(h, line, (DWORD)n, &written, NULL) || written == 0)
+            if (!WriteFile(h, line, (DWORD)len, &written, NULL) || written == 0 || last)
                 break;
         }
     } else if (strcmp(mode, "rawlf") == 0) {
