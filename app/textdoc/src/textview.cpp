@@ -1017,6 +1017,8 @@ void CDoodleView::OnEditorNotify(const SCNotification* pNotify)
                 m_foldedLines.remove(nLine);
             else
                 m_foldedLines.push_back(nLine);
+            // The block's lines leave the pane's bar, or come back to it.
+            SyncSharedScrollBars();
         }
         break;
     }

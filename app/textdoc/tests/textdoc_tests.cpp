@@ -1856,6 +1856,43 @@ TEST_F(TextDocTest, FoldMarginClicksAndTurningFoldingOff)
         EXPECT_TRUE(ed.GetLineVisible(nLine)) << "line " << nLine << " stays hidden";
 }
 
+// A block folded by a click on the fold margin of a split window's pane
+// takes its lines out of that pane's splitter bar at once (the bar kept
+// them until the pane next scrolled, its thumb short of the end).
+TEST_F(TextDocTest, AFoldMarginClickInASplitPaneShortensItsBar)
+{
+    LoadLexers();
+    m_pFrame->m_settings.nCodeFolding = 1;
+    std::string text = "int f()\r\n{\r\n";
+    for (int i = 0; i < 200; ++i)
+        text += "    x += " + std::to_string(i) + ";\r\n";
+    text += "}\r\nint g() { return 2; }\r\n";
+    std::string path = m_temp.Path("fold.cpp");
+    WriteBytes(path, text);
+    CDoodleDoc* pDoc = Open(path);
+    ASSERT_NE(pDoc, nullptr);
+    CDoodleView* pTop = SplitTopPane(pDoc);
+    ASSERT_NE(pTop, nullptr);
+    CMFCScintilla& ed = pTop->GetEditor();
+    ed.Call(SCI_COLOURISE, 0, -1);
+    CScrollBar* pBar = pTop->GetScrollBarCtrl(SB_VERT);
+    ASSERT_NE(pBar, nullptr);
+    ASSERT_TRUE(ed.GetFoldLevel(1) & SC_FOLDLEVELHEADERFLAG);
+    const int nBefore = ScrollBarInfo(pBar).nMax;
+    SCNotification scn = {};
+    scn.nmhdr.hwndFrom = ed.GetSafeHwnd();
+    scn.nmhdr.idFrom = CDoodleView::IDC_EDITOR;
+    scn.nmhdr.code = SCN_MARGINCLICK;
+    scn.margin = CMFCScintilla::FOLD_MARGIN;
+    scn.position = ed.PositionFromLine(1);
+    pTop->SendMessage(WM_NOTIFY, CDoodleView::IDC_EDITOR, (LPARAM)&scn);
+    ASSERT_FALSE(ed.GetFoldExpanded(1));
+    const int nLines = (int)ed.Call(SCI_VISIBLEFROMDOCLINE, (uptr_t)ed.Call(SCI_GETLINECOUNT));
+    const int nOnScreen = std::max(1, (int)ed.Call(SCI_LINESONSCREEN));
+    EXPECT_LT(nLines, nBefore);
+    EXPECT_EQ(ScrollBarInfo(pBar).nMax, std::max(nLines - nOnScreen, 0) + nOnScreen - 1);
+}
+
 // View As chosen in one pane of a split window colours both panes alike:
 // they show one text in one language.
 TEST_F(TextDocTest, ViewAsInOnePaneColoursBothPanes)
