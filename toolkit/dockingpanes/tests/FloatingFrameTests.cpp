@@ -1618,6 +1618,8 @@ TEST(FloatingFrame, AFloatedGroupKeepsItsSelectedTab)
 // right edge by dragging the floating frame onto its guide.
 void TabsFloatedThenDockedByTheRightGuide(GuideFrame& f)
 {
+    // The guides are translucent windows: Windows and Wine both have them.
+    ASSERT_TRUE(f.drag->m_pfnSetLayeredWindowAttributes) << "no layered windows for the docking guides";
     f.manager.AttachPane(f.p2, f.p1);
     f.Settle();
     POINT from = f.CaptionOf(f.p2);
@@ -1639,8 +1641,6 @@ void TabsFloatedThenDockedByTheRightGuide(GuideFrame& f)
 TEST(PaneDrag, AFrameDockedByAGuideFloatsAgainByADoubleClick)
 {
     GuideFrame f(1);
-    if (!f.drag->m_pfnSetLayeredWindowAttributes)
-        GTEST_SKIP() << "platform limit: no layered windows";
     ASSERT_NO_FATAL_FAILURE(TabsFloatedThenDockedByTheRightGuide(f));
     RECT docked = f.ScreenRect(f.ContainerOf(f.p2));
 
@@ -1667,8 +1667,6 @@ TEST(PaneDrag, AFrameDockedByAGuideIsReadBackAfterARestart)
     std::string saved;
     {
         GuideFrame f(1);
-        if (!f.drag->m_pfnSetLayeredWindowAttributes)
-            GTEST_SKIP() << "platform limit: no layered windows";
         ASSERT_NO_FATAL_FAILURE(TabsFloatedThenDockedByTheRightGuide(f));
         saved = f.Tree();
         DockingLayoutStore layout(&f.manager);
