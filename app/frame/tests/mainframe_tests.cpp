@@ -1820,17 +1820,24 @@ std::string RedirHelperPath()
     return module.substr(0, module.find_last_of('\\') + 1) + "qmsci_redirhelper.exe";
 }
 
+// The tests' helper program as a tool with these arguments and output mode
+// (0 the Tool Window, 1 a new document); false when the program is missing.
+bool HelperTool(const char* lpszArguments, int nOutputMode, CToolRecord& tool)
+{
+    const std::string helper = RedirHelperPath();
+    tool.strCommand = helper.c_str();
+    tool.strArguments = lpszArguments;
+    tool.nOutputMode = nOutputMode;
+    return GetFileAttributesA(helper.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
 // Stop User Tool stops a tool that writes into a document, not only one
 // that writes into the Tool Window.
 TEST_F(MainFrameTest, StopUserToolStopsAToolWritingIntoADocument)
 {
     Create();
-    const std::string helper = RedirHelperPath();
-    ASSERT_NE(GetFileAttributesA(helper.c_str()), INVALID_FILE_ATTRIBUTES) << helper;
     CToolRecord tool;
-    tool.strCommand = helper.c_str();
-    tool.strArguments = "sleep 60000";
-    tool.nOutputMode = 1;
+    ASSERT_TRUE(HelperTool("sleep 60000", 1, tool)) << RedirHelperPath();
     ASSERT_TRUE(frame->RunTool(tool));
     CDoodleDoc* pDoc = LastTextDocument();
     ASSERT_NE(nullptr, pDoc);
@@ -1849,14 +1856,10 @@ TEST_F(MainFrameTest, StopUserToolStopsAToolWritingIntoADocument)
 TEST_F(MainFrameTest, StopUserToolIsReachedByTheMenuWhileAToolFloodsADocument)
 {
     Create();
-    const std::string helper = RedirHelperPath();
-    ASSERT_NE(GetFileAttributesA(helper.c_str()), INVALID_FILE_ATTRIBUTES) << helper;
     CToolRecord tool;
-    tool.strCommand = helper.c_str();
     // The helper ends by itself after a minute, with "flood end": a window
     // that takes no keys while it prints takes them only then.
-    tool.strArguments = "flood 60000";
-    tool.nOutputMode = 1;
+    ASSERT_TRUE(HelperTool("flood 60000", 1, tool)) << RedirHelperPath();
     ASSERT_TRUE(frame->RunTool(tool));
     CDoodleDoc* pDoc = LastTextDocument();
     ASSERT_NE(nullptr, pDoc);
@@ -1903,14 +1906,10 @@ TEST_F(MainFrameTest, StopUserToolIsReachedByTheMenuWhileAToolFloodsADocument)
 TEST_F(MainFrameTest, ClosingTheWindowOfARunningToolFreesTheToolsMenu)
 {
     Create();
-    const std::string helper = RedirHelperPath();
-    ASSERT_NE(GetFileAttributesA(helper.c_str()), INVALID_FILE_ATTRIBUTES) << helper;
     for (int nMode : {0, 1}) {
         SCOPED_TRACE(nMode);
         CToolRecord tool;
-        tool.strCommand = helper.c_str();
-        tool.strArguments = "sleep 60000";
-        tool.nOutputMode = nMode;
+        ASSERT_TRUE(HelperTool("sleep 60000", nMode, tool)) << RedirHelperPath();
         ASSERT_TRUE(frame->RunTool(tool));
         EXPECT_EQ(0, Probe(frame, ID_TOOLS_LIST_ENTRY).enabled);
         EXPECT_EQ(1, Probe(frame, ID_TOOLS_STOP_USER_TOOL).enabled);
