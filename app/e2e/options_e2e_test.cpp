@@ -187,14 +187,20 @@ struct TidyGrid {
         return qmtest::WaitUntil(
             [&] { return SendMessageA(list, LB_GETCURSEL, 0, 0) == row && Focus() == list; }, 5000);
     }
-    // The names column at its narrowest, with Ctrl+Left on the first row.
+    // The names column at its narrowest, with Ctrl+Left on the first
+    // option's row (the first row is its category's), read back from the
+    // row's edit; keys a loaded machine lost are pressed again.
     bool NarrowNames() const
     {
-        if (!Select(0))
-            return false;
-        for (int i = Width() / 6 + 2; i > 0; --i)
-            qmtest::SendChord({VK_CONTROL, VK_LEFT});
-        return true;
+        for (int tries = 0; tries < 3; ++tries) {
+            if (!Select(1) || !qmtest::WaitUntil([&] { return Edit() != nullptr; }, 5000))
+                return false;
+            for (int i = Width() / 6 + 2; i > 0; --i)
+                qmtest::SendChord({VK_CONTROL, VK_LEFT});
+            if (qmtest::WaitUntil([&] { return Divider() == LeastDivider(); }, 5000))
+                return true;
+        }
+        return false;
     }
     // The row whose cut name the tip shows as name (the names column at its
     // narrowest, so every row's name is cut and shows a tip once hovered for
@@ -272,7 +278,7 @@ protected:
         if (!sheet)
             return -1;
         if (!g.Open(sheet, m_prog.Pid()) || !g.NarrowNames()) {
-            ADD_FAILURE() << "the page holds no property grid to narrow";
+            ADD_FAILURE() << "the page holds no property grid, or its names column did not narrow";
             return -1;
         }
         const int row = g.RowNamed(name);
@@ -557,7 +563,7 @@ TEST_F(OptionsTest, TidyGridDividerFollowsKeysAndPointerAndCutNamesShowTips)
     const LONG_PTR style = GetWindowLongPtrA(g.list, GWL_STYLE);
     EXPECT_EQ(0x121, style & 0xFFF) << "the rows are owner-drawn with heights of their own";
     ASSERT_GT(g.Rows(), 20);
-    ASSERT_TRUE(g.NarrowNames());
+    ASSERT_TRUE(g.NarrowNames()) << "the names column did not narrow to 10% of " << g.Width();
     const int row = g.RowNamed("indent-spaces");
     ASSERT_GT(row, 0) << "no row is named indent-spaces; " << g.missed;
     ASSERT_TRUE(g.Select(row));
