@@ -189,15 +189,15 @@ struct TidyGrid {
     }
     // The names column at its narrowest, with Ctrl+Left on the first
     // option's row (the first row is its category's), read back from the
-    // row's edit; keys a loaded machine lost are pressed again.
+    // row's highlighted name; keys a loaded machine lost are pressed again.
     bool NarrowNames() const
     {
         for (int tries = 0; tries < 3; ++tries) {
-            if (!Select(1) || !qmtest::WaitUntil([&] { return Edit() != nullptr; }, 5000))
+            if (!Select(1))
                 return false;
             for (int i = Width() / 6 + 2; i > 0; --i)
                 qmtest::SendChord({VK_CONTROL, VK_LEFT});
-            if (qmtest::WaitUntil([&] { return Divider() == LeastDivider(); }, 5000))
+            if (qmtest::WaitUntil([&] { return DividerOnScreen(1) == LeastDivider(); }, 5000))
                 return true;
         }
         return false;
