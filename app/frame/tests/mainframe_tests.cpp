@@ -1637,7 +1637,7 @@ TEST_F(MainFrameTest, ACaretPositionLongerThanItsPaneWidensThePane)
 {
     qmtest::TempDir folder;
     std::string line;
-    for (int i = 0; i < 400000; i++)
+    for (int i = 0; i < 25000; i++)
         line += "var a=1;";
     std::string path = folder.WriteFile("min.js", std::string(123455, '\n') + line + "\n");
     Create();
@@ -1651,7 +1651,7 @@ TEST_F(MainFrameTest, ACaretPositionLongerThanItsPaneWidensThePane)
 
     pView->GetEditor().GotoPos(pView->GetEditor().GetLineEndPosition(123455));
     Pump();
-    ASSERT_EQ("Ln 123456 Col 3200000", PaneText(frame, STATUS_PANE_POSITION));
+    ASSERT_EQ("Ln 123456 Col 200000", PaneText(frame, STATUS_PANE_POSITION));
     const int cxText = pStatus->CalcPaneTextWidth(pStatus->GetPane(STATUS_PANE_POSITION));
     EXPECT_GT(cxText, cxStart) << "the case needs a text wider than the pane";
     EXPECT_GE(pStatus->GetPaneWidth(STATUS_PANE_POSITION), cxText) << "the whole text fits";
