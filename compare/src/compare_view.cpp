@@ -280,6 +280,8 @@ private:
     bool focused_ = false;
     UINT_PTR timer_ = 0;
     int autoScroll_ = 0; // -1 up, 0 none, 1 down
+    long long wheelRest_ = 0; // wheel turn times lines per notch, short of a whole step
+    bool wheelPages_ = false;  // the system scrolled by pages at the last turn
 };
 
 CCompareWinCtrl::CCompareWinCtrl(HWND hwnd) : hwnd_(hwnd)
@@ -568,22 +570,29 @@ void CCompareWinCtrl::onHScroll(int code)
 }
 
 // One page per notch when the system scrolls by pages, else its line count.
+// A fine-grained wheel or a touchpad reports parts of a notch: the view moves
+// by the same part of a notch's lines (a third of a notch of three lines is
+// one line), and what is left over is kept for the next turn.
 void CCompareWinCtrl::onWheel(int delta)
 {
     if (delta == 0)
         return;
     UINT perNotch = 3;
     SystemParametersInfoA(SPI_GETWHEELSCROLLLINES, 0, &perNotch, 0);
-    int notches = std::max(1, std::abs(delta) / WHEEL_DELTA);
-    bool up = delta > 0;
-    for (int n = 0; n < notches; ++n) {
-        if (perNotch == WHEEL_PAGESCROLL) {
-            PostMessageA(hwnd_, WM_VSCROLL, up ? SB_PAGEUP : SB_PAGEDOWN, 0);
-        } else {
-            for (UINT k = 0; k < perNotch && k < 1000; ++k)
-                PostMessageA(hwnd_, WM_VSCROLL, up ? SB_LINEUP : SB_LINEDOWN, 0);
-        }
+    const bool pages = perNotch == WHEEL_PAGESCROLL;
+    if (pages != wheelPages_) {
+        wheelPages_ = pages;
+        wheelRest_ = 0;
     }
+    if (wheelRest_ != 0 && (wheelRest_ > 0) != (delta > 0))
+        wheelRest_ = 0; // turned the other way: what was left over is dropped
+    wheelRest_ += static_cast<long long>(delta) * (pages ? 1 : std::min<UINT>(perNotch, 1000));
+    const long long steps = wheelRest_ / WHEEL_DELTA;
+    wheelRest_ -= steps * WHEEL_DELTA;
+    const bool up = steps > 0;
+    const WPARAM code = pages ? (up ? SB_PAGEUP : SB_PAGEDOWN) : (up ? SB_LINEUP : SB_LINEDOWN);
+    for (long long n = std::llabs(steps); n > 0; --n)
+        PostMessageA(hwnd_, WM_VSCROLL, code, 0);
 }
 
 // ---------------------------------------------------------------------------

@@ -509,6 +509,32 @@ TEST_F(CompareWindow, WheelScrollsLinesOrPagesAsTheSystemSays)
     SystemParametersInfoA(SPI_SETWHEELSCROLLLINES, saved, nullptr, 0);
 }
 
+// A touchpad or a fine-grained wheel turns by parts of a notch: a third of a
+// notch of three lines scrolls one line, not three; what is left over counts
+// with the next turn the same way, and is dropped when the turn goes back.
+TEST_F(CompareWindow, PartsOfAWheelNotchScrollTheirPartOfTheLines)
+{
+    compareTexts(Numbered(300), Numbered(300));
+    UINT saved = 3;
+    SystemParametersInfoA(SPI_GETWHEELSCROLLLINES, 0, &saved, 0);
+    ASSERT_TRUE(SystemParametersInfoA(SPI_SETWHEELSCROLLLINES, 3, nullptr, 0));
+    struct Step {
+        int delta;
+        int expected; // first visible line after the step
+    } steps[] = {
+        {-2 * WHEEL_DELTA, 6},  {-WHEEL_DELTA / 3, 7}, {-WHEEL_DELTA / 6, 7}, {-WHEEL_DELTA / 6, 8},
+        {WHEEL_DELTA / 6, 8},   {-WHEEL_DELTA / 6, 8}, {-WHEEL_DELTA / 6, 9}, {WHEEL_DELTA, 6},
+    };
+    int n = 0;
+    for (const Step& s : steps) {
+        SendMessageA(view_, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(static_cast<short>(s.delta))), 0);
+        qmtest::PumpMessages();
+        EXPECT_EQ(vpos(), s.expected) << "step " << n << ", delta " << s.delta;
+        ++n;
+    }
+    SystemParametersInfoA(SPI_SETWHEELSCROLLLINES, saved, nullptr, 0);
+}
+
 TEST_F(CompareWindow, DraggingBelowTheWindowScrollsUntilTheButtonIsReleased)
 {
     compareTexts(Numbered(400), Numbered(400));
