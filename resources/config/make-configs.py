@@ -96,10 +96,17 @@ CPP_ACTIVE = [
     (26, "Task marker", "task"),
     (27, "Escape sequence", "escape"),
 ]
+def after_prefix(name):
+    """A style name as it reads after a prefix: its first letter lowered,
+    unless its first word is a name in capitals ("UUID", "CDATA")."""
+    first = name.split(" ")[0]
+    return name if len(first) > 1 and first.isupper() else name[0].lower() + name[1:]
+
+
 # Code the preprocessor leaves out (#if 0, an undefined #ifdef): the same
 # styles plus 64, all grey.
 CPP_STYLES = DEFAULT_STYLE + CPP_ACTIVE + [
-    (n + 64, "Inactive " + name[0].lower() + name[1:], "inactive") for (n, name, _) in CPP_ACTIVE]
+    (n + 64, "Inactive " + after_prefix(name), "inactive") for (n, name, _) in CPP_ACTIVE]
 
 HTML_CORE = [
     (0, "Text", "default"),
@@ -138,7 +145,7 @@ HTML_CORE = [
 
 def numbered(base, prefix, names):
     """Styles numbered on from base, each name after a prefix ("JavaScript keyword")."""
-    return [(base + i, prefix + " " + name[0].lower() + name[1:], role) for i, (name, role) in enumerate(names)]
+    return [(base + i, prefix + " " + after_prefix(name), role) for i, (name, role) in enumerate(names)]
 
 
 # The scripts a page may hold, each in a block of styles of its own (a second

@@ -335,7 +335,7 @@ BOOL CLexerConfig::SaveConfigFile() const
         return FALSE;
     TiXmlDocument doc;
     CString error;
-    if (!LoadXmlFile(doc, m_filePath, error)) {
+    if (!LoadXmlFile(doc, m_filePath, error, true)) {
         ::OutputDebugStringA(LoadErrorText(m_filePath, error));
         return FALSE;
     }
@@ -446,10 +446,11 @@ BOOL CLexerConfigList::LoadAll(LPCSTR lpszFolder)
 BOOL CLexerConfigList::LoadConfigFile(LPCSTR lpszPath)
 {
     // A file nested too deep for the parser is refused like one that does
-    // not parse.
+    // not parse. One a text editor saved in UTF-16 or in the system's code
+    // page is read as its text in UTF-8, which the menus and the lexer take.
     TiXmlDocument doc;
     CString error;
-    if (!LoadXmlFile(doc, lpszPath, error)) {
+    if (!LoadXmlFile(doc, lpszPath, error, true)) {
         m_lastError = LoadErrorText(lpszPath, error);
         ::OutputDebugStringA(m_lastError);
         return FALSE;

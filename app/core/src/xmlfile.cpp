@@ -2,6 +2,7 @@
 // (xmlnesting.cpp) and saving them through a temporary file.
 #include "xmlfile.h"
 #include "xmlparse.h"
+#include "filehead.h"
 #include "fx/file.h"
 #include "textfile.h"
 #include "utf16text.h"
@@ -11,7 +12,33 @@
 #include <cstring>
 #include <string>
 
-BOOL LoadXmlFile(TiXmlDocument& doc, LPCSTR lpszPath, CString& error)
+namespace {
+
+bool StartsWithUtf8Mark(const std::string& data)
+{
+    return data.compare(0, 3, "\xEF\xBB\xBF") == 0;
+}
+
+// Whether every byte beyond ASCII belongs to a whole, legal UTF-8 letter.
+bool ReadsAsUtf8(const std::string& data)
+{
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(data.data());
+    for (size_t i = 0; i < data.size();) {
+        if (p[i] < 0x80) {
+            ++i;
+            continue;
+        }
+        const int nLength = Utf8LetterLength(p + i, data.size() - i);
+        if (nLength == 0)
+            return false;
+        i += (size_t)nLength;
+    }
+    return true;
+}
+
+} // namespace
+
+BOOL LoadXmlFile(TiXmlDocument& doc, LPCSTR lpszPath, CString& error, bool bCodePageToUtf8)
 {
     error.Empty();
     std::string data;
@@ -31,6 +58,18 @@ BOOL LoadXmlFile(TiXmlDocument& doc, LPCSTR lpszPath, CString& error)
         utf8[2] = '\xBF';
         utf8.resize(3 + converter.Convert((const unsigned char*)data.data() + 2, data.size() - 2, true, &utf8[3]));
         data.swap(utf8);
+    } else if (bCodePageToUtf8 && !StartsWithUtf8Mark(data) && !ReadsAsUtf8(data)) {
+        // A file saved in the system's code page (Notepad's "ANSI"), which
+        // its declaration may still call UTF-8: read as the same text in
+        // UTF-8, marked so. As it stood, the parser took each letter beyond
+        // ASCII for the start of a longer one and swallowed the bytes after
+        // it (a name ending in such a letter ate its end tag, and the whole
+        // file was refused).
+        std::string utf8;
+        if (ConvertTextCodePage(data, TRUE, FALSE, utf8)) {
+            utf8.insert(0, "\xEF\xBB\xBF");
+            data.swap(utf8);
+        }
     }
     if (!XmlNestingWithin(data.data(), data.size())) {
         error.Format("Elements nested more than %d deep", (int)XML_MAX_NESTING);

@@ -13,9 +13,14 @@ class TiXmlDocument;
 
 // Loads an XML file as TiXmlDocument::LoadFile does (CR LF and CR read as
 // LF), but refuses a file nested deeper than XML_MAX_NESTING before TinyXML
-// sees it. FALSE when the file cannot be read, nests too deep or does not
-// parse; error then says why (the parser's description where it parsed).
-BOOL LoadXmlFile(TiXmlDocument& doc, LPCSTR lpszPath, CString& error);
+// sees it. A file in UTF-16 (with its byte-order mark) is read as the same
+// text in UTF-8, whatever its declaration says; with bCodePageToUtf8, so is
+// a file in the system's code page (bytes that do not read as UTF-8,
+// without a UTF-8 mark). Without it such bytes reach the document as they
+// are (a workspace file keeps them so). FALSE when the file cannot be read,
+// nests too deep or does not parse; error then says why (the parser's
+// description where it parsed).
+BOOL LoadXmlFile(TiXmlDocument& doc, LPCSTR lpszPath, CString& error, bool bCodePageToUtf8 = false);
 
 // Prints the document as TinyXML saves it (four-blank indent, CR LF line
 // breaks, the UTF-8 mark when asked for) and replaces the file only when

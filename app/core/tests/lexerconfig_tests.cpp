@@ -5,6 +5,8 @@
 #include "lexerconfig.h"
 #include "xmlfile.h"
 
+#include <fx/codepage.h>
+
 #include <gmock/gmock.h>
 
 #include <algorithm>
@@ -469,6 +471,45 @@ TEST(LexerConfig, AFileSavedAsUtf16ReadsLikeItsUtf8)
         config.SetStyleFore(0, RGB(1, 2, 3));
         EXPECT_FALSE(config.SaveConfigFile());
         EXPECT_EQ(ReadBytes(temp.Path("fr.config")), bytes);
+    }
+}
+
+// A language file edited in a text editor that saved it in the system's
+// code page (Notepad's "ANSI"), its declaration still saying UTF-8 or
+// naming that code page: read as the same text in UTF-8. The parser took
+// each letter beyond ASCII for the start of a longer one, so a name ending
+// in one (an accented e) ate its end tag and the whole language was
+// dropped, and the other letters reached the menus and the lexer as bytes
+// no UTF-8 text has. A colour change goes into the file's bytes in place, every
+// other byte kept as the code page has it.
+TEST(LexerConfig, AFileSavedInTheCodePageReadsLikeItsUtf8)
+{
+    ASSERT_EQ(1252u, fx::LegacyAnsiCodePage()) << "the test session's locale gives the table's code page";
+    for (const char* declared : {"UTF-8", "windows-1252"}) {
+        SCOPED_TRACE(declared);
+        const std::string head = std::string("<?xml version=\"1.0\" encoding=\"") + declared + "\" ?>\r\n";
+        const std::string body = "<PROPERTIES>\r\n<MENU>Caf\xe9</MENU><EXTENSION>.cafe</EXTENSION><LEXER>cpp</LEXER>\r\n"
+                                 "<KEYWORDS><KEYWORD>gr\xf6\xdf" "e f\xfcr</KEYWORD></KEYWORDS>\r\n"
+                                 "<COLOURS><COLOUR STYLE=\"5\" HEXFORE=\"#102030\" HEXBACK=\"#405060\">Schl\xfcsselwort</COLOUR>"
+                                 "</COLOURS></PROPERTIES>\r\n";
+        qmtest::TempDir temp;
+        WriteBytes(temp.Path("cafe.config"), head + body);
+        CLexerConfigList list;
+        ASSERT_TRUE(list.LoadAll(temp.Path().c_str()));
+        ASSERT_EQ(1, list.GetCount()) << "the file was not read: " << list.GetLastLoadError().GetString();
+        CLexerConfig config = list.GetAt(0);
+        EXPECT_EQ("Caf\xc3\xa9", std::string(config.GetMenuText()));
+        EXPECT_TRUE(config.MatchesExtension(".cafe"));
+        EXPECT_EQ("gr\xc3\xb6\xc3\x9f" "e f\xc3\xbcr", std::string(config.GetKeywords(0)));
+        ASSERT_EQ(1, config.GetStyleCount());
+        EXPECT_EQ("Schl\xc3\xbcsselwort", std::string(config.GetStyle(0).name));
+        EXPECT_EQ(RGB(0x10, 0x20, 0x30), config.GetStyle(0).fore);
+
+        config.SetStyleFore(0, RGB(1, 2, 3));
+        EXPECT_TRUE(config.SaveConfigFile());
+        std::string expected = head + body;
+        expected.replace(expected.find("#102030"), 7, "#010203");
+        EXPECT_EQ(ReadBytes(temp.Path("cafe.config")), expected);
     }
 }
 

@@ -164,3 +164,38 @@ TEST(ShippedConfigs, EachReadsIntoALanguageTheLibraryColours)
         EXPECT_EQ(config.GetLexerId(), p.id) << p.ext;
     }
 }
+
+// The C family's styles of code the preprocessor leaves out (64 on) are
+// named after the active ones: "Inactive " and the active name, its first
+// letter lowered unless its first word is a name in capitals. The page
+// listed "Inactive uUID" in every language of the family.
+TEST(ShippedConfigs, InactiveStylesAreNamedAfterTheActiveOnes)
+{
+    CLexerConfigList list;
+    ASSERT_TRUE(list.LoadAll(kShipped.c_str()));
+    int nChecked = 0;
+    for (int i = 0; i < list.GetCount(); ++i) {
+        const CLexerConfig config = list.GetAt(i);
+        if (config.GetLexerName() != "cpp")
+            continue;
+        SCOPED_TRACE(config.GetMenuText().GetString());
+        std::map<int, std::string> names;
+        for (int s = 0; s < config.GetStyleCount(); ++s)
+            names[config.GetStyle(s).style] = config.GetStyle(s).name.GetString();
+        for (const auto& entry : names) {
+            if (entry.first < 64 || entry.first >= 128)
+                continue;
+            ASSERT_EQ(names.count(entry.first - 64), 1u) << "no active style for " << entry.second;
+            std::string active = names[entry.first - 64];
+            const std::string first = active.substr(0, active.find(' '));
+            const bool bCapitals = first.size() > 1 && std::none_of(first.begin(), first.end(), [](char c) {
+                                       return islower((unsigned char)c) != 0;
+                                   });
+            if (!bCapitals)
+                active[0] = (char)tolower((unsigned char)active[0]);
+            EXPECT_EQ(entry.second, "Inactive " + active);
+            ++nChecked;
+        }
+    }
+    EXPECT_GT(nChecked, 0);
+}

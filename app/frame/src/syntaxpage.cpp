@@ -7,6 +7,7 @@
 
 #include <qx/colors.h>
 
+#include <algorithm>
 #include <vector>
 
 // The picker features the option pages ask for.
@@ -182,6 +183,7 @@ void CPageSyntaxColour::OnLanguageChosen()
 {
     int nSel = m_typeCombo.GetCurSel();
     m_styleList.ResetContent();
+    m_styleList.SetHorizontalExtent(0);
     if (nSel < 0 || m_languages.GetCount() == 0)
         return;
     int nIndex = (int)m_typeCombo.GetItemData(nSel);
@@ -189,10 +191,24 @@ void CPageSyntaxColour::OnLanguageChosen()
         return;
     CLexerConfig config = m_languages.GetAt(nIndex);
     m_nCurrent = nIndex;
+    // A name wider than the list (the grey styles of the C family, the
+    // scripts inside HTML) scrolls sideways into view instead of being cut
+    // at the list's edge, where two long names read alike.
+    int nWidest = 0;
+    HDC hDC = ::GetDC(m_styleList.m_hWnd);
+    HGDIOBJ hOldFont = ::SelectObject(hDC, (HFONT)m_styleList.SendMessage(WM_GETFONT));
     for (int i = 0; i < config.GetStyleCount(); ++i) {
-        int nItem = m_styleList.AddString(config.GetStyle(i).name);
+        const CString name = config.GetStyle(i).name;
+        int nItem = m_styleList.AddString(name);
         m_styleList.SetItemData(nItem, (DWORD_PTR)i);
+        SIZE size = {};
+        if (::GetTextExtentPoint32A(hDC, name, name.GetLength(), &size))
+            nWidest = std::max<int>(nWidest, size.cx);
     }
+    ::SelectObject(hDC, hOldFont);
+    ::ReleaseDC(m_styleList.m_hWnd, hDC);
+    // The list draws each name a few pixels in from its left edge.
+    m_styleList.SetHorizontalExtent(nWidest > 0 ? nWidest + 2 * ::GetSystemMetrics(SM_CXEDGE) + 2 : 0);
     m_styleList.SetCurSel(0);
     m_defaultCheck.SetCheck(config.IsDefault() == 1 ? BST_CHECKED : BST_UNCHECKED);
     OnStyleChosen();

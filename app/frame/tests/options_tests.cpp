@@ -584,6 +584,57 @@ TEST_F(OptionsTest, SyntaxPageWithoutLanguagesIsDisabled)
     EXPECT_EQ(enabled, std::vector<int>(7, 0));
 }
 
+// A style name wider than the list scrolls sideways into view: cut at the
+// list's edge, two long names that differ only at their ends read alike. A
+// language of short names shows no scroll bar.
+TEST_F(OptionsTest, SyntaxStyleNamesWiderThanTheListScrollIntoView)
+{
+    Create();
+    UseLanguages({"alpha.config"});
+    const std::string longName = "Inactive preprocessor documentation comment keyword in a long name";
+    qmtest::WriteFileBytes(ConfigFolder() + "\\long.config",
+                           "<PROPERTIES><MENU>Long</MENU><EXTENSION>.long</EXTENSION><LEXER>cpp</LEXER><COLOURS>"
+                           "<COLOUR STYLE=\"32\" HEXFORE=\"#000000\">Default</COLOUR>"
+                           "<COLOUR STYLE=\"1\" HEXFORE=\"#008000\">" + longName + "</COLOUR>"
+                           "</COLOURS></PROPERTIES>");
+    struct Seen {
+        int extent = 0, width = 0, text = 0;
+        bool bar = false;
+    } shortNames, longNames;
+    const auto look = [](HWND hPage, Seen& seen, const std::string& widest) {
+        HWND hList = GetDlgItem(hPage, IDC_SYNTAX_STYLES);
+        seen.extent = (int)SendMessageA(hList, LB_GETHORIZONTALEXTENT, 0, 0);
+        RECT rc = {};
+        GetClientRect(hList, &rc);
+        seen.width = rc.right - rc.left;
+        HDC hDC = GetDC(hList);
+        HGDIOBJ hOld = SelectObject(hDC, (HFONT)SendMessageA(hList, WM_GETFONT, 0, 0));
+        SIZE size = {};
+        GetTextExtentPoint32A(hDC, widest.c_str(), (int)widest.size(), &size);
+        SelectObject(hDC, hOld);
+        ReleaseDC(hList, hDC);
+        seen.text = size.cx;
+        SCROLLBARINFO info = {sizeof(info)};
+        seen.bar = GetScrollBarInfo(hList, OBJID_HSCROLL, &info) && !(info.rgstate[0] & STATE_SYSTEM_INVISIBLE);
+    };
+    ASSERT_TRUE(RunSheet(ID_TOOLS_EDITOR_PROPERTIES, "Document Properties",
+                         {[&](HWND hSheet) {
+                              HWND hPage = ShowPage(hSheet, PAGE_SYNTAX);
+                              EXPECT_EQ(ItemText(hPage, IDC_SYNTAX_TYPE), "Alpha");
+                              look(hPage, shortNames, "Keyword");
+                              ChooseCombo(hPage, IDC_SYNTAX_TYPE, 1);
+                              EXPECT_EQ(ItemText(hPage, IDC_SYNTAX_TYPE), "Long");
+                              look(hPage, longNames, longName);
+                              return true;
+                          },
+                          Ok}));
+    EXPECT_GT(longNames.text, longNames.width) << "the name must be wider than the list";
+    EXPECT_GE(longNames.extent, longNames.text);
+    EXPECT_TRUE(longNames.bar);
+    EXPECT_LE(shortNames.extent, shortNames.width);
+    EXPECT_FALSE(shortNames.bar);
+}
+
 TEST_F(OptionsTest, SyntaxDefaultMovesAndIsWrittenToTheFilesConcerned)
 {
     Create();
