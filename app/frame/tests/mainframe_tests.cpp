@@ -1177,6 +1177,51 @@ TEST_F(MainFrameTest, CloseAllButSelectedKeepsTheActiveDocument)
     EXPECT_EQ(hActive, GetWindow(frame->m_hWndMDIClient, GW_CHILD));
 }
 
+// Close All But Selected with changed documents: the windows are asked one
+// after the other, and Cancel at a question keeps that window and every one
+// after it (the closes used to be posted all at once, so each changed
+// document asked in turn whatever the answer before, and on the screen the
+// questions came one inside the other while the other windows closed).
+TEST_F(MainFrameTest, CloseAllButSelectedStopsAtCancel)
+{
+    struct Case {
+        const char* name;
+        std::vector<int> answers;
+        size_t questions;
+        int windowsLeft;
+    } cases[] = {
+        {"Cancel at the first", {IDCANCEL}, 1, 4},
+        {"No, then Cancel", {IDNO, IDCANCEL}, 2, 3},
+        {"No to each", {IDNO, IDNO, IDNO}, 3, 1},
+    };
+    Create();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        while (ChildCount() < 4)
+            Command(ID_FILE_NEW);
+        ASSERT_EQ(4, ChildCount());
+        HWND hActive = frame->MDIGetActive()->GetSafeHwnd();
+        // Every document but the active one has changes.
+        for (HWND h = GetWindow(frame->m_hWndMDIClient, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) {
+            CFrameWnd* pChild = dynamic_cast<CFrameWnd*>(CWnd::FromHandlePermanent(h));
+            ASSERT_TRUE(pChild != NULL && pChild->GetActiveDocument() != NULL);
+            pChild->GetActiveDocument()->SetModifiedFlag(h != hActive);
+        }
+        {
+            qmtest::MessageBoxRecorder boxes(IDCANCEL);
+            for (int n : c.answers)
+                boxes.Answer(n);
+            Command(ID_WINDOW_CLOSE_ALL_BUT);
+            Pump();
+            EXPECT_EQ(c.questions, boxes.Texts().size());
+        }
+        EXPECT_EQ(c.windowsLeft, ChildCount());
+        EXPECT_EQ(hActive, frame->MDIGetActive()->GetSafeHwnd());
+        for (HWND h = GetWindow(frame->m_hWndMDIClient, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT))
+            dynamic_cast<CFrameWnd*>(CWnd::FromHandlePermanent(h))->GetActiveDocument()->SetModifiedFlag(FALSE);
+    }
+}
+
 TEST_F(MainFrameTest, PanesOutOfSightGetTheirWindowsAtTheFirstIdleOrWhenAskedFor)
 {
     auto attached = [&](int nID) {
