@@ -1734,6 +1734,67 @@ TEST_F(MainFrameTest, WithTabsOnDocumentsReopenMaximised)
     }
 }
 
+// Window > New Window on a file: two windows, each with its tab, show one
+// text; either can be closed first, the other keeps the text and the
+// changes, and only the last one asks about them.
+TEST_F(MainFrameTest, TwoWindowsOfOneDocumentCloseInEitherOrder)
+{
+    qmtest::TempDir folder;
+    std::string path = folder.WriteFile("two.txt", "shared\r\n");
+    SetDword("GenSettings", "MDITabsActive", 1);
+    Create();
+    for (int nFirst : {0, 1}) {
+        SCOPED_TRACE(nFirst == 0 ? "the first window closed first" : "the new window closed first");
+        App().SetOpenOptions(OPEN_FORMAT_DETECT, 4, 0, 0);
+        CDocument* pDoc = App().OpenFile(path.c_str());
+        ASSERT_NE(nullptr, pDoc);
+        Pump();
+        HWND hFirst = frame->MDIGetActive()->GetSafeHwnd();
+        Command(ID_WINDOW_NEW);
+        HWND hSecond = frame->MDIGetActive()->GetSafeHwnd();
+        ASSERT_NE(hFirst, hSecond);
+        ASSERT_EQ(2, ChildCount());
+        CQXPTabWorkspace* pStrip = frame->GetTabClient()->GetWorkspace();
+        ASSERT_NE(nullptr, pStrip);
+        EXPECT_EQ(2, pStrip->GetItemCount());
+        CDoodleView* pView = dynamic_cast<CDoodleView*>(dynamic_cast<CFrameWnd*>(CWnd::FromHandlePermanent(hSecond))->GetActiveView());
+        ASSERT_NE(nullptr, pView);
+        pView->GetEditor().Call(SCI_DOCUMENTEND);
+        pView->GetEditor().Call(SCI_REPLACESEL, 0, (sptr_t)"typed");
+        Pump();
+        EXPECT_TRUE(pDoc->IsModified());
+        for (int i = 0; i < pStrip->GetItemCount(); ++i)
+            EXPECT_EQ("two.txt*", std::string(pStrip->GetItem(i)->GetCaption())) << i;
+        HWND hClose = nFirst == 0 ? hFirst : hSecond, hKeep = nFirst == 0 ? hSecond : hFirst;
+        {
+            qmtest::MessageBoxRecorder boxes(IDCANCEL);
+            SendMessageA(hClose, WM_CLOSE, 0, 0);
+            Pump();
+            EXPECT_EQ(0u, boxes.Texts().size()) << "no question while another window shows the text";
+        }
+        ASSERT_FALSE(IsWindow(hClose));
+        ASSERT_TRUE(IsWindow(hKeep));
+        EXPECT_EQ(1, pStrip->GetItemCount());
+        CDoodleView* pKept = dynamic_cast<CDoodleView*>(dynamic_cast<CFrameWnd*>(CWnd::FromHandlePermanent(hKeep))->GetActiveView());
+        ASSERT_NE(nullptr, pKept);
+        char text[64] = "";
+        pKept->GetEditor().GetText(sizeof(text), text);
+        EXPECT_STREQ("shared\r\ntyped", text);
+        EXPECT_TRUE(pDoc->IsModified());
+        EXPECT_EQ(pDoc, pKept->GetDocument());
+        ASSERT_TRUE(dynamic_cast<CDoodleDoc*>(pDoc)->DoFileSave());
+        EXPECT_EQ("shared\r\ntyped", qmtest::ReadFileBytes(path));
+        {
+            qmtest::MessageBoxRecorder boxes(IDCANCEL);
+            SendMessageA(hKeep, WM_CLOSE, 0, 0);
+            Pump();
+            EXPECT_EQ(0u, boxes.Texts().size());
+        }
+        EXPECT_EQ(0, ChildCount());
+        ASSERT_TRUE(folder.WriteFile("two.txt", "shared\r\n").size() > 0);
+    }
+}
+
 // The editors draw with a fixed-pitch face even when the configured one
 // is not installed, and View > Font starts at the face in use.
 TEST_F(MainFrameTest, MissingFontFallsBackToAFixedPitchFaceTheFontDialogShows)
