@@ -796,7 +796,8 @@ TEST_F(QmateTest, CloseAllButSelectedAsksOneQuestionAtATime)
         ASSERT_TRUE(FocusEditor(eds[i]));
         eds[i].Send(RemoteScintilla::kDocumentEnd);
         qmtest::TypeText(L"changed");
-        ASSERT_TRUE(qmtest::WaitUntil([&] { return eds[i].Modified(); }, 5000));
+        // Every key taken: one left over would answer the question ("n").
+        ASSERT_TRUE(qmtest::WaitUntil([&] { return eds[i].Text() == texts[i] + "changed"; }, 5000)) << eds[i].Text();
     }
     SendMessageA(client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(ChildFrameOf(eds[0].Handle())), 0);
     auto boxes = [&] {
