@@ -1795,6 +1795,62 @@ TEST_F(MainFrameTest, TwoWindowsOfOneDocumentCloseInEitherOrder)
     }
 }
 
+// While the question about a changed document's changes is open (its tab's
+// close button, Close, closing the program), the document's tab keeps its
+// changed mark: the title lost the mark for the time of the question, and
+// the tabs, brought up to date meanwhile, showed the document unchanged.
+TEST_F(MainFrameTest, AChangedDocumentsTabKeepsItsMarkWhileItsQuestionIsOpen)
+{
+    qmtest::TempDir folder;
+    std::string path = folder.WriteFile("asked.txt", "text\r\n");
+    SetDword("GenSettings", "MDITabsActive", 1);
+    Create();
+    for (bool bUntitled : {false, true}) {
+        SCOPED_TRACE(bUntitled ? "untitled" : "a file");
+        CDocument* pDoc = NULL;
+        if (bUntitled) {
+            Command(ID_FILE_NEW);
+            pDoc = frame->MDIGetActive()->GetActiveDocument();
+        } else {
+            App().SetOpenOptions(OPEN_FORMAT_DETECT, 4, 0, 0);
+            pDoc = App().OpenFile(path.c_str());
+        }
+        ASSERT_NE(nullptr, pDoc);
+        pDoc->SetModifiedFlag(TRUE);
+        Pump();
+        HWND hChild = frame->MDIGetActive()->GetSafeHwnd();
+        CQXPTabManagerItem* pItem = frame->GetTabClient()->FindItem(hChild);
+        ASSERT_NE(nullptr, pItem);
+        const std::string marked = (LPCSTR)pItem->GetCaption();
+        ASSERT_EQ('*', marked.back()) << marked;
+
+        // The real question; the tabs catch up as at idle time, then Cancel.
+        std::string asked, shown;
+        dlgtest::ModalScript script({
+            [&] { return dlgtest::FindDialog("Quillmate") != NULL; },
+            [&] {
+                HWND hBox = dlgtest::FindDialog("Quillmate");
+                asked = dlgtest::WindowText(GetDlgItem(hBox, 0xFFFF));
+                SendMessageA(frame->m_hWndMDIClient, WM_IDLEUPDATECMDUI, 0, 0);
+                shown = (LPCSTR)pItem->GetCaption();
+                dlgtest::Click(hBox, IDCANCEL);
+                return true;
+            },
+        });
+        SendMessageA(hChild, WM_CLOSE, 0, 0);
+        EXPECT_TRUE(script.Finished());
+        const std::string name = marked.substr(0, marked.size() - 1);
+        EXPECT_NE(std::string::npos, asked.find("Save changes to " + name + "?")) << asked;
+        EXPECT_EQ(marked, shown);
+        ASSERT_TRUE(IsWindow(hChild));
+        EXPECT_TRUE(pDoc->IsModified());
+        EXPECT_EQ(marked, (LPCSTR)pDoc->GetTitle());
+        pDoc->SetModifiedFlag(FALSE);
+        SendMessageA(hChild, WM_CLOSE, 0, 0);
+        Pump();
+    }
+}
+
 // The editors draw with a fixed-pitch face even when the configured one
 // is not installed, and View > Font starts at the face in use.
 TEST_F(MainFrameTest, MissingFontFallsBackToAFixedPitchFaceTheFontDialogShows)
