@@ -769,6 +769,77 @@ TEST_F(DocumentTabsTest, ShowingAndHidingTabsKeepsTheActiveDocumentCaretAndFocus
     ASSERT_TRUE(Close());
 }
 
+// Window > Close All But Selected with two changed documents among four:
+// one question at a time, nothing closing behind it, and Cancel keeps the
+// changed documents; No to each closes all but the active one and leaves
+// the files as they were.
+TEST_F(QmateTest, CloseAllButSelectedAsksOneQuestionAtATime)
+{
+    const char* names[] = {"keep.txt", "first.txt", "second.txt", "plain.txt"};
+    std::vector<std::string> paths, texts;
+    for (const char* name : names) {
+        texts.push_back(std::string("text of ") + name + "\r\n");
+        paths.push_back(WriteFile(name, texts.back()));
+    }
+    for (size_t i = 0; i < paths.size(); ++i)
+        ASSERT_TRUE(qmtest::WriteRegistryString(HKEY_CURRENT_USER, QM_REGKEY_FILESTOOPEN, std::to_string(i + 1), paths[i]));
+    ASSERT_TRUE(Start());
+    std::vector<RemoteScintilla> eds;
+    for (const std::string& text : texts) {
+        eds.push_back(EditorHolding(text));
+        E2E_REQUIRE_EDITOR(eds.back());
+    }
+    ASSERT_EQ(4u, Editors().size());
+    HWND client = qmtest::FirstDescendantOfClass(Main(), "MDIClient");
+    // Changes in second.txt, then first.txt; keep.txt comes forward last.
+    for (int i : {2, 1}) {
+        ASSERT_TRUE(FocusEditor(eds[i]));
+        eds[i].Send(RemoteScintilla::kDocumentEnd);
+        qmtest::TypeText(L"changed");
+        // Every key taken: one left over would answer the question ("n").
+        ASSERT_TRUE(qmtest::WaitUntil([&] { return eds[i].Text() == texts[i] + "changed"; }, 5000)) << eds[i].Text();
+    }
+    SendMessageA(client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(ChildFrameOf(eds[0].Handle())), 0);
+    auto boxes = [&] {
+        std::vector<HWND> found;
+        for (HWND h : qmtest::TopLevelWindowsOf(m_prog.Pid()))
+            if (qmtest::WindowClassOf(h) == "#32770")
+                found.push_back(h);
+        return found;
+    };
+    const WPARAM kCloseAllBut = 28002;
+
+    // Cancel at the first question.
+    PostMessageA(Main(), WM_COMMAND, kCloseAllBut, 0);
+    ASSERT_TRUE(qmtest::WaitUntil([&] { return !boxes().empty(); }, 10000)) << "no question about a changed document";
+    // (plain.txt may have closed before it, as it needs no question.)
+    const size_t open = Editors().size();
+    EXPECT_FALSE(qmtest::WaitUntil([&] { return boxes().size() > 1 || Editors().size() != open; }, 2000))
+        << boxes().size() << " questions open, " << Editors().size() << " documents left of " << open
+        << " while the first is asked";
+    HWND box = boxes().front();
+    PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    ASSERT_TRUE(qmtest::WaitUntil([&] { return !IsWindow(box); }, 5000));
+    EXPECT_FALSE(qmtest::WaitUntil([&] { return !boxes().empty(); }, 2000)) << "another question after Cancel";
+    for (int i : {0, 1, 2})
+        EXPECT_TRUE(IsWindow(eds[i].Handle())) << names[i];
+    EXPECT_TRUE(eds[1].Modified() && eds[2].Modified());
+
+    // No to each changed document: only keep.txt is left, no file written.
+    PostMessageA(Main(), WM_COMMAND, kCloseAllBut, 0);
+    for (int n = 0; n < 2; ++n) {
+        ASSERT_TRUE(qmtest::WaitUntil([&] { return boxes().size() == 1; }, 10000)) << "question " << n + 1;
+        box = boxes().front();
+        PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDNO, BN_CLICKED), 0);
+        ASSERT_TRUE(qmtest::WaitUntil([&] { return !IsWindow(box); }, 5000));
+    }
+    ASSERT_TRUE(qmtest::WaitUntil([&] { return Editors().size() == 1; }, 10000)) << CaptionList();
+    EXPECT_EQ(eds[0].Handle(), Editors().front());
+    for (size_t i = 0; i < paths.size(); ++i)
+        EXPECT_EQ(texts[i], qmtest::ReadWholeFile(paths[i])) << names[i];
+    ASSERT_TRUE(Close());
+}
+
 // File > Exit ends the editor like closing its window.
 TEST_F(QmateTest, FileExitEndsTheEditor)
 {

@@ -1391,10 +1391,23 @@ void CMainFrame::OnCloseAllButSelected()
     CMDIChildWnd* pActive = MDIGetActive();
     if (m_hWndMDIClient == NULL)
         return;
+    std::vector<HWND> frames;
     for (HWND h = ::GetWindow(m_hWndMDIClient, GW_CHILD); h != NULL; h = ::GetWindow(h, GW_HWNDNEXT)) {
         CWnd* pChild = CWnd::FromHandlePermanent(h);
         if (pChild != NULL && pChild != pActive && dynamic_cast<CScintillaFrame*>(pChild) != NULL)
-            ::PostMessageA(h, WM_CLOSE, 0, 0);
+            frames.push_back(h);
+    }
+    // One window after the other, each closed before the next is asked: a
+    // question about a changed document is answered before anything else
+    // closes (closes posted all at once went on behind the question and
+    // asked the next question inside it), and a window kept open (Cancel,
+    // or a save that failed) keeps the rest open too.
+    for (HWND h : frames) {
+        if (!::IsWindow(h))
+            continue;
+        ::SendMessageA(h, WM_CLOSE, 0, 0);
+        if (::IsWindow(h))
+            break;
     }
 }
 

@@ -1177,6 +1177,51 @@ TEST_F(MainFrameTest, CloseAllButSelectedKeepsTheActiveDocument)
     EXPECT_EQ(hActive, GetWindow(frame->m_hWndMDIClient, GW_CHILD));
 }
 
+// Close All But Selected with changed documents: the windows are asked one
+// after the other, and Cancel at a question keeps that window and every one
+// after it (the closes used to be posted all at once, so each changed
+// document asked in turn whatever the answer before, and on the screen the
+// questions came one inside the other while the other windows closed).
+TEST_F(MainFrameTest, CloseAllButSelectedStopsAtCancel)
+{
+    struct Case {
+        const char* name;
+        std::vector<int> answers;
+        size_t questions;
+        int windowsLeft;
+    } cases[] = {
+        {"Cancel at the first", {IDCANCEL}, 1, 4},
+        {"No, then Cancel", {IDNO, IDCANCEL}, 2, 3},
+        {"No to each", {IDNO, IDNO, IDNO}, 3, 1},
+    };
+    Create();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        while (ChildCount() < 4)
+            Command(ID_FILE_NEW);
+        ASSERT_EQ(4, ChildCount());
+        HWND hActive = frame->MDIGetActive()->GetSafeHwnd();
+        // Every document but the active one has changes.
+        for (HWND h = GetWindow(frame->m_hWndMDIClient, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) {
+            CFrameWnd* pChild = dynamic_cast<CFrameWnd*>(CWnd::FromHandlePermanent(h));
+            ASSERT_TRUE(pChild != NULL && pChild->GetActiveDocument() != NULL);
+            pChild->GetActiveDocument()->SetModifiedFlag(h != hActive);
+        }
+        {
+            qmtest::MessageBoxRecorder boxes(IDCANCEL);
+            for (int n : c.answers)
+                boxes.Answer(n);
+            Command(ID_WINDOW_CLOSE_ALL_BUT);
+            Pump();
+            EXPECT_EQ(c.questions, boxes.Texts().size());
+        }
+        EXPECT_EQ(c.windowsLeft, ChildCount());
+        EXPECT_EQ(hActive, frame->MDIGetActive()->GetSafeHwnd());
+        for (HWND h = GetWindow(frame->m_hWndMDIClient, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT))
+            dynamic_cast<CFrameWnd*>(CWnd::FromHandlePermanent(h))->GetActiveDocument()->SetModifiedFlag(FALSE);
+    }
+}
+
 TEST_F(MainFrameTest, PanesOutOfSightGetTheirWindowsAtTheFirstIdleOrWhenAskedFor)
 {
     auto attached = [&](int nID) {
@@ -1686,6 +1731,123 @@ TEST_F(MainFrameTest, WithTabsOnDocumentsReopenMaximised)
         SendMessageA(frame->m_hWndMDIClient, WM_MDIACTIVATE, (WPARAM)h, 0);
         Pump();
         EXPECT_TRUE(IsZoomed(h)) << dlgtest::WindowText(h);
+    }
+}
+
+// Window > New Window on a file: two windows, each with its tab, show one
+// text; either can be closed first, the other keeps the text and the
+// changes, and only the last one asks about them.
+TEST_F(MainFrameTest, TwoWindowsOfOneDocumentCloseInEitherOrder)
+{
+    qmtest::TempDir folder;
+    std::string path = folder.WriteFile("two.txt", "shared\r\n");
+    SetDword("GenSettings", "MDITabsActive", 1);
+    Create();
+    for (int nFirst : {0, 1}) {
+        SCOPED_TRACE(nFirst == 0 ? "the first window closed first" : "the new window closed first");
+        App().SetOpenOptions(OPEN_FORMAT_DETECT, 4, 0, 0);
+        CDocument* pDoc = App().OpenFile(path.c_str());
+        ASSERT_NE(nullptr, pDoc);
+        Pump();
+        HWND hFirst = frame->MDIGetActive()->GetSafeHwnd();
+        Command(ID_WINDOW_NEW);
+        HWND hSecond = frame->MDIGetActive()->GetSafeHwnd();
+        ASSERT_NE(hFirst, hSecond);
+        ASSERT_EQ(2, ChildCount());
+        CQXPTabWorkspace* pStrip = frame->GetTabClient()->GetWorkspace();
+        ASSERT_NE(nullptr, pStrip);
+        EXPECT_EQ(2, pStrip->GetItemCount());
+        CDoodleView* pView = dynamic_cast<CDoodleView*>(dynamic_cast<CFrameWnd*>(CWnd::FromHandlePermanent(hSecond))->GetActiveView());
+        ASSERT_NE(nullptr, pView);
+        pView->GetEditor().Call(SCI_DOCUMENTEND);
+        pView->GetEditor().Call(SCI_REPLACESEL, 0, (sptr_t)"typed");
+        Pump();
+        EXPECT_TRUE(pDoc->IsModified());
+        for (int i = 0; i < pStrip->GetItemCount(); ++i)
+            EXPECT_EQ("two.txt*", std::string(pStrip->GetItem(i)->GetCaption())) << i;
+        HWND hClose = nFirst == 0 ? hFirst : hSecond, hKeep = nFirst == 0 ? hSecond : hFirst;
+        {
+            qmtest::MessageBoxRecorder boxes(IDCANCEL);
+            SendMessageA(hClose, WM_CLOSE, 0, 0);
+            Pump();
+            EXPECT_EQ(0u, boxes.Texts().size()) << "no question while another window shows the text";
+        }
+        ASSERT_FALSE(IsWindow(hClose));
+        ASSERT_TRUE(IsWindow(hKeep));
+        EXPECT_EQ(1, pStrip->GetItemCount());
+        CDoodleView* pKept = dynamic_cast<CDoodleView*>(dynamic_cast<CFrameWnd*>(CWnd::FromHandlePermanent(hKeep))->GetActiveView());
+        ASSERT_NE(nullptr, pKept);
+        char text[64] = "";
+        pKept->GetEditor().GetText(sizeof(text), text);
+        EXPECT_STREQ("shared\r\ntyped", text);
+        EXPECT_TRUE(pDoc->IsModified());
+        EXPECT_EQ(pDoc, pKept->GetDocument());
+        ASSERT_TRUE(dynamic_cast<CDoodleDoc*>(pDoc)->DoFileSave());
+        EXPECT_EQ("shared\r\ntyped", qmtest::ReadFileBytes(path));
+        {
+            qmtest::MessageBoxRecorder boxes(IDCANCEL);
+            SendMessageA(hKeep, WM_CLOSE, 0, 0);
+            Pump();
+            EXPECT_EQ(0u, boxes.Texts().size());
+        }
+        EXPECT_EQ(0, ChildCount());
+        ASSERT_TRUE(folder.WriteFile("two.txt", "shared\r\n").size() > 0);
+    }
+}
+
+// While the question about a changed document's changes is open (its tab's
+// close button, Close, closing the program), the document's tab keeps its
+// changed mark: the title lost the mark for the time of the question, and
+// the tabs, brought up to date meanwhile, showed the document unchanged.
+TEST_F(MainFrameTest, AChangedDocumentsTabKeepsItsMarkWhileItsQuestionIsOpen)
+{
+    qmtest::TempDir folder;
+    std::string path = folder.WriteFile("asked.txt", "text\r\n");
+    SetDword("GenSettings", "MDITabsActive", 1);
+    Create();
+    for (bool bUntitled : {false, true}) {
+        SCOPED_TRACE(bUntitled ? "untitled" : "a file");
+        CDocument* pDoc = NULL;
+        if (bUntitled) {
+            Command(ID_FILE_NEW);
+            pDoc = frame->MDIGetActive()->GetActiveDocument();
+        } else {
+            App().SetOpenOptions(OPEN_FORMAT_DETECT, 4, 0, 0);
+            pDoc = App().OpenFile(path.c_str());
+        }
+        ASSERT_NE(nullptr, pDoc);
+        pDoc->SetModifiedFlag(TRUE);
+        Pump();
+        HWND hChild = frame->MDIGetActive()->GetSafeHwnd();
+        CQXPTabManagerItem* pItem = frame->GetTabClient()->FindItem(hChild);
+        ASSERT_NE(nullptr, pItem);
+        const std::string marked = (LPCSTR)pItem->GetCaption();
+        ASSERT_EQ('*', marked.back()) << marked;
+
+        // The real question; the tabs catch up as at idle time, then Cancel.
+        std::string asked, shown;
+        dlgtest::ModalScript script({
+            [&] { return dlgtest::FindDialog("Quillmate") != NULL; },
+            [&] {
+                HWND hBox = dlgtest::FindDialog("Quillmate");
+                asked = dlgtest::WindowText(GetDlgItem(hBox, 0xFFFF));
+                SendMessageA(frame->m_hWndMDIClient, WM_IDLEUPDATECMDUI, 0, 0);
+                shown = (LPCSTR)pItem->GetCaption();
+                dlgtest::Click(hBox, IDCANCEL);
+                return true;
+            },
+        });
+        SendMessageA(hChild, WM_CLOSE, 0, 0);
+        EXPECT_TRUE(script.Finished());
+        const std::string name = marked.substr(0, marked.size() - 1);
+        EXPECT_NE(std::string::npos, asked.find("Save changes to " + name + "?")) << asked;
+        EXPECT_EQ(marked, shown);
+        ASSERT_TRUE(IsWindow(hChild));
+        EXPECT_TRUE(pDoc->IsModified());
+        EXPECT_EQ(marked, (LPCSTR)pDoc->GetTitle());
+        pDoc->SetModifiedFlag(FALSE);
+        SendMessageA(hChild, WM_CLOSE, 0, 0);
+        Pump();
     }
 }
 

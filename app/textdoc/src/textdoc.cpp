@@ -326,14 +326,34 @@ CString CDoodleDoc::PlainTitle(LPCSTR lpszTitle)
 
 BOOL CDoodleDoc::SaveModified()
 {
-    // The question names the document as the user knows it ("Untitled1"),
-    // not with the title's modified mark. The mark comes back afterwards
-    // when the document is still there and still modified.
-    CString strTitle = m_strTitle;
-    m_strTitle = PlainTitle(strTitle);
-    BOOL bResult = CDocument::SaveModified();
-    if (m_strTitle == PlainTitle(strTitle))
-        m_strTitle = strTitle;
+    if (!IsModified())
+        return TRUE;
+    // The question names the document as the user knows it: its file's
+    // name, or its title without the modified and read-only marks
+    // ("Untitled1"). The title itself keeps its marks, so the document's
+    // tab, brought up to date while the question is open, still shows it
+    // changed.
+    CString strName = GetPathName();
+    if (strName.IsEmpty()) {
+        strName = PlainTitle(GetTitle());
+        if (strName.IsEmpty())
+            strName = fx::LoadPrompt(AFX_IDS_UNTITLED);
+    } else {
+        int nSlash = std::max(strName.ReverseFind('\\'), strName.ReverseFind('/'));
+        if (nSlash >= 0)
+            strName = strName.Mid(nSlash + 1);
+    }
+    BOOL bResult = FALSE;
+    switch (AfxMessageBox(fx::LoadPrompt(AFX_IDP_ASK_TO_SAVE, strName), MB_YESNOCANCEL, AFX_IDP_ASK_TO_SAVE)) {
+    case IDYES:
+        bResult = DoFileSave();
+        break;
+    case IDNO:
+        bResult = TRUE;
+        break;
+    default:
+        break;
+    }
     RebuildTitle();
     return bResult;
 }
