@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <cwchar>
 
 namespace filescan {
 
@@ -150,7 +151,16 @@ const wchar_t* CRegExpW::Compile(const wchar_t* pattern, int length, int caseSen
 {
     if (!pattern || length <= 0 || !*pattern)
         return m_compiled ? nullptr : L"No previous regular expression";
+    // A pattern whose whole characters make its program too long takes them
+    // unit by unit, as it did.
+    const wchar_t* error = CompileProgram(pattern, length, caseSensitive, true);
+    if (error != nullptr && std::wcscmp(error, L"Pattern too long") == 0)
+        error = CompileProgram(pattern, length, caseSensitive, false);
+    return error;
+}
 
+const wchar_t* CRegExpW::CompileProgram(const wchar_t* pattern, int length, int caseSensitive, bool wholeChars)
+{
     m_caseSensitive = caseSensitive != 0;
     m_compiled = false;
     m_classExt.clear();
@@ -178,16 +188,61 @@ const wchar_t* CRegExpW::Compile(const wchar_t* pattern, int length, int caseSen
             m_program[lp + 2] = static_cast<uint16_t>(m_program[lp + 2] | 0x100);
         std::memset(m_classSet, 0, sizeof(m_classSet));
     };
+    // A character beyond U+FFFF is two units, a high and a low surrogate.
+    // An atom that takes any unit ('.', a negated class) takes a whole
+    // character when it is written as the unit that begins one (any unit but
+    // a low surrogate) followed by the low surrogates that end it: a match
+    // then never begins or ends between the two halves of a character.
+    const std::pair<uint16_t, uint16_t> lowHalves(0xDC00, 0xDFFF);
+    // Room for a whole character's atoms and what follows them.
+    const int wholeRoom = 2 * ClassUnits + 6;
+    // Emits the negated class of the current set, the low surrogates taken
+    // out of it.
+    auto emitFirstUnit = [&](std::vector<std::pair<uint16_t, uint16_t>> wide) {
+        wide.push_back(lowHalves);
+        emitClass(true, wide);
+    };
+    // Emits a repetition of the low surrogates; it becomes the last operation.
+    auto emitLowHalves = [&]() {
+        const int at = mp;
+        emit(OpClosure);
+        std::vector<std::pair<uint16_t, uint16_t>> wide(1, lowHalves);
+        std::memset(m_classSet, 0, sizeof(m_classSet));
+        emitClass(false, wide);
+        emit(OpEnd);
+        lp = at;
+    };
 
     for (int i = 0; i < length; ++i) {
         if (mp > ProgramLimit)
             return Fail(L"Pattern too long");
         const wchar_t c = pattern[i];
         switch (c) {
-        case '.':
-            lp = mp;
-            emit(OpAny);
+        case '.': {
+            const wchar_t next = i + 1 < length ? pattern[i + 1] : 0;
+            if (!wholeChars || next == '*') {
+                // A run of any units ends where a character ends.
+                lp = mp;
+                emit(OpAny);
+                break;
+            }
+            if (mp + wholeRoom > ProgramLimit)
+                return Fail(L"Pattern too long");
+            std::memset(m_classSet, 0, sizeof(m_classSet));
+            emitFirstUnit(std::vector<std::pair<uint16_t, uint16_t>>());
+            if (next == '+') {
+                // One whole character, then a run of any units.
+                const int at = mp;
+                emit(OpClosure);
+                emit(OpAny);
+                emit(OpEnd);
+                lp = at;
+                ++i;
+            } else {
+                emitLowHalves();
+            }
             break;
+        }
         case '^':
             lp = mp;
             if (i == 0) {
@@ -263,7 +318,31 @@ const wchar_t* CRegExpW::Compile(const wchar_t* pattern, int length, int caseSen
             }
             if (i >= length)
                 return Fail(L"Missing ]");
-            emitClass(negated, wide);
+            const wchar_t next = i + 1 < length ? pattern[i + 1] : 0;
+            bool namesHalves = false;
+            for (const auto& r : wide)
+                namesHalves = namesHalves || (r.second >= 0xD800 && r.first <= 0xDFFF);
+            if (!wholeChars || !negated || namesHalves || next == '*') {
+                emitClass(negated, wide);
+                break;
+            }
+            if (mp + wholeRoom > ProgramLimit)
+                return Fail(L"Pattern too long");
+            uint8_t set[sizeof(m_classSet)];
+            std::memcpy(set, m_classSet, sizeof(set));
+            emitFirstUnit(wide);
+            if (next == '+') {
+                // One whole character, then a run of the class.
+                const int at = mp;
+                emit(OpClosure);
+                std::memcpy(m_classSet, set, sizeof(set));
+                emitClass(true, wide);
+                emit(OpEnd);
+                lp = at;
+                ++i;
+            } else {
+                emitLowHalves();
+            }
             break;
         }
         case '*':

@@ -153,6 +153,9 @@ private:
     };
 
     const wchar_t* Fail(const wchar_t* error);
+    // Compile, with '.' and negated classes taking whole characters (a
+    // surrogate pair as one) or single units.
+    const wchar_t* CompileProgram(const wchar_t* pattern, int length, int caseSensitive, bool wholeChars);
     void AddClassMember(wchar_t c, bool withCase, std::vector<std::pair<uint16_t, uint16_t>>& wide);
     bool InClass(int pc, wchar_t c) const;
     bool AtomMatches(int pc, wchar_t c) const;

@@ -119,6 +119,17 @@ const RegexCase kCases[] = {
     {L"[\u0430-\u044f]+", false, L"\u041c\u0438\u0440!", 0, 0, 3, nullptr},
     {L"\u00e9t\u00e9", false, L"\u00c9T\u00c9", 0, 0, 3, nullptr},
     {L"\u0436", false, L"\u0416", 0, 0, 1, nullptr},
+    // A character beyond U+FFFF (two units) is one character for '.' and a
+    // negated class: a match never begins or ends between its halves.
+    {L".", true, L"\xD83D\xDE00", 0, 0, 2, nullptr},
+    {L"a.", true, L"a\xD83D\xDE00", 0, 0, 3, nullptr},
+    {L"x.y", true, L"x\xD83D\xDE00y", 0, 0, 4, nullptr},
+    {L"x.y", false, L"X\xD83D\xDE00Y", 0, 0, 4, nullptr},
+    {L".+;", true, L"a\xD83D\xDE00;", 0, 0, 4, nullptr},
+    {L"[^,]y", true, L"\xD83D\xDE00y", 0, 0, 3, nullptr},
+    {L"[^,]+", true, L"\xD83D\xDE00\xD83C\xDF89,", 0, 0, 4, nullptr},
+    {L"\\(.\\)\\1", true, L"\xD83D\xDE00\xD83D\xDE00", 0, 0, 4, nullptr},
+    {L"..", true, L"\xD83D\xDE00", 0, -1, -1, nullptr},
     // Word begin and end.
     {L"\\<ab", true, L"cab ab", 0, 4, 2, nullptr},
     {L"ab\\>", true, L"abc ab", 0, 4, 2, nullptr},
@@ -208,6 +219,18 @@ TEST(RegExpW, PatternLengthLimits)
                      re.Compile(tooLong.c_str(), static_cast<int>(tooLong.size()), l.caseSensitive))
             << l.fits + 1;
     }
+}
+
+TEST(RegExpW, LongPatternsOfAnyCharacterStillCompile)
+{
+    // Taking whole characters makes '.' longer in the program; a pattern too
+    // long for that takes single units, as before.
+    const std::wstring dots(1500, L'.');
+    CRegExpW re;
+    EXPECT_EQ(nullptr, re.Compile(dots.c_str(), static_cast<int>(dots.size()), 1));
+    const std::wstring text(1600, L'z');
+    EXPECT_EQ(0, re.Search(text.c_str(), static_cast<int>(text.size()), 0));
+    EXPECT_EQ(1500, re.GetMatchLength());
 }
 
 TEST(RegExpW, AnchorSeparateFromStart)
@@ -317,10 +340,12 @@ TEST(RegExpW, LeadingSets)
         {L"x*y*z", true, {"xyz"}},
         {L"^\\<\\(q\\)r", true, {"q", "r"}},
         {L"\u00e9t*", false, {"+"}},
-        {L"a.c", true, {"a", "*", "c"}},
+        // '.' takes one unit or two (a character beyond U+FFFF): what
+        // follows it has no fixed position.
+        {L"a.c", true, {"a"}},
         {L"ab.", true, {"a", "b"}},
         {L"x*", true, {}},
-        {L".a", true, {"*", "a"}},
+        {L".a", true, {"*"}},
         {L".*a", true, {}},
         {L"$", true, {}},
         {L"\\(a\\)\\1", true, {"a"}},
@@ -354,7 +379,7 @@ TEST(RegExpW, LeadingSets)
     CRegExpW re;
     ASSERT_EQ(nullptr, re.Compile(L"[^a]b", 5, 1));
     CharSetDesc sets[8];
-    ASSERT_EQ(2, re.LeadingSets(sets, 8));
+    ASSERT_EQ(1, re.LeadingSets(sets, 8));
     EXPECT_FALSE(sets[0].ascii['a']);
     EXPECT_TRUE(sets[0].ascii['b']);
     EXPECT_TRUE(sets[0].nonAscii);

@@ -740,6 +740,25 @@ TEST(Search, EmptyMatchesDoNotLoop)
     EXPECT_EQ(Msg(Summary(3, 1, 1)), calls[calls.size() - 2]);
 }
 
+TEST(Search, RegularExpressionsTakeCharactersBeyondTheBasicPlaneWhole)
+{
+    // An emoji is two units of the line: '.' and a negated class take it
+    // whole, and a match never begins at its second half.
+    qmtest::TempDir tree{"qmfif"};
+    const std::wstring f =
+        TreeFile(tree, L"e.txt", "\xEF\xBB\xBFx\xF0\x9F\x98\x80y \xF0\x9F\x8E\x89;\r\n");
+    const std::wstring line = L"x\xD83D\xDE00y \xD83C\xDF89;\r\n";
+    const struct {
+        const wchar_t* pattern;
+        int position;
+    } cases[] = {{L"x.y", 0}, {L"[^ ];", 5}};
+    for (const auto& c : cases) {
+        const std::vector<std::wstring> calls = RunSearch(c.pattern, L"e.txt", tree.WidePath(), 0, 1, 0, 1);
+        ASSERT_EQ(7u, calls.size()) << c.position;
+        EXPECT_EQ(Hit(f, 1, c.position, line), calls[4]);
+    }
+}
+
 TEST(Search, LineTooComplexIsReportedAndTheNextFileSearched)
 {
     // Line 2 of a.txt needs more backtracking than a line may take: the

@@ -114,6 +114,8 @@ public:
     BOOL OnInitDialog() override;
     // The line entered (1-based); 0 while the edit is empty.
     int GetLine() const { return m_nLine; }
+    // The text with digits of any script as ASCII digits.
+    static CString AsciiDigits(LPCSTR lpszText);
 
 protected:
     afx_msg void OnLineChange();

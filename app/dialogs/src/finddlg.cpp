@@ -5,6 +5,8 @@
 
 #include <stdlib.h>
 
+#include <vector>
+
 #include "resource.h"
 
 const char kFindReplaceSection[] = "FindReplace";
@@ -427,5 +429,24 @@ void CGotoDialog::OnLineChange()
     // A number past what a line number holds is past the last line: it
     // stays the largest value, never what an overflow leaves of it (a
     // small or negative line that goes to the top).
-    m_nLine = text.IsEmpty() ? 0 : (int)strtol(text, NULL, 10);
+    m_nLine = text.IsEmpty() ? 0 : (int)strtol(AsciiDigits(text), NULL, 10);
+}
+
+CString CGotoDialog::AsciiDigits(LPCSTR lpszText)
+{
+    // Digits typed in another script (full-width "１２" of a Japanese
+    // input method, Arabic-Indic "١٢") are the same number: they are read as
+    // 0-9, not as the end of the number (which went to the top).
+    CStringW wide = fx::ToWide(lpszText != NULL ? lpszText : "");
+    if (wide.IsEmpty())
+        return CString();
+    const int nFolded = ::FoldStringW(MAP_FOLDDIGITS, wide.GetString(), wide.GetLength(), NULL, 0);
+    if (nFolded <= 0)
+        return CString(lpszText);
+    std::vector<wchar_t> folded((size_t)nFolded);
+    ::FoldStringW(MAP_FOLDDIGITS, wide.GetString(), wide.GetLength(), folded.data(), nFolded);
+    CString out;
+    for (wchar_t ch : folded)
+        out += ch >= 0x20 && ch < 0x80 ? (char)ch : '?';
+    return out;
 }

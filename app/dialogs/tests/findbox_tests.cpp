@@ -330,6 +330,10 @@ TEST_F(FindBoxTest, GotoDialogReadsEveryNumberAsTyped)
         {"3000000000", 13, 2147483647},
         {"4294967297", 13, 2147483647},
         {"99999999999999999999", 13, 2147483647},
+        // Digits of other scripts: full-width, Arabic-Indic, Devanagari.
+        {"\xEF\xBC\x91\xEF\xBC\x92", 12, 12},
+        {"\xD9\xA3", 3, 3},
+        {"\xE0\xA5\xAA\xE0\xA5\xA8", 42, 42},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

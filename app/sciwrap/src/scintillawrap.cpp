@@ -14,6 +14,7 @@
 #include <qx/drawing.h>
 #include "lexerconfig.h"
 #include "regexguard.h"
+#include "wholechars.h"
 
 IMPLEMENT_DYNAMIC(CMFCScintilla, CWnd)
 
@@ -358,24 +359,34 @@ Sci_Position CMFCScintilla::SearchRangeInRuns(LPCSTR lpszText, Sci_Position nLen
     // it did.
     // A command searches with one pattern again and again: the model of the
     // last pattern of this thread is kept.
+    // In a UTF-8 text the component is given the pattern written to match
+    // whole characters (see wholechars.h).
     struct CompiledGuard {
         std::string strPattern;
         int nFlags = -1;
+        BOOL bUtf8 = FALSE;
         bool bInvalid = false;
+        std::string strSearch; // what the component searches for
         CRegexGuard guard;
     };
     static thread_local CompiledGuard t_last;
-    if (t_last.nFlags != nFlags || t_last.strPattern.size() != (size_t)nLength ||
+    const BOOL bUtf8 = GetCodePage() == SC_CP_UTF8;
+    if (t_last.nFlags != nFlags || t_last.bUtf8 != bUtf8 || t_last.strPattern.size() != (size_t)nLength ||
         t_last.strPattern.compare(0, std::string::npos, lpszText, (size_t)nLength) != 0) {
         t_last.strPattern.assign(lpszText, (size_t)nLength);
         t_last.nFlags = nFlags;
+        t_last.bUtf8 = bUtf8;
         t_last.bInvalid = CRegexGuard::CompileError(lpszText, (size_t)nLength, nFlags) != nullptr;
-        t_last.guard.Compile(lpszText, (size_t)nLength, nFlags);
+        t_last.strSearch = bUtf8 && !t_last.bInvalid ? WholeCharacterPattern(lpszText, (size_t)nLength, nFlags)
+                                                     : t_last.strPattern;
+        t_last.guard.Compile(t_last.strSearch.data(), t_last.strSearch.size(), nFlags);
     }
     // The component finds nothing for a pattern it cannot compile, and says
     // nothing: it is not asked.
     if (t_last.bInvalid)
         return -2;
+    lpszText = t_last.strSearch.c_str();
+    nLength = (Sci_Position)t_last.strSearch.size();
     CRegexGuard& guard = t_last.guard;
     const Sci_Position nFrom = GetTargetStart();
     const Sci_Position nTo = GetTargetEnd();

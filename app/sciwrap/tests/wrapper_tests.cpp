@@ -704,11 +704,33 @@ void PrintTo(const ReplaceCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class ReplaceAllTest : public EditorTest, public ::testing::WithParamInterface<ReplaceCase> {};
+class ReplaceAllTest : public EditorTest, public ::testing::WithParamInterface<ReplaceCase> {
+protected:
+    void Check(const ReplaceCase& c);
+};
 
 TEST_P(ReplaceAllTest, ReplacesAndCounts)
 {
-    const ReplaceCase& c = GetParam();
+    Check(GetParam());
+}
+
+// The same in a UTF-8 document, as the text view holds it.
+class Utf8ReplaceAllTest : public ReplaceAllTest {
+protected:
+    void SetUp() override
+    {
+        ReplaceAllTest::SetUp();
+        editor.SetCodePage(SC_CP_UTF8);
+    }
+};
+
+TEST_P(Utf8ReplaceAllTest, ReplacesAndCounts)
+{
+    Check(GetParam());
+}
+
+void ReplaceAllTest::Check(const ReplaceCase& c)
+{
     SetText(c.text);
     editor.SetSel(c.selStart, c.selEnd);
     editor.SetSearchFlags(c.flags);
@@ -774,6 +796,28 @@ INSTANTIATE_TEST_SUITE_P(
         ReplaceCase{"regex_search_plain_replacement_many_lines", "a1 b2\nc3\n\nd4", "[0-9]", "#", RE, false, false, 0,
                     0, "a# b#\nc#\n\nd#", 4},
         ReplaceCase{"caret_pattern_many_lines", "ab\nab\nb", "^a", "", RE, true, false, 0, 0, "b\nb\nb", 2}));
+
+// Regular expressions in a UTF-8 text take whole characters: a match never
+// begins or ends inside a letter, "." takes a letter of any length, and a tag
+// holds whole letters (the component took bytes: ".x" replaced the second
+// byte of "é" and the x, leaving its first byte alone in the text).
+INSTANTIATE_TEST_SUITE_P(
+    Letters, Utf8ReplaceAllTest,
+    ::testing::Values(
+        ReplaceCase{"utf8_any_before_a_letter", "\xC3\xA9x \xE6\x97\xA5x", ".x", "Y", RE, true, false, 0, 0, "Y Y", 2},
+        ReplaceCase{"utf8_tags_swap_letters", "\xC3\xA9" "a\n\xE6\x97\xA5\xE6\x9C\xAC", "\\(.\\)\\(.\\)", "\\2\\1", RE,
+                    true, false, 0, 0, "a\xC3\xA9\n\xE6\x9C\xAC\xE6\x97\xA5", 2},
+        ReplaceCase{"utf8_any_within_a_word", "a\xC3\xA9" "b a\xF0\x9F\x98\x80" "b", "a.b", "<>", RE, true, false, 0, 0,
+                    "<> <>", 2},
+        ReplaceCase{"utf8_optional_letter", "a\xD0\xB6" "b ab", "a.?b", "-", RE, true, false, 0, 0, "- -", 2},
+        ReplaceCase{"utf8_negated_class", "\xD0\x9F\xD1\x80\xD0\xB8,x", "[^,]", "-", RE, true, false, 0, 0, "---,-", 4},
+        ReplaceCase{"utf8_two_non_blanks", "\xE6\x97\xA5\xE6\x9C\xAC", "\\S\\S", "X", RE, true, false, 0, 0, "X", 1},
+        ReplaceCase{"utf8_tagged_run", "\xCE\xBA\xCE\xB1\xCE\xBB\xCE\xAE;", "\\(.+\\);", "[\\1]", RE, true, false, 0,
+                    0, "[\xCE\xBA\xCE\xB1\xCE\xBB\xCE\xAE]", 1},
+        ReplaceCase{"utf8_class_of_ascii", "\xC3\xA9" "1\xE2\x82\xAC" "2", "[0-9]", "#", RE, true, false, 0, 0,
+                    "\xC3\xA9#\xE2\x82\xAC#", 2},
+        ReplaceCase{"utf8_plain_text", "\xC3\x89T\xC3\x89 \xC3\xA9t\xC3\xA9", "\xC3\xA9t\xC3\xA9", "x", 0, false, false,
+                    0, 0, "x x", 2}));
 
 // Trimming line ends without a search: blanks and tabs before every kind of
 // line end and at the very end go, in one undo step; bookmarks stay on their
