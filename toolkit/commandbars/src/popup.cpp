@@ -1124,8 +1124,16 @@ void CQXPPopupBar::OnLButtonDown(UINT nFlags, CPoint point)
 
 BOOL CQXPPopupBar::OnMouseWheel(UINT nFlags, short zDelta, CPoint pt)
 {
-    (void)nFlags;
-    (void)pt;
+    // A wheel turned over the open popup itself comes here (the system
+    // gives it to the window under the pointer): the selected control takes
+    // it first, as from the focus window (a gallery scrolls its items).
+    if (CQXPControl* pSelected = IsTrackingMode() ? GetSelected() : NULL) {
+        pSelected->InternalAddRef();
+        BOOL bHandled = pSelected->OnHookMouseWheel(nFlags, zDelta, pt);
+        pSelected->InternalRelease();
+        if (bHandled)
+            return TRUE;
+    }
     if (!m_bScrolling)
         return FALSE;
     // One item per notch; a fine wheel collects its steps until a notch.
