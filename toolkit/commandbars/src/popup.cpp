@@ -2,6 +2,7 @@
 // mouse and timers, and copies of it.
 
 #include <qx/commandbars.h>
+#include <qx/dialogbar.h>
 #include <qx/keytips.h>
 #include <qx/mousemanager.h>
 #include <qx/popup.h>
@@ -561,6 +562,13 @@ CPoint CQXPPopupBar::UpdateFlags(CRect& rcExclude)
     // A floating bar laid out as a menu opens its popups as a menu does.
     BOOL bPopupParent =
         nPos == qxpBarPopup || (nPos == qxpBarFloating && pParent->GetType() == qxpBarTypePopup);
+    // The dialog bar's caption runs across its bar on every side it docks
+    // to: its menu drops below it, from its left edge.
+    if (dynamic_cast<CQXPDialogBarCaption*>(m_pControlPopup)) {
+        rcExclude = GetOwnerExcludeRect(FALSE);
+        m_popupFlags = qxpPopupDown;
+        return CPoint(rcExclude.left, rcExclude.bottom);
+    }
     BOOL bComboOnBar = m_pControlPopup->GetType() == qxpControlComboBox && !bPopupParent;
     // Side-docked bars and menus run vertically: their popups open beside
     // the control rather than below it.
@@ -1124,8 +1132,16 @@ void CQXPPopupBar::OnLButtonDown(UINT nFlags, CPoint point)
 
 BOOL CQXPPopupBar::OnMouseWheel(UINT nFlags, short zDelta, CPoint pt)
 {
-    (void)nFlags;
-    (void)pt;
+    // A wheel turned over the open popup itself comes here (the system
+    // gives it to the window under the pointer): the selected control takes
+    // it first, as from the focus window (a gallery scrolls its items).
+    if (CQXPControl* pSelected = IsTrackingMode() ? GetSelected() : NULL) {
+        pSelected->InternalAddRef();
+        BOOL bHandled = pSelected->OnHookMouseWheel(nFlags, zDelta, pt);
+        pSelected->InternalRelease();
+        if (bHandled)
+            return TRUE;
+    }
     if (!m_bScrolling)
         return FALSE;
     // One item per notch; a fine wheel collects its steps until a notch.

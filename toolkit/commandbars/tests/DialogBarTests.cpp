@@ -461,6 +461,39 @@ TEST_F(DialogBarOnFrame, TheCaptionDragsTheBarAndAClickOpensItsPopup)
                                             << " and " << ptMiddle.x << "," << ptMiddle.y;
 }
 
+// The caption's menu drops below the caption from its left edge wherever
+// the bar docks (docked at a side it opened beside the caption, over the
+// close button; at the top it hung from the caption's right end).
+TEST_F(DialogBarOnFrame, TheCaptionMenuOpensBelowTheCaptionOnEverySide)
+{
+    pBar->GetCaptionPopupBar()->GetControls()->Add(qxpControlButton, ID_TEST_OPEN)->SetCaption("Open");
+    HostEdit();
+    for (int nPosition : {qxpBarTop, qxpBarLeft, qxpBarRight}) {
+        SCOPED_TRACE(nPosition);
+        ASSERT_TRUE(pBars->DockCommandBar(pBar, nPosition));
+        m_frame->RecalcLayout();
+        qmtest::PumpMessages();
+        ASSERT_EQ(nPosition, pBar->GetPosition());
+        CQXPDialogBarCaption* pCaption =
+            dynamic_cast<CQXPDialogBarCaption*>(pBar->GetControls()->FindControl(QXP_ID_DIALOGBAR_CAPTION));
+        ASSERT_NE(nullptr, pCaption);
+        CRect rcCaption = pCaption->GetRect();
+        pBar->ClientToScreen(&rcCaption);
+        qmtest::ClickAt(CPoint(rcCaption.left + 10, rcCaption.CenterPoint().y));
+        CWnd* pMenu = pBar->GetCaptionPopupBar();
+        ASSERT_TRUE(qmtest::PumpUntil([&] { return ::IsWindowVisible(pMenu->GetSafeHwnd()) != FALSE; }));
+        const CRect rcMenu = WindowRect(pMenu->GetSafeHwnd());
+        EXPECT_LE(abs(rcMenu.left - rcCaption.left), 2) << "from the caption's left edge: menu " << rcMenu.left
+                                                         << ", caption " << rcCaption.left << " - " << rcCaption.right;
+        EXPECT_LE(abs(rcMenu.top - rcCaption.bottom), 2) << "just below the caption: menu top " << rcMenu.top
+                                                          << ", caption " << rcCaption.top << " - " << rcCaption.bottom;
+        pBars->ClosePopups();
+        ASSERT_TRUE(qmtest::PumpUntil([&] { return !pCaption->GetPopuped(); }));
+        qmtest::ParkPointer();
+        qmtest::PumpMessages();
+    }
+}
+
 // A paint manager that notes which gripper it draws for which bar.
 class CGripRecordingTheme : public ToolkitPaintThemeA {
 public:

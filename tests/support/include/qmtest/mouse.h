@@ -48,6 +48,18 @@ inline void MouseEventAt(POINT ptScreen, DWORD dwFlags)
     ::SendInput(1, &in, sizeof(in));
 }
 
+// A turn of the wheel at a screen point (one notch: 120; positive turns it
+// forward, away from the user). Handles no messages.
+inline void WheelAt(POINT pt, int nDelta)
+{
+    ::SetCursorPos(pt.x, pt.y);
+    INPUT in = {};
+    in.type = INPUT_MOUSE;
+    in.mi.dwFlags = MOUSEEVENTF_WHEEL;
+    in.mi.mouseData = (DWORD)nDelta;
+    ::SendInput(1, &in, sizeof(in));
+}
+
 // A click of the left button (bRight: the right one) at a screen point.
 inline void ClickAt(POINT ptScreen, bool bRight = false)
 {

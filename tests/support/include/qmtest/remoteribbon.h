@@ -17,6 +17,7 @@
 #include <oleacc.h>
 
 #include <qmtest/accessible.h>
+#include <qmtest/mouse.h>
 #include <qmtest/qmatedriver.h>
 
 #include <string>
@@ -234,17 +235,8 @@ inline std::string Join(const std::vector<std::string>& v)
 inline POINT Centre(const RECT& rc) { return POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2}; }
 inline bool Empty(const RECT& rc) { return rc.right <= rc.left || rc.bottom <= rc.top; }
 
-// A turn of the wheel at a screen point (one notch: 120; positive turns it
-// forward, away from the user).
-inline void WheelAt(POINT pt, int nDelta)
-{
-    ::SetCursorPos(pt.x, pt.y);
-    INPUT in = {};
-    in.type = INPUT_MOUSE;
-    in.mi.dwFlags = MOUSEEVENTF_WHEEL;
-    in.mi.mouseData = (DWORD)nDelta;
-    ::SendInput(1, &in, sizeof(in));
-}
+// A turn of the wheel at a screen point (qmtest/mouse.h).
+using qmtest::WheelAt;
 
 } // namespace ribbongestures
 

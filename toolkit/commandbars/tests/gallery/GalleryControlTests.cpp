@@ -413,6 +413,29 @@ TEST_F(GalleryControlTest, WheelAndScrollBarScrollWithinTheContent)
     EXPECT_EQ(0, pGallery->GetScrollOffset());
 }
 
+// The wheel turned by hand over an open popup: the system gives it to the
+// window under the pointer (the popup), or to the focus window, whose
+// message goes through the frame's pre-translation. Either way the gallery
+// the pointer rests on scrolls.
+TEST_F(GalleryControlTest, AWheelTurnedOverTheOpenPopupScrollsItsGallery)
+{
+    MakeGalleryPopup();
+    Show();
+    const CPoint ptItem = OnScreen(ItemPoint(1));
+    Input(ItemPoint(1), MOUSEEVENTF_MOVE);
+    ASSERT_TRUE(qmtest::PumpUntil([&] { return pGallery->GetHotItem() == 1; }));
+    ASSERT_EQ(pGallery, pPopup->GetSelected());
+    auto translate = [&](MSG* pMsg) { return pBars->PreTranslateFrameMessage(pMsg) != FALSE; };
+
+    qmtest::WheelAt(ptItem, -WHEEL_DELTA);
+    EXPECT_TRUE(qmtest::PumpUntilTranslated([&] { return pGallery->GetScrollOffset() == 90; }, translate))
+        << "3 item heights down, the end; offset " << pGallery->GetScrollOffset();
+    qmtest::WheelAt(ptItem, WHEEL_DELTA);
+    EXPECT_TRUE(qmtest::PumpUntilTranslated([&] { return pGallery->GetScrollOffset() == 0; }, translate))
+        << "back to the top; offset " << pGallery->GetScrollOffset();
+    EXPECT_TRUE(pPopup->IsTrackingMode()) << "the popup stays open";
+}
+
 TEST_F(GalleryControlTest, ChangingTheListLaysOutAgainBeforeUse)
 {
     MakeGalleryPopup();
