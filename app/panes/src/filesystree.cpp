@@ -430,6 +430,7 @@ BEGIN_MESSAGE_MAP(CFileSysTreeCtrl, CTreeCtrl)
     ON_NOTIFY_REFLECT(TVN_GETDISPINFOA, OnGetDispInfo)
     ON_NOTIFY_REFLECT(NM_RCLICK, OnRightClick)
     ON_NOTIFY_REFLECT(NM_DBLCLK, OnDoubleClick)
+    ON_WM_KEYDOWN()
     ON_MESSAGE(WM_FILETREE_CHANGED, OnFolderChanged)
     ON_COMMAND(ID_FILE_OPEN, OnOpen)
     ON_COMMAND(ID_FILE_OPEN_HEX, OnOpenAsHex)
@@ -913,6 +914,24 @@ void CFileSysTreeCtrl::OnDoubleClick(NMHDR*, LRESULT* pResult)
     if (hItem == NULL || (nFlags & TVHT_ONITEMLABEL) == 0)
         return;
     OpenItemFile(hItem, FALSE); // folders expand
+}
+
+void CFileSysTreeCtrl::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+    // Enter does what a double click does: the selected file opens; a
+    // folder opens or closes in the tree.
+    if (nChar == VK_RETURN) {
+        HTREEITEM hItem = GetSelectedItem();
+        const CFileSysItem* pItem = hItem != NULL ? reinterpret_cast<const CFileSysItem*>(GetItemData(hItem)) : NULL;
+        if (pItem == NULL)
+            return;
+        if (AttributesOf(pItem->pParentFolder, pItem->pidlRelative, SFGAO_FOLDER) & SFGAO_FOLDER)
+            Expand(hItem, TVE_TOGGLE);
+        else
+            OpenItemFile(hItem, FALSE);
+        return;
+    }
+    CTreeCtrl::OnKeyDown(nChar, nRepCnt, nFlags);
 }
 
 void CFileSysTreeCtrl::OpenItemFile(HTREEITEM hItem, BOOL bHex)

@@ -100,6 +100,7 @@ BEGIN_MESSAGE_MAP(CSolutionBarProjTree, CBaseTreeCtrl)
     ON_NOTIFY_REFLECT(NM_DBLCLK, OnDblClk)
     ON_NOTIFY_REFLECT(NM_CLICK, OnClick)
     ON_WM_RBUTTONDOWN()
+    ON_WM_KEYDOWN()
     ON_COMMAND(ID_PROJECT_OPEN, OnOpenEntry)
     ON_COMMAND(ID_PROJECT_REMOVE, OnRemoveEntry)
     ON_COMMAND(ID_FILE_PROPERTIES, OnFileProperties)
@@ -511,6 +512,21 @@ void CSolutionBarProjTree::OnClick(NMHDR*, LRESULT* pResult)
     if (!strPath.IsEmpty())
         if (IEditorFrame* pFrame = GetEditorFrame())
             pFrame->ActivateFileWindow(strPath);
+}
+
+void CSolutionBarProjTree::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+    // Enter opens the selected entry, as a double click does; on a folder
+    // it opens or closes the folder.
+    if (nChar == VK_RETURN) {
+        HTREEITEM hItem = GetSelectedItem();
+        if (IsFolderItem(hItem))
+            Expand(hItem, TVE_TOGGLE);
+        else if (hItem != NULL)
+            OpenEntry(hItem);
+        return;
+    }
+    CBaseTreeCtrl::OnKeyDown(nChar, nRepCnt, nFlags);
 }
 
 void CSolutionBarProjTree::OnOpenEntry()

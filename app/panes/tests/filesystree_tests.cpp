@@ -185,6 +185,34 @@ TEST_F(FileTreeTest, CommandsActOnTheSelectedFile)
     EXPECT_EQ(m_pFrame->m_opened.size(), 2u);
 }
 
+// Enter on the keyboard does what a double click does: the selected file
+// opens, a folder opens or closes in the tree.
+TEST_F(FileTreeTest, EnterOpensTheSelectedFile)
+{
+    CFileSysTreeCtrl tree;
+    ASSERT_TRUE(MakeTree(tree, 1));
+    HTREEITEM hFile = FindPath(tree, m_root + "\\alpha.txt");
+    HTREEITEM hSub = FindPath(tree, m_root + "\\sub");
+    ASSERT_NE(hFile, nullptr);
+    ASSERT_NE(hSub, nullptr);
+    ASSERT_TRUE(qmtest::BringToForeground(m_pFrame->GetSafeHwnd()));
+    tree.SetFocus();
+    tree.SelectItem(hFile);
+    panetest::WithInput([] { qmtest::SendChord({VK_RETURN}); });
+    ASSERT_EQ(m_pFrame->m_opened.size(), 1u) << "Enter opened nothing";
+    EXPECT_EQ(Lower(m_pFrame->m_opened[0].path), Lower(m_root + "\\alpha.txt"));
+    EXPECT_EQ(m_pFrame->m_opened[0].position, 0) << "as text";
+
+    tree.SelectItem(hSub);
+    EXPECT_FALSE(tree.GetItemState(hSub, TVIS_EXPANDED) & TVIS_EXPANDED);
+    panetest::WithInput([] { qmtest::SendChord({VK_RETURN}); });
+    EXPECT_EQ(m_pFrame->m_opened.size(), 1u) << "a folder opens no file";
+    EXPECT_TRUE(tree.GetItemState(hSub, TVIS_EXPANDED) & TVIS_EXPANDED) << "the folder opened";
+    EXPECT_TRUE(HasChild(tree, hSub, "inner.txt"));
+    panetest::WithInput([] { qmtest::SendChord({VK_RETURN}); });
+    EXPECT_FALSE(tree.GetItemState(hSub, TVIS_EXPANDED) & TVIS_EXPANDED) << "and closed again";
+}
+
 // A file deleted outside while the tree shows it (its folder not watched):
 // Open, Open As Hex and a double click on it say it is gone instead of
 // doing nothing; a folder that went opens nothing and says nothing.

@@ -502,6 +502,29 @@ TEST_F(ProjTreeTest, ADoubleClickOpensAnEntryAndAClickActivatesIt)
     EXPECT_EQ(m_pFrame->m_opened.size(), 1u) << "a folder opens nothing";
 }
 
+// Enter on the keyboard does what a double click does: the selected entry
+// opens, a folder opens or closes.
+TEST_F(ProjTreeTest, EnterOpensTheSelectedEntry)
+{
+    ASSERT_TRUE(Tree().NewWorkspace(""));
+    HTREEITEM hRoot = Tree().GetRootItem();
+    HTREEITEM hFolder = Tree().AddFolder("Folder", hRoot);
+    HTREEITEM hA = Tree().AddFile("C:\\enter me.txt", hFolder, 0, 0);
+    Foreground();
+    Tree().SetFocus();
+    Tree().SelectItem(hA);
+    panetest::WithInput([] { qmtest::SendChord({VK_RETURN}); });
+    ASSERT_EQ(m_pFrame->m_opened.size(), 1u) << "Enter opened nothing";
+    EXPECT_EQ(m_pFrame->m_opened[0].path, "C:\\enter me.txt");
+    EXPECT_EQ(m_pFrame->m_opened[0].line, -2) << "as a workspace entry";
+
+    Tree().SelectItem(hFolder);
+    const bool bOpen = (Tree().GetItemState(hFolder, TVIS_EXPANDED) & TVIS_EXPANDED) != 0;
+    panetest::WithInput([] { qmtest::SendChord({VK_RETURN}); });
+    EXPECT_EQ(m_pFrame->m_opened.size(), 1u) << "a folder opens no file";
+    EXPECT_NE((Tree().GetItemState(hFolder, TVIS_EXPANDED) & TVIS_EXPANDED) != 0, bOpen) << "the folder toggled";
+}
+
 // The right button selects the entry and shows Open and Remove; the
 // command goes to the tree.
 TEST_F(ProjTreeTest, TheContextMenuOfAnEntryRemovesIt)
