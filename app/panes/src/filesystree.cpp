@@ -20,6 +20,11 @@ namespace {
 // Everything a watcher thread needs; it owns the record.
 struct WatcherStart {
     HANDLE hChange; // the folder's change notification; the thread closes it
+    // The change notification of the folder above for its folders' names
+    // (INVALID_HANDLE_VALUE for none), by which the watched folder's own
+    // going is seen: deleted, renamed or moved away, its contents need not
+    // change. The thread closes it.
+    HANDLE hParentChange;
     HWND hTree;
     HANDLE hKill;
     HANDLE hDead;
@@ -776,14 +781,36 @@ void CFileSysTreeCtrl::RefreshAll()
         StartWatcher();
 }
 
-LRESULT CFileSysTreeCtrl::OnFolderChanged(WPARAM wParam, LPARAM)
+LRESULT CFileSysTreeCtrl::OnFolderChanged(WPARAM wParam, LPARAM lParam)
 {
     // A burst of changes is one refresh.
+    BOOL bInFolder = lParam != FILETREE_PARENT_CHANGED;
     MSG msg;
-    while (::PeekMessageA(&msg, m_hWnd, WM_FILETREE_CHANGED, WM_FILETREE_CHANGED, PM_REMOVE))
+    while (::PeekMessageA(&msg, m_hWnd, WM_FILETREE_CHANGED, WM_FILETREE_CHANGED, PM_REMOVE)) {
         wParam = msg.wParam;
+        if (msg.lParam != FILETREE_PARENT_CHANGED)
+            bInFolder = TRUE;
+    }
     if ((UINT)wParam != m_nGeneration || !m_bWatcherRunning || m_hWatchedItem == NULL)
         return 0;
+    // The watched folder itself went (deleted from outside, or renamed or
+    // moved away): its item goes too, through a refresh of the folder above
+    // it, which lists a new name as well; the watcher follows the item then
+    // selected. Left, the item would show a folder that is not there.
+    const CString strPath = GetItemPath(m_hWatchedItem);
+    HTREEITEM hParent = GetParentItem(m_hWatchedItem);
+    if (!strPath.IsEmpty() && hParent != NULL &&
+        ::GetFileAttributesW(WideOf(strPath).c_str()) == INVALID_FILE_ATTRIBUTES) {
+        StopWatcher();
+        m_bRefreshing = TRUE;
+        RefreshItem(hParent, TRUE);
+        m_bRefreshing = FALSE;
+        m_hWatchedItem = GetSelectedItem();
+        StartWatcher();
+        return 0;
+    }
+    if (!bInFolder)
+        return 0; // only its neighbours changed
     m_bRefreshing = TRUE;
     RefreshItem(m_hWatchedItem, FALSE);
     m_bRefreshing = FALSE;
@@ -831,16 +858,23 @@ void CFileSysTreeCtrl::StartWatcher()
                                                     FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_DIR_NAME);
     if (hChange == INVALID_HANDLE_VALUE)
         return;
+    HANDLE hParentChange = INVALID_HANDLE_VALUE;
+    const CString strParent = GetItemPath(GetParentItem(m_hWatchedItem));
+    if (strParent.GetLength() > 1)
+        hParentChange = ::FindFirstChangeNotificationW(WideOf(strParent).c_str(), FALSE, FILE_NOTIFY_CHANGE_DIR_NAME);
     ::ResetEvent(m_hKillEvent);
     ::ResetEvent(m_hDeadEvent);
     WatcherStart* pStart = new WatcherStart;
     pStart->hChange = hChange;
+    pStart->hParentChange = hParentChange;
     pStart->hTree = m_hWnd;
     pStart->hKill = m_hKillEvent;
     pStart->hDead = m_hDeadEvent;
     pStart->nGeneration = ++m_nGeneration;
     if (AfxBeginThread(&CFileSysTreeCtrl::WatchThread, pStart) == NULL) {
         ::FindCloseChangeNotification(hChange);
+        if (hParentChange != INVALID_HANDLE_VALUE)
+            ::FindCloseChangeNotification(hParentChange);
         delete pStart;
         return;
     }
@@ -865,9 +899,20 @@ UINT AFX_CDECL CFileSysTreeCtrl::WatchThread(LPVOID pParam)
 {
     WatcherStart* pStart = static_cast<WatcherStart*>(pParam);
     HANDLE hChange = pStart->hChange;
-    HANDLE handles[2] = {pStart->hKill, hChange};
+    HANDLE hParentChange = pStart->hParentChange;
     for (;;) {
-        DWORD dwWait = ::WaitForMultipleObjects(2, handles, FALSE, INFINITE);
+        HANDLE handles[3] = {pStart->hKill, hChange, hParentChange};
+        const DWORD nHandles = hParentChange != INVALID_HANDLE_VALUE ? 3 : 2;
+        DWORD dwWait = ::WaitForMultipleObjects(nHandles, handles, FALSE, INFINITE);
+        if (dwWait == WAIT_OBJECT_0 + 2) {
+            // Folders above changed: the tree looks whether the watched one is still there.
+            ::PostMessageA(pStart->hTree, WM_FILETREE_CHANGED, (WPARAM)pStart->nGeneration, FILETREE_PARENT_CHANGED);
+            if (!::FindNextChangeNotification(hParentChange)) {
+                ::FindCloseChangeNotification(hParentChange);
+                hParentChange = INVALID_HANDLE_VALUE;
+            }
+            continue;
+        }
         if (dwWait != WAIT_OBJECT_0 + 1)
             break;
         ::PostMessageA(pStart->hTree, WM_FILETREE_CHANGED, (WPARAM)pStart->nGeneration, 0);
@@ -875,6 +920,8 @@ UINT AFX_CDECL CFileSysTreeCtrl::WatchThread(LPVOID pParam)
             break;
     }
     ::FindCloseChangeNotification(hChange);
+    if (hParentChange != INVALID_HANDLE_VALUE)
+        ::FindCloseChangeNotification(hParentChange);
     HANDLE hDead = pStart->hDead;
     delete pStart;
     ::SetEvent(hDead); // last: the tree may close the event once it sees this

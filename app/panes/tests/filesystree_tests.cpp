@@ -299,6 +299,55 @@ TEST_F(FileTreeTest, TheWatcherFollowsTheSelectedFolder)
     EXPECT_TRUE(qmtest::PumpUntil([&] { return HasChild(tree, hFolder, "delta.txt"); }, 10000));
 }
 
+// The selected folder renamed or moved away from outside (as Explorer's
+// Delete does, into the recycle bin): its contents do not change, yet its
+// item goes instead of showing a folder that is not there, a new name shows
+// in its place, and the watcher follows the item then selected.
+TEST_F(FileTreeTest, AWatchedFolderRenamedOrMovedAwayLeavesTheTree)
+{
+    panetest::MakeFolder(m_root + "\\elsewhere");
+    const struct {
+        const char* how;
+        const char* to;       // where the folder goes, below the fixture folder
+        const char* newName;  // the name shown in the fixture folder then; "" for none
+    } cases[] = {{"renamed", "renamed", "renamed"}, {"moved away", "elsewhere\\moved", ""}};
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        const std::string name = "watched" + std::to_string(++n);
+        panetest::MakeFolder(m_root + "\\" + name);
+        panetest::WriteBytes(m_root + "\\" + name + "\\one.txt", "1\r\n");
+        CFileSysTreeCtrl tree;
+        ASSERT_TRUE(MakeTree(tree, n));
+        HTREEITEM hFolder = FindPath(tree, m_root);
+        HTREEITEM hWatched = FindPath(tree, m_root + "\\" + name);
+        ASSERT_NE(hFolder, nullptr);
+        ASSERT_NE(hWatched, nullptr);
+        tree.Expand(hWatched, TVE_EXPAND);
+        tree.SelectItem(hWatched);
+        ASSERT_TRUE(tree.IsWatcherRunning());
+
+        ASSERT_TRUE(::MoveFileA((m_root + "\\" + name).c_str(), (m_root + "\\" + c.to).c_str()));
+        EXPECT_TRUE(qmtest::PumpUntil([&] { return !HasChild(tree, hFolder, name); }, 10000))
+            << "the folder gone is still shown";
+        if (*c.newName != '\0')
+            EXPECT_TRUE(HasChild(tree, hFolder, c.newName)) << "its new name shows";
+        EXPECT_TRUE(HasChild(tree, hFolder, "alpha.txt")) << "its neighbours stay";
+
+        // The watcher goes on with the item selected now.
+        HTREEITEM hSelected = tree.GetSelectedItem();
+        ASSERT_NE(hSelected, nullptr);
+        EXPECT_EQ(tree.GetWatchedItem(), hSelected);
+        if (hSelected == hFolder) {
+            EXPECT_TRUE(tree.IsWatcherRunning());
+            const std::string after = "after" + std::to_string(n) + ".txt";
+            panetest::WriteBytes(m_root + "\\" + after, "a\r\n");
+            EXPECT_TRUE(qmtest::PumpUntil([&] { return HasChild(tree, hFolder, after); }, 10000));
+        }
+        tree.DestroyWindow();
+    }
+}
+
 TEST_F(FileTreeTest, AVirtualFolderStartsNoWatcher)
 {
     CFileSysTreeCtrl tree;
