@@ -419,6 +419,31 @@ private:
     HCURSOR m_hOld;
 };
 
+// Holds a visible tree's drawing for the life of the object. While it draws,
+// the tree control works out its rows and scroll bars again for every item
+// deleted or inserted: a refresh of a folder of thousands of files (all of
+// them deleted by a clean of a build folder) took minutes, the editor
+// answering nothing meanwhile.
+class CHoldTreeRedraw {
+public:
+    explicit CHoldTreeRedraw(CTreeCtrl& tree) : m_tree(tree), m_bHeld(tree.IsWindowVisible() != FALSE)
+    {
+        if (m_bHeld)
+            m_tree.SetRedraw(FALSE);
+    }
+    ~CHoldTreeRedraw()
+    {
+        if (m_bHeld) {
+            m_tree.SetRedraw(TRUE);
+            m_tree.Invalidate();
+        }
+    }
+
+private:
+    CTreeCtrl& m_tree;
+    BOOL m_bHeld;
+};
+
 } // namespace
 
 IMPLEMENT_DYNAMIC(CFileSysTreeCtrl, CTreeCtrl)
@@ -772,7 +797,10 @@ void CFileSysTreeCtrl::RefreshAll()
     if (bWatching && !StopWatcher())
         bWatching = FALSE;
     m_bRefreshing = TRUE;
-    RefreshChildren(TVI_ROOT, m_pDesktop, NULL, TRUE);
+    {
+        CHoldTreeRedraw hold(*this);
+        RefreshChildren(TVI_ROOT, m_pDesktop, NULL, TRUE);
+    }
     m_bRefreshing = FALSE;
     // The refresh may have deleted the selected item.
     if (m_hWatchedItem != GetSelectedItem())
@@ -803,7 +831,10 @@ LRESULT CFileSysTreeCtrl::OnFolderChanged(WPARAM wParam, LPARAM lParam)
         ::GetFileAttributesW(WideOf(strPath).c_str()) == INVALID_FILE_ATTRIBUTES) {
         StopWatcher();
         m_bRefreshing = TRUE;
-        RefreshItem(hParent, TRUE);
+        {
+            CHoldTreeRedraw hold(*this);
+            RefreshItem(hParent, TRUE);
+        }
         m_bRefreshing = FALSE;
         m_hWatchedItem = GetSelectedItem();
         StartWatcher();
@@ -812,7 +843,10 @@ LRESULT CFileSysTreeCtrl::OnFolderChanged(WPARAM wParam, LPARAM lParam)
     if (!bInFolder)
         return 0; // only its neighbours changed
     m_bRefreshing = TRUE;
-    RefreshItem(m_hWatchedItem, FALSE);
+    {
+        CHoldTreeRedraw hold(*this);
+        RefreshItem(m_hWatchedItem, FALSE);
+    }
     m_bRefreshing = FALSE;
     return 0;
 }
