@@ -113,6 +113,8 @@ protected:
     afx_msg void OnRightClick(NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg void OnDoubleClick(NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    afx_msg void OnSysKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    afx_msg void OnContextMenu(CWnd* pWnd, CPoint point);
     afx_msg LRESULT OnFolderChanged(WPARAM wParam, LPARAM lParam);
     afx_msg void OnOpen();
     afx_msg void OnOpenAsHex();
@@ -140,6 +142,11 @@ protected:
     // or an item outside the file system opens nothing, a file that is no
     // longer there is reported.
     void OpenItemFile(HTREEITEM hItem, BOOL bHex);
+    // Selects the item and shows its context menu at a point of the screen.
+    void ShowItemMenu(HTREEITEM hItem, CPoint ptScreen);
+    // The context menu asked for from the keyboard: the selected item's,
+    // below its label.
+    void ShowSelectedItemMenu();
     CString GetSelectedPath() const;
 
     void StartWatcher();

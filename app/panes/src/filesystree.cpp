@@ -461,6 +461,8 @@ BEGIN_MESSAGE_MAP(CFileSysTreeCtrl, CTreeCtrl)
     ON_NOTIFY_REFLECT(NM_RCLICK, OnRightClick)
     ON_NOTIFY_REFLECT(NM_DBLCLK, OnDoubleClick)
     ON_WM_KEYDOWN()
+    ON_WM_SYSKEYDOWN()
+    ON_WM_CONTEXTMENU()
     ON_MESSAGE(WM_FILETREE_CHANGED, OnFolderChanged)
     ON_COMMAND(ID_FILE_OPEN, OnOpen)
     ON_COMMAND(ID_FILE_OPEN_HEX, OnOpenAsHex)
@@ -975,6 +977,11 @@ void CFileSysTreeCtrl::OnRightClick(NMHDR*, LRESULT* pResult)
     HTREEITEM hItem = HitTest(pt, &nFlags);
     if (hItem == NULL || (nFlags & TVHT_ONITEMLABEL) == 0)
         return;
+    ShowItemMenu(hItem, ptScreen);
+}
+
+void CFileSysTreeCtrl::ShowItemMenu(HTREEITEM hItem, CPoint ptScreen)
+{
     SelectItem(hItem);
     CMenu menu;
     if (!menu.LoadMenu(IDR_CONTEXT_FILETREE))
@@ -982,6 +989,37 @@ void CFileSysTreeCtrl::OnRightClick(NMHDR*, LRESULT* pResult)
     CMenu* pPopup = menu.GetSubMenu(0);
     if (pPopup != NULL)
         pPopup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, ptScreen.x, ptScreen.y, this);
+}
+
+void CFileSysTreeCtrl::ShowSelectedItemMenu()
+{
+    HTREEITEM hItem = GetSelectedItem();
+    if (hItem == NULL)
+        return;
+    EnsureVisible(hItem);
+    CRect rc;
+    if (!GetItemRect(hItem, &rc, TRUE))
+        return;
+    CPoint pt(rc.left, rc.bottom);
+    ClientToScreen(&pt);
+    ShowItemMenu(hItem, pt);
+}
+
+void CFileSysTreeCtrl::OnContextMenu(CWnd*, CPoint point)
+{
+    // The mouse's menu comes with NM_RCLICK; this one is the keyboard's
+    // (Shift+F10 or the menu key), which gives no point.
+    if (point.x == -1 && point.y == -1)
+        ShowSelectedItemMenu();
+}
+
+void CFileSysTreeCtrl::OnSysKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+    if (nChar == VK_F10 && ::GetKeyState(VK_SHIFT) < 0 && ::GetKeyState(VK_CONTROL) >= 0) {
+        ShowSelectedItemMenu();
+        return;
+    }
+    CTreeCtrl::OnSysKeyDown(nChar, nRepCnt, nFlags);
 }
 
 void CFileSysTreeCtrl::OnDoubleClick(NMHDR*, LRESULT* pResult)
@@ -1010,6 +1048,12 @@ void CFileSysTreeCtrl::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
             Expand(hItem, TVE_TOGGLE);
         else
             OpenItemFile(hItem, FALSE);
+        return;
+    }
+    // The menu key: the selected item's context menu, as the right button
+    // shows it (Shift+F10 is a system key, below).
+    if (nChar == VK_APPS) {
+        ShowSelectedItemMenu();
         return;
     }
     CTreeCtrl::OnKeyDown(nChar, nRepCnt, nFlags);

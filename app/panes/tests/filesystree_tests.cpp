@@ -213,6 +213,65 @@ TEST_F(FileTreeTest, EnterOpensTheSelectedFile)
     EXPECT_FALSE(tree.GetItemState(hSub, TVIS_EXPANDED) & TVIS_EXPANDED) << "and closed again";
 }
 
+// The context menu asked for from the keyboard (the menu key, Shift+F10)
+// shows for the selected item, as the right button shows it, and its
+// commands act on that item.
+TEST_F(FileTreeTest, TheKeyboardShowsTheContextMenuOfTheSelectedItem)
+{
+    CFileSysTreeCtrl tree;
+    ASSERT_TRUE(MakeTree(tree, 1));
+    HTREEITEM hFile = FindPath(tree, m_root + "\\beta.txt");
+    ASSERT_NE(hFile, nullptr);
+    ASSERT_TRUE(qmtest::BringToForeground(m_pFrame->GetSafeHwnd()));
+    const struct {
+        const char* how;
+        std::initializer_list<WORD> keys;
+    } cases[] = {{"menu key", {VK_APPS}}, {"Shift+F10", {VK_SHIFT, VK_F10}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        if (::OpenClipboard(NULL)) {
+            ::EmptyClipboard();
+            ::CloseClipboard();
+        }
+        tree.SetFocus();
+        tree.SelectItem(hFile);
+        std::string items;
+        panetest::WithInput([&] {
+            qmtest::SendChord(c.keys);
+            HWND menu = NULL;
+            qmtest::WaitUntil([&] { return (menu = ::FindWindowA("#32768", NULL)) != NULL && ::IsWindowVisible(menu); },
+                              5000);
+            if (menu == NULL)
+                return;
+            HMENU hMenu = (HMENU)::SendMessageA(menu, MN_GETHMENU, 0, 0);
+            char text[64];
+            for (int i = 0; hMenu != NULL && i < ::GetMenuItemCount(hMenu); ++i) {
+                ::GetMenuStringA(hMenu, i, text, sizeof(text), MF_BYPOSITION);
+                items += std::string(text) + ";";
+            }
+            // Down to "Copy Filepath to Clipboard", past a separator.
+            qmtest::SendChord({VK_DOWN});
+            qmtest::SendChord({VK_DOWN});
+            qmtest::SendChord({VK_DOWN});
+            qmtest::SendChord({VK_RETURN});
+            if (!qmtest::WaitUntil([&] { return !::IsWindowVisible(menu); }, 3000))
+                qmtest::SendChord({VK_ESCAPE});
+        });
+        EXPECT_EQ(items, "Open;Open As Hex;;Copy Filepath to Clipboard;Open in Windows Explorer;;Properties;")
+            << "no context menu";
+        qmtest::PumpMessages();
+        std::string clip;
+        if (::OpenClipboard(NULL)) {
+            if (HANDLE h = ::GetClipboardData(CF_TEXT)) {
+                clip = (const char*)::GlobalLock(h);
+                ::GlobalUnlock(h);
+            }
+            ::CloseClipboard();
+        }
+        EXPECT_EQ(Lower(clip), Lower(m_root + "\\beta.txt"));
+    }
+}
+
 // A file deleted outside while the tree shows it (its folder not watched):
 // Open, Open As Hex and a double click on it say it is gone instead of
 // doing nothing; a folder that went opens nothing and says nothing.
