@@ -109,6 +109,8 @@ public:
     void CopyItemData(HTREEITEM hOldItem, HTREEITEM hNewItem, DWORD_PTR dwData) override;
     void SetModified(BOOL bModified) override;
     void RenameItem(HTREEITEM hItem, LPCSTR lpszText, int nFlag) override;
+    // A file entry's menu (Open, Remove); a folder has none.
+    BOOL ShowItemMenu(HTREEITEM hItem, CPoint point) override;
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCTA lpCreateStruct);

@@ -561,11 +561,16 @@ void CSolutionBarProjTree::OnRButtonDown(UINT nFlags, CPoint point)
     HTREEITEM hItem = HitTest(point, &nHit);
     if (hItem != NULL) {
         SelectItem(hItem);
-        const TreeNodeInfo* pNode = GetNode(hItem);
-        if (pNode != NULL && !pNode->nFolder && TrackItemMenu(IDR_CONTEXT_PROJECT, point))
+        if (ShowItemMenu(hItem, point))
             return;
     }
     CBaseTreeCtrl::OnRButtonDown(nFlags, point);
+}
+
+BOOL CSolutionBarProjTree::ShowItemMenu(HTREEITEM hItem, CPoint point)
+{
+    const TreeNodeInfo* pNode = GetNode(hItem);
+    return pNode != NULL && !pNode->nFolder && TrackItemMenu(IDR_CONTEXT_PROJECT, point);
 }
 
 // ===========================================================================
