@@ -10,9 +10,15 @@
 //       the item at the top of the view, until the rows below it are painted
 //       with their icons, against a bare FindFirstFileW listing of the
 //       folder, in turns; best times, ratio and the rows shown.
+//   fifui_bench clean <folder> [runs]
+//       a folder of 3000 files, expanded and selected in a File Explorer
+//       tree of a pane's size (its watcher on it), has every file deleted
+//       from outside, as a clean of a build folder does: the time until the
+//       tree shows none of them, against the time the deletions took, in
+//       turns; best times and ratio.
 //   fifui_bench make <folder> <what>
 //       writes the tree: "find" (1000 files of 100 matching lines), "tree"
-//       (20,000 small files).
+//       (20,000 small files), "clean" (3000 small files).
 #include "benchclock.h"
 #include "filesystree.h"
 #include "findinfiles.h"
@@ -75,6 +81,8 @@ bool WriteText(const std::string& path, const std::string& text)
     return n == text.size();
 }
 
+const int kCleanFiles = 3000;
+
 int Make(const std::string& folder, const std::string& what)
 {
     CreateDirectoryA(folder.c_str(), NULL);
@@ -91,7 +99,8 @@ int Make(const std::string& folder, const std::string& what)
         }
         return 0;
     }
-    for (int f = 0; f < 20000; ++f)
+    const int nFiles = what == "clean" ? kCleanFiles : 20000;
+    for (int f = 0; f < nFiles; ++f)
         if (!WriteText(folder + "\\f" + std::to_string(f) + ".txt", "x"))
             return 1;
     return 0;
@@ -283,12 +292,70 @@ int Tree(const std::string& folder, int runs)
     return 0;
 }
 
+int Clean(const std::string& folder, int runs)
+{
+    CoInitialize(NULL);
+    panetest::CRecordingFrame frame;
+    if (!frame.CreateFrame())
+        return 1;
+    frame.MoveWindow(40, 40, 320, 760);
+    CRect client;
+    frame.GetClientRect(&client);
+    double bestTree = 1e9, bestDelete = 1e9;
+    for (int i = 0; i < runs; ++i) {
+        if (i > 0 && Make(folder, "clean") != 0)
+            return 1;
+        CFileSysTreeCtrl tree;
+        if (!tree.Create(&frame, 1))
+            return 1;
+        tree.SetWindowPos(&CWnd::wndTop, 0, 0, client.Width(), client.Height(), SWP_SHOWWINDOW);
+        tree.Fill();
+        HTREEITEM hItem = panetest::FindTreePath(tree, folder);
+        if (hItem == NULL) {
+            fprintf(stderr, "the tree does not reach %s\n", folder.c_str());
+            return 1;
+        }
+        tree.SelectSetFirstVisible(hItem);
+        tree.Expand(hItem, TVE_EXPAND);
+        tree.SelectItem(hItem);
+        tree.UpdateWindow();
+        Pump();
+        if (!tree.IsWatcherRunning()) {
+            fprintf(stderr, "no watcher on %s\n", folder.c_str());
+            return 1;
+        }
+        double start = Now();
+        for (int f = 0; f < kCleanFiles; ++f)
+            DeleteFileA((folder + "\\f" + std::to_string(f) + ".txt").c_str());
+        const double tDelete = Now() - start;
+        // Until the tree shows none of them (ten minutes at most).
+        while (tree.GetChildItem(hItem) != NULL && Now() - start < 600) {
+            Pump();
+            Sleep(1);
+        }
+        tree.UpdateWindow();
+        const double t = Now() - start;
+        if (tree.GetChildItem(hItem) != NULL)
+            fprintf(stderr, "the tree still shows files after %.0f s\n", t);
+        if (t < bestTree)
+            bestTree = t;
+        if (tDelete < bestDelete)
+            bestDelete = tDelete;
+        tree.DestroyWindow();
+    }
+    printf("tree=%.3f delete=%.3f ratio=%.1f files=%d\n", bestTree, bestDelete,
+           bestDelete > 0 ? bestTree / bestDelete : 0.0, kCleanFiles);
+    frame.DestroyWindow();
+    CoUninitialize();
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (argc < 3) {
-        fprintf(stderr, "usage: fifui_bench find|tree <folder> [runs] | make <folder> find|tree\n");
+        fprintf(stderr, "usage: fifui_bench find|tree|clean <folder> [runs] | make <folder> find|tree|clean\n");
         return 2;
     }
     std::string mode = argv[1], folder = argv[2];
@@ -298,8 +365,10 @@ int main(int argc, char** argv)
     // A key of its own for the dialog's settings, gone afterwards.
     std::string maker = "QuillmateBench" + std::to_string(GetCurrentProcessId());
     g_app.SetRegistryKey(maker.c_str());
-    int result = mode == "find" ? Find(folder, runs) : mode == "tree" ? Tree(folder, runs)
-                                                                      : 2;
+    int result = mode == "find"    ? Find(folder, runs)
+                 : mode == "tree"  ? Tree(folder, runs)
+                 : mode == "clean" ? Clean(folder, runs)
+                                   : 2;
     RegDeleteTreeA(HKEY_CURRENT_USER, ("Software\\" + maker).c_str());
     return result;
 }

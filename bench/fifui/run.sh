@@ -5,7 +5,9 @@
 # and the memory the list's rows take); and expanding a folder of 20,000
 # files in the File Explorer (a tree of a pane's size, the folder at the top,
 # until the rows below it are painted with their icons) against a bare
-# FindFirstFileW listing of it (ratio tree / listing).
+# FindFirstFileW listing of it (ratio tree / listing); and a folder of 3000
+# files shown and watched in the File Explorer, all deleted from outside,
+# until the tree shows none (ratio tree / the deletions).
 # Usage: bench/fifui/run.sh <build-dir>   (inside scripts/session.sh)
 set -uo pipefail
 here=$(cd "$(dirname "$0")/../.." && pwd)
@@ -18,9 +20,12 @@ work=$(mktemp -d "$BUILD_DIR/fifui-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 win() { printf 'Z:%s' "$1" | tr / '\\'; }
 cd "$BUILD_DIR/bin"
-wine "$bench" make "$(win "$work/find")" find && wine "$bench" make "$(win "$work/tree")" tree || {
+wine "$bench" make "$(win "$work/find")" find && wine "$bench" make "$(win "$work/tree")" tree &&
+  wine "$bench" make "$(win "$work/clean")" clean || {
   echo "fifui bench: could not write the trees"; exit 1; }
 echo "find in files (1000 files, 100,000 matches; best of $RUNS):"
 wine "$bench" find "$(win "$work/find")" "$RUNS" 2>/dev/null | tr -d '\r'
 echo "file explorer (a folder of 20,000 files; best of $RUNS):"
 wine "$bench" tree "$(win "$work/tree")" "$RUNS" 2>/dev/null | tr -d '\r'
+echo "file explorer, a shown folder of 3000 files cleaned outside (best of $RUNS):"
+wine "$bench" clean "$(win "$work/clean")" "$RUNS" 2>/dev/null | tr -d '\r'

@@ -92,6 +92,11 @@ public:
     virtual BOOL ItemMoved(HTREEITEM hDragItem, HTREEITEM hTarget);
     virtual void SetModified(BOOL bModified);
     virtual void RenameItem(HTREEITEM hItem, LPCSTR lpszText, int nFlag);
+    // Shows the context menu of an item (selected already) at a client
+    // point; FALSE when the item has none. The right button and the
+    // keyboard (the menu key, Shift+F10: the selected item's, below its
+    // label) ask for it.
+    virtual BOOL ShowItemMenu(HTREEITEM hItem, CPoint point);
 
 protected:
     afx_msg void OnBeginDrag(NMHDR* pNMHDR, LRESULT* pResult);
@@ -102,9 +107,14 @@ protected:
     afx_msg void OnCaptureChanged(CWnd* pWnd);
     afx_msg void OnTimer(UINT_PTR nIDEvent);
     afx_msg void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags);
+    afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    afx_msg void OnSysKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    afx_msg void OnContextMenu(CWnd* pWnd, CPoint point);
     afx_msg void OnDestroy();
     DECLARE_MESSAGE_MAP()
 
+    // The selected item's context menu, below its label.
+    void ShowSelectedItemMenu();
     // Shows the first popup of a menu resource at a client point (nDefault:
     // its default item, 0 none) and sends the chosen command to this tree
     // itself, whatever else answers to its id. FALSE when the menu is missing.

@@ -10,9 +10,11 @@
 // The watcher: one thread at a time, for the selected item when it is a
 // folder on disk (a virtual folder starts none). The folder's change
 // notification is armed when the item is selected; the thread only waits - on the
-// folder's change notification (names of files and folders, not below) and
-// on this tree's kill event - and posts WM_FILETREE_CHANGED to the tree; the
-// tree refreshes the item on the UI thread, where the shell folders live.
+// folder's change notification (names of files and folders, not below), on
+// the folder above's (names of folders: the watched one deleted, renamed or
+// moved away) and on this tree's kill event - and posts WM_FILETREE_CHANGED
+// to the tree; the tree refreshes the item on the UI thread, where the shell
+// folders live, or the folder above when the watched one is gone.
 // Its events are this tree's own (unnamed), so no other tree, here or in
 // another process, can stop it. Stopping sets the kill event and waits for
 // the dead event, which the thread sets as its last act; since the thread
@@ -32,8 +34,11 @@
 #include <vector>
 #include <string>
 
-// Posted by the watcher (wParam: the watcher's generation).
+// Posted by the watcher (wParam: the watcher's generation; lParam: 0 for a
+// change in the watched folder, FILETREE_PARENT_CHANGED for one among the
+// folders beside it).
 #define WM_FILETREE_CHANGED (WM_APP + 0x170)
+#define FILETREE_PARENT_CHANGED 1
 
 struct CFileSysItem {
     IShellFolder* pParentFolder; // counted reference
@@ -107,6 +112,9 @@ protected:
     afx_msg void OnGetDispInfo(NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg void OnRightClick(NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg void OnDoubleClick(NMHDR* pNMHDR, LRESULT* pResult);
+    afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    afx_msg void OnSysKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    afx_msg void OnContextMenu(CWnd* pWnd, CPoint point);
     afx_msg LRESULT OnFolderChanged(WPARAM wParam, LPARAM lParam);
     afx_msg void OnOpen();
     afx_msg void OnOpenAsHex();
@@ -134,6 +142,11 @@ protected:
     // or an item outside the file system opens nothing, a file that is no
     // longer there is reported.
     void OpenItemFile(HTREEITEM hItem, BOOL bHex);
+    // Selects the item and shows its context menu at a point of the screen.
+    void ShowItemMenu(HTREEITEM hItem, CPoint ptScreen);
+    // The context menu asked for from the keyboard: the selected item's,
+    // below its label.
+    void ShowSelectedItemMenu();
     CString GetSelectedPath() const;
 
     void StartWatcher();

@@ -109,12 +109,15 @@ public:
     void CopyItemData(HTREEITEM hOldItem, HTREEITEM hNewItem, DWORD_PTR dwData) override;
     void SetModified(BOOL bModified) override;
     void RenameItem(HTREEITEM hItem, LPCSTR lpszText, int nFlag) override;
+    // A file entry's menu (Open, Remove); a folder has none.
+    BOOL ShowItemMenu(HTREEITEM hItem, CPoint point) override;
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCTA lpCreateStruct);
     afx_msg void OnDblClk(NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg void OnClick(NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg void OnRButtonDown(UINT nFlags, CPoint point);
+    afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
     afx_msg void OnOpenEntry();
     afx_msg void OnRemoveEntry();
     afx_msg void OnFileProperties();

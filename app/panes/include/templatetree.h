@@ -109,6 +109,8 @@ public:
     // is taken there, the file is gone) that is reported and the drop is
     // refused.
     BOOL ItemMoved(HTREEITEM hDragItem, HTREEITEM hTarget) override;
+    // A folder's or a file's menu, Add To Document its default item.
+    BOOL ShowItemMenu(HTREEITEM hItem, CPoint point) override;
     void RenameItem(HTREEITEM hItem, LPCSTR lpszText, int nFlag) override;
 
     // A folder's volume serial number and file index.

@@ -42,6 +42,9 @@ BEGIN_MESSAGE_MAP(CBaseTreeCtrl, CTreeCtrl)
     ON_WM_CAPTURECHANGED()
     ON_WM_TIMER()
     ON_WM_KEYUP()
+    ON_WM_KEYDOWN()
+    ON_WM_SYSKEYDOWN()
+    ON_WM_CONTEXTMENU()
     ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
@@ -383,6 +386,50 @@ void CBaseTreeCtrl::OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags)
             EditLabel(hItem);
     }
     CTreeCtrl::OnKeyUp(nChar, nRepCnt, nFlags);
+}
+
+BOOL CBaseTreeCtrl::ShowItemMenu(HTREEITEM, CPoint)
+{
+    return FALSE;
+}
+
+void CBaseTreeCtrl::ShowSelectedItemMenu()
+{
+    HTREEITEM hItem = GetSelectedItem();
+    if (hItem == NULL)
+        return;
+    EnsureVisible(hItem);
+    CRect rc;
+    if (GetItemRect(hItem, &rc, TRUE))
+        ShowItemMenu(hItem, CPoint(rc.left, rc.bottom));
+}
+
+void CBaseTreeCtrl::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+    // The menu key: the selected item's context menu, as the right button
+    // shows it (Shift+F10 is a system key, below).
+    if (nChar == VK_APPS) {
+        ShowSelectedItemMenu();
+        return;
+    }
+    CTreeCtrl::OnKeyDown(nChar, nRepCnt, nFlags);
+}
+
+void CBaseTreeCtrl::OnSysKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+    if (nChar == VK_F10 && ::GetKeyState(VK_SHIFT) < 0 && ::GetKeyState(VK_CONTROL) >= 0) {
+        ShowSelectedItemMenu();
+        return;
+    }
+    CTreeCtrl::OnSysKeyDown(nChar, nRepCnt, nFlags);
+}
+
+void CBaseTreeCtrl::OnContextMenu(CWnd*, CPoint point)
+{
+    // The mouse's menu comes with the right button; this one is the
+    // keyboard's, which gives no point.
+    if (point.x == -1 && point.y == -1)
+        ShowSelectedItemMenu();
 }
 
 void CBaseTreeCtrl::OnDestroy()

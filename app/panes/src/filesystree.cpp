@@ -20,6 +20,11 @@ namespace {
 // Everything a watcher thread needs; it owns the record.
 struct WatcherStart {
     HANDLE hChange; // the folder's change notification; the thread closes it
+    // The change notification of the folder above for its folders' names
+    // (INVALID_HANDLE_VALUE for none), by which the watched folder's own
+    // going is seen: deleted, renamed or moved away, its contents need not
+    // change. The thread closes it.
+    HANDLE hParentChange;
     HWND hTree;
     HANDLE hKill;
     HANDLE hDead;
@@ -414,6 +419,31 @@ private:
     HCURSOR m_hOld;
 };
 
+// Holds a visible tree's drawing for the life of the object. While it draws,
+// the tree control works out its rows and scroll bars again for every item
+// deleted or inserted: a refresh of a folder of thousands of files (all of
+// them deleted by a clean of a build folder) took minutes, the editor
+// answering nothing meanwhile.
+class CHoldTreeRedraw {
+public:
+    explicit CHoldTreeRedraw(CTreeCtrl& tree) : m_tree(tree), m_bHeld(tree.IsWindowVisible() != FALSE)
+    {
+        if (m_bHeld)
+            m_tree.SetRedraw(FALSE);
+    }
+    ~CHoldTreeRedraw()
+    {
+        if (m_bHeld) {
+            m_tree.SetRedraw(TRUE);
+            m_tree.Invalidate();
+        }
+    }
+
+private:
+    CTreeCtrl& m_tree;
+    BOOL m_bHeld;
+};
+
 } // namespace
 
 IMPLEMENT_DYNAMIC(CFileSysTreeCtrl, CTreeCtrl)
@@ -430,6 +460,9 @@ BEGIN_MESSAGE_MAP(CFileSysTreeCtrl, CTreeCtrl)
     ON_NOTIFY_REFLECT(TVN_GETDISPINFOA, OnGetDispInfo)
     ON_NOTIFY_REFLECT(NM_RCLICK, OnRightClick)
     ON_NOTIFY_REFLECT(NM_DBLCLK, OnDoubleClick)
+    ON_WM_KEYDOWN()
+    ON_WM_SYSKEYDOWN()
+    ON_WM_CONTEXTMENU()
     ON_MESSAGE(WM_FILETREE_CHANGED, OnFolderChanged)
     ON_COMMAND(ID_FILE_OPEN, OnOpen)
     ON_COMMAND(ID_FILE_OPEN_HEX, OnOpenAsHex)
@@ -766,7 +799,10 @@ void CFileSysTreeCtrl::RefreshAll()
     if (bWatching && !StopWatcher())
         bWatching = FALSE;
     m_bRefreshing = TRUE;
-    RefreshChildren(TVI_ROOT, m_pDesktop, NULL, TRUE);
+    {
+        CHoldTreeRedraw hold(*this);
+        RefreshChildren(TVI_ROOT, m_pDesktop, NULL, TRUE);
+    }
     m_bRefreshing = FALSE;
     // The refresh may have deleted the selected item.
     if (m_hWatchedItem != GetSelectedItem())
@@ -775,16 +811,44 @@ void CFileSysTreeCtrl::RefreshAll()
         StartWatcher();
 }
 
-LRESULT CFileSysTreeCtrl::OnFolderChanged(WPARAM wParam, LPARAM)
+LRESULT CFileSysTreeCtrl::OnFolderChanged(WPARAM wParam, LPARAM lParam)
 {
     // A burst of changes is one refresh.
+    BOOL bInFolder = lParam != FILETREE_PARENT_CHANGED;
     MSG msg;
-    while (::PeekMessageA(&msg, m_hWnd, WM_FILETREE_CHANGED, WM_FILETREE_CHANGED, PM_REMOVE))
+    while (::PeekMessageA(&msg, m_hWnd, WM_FILETREE_CHANGED, WM_FILETREE_CHANGED, PM_REMOVE)) {
         wParam = msg.wParam;
+        if (msg.lParam != FILETREE_PARENT_CHANGED)
+            bInFolder = TRUE;
+    }
     if ((UINT)wParam != m_nGeneration || !m_bWatcherRunning || m_hWatchedItem == NULL)
         return 0;
+    // The watched folder itself went (deleted from outside, or renamed or
+    // moved away): its item goes too, through a refresh of the folder above
+    // it, which lists a new name as well; the watcher follows the item then
+    // selected. Left, the item would show a folder that is not there.
+    const CString strPath = GetItemPath(m_hWatchedItem);
+    HTREEITEM hParent = GetParentItem(m_hWatchedItem);
+    if (!strPath.IsEmpty() && hParent != NULL &&
+        ::GetFileAttributesW(WideOf(strPath).c_str()) == INVALID_FILE_ATTRIBUTES) {
+        StopWatcher();
+        m_bRefreshing = TRUE;
+        {
+            CHoldTreeRedraw hold(*this);
+            RefreshItem(hParent, TRUE);
+        }
+        m_bRefreshing = FALSE;
+        m_hWatchedItem = GetSelectedItem();
+        StartWatcher();
+        return 0;
+    }
+    if (!bInFolder)
+        return 0; // only its neighbours changed
     m_bRefreshing = TRUE;
-    RefreshItem(m_hWatchedItem, FALSE);
+    {
+        CHoldTreeRedraw hold(*this);
+        RefreshItem(m_hWatchedItem, FALSE);
+    }
     m_bRefreshing = FALSE;
     return 0;
 }
@@ -830,16 +894,23 @@ void CFileSysTreeCtrl::StartWatcher()
                                                     FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_DIR_NAME);
     if (hChange == INVALID_HANDLE_VALUE)
         return;
+    HANDLE hParentChange = INVALID_HANDLE_VALUE;
+    const CString strParent = GetItemPath(GetParentItem(m_hWatchedItem));
+    if (strParent.GetLength() > 1)
+        hParentChange = ::FindFirstChangeNotificationW(WideOf(strParent).c_str(), FALSE, FILE_NOTIFY_CHANGE_DIR_NAME);
     ::ResetEvent(m_hKillEvent);
     ::ResetEvent(m_hDeadEvent);
     WatcherStart* pStart = new WatcherStart;
     pStart->hChange = hChange;
+    pStart->hParentChange = hParentChange;
     pStart->hTree = m_hWnd;
     pStart->hKill = m_hKillEvent;
     pStart->hDead = m_hDeadEvent;
     pStart->nGeneration = ++m_nGeneration;
     if (AfxBeginThread(&CFileSysTreeCtrl::WatchThread, pStart) == NULL) {
         ::FindCloseChangeNotification(hChange);
+        if (hParentChange != INVALID_HANDLE_VALUE)
+            ::FindCloseChangeNotification(hParentChange);
         delete pStart;
         return;
     }
@@ -864,9 +935,20 @@ UINT AFX_CDECL CFileSysTreeCtrl::WatchThread(LPVOID pParam)
 {
     WatcherStart* pStart = static_cast<WatcherStart*>(pParam);
     HANDLE hChange = pStart->hChange;
-    HANDLE handles[2] = {pStart->hKill, hChange};
+    HANDLE hParentChange = pStart->hParentChange;
     for (;;) {
-        DWORD dwWait = ::WaitForMultipleObjects(2, handles, FALSE, INFINITE);
+        HANDLE handles[3] = {pStart->hKill, hChange, hParentChange};
+        const DWORD nHandles = hParentChange != INVALID_HANDLE_VALUE ? 3 : 2;
+        DWORD dwWait = ::WaitForMultipleObjects(nHandles, handles, FALSE, INFINITE);
+        if (dwWait == WAIT_OBJECT_0 + 2) {
+            // Folders above changed: the tree looks whether the watched one is still there.
+            ::PostMessageA(pStart->hTree, WM_FILETREE_CHANGED, (WPARAM)pStart->nGeneration, FILETREE_PARENT_CHANGED);
+            if (!::FindNextChangeNotification(hParentChange)) {
+                ::FindCloseChangeNotification(hParentChange);
+                hParentChange = INVALID_HANDLE_VALUE;
+            }
+            continue;
+        }
         if (dwWait != WAIT_OBJECT_0 + 1)
             break;
         ::PostMessageA(pStart->hTree, WM_FILETREE_CHANGED, (WPARAM)pStart->nGeneration, 0);
@@ -874,6 +956,8 @@ UINT AFX_CDECL CFileSysTreeCtrl::WatchThread(LPVOID pParam)
             break;
     }
     ::FindCloseChangeNotification(hChange);
+    if (hParentChange != INVALID_HANDLE_VALUE)
+        ::FindCloseChangeNotification(hParentChange);
     HANDLE hDead = pStart->hDead;
     delete pStart;
     ::SetEvent(hDead); // last: the tree may close the event once it sees this
@@ -893,6 +977,11 @@ void CFileSysTreeCtrl::OnRightClick(NMHDR*, LRESULT* pResult)
     HTREEITEM hItem = HitTest(pt, &nFlags);
     if (hItem == NULL || (nFlags & TVHT_ONITEMLABEL) == 0)
         return;
+    ShowItemMenu(hItem, ptScreen);
+}
+
+void CFileSysTreeCtrl::ShowItemMenu(HTREEITEM hItem, CPoint ptScreen)
+{
     SelectItem(hItem);
     CMenu menu;
     if (!menu.LoadMenu(IDR_CONTEXT_FILETREE))
@@ -900,6 +989,37 @@ void CFileSysTreeCtrl::OnRightClick(NMHDR*, LRESULT* pResult)
     CMenu* pPopup = menu.GetSubMenu(0);
     if (pPopup != NULL)
         pPopup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, ptScreen.x, ptScreen.y, this);
+}
+
+void CFileSysTreeCtrl::ShowSelectedItemMenu()
+{
+    HTREEITEM hItem = GetSelectedItem();
+    if (hItem == NULL)
+        return;
+    EnsureVisible(hItem);
+    CRect rc;
+    if (!GetItemRect(hItem, &rc, TRUE))
+        return;
+    CPoint pt(rc.left, rc.bottom);
+    ClientToScreen(&pt);
+    ShowItemMenu(hItem, pt);
+}
+
+void CFileSysTreeCtrl::OnContextMenu(CWnd*, CPoint point)
+{
+    // The mouse's menu comes with NM_RCLICK; this one is the keyboard's
+    // (Shift+F10 or the menu key), which gives no point.
+    if (point.x == -1 && point.y == -1)
+        ShowSelectedItemMenu();
+}
+
+void CFileSysTreeCtrl::OnSysKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+    if (nChar == VK_F10 && ::GetKeyState(VK_SHIFT) < 0 && ::GetKeyState(VK_CONTROL) >= 0) {
+        ShowSelectedItemMenu();
+        return;
+    }
+    CTreeCtrl::OnSysKeyDown(nChar, nRepCnt, nFlags);
 }
 
 void CFileSysTreeCtrl::OnDoubleClick(NMHDR*, LRESULT* pResult)
@@ -913,6 +1033,30 @@ void CFileSysTreeCtrl::OnDoubleClick(NMHDR*, LRESULT* pResult)
     if (hItem == NULL || (nFlags & TVHT_ONITEMLABEL) == 0)
         return;
     OpenItemFile(hItem, FALSE); // folders expand
+}
+
+void CFileSysTreeCtrl::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+    // Enter does what a double click does: the selected file opens; a
+    // folder opens or closes in the tree.
+    if (nChar == VK_RETURN) {
+        HTREEITEM hItem = GetSelectedItem();
+        const CFileSysItem* pItem = hItem != NULL ? reinterpret_cast<const CFileSysItem*>(GetItemData(hItem)) : NULL;
+        if (pItem == NULL)
+            return;
+        if (AttributesOf(pItem->pParentFolder, pItem->pidlRelative, SFGAO_FOLDER) & SFGAO_FOLDER)
+            Expand(hItem, TVE_TOGGLE);
+        else
+            OpenItemFile(hItem, FALSE);
+        return;
+    }
+    // The menu key: the selected item's context menu, as the right button
+    // shows it (Shift+F10 is a system key, below).
+    if (nChar == VK_APPS) {
+        ShowSelectedItemMenu();
+        return;
+    }
+    CTreeCtrl::OnKeyDown(nChar, nRepCnt, nFlags);
 }
 
 void CFileSysTreeCtrl::OpenItemFile(HTREEITEM hItem, BOOL bHex)

@@ -100,6 +100,7 @@ BEGIN_MESSAGE_MAP(CSolutionBarProjTree, CBaseTreeCtrl)
     ON_NOTIFY_REFLECT(NM_DBLCLK, OnDblClk)
     ON_NOTIFY_REFLECT(NM_CLICK, OnClick)
     ON_WM_RBUTTONDOWN()
+    ON_WM_KEYDOWN()
     ON_COMMAND(ID_PROJECT_OPEN, OnOpenEntry)
     ON_COMMAND(ID_PROJECT_REMOVE, OnRemoveEntry)
     ON_COMMAND(ID_FILE_PROPERTIES, OnFileProperties)
@@ -513,6 +514,21 @@ void CSolutionBarProjTree::OnClick(NMHDR*, LRESULT* pResult)
             pFrame->ActivateFileWindow(strPath);
 }
 
+void CSolutionBarProjTree::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+    // Enter opens the selected entry, as a double click does; on a folder
+    // it opens or closes the folder.
+    if (nChar == VK_RETURN) {
+        HTREEITEM hItem = GetSelectedItem();
+        if (IsFolderItem(hItem))
+            Expand(hItem, TVE_TOGGLE);
+        else if (hItem != NULL)
+            OpenEntry(hItem);
+        return;
+    }
+    CBaseTreeCtrl::OnKeyDown(nChar, nRepCnt, nFlags);
+}
+
 void CSolutionBarProjTree::OnOpenEntry()
 {
     OpenEntry(GetSelectedItem());
@@ -545,11 +561,16 @@ void CSolutionBarProjTree::OnRButtonDown(UINT nFlags, CPoint point)
     HTREEITEM hItem = HitTest(point, &nHit);
     if (hItem != NULL) {
         SelectItem(hItem);
-        const TreeNodeInfo* pNode = GetNode(hItem);
-        if (pNode != NULL && !pNode->nFolder && TrackItemMenu(IDR_CONTEXT_PROJECT, point))
+        if (ShowItemMenu(hItem, point))
             return;
     }
     CBaseTreeCtrl::OnRButtonDown(nFlags, point);
+}
+
+BOOL CSolutionBarProjTree::ShowItemMenu(HTREEITEM hItem, CPoint point)
+{
+    const TreeNodeInfo* pNode = GetNode(hItem);
+    return pNode != NULL && !pNode->nFolder && TrackItemMenu(IDR_CONTEXT_PROJECT, point);
 }
 
 // ===========================================================================

@@ -645,14 +645,19 @@ void CSolutionBarTemplateTree::OnRButtonDown(UINT nFlags, CPoint point)
     HTREEITEM hItem = HitTest(point, &nHit);
     if (hItem != NULL) {
         SelectItem(hItem);
-        // The commands go to this tree: 32786 is also the text view's Delete Word.
-        const TreeNodeInfo* pNode = GetNode(hItem);
-        if (pNode != NULL &&
-            TrackItemMenu(pNode->nFolder ? IDR_CONTEXT_TEMPLATE_FOLDER : IDR_CONTEXT_TEMPLATE_FILE, point,
-                          ID_TEMPLATE_ADD_TO_DOCUMENT))
+        if (ShowItemMenu(hItem, point))
             return;
     }
     CBaseTreeCtrl::OnRButtonDown(nFlags, point);
+}
+
+BOOL CSolutionBarTemplateTree::ShowItemMenu(HTREEITEM hItem, CPoint point)
+{
+    // The commands go to this tree: 32786 is also the text view's Delete Word.
+    const TreeNodeInfo* pNode = GetNode(hItem);
+    return pNode != NULL &&
+           TrackItemMenu(pNode->nFolder ? IDR_CONTEXT_TEMPLATE_FOLDER : IDR_CONTEXT_TEMPLATE_FILE, point,
+                         ID_TEMPLATE_ADD_TO_DOCUMENT);
 }
 
 void CSolutionBarTemplateTree::OnAddToDocument()

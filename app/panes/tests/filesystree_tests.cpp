@@ -185,6 +185,93 @@ TEST_F(FileTreeTest, CommandsActOnTheSelectedFile)
     EXPECT_EQ(m_pFrame->m_opened.size(), 2u);
 }
 
+// Enter on the keyboard does what a double click does: the selected file
+// opens, a folder opens or closes in the tree.
+TEST_F(FileTreeTest, EnterOpensTheSelectedFile)
+{
+    CFileSysTreeCtrl tree;
+    ASSERT_TRUE(MakeTree(tree, 1));
+    HTREEITEM hFile = FindPath(tree, m_root + "\\alpha.txt");
+    HTREEITEM hSub = FindPath(tree, m_root + "\\sub");
+    ASSERT_NE(hFile, nullptr);
+    ASSERT_NE(hSub, nullptr);
+    ASSERT_TRUE(qmtest::BringToForeground(m_pFrame->GetSafeHwnd()));
+    tree.SetFocus();
+    tree.SelectItem(hFile);
+    panetest::WithInput([] { qmtest::SendChord({VK_RETURN}); });
+    ASSERT_EQ(m_pFrame->m_opened.size(), 1u) << "Enter opened nothing";
+    EXPECT_EQ(Lower(m_pFrame->m_opened[0].path), Lower(m_root + "\\alpha.txt"));
+    EXPECT_EQ(m_pFrame->m_opened[0].position, 0) << "as text";
+
+    tree.SelectItem(hSub);
+    EXPECT_FALSE(tree.GetItemState(hSub, TVIS_EXPANDED) & TVIS_EXPANDED);
+    panetest::WithInput([] { qmtest::SendChord({VK_RETURN}); });
+    EXPECT_EQ(m_pFrame->m_opened.size(), 1u) << "a folder opens no file";
+    EXPECT_TRUE(tree.GetItemState(hSub, TVIS_EXPANDED) & TVIS_EXPANDED) << "the folder opened";
+    EXPECT_TRUE(HasChild(tree, hSub, "inner.txt"));
+    panetest::WithInput([] { qmtest::SendChord({VK_RETURN}); });
+    EXPECT_FALSE(tree.GetItemState(hSub, TVIS_EXPANDED) & TVIS_EXPANDED) << "and closed again";
+}
+
+// The context menu asked for from the keyboard (the menu key, Shift+F10)
+// shows for the selected item, as the right button shows it, and its
+// commands act on that item.
+TEST_F(FileTreeTest, TheKeyboardShowsTheContextMenuOfTheSelectedItem)
+{
+    CFileSysTreeCtrl tree;
+    ASSERT_TRUE(MakeTree(tree, 1));
+    HTREEITEM hFile = FindPath(tree, m_root + "\\beta.txt");
+    ASSERT_NE(hFile, nullptr);
+    ASSERT_TRUE(qmtest::BringToForeground(m_pFrame->GetSafeHwnd()));
+    const struct {
+        const char* how;
+        std::initializer_list<WORD> keys;
+    } cases[] = {{"menu key", {VK_APPS}}, {"Shift+F10", {VK_SHIFT, VK_F10}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        if (::OpenClipboard(NULL)) {
+            ::EmptyClipboard();
+            ::CloseClipboard();
+        }
+        tree.SetFocus();
+        tree.SelectItem(hFile);
+        std::string items;
+        panetest::WithInput([&] {
+            qmtest::SendChord(c.keys);
+            HWND menu = NULL;
+            qmtest::WaitUntil([&] { return (menu = ::FindWindowA("#32768", NULL)) != NULL && ::IsWindowVisible(menu); },
+                              5000);
+            if (menu == NULL)
+                return;
+            HMENU hMenu = (HMENU)::SendMessageA(menu, MN_GETHMENU, 0, 0);
+            char text[64];
+            for (int i = 0; hMenu != NULL && i < ::GetMenuItemCount(hMenu); ++i) {
+                ::GetMenuStringA(hMenu, i, text, sizeof(text), MF_BYPOSITION);
+                items += std::string(text) + ";";
+            }
+            // Down to "Copy Filepath to Clipboard", past a separator.
+            qmtest::SendChord({VK_DOWN});
+            qmtest::SendChord({VK_DOWN});
+            qmtest::SendChord({VK_DOWN});
+            qmtest::SendChord({VK_RETURN});
+            if (!qmtest::WaitUntil([&] { return !::IsWindowVisible(menu); }, 3000))
+                qmtest::SendChord({VK_ESCAPE});
+        });
+        EXPECT_EQ(items, "Open;Open As Hex;;Copy Filepath to Clipboard;Open in Windows Explorer;;Properties;")
+            << "no context menu";
+        qmtest::PumpMessages();
+        std::string clip;
+        if (::OpenClipboard(NULL)) {
+            if (HANDLE h = ::GetClipboardData(CF_TEXT)) {
+                clip = (const char*)::GlobalLock(h);
+                ::GlobalUnlock(h);
+            }
+            ::CloseClipboard();
+        }
+        EXPECT_EQ(Lower(clip), Lower(m_root + "\\beta.txt"));
+    }
+}
+
 // A file deleted outside while the tree shows it (its folder not watched):
 // Open, Open As Hex and a double click on it say it is gone instead of
 // doing nothing; a folder that went opens nothing and says nothing.
@@ -269,6 +356,55 @@ TEST_F(FileTreeTest, TheWatcherFollowsTheSelectedFolder)
     EXPECT_TRUE(tree.IsWatcherRunning());
     panetest::WriteBytes(m_root + "\\delta.txt", "d\r\n");
     EXPECT_TRUE(qmtest::PumpUntil([&] { return HasChild(tree, hFolder, "delta.txt"); }, 10000));
+}
+
+// The selected folder renamed or moved away from outside (as Explorer's
+// Delete does, into the recycle bin): its contents do not change, yet its
+// item goes instead of showing a folder that is not there, a new name shows
+// in its place, and the watcher follows the item then selected.
+TEST_F(FileTreeTest, AWatchedFolderRenamedOrMovedAwayLeavesTheTree)
+{
+    panetest::MakeFolder(m_root + "\\elsewhere");
+    const struct {
+        const char* how;
+        const char* to;       // where the folder goes, below the fixture folder
+        const char* newName;  // the name shown in the fixture folder then; "" for none
+    } cases[] = {{"renamed", "renamed", "renamed"}, {"moved away", "elsewhere\\moved", ""}};
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        const std::string name = "watched" + std::to_string(++n);
+        panetest::MakeFolder(m_root + "\\" + name);
+        panetest::WriteBytes(m_root + "\\" + name + "\\one.txt", "1\r\n");
+        CFileSysTreeCtrl tree;
+        ASSERT_TRUE(MakeTree(tree, n));
+        HTREEITEM hFolder = FindPath(tree, m_root);
+        HTREEITEM hWatched = FindPath(tree, m_root + "\\" + name);
+        ASSERT_NE(hFolder, nullptr);
+        ASSERT_NE(hWatched, nullptr);
+        tree.Expand(hWatched, TVE_EXPAND);
+        tree.SelectItem(hWatched);
+        ASSERT_TRUE(tree.IsWatcherRunning());
+
+        ASSERT_TRUE(::MoveFileA((m_root + "\\" + name).c_str(), (m_root + "\\" + c.to).c_str()));
+        EXPECT_TRUE(qmtest::PumpUntil([&] { return !HasChild(tree, hFolder, name); }, 10000))
+            << "the folder gone is still shown";
+        if (*c.newName != '\0')
+            EXPECT_TRUE(HasChild(tree, hFolder, c.newName)) << "its new name shows";
+        EXPECT_TRUE(HasChild(tree, hFolder, "alpha.txt")) << "its neighbours stay";
+
+        // The watcher goes on with the item selected now.
+        HTREEITEM hSelected = tree.GetSelectedItem();
+        ASSERT_NE(hSelected, nullptr);
+        EXPECT_EQ(tree.GetWatchedItem(), hSelected);
+        if (hSelected == hFolder) {
+            EXPECT_TRUE(tree.IsWatcherRunning());
+            const std::string after = "after" + std::to_string(n) + ".txt";
+            panetest::WriteBytes(m_root + "\\" + after, "a\r\n");
+            EXPECT_TRUE(qmtest::PumpUntil([&] { return HasChild(tree, hFolder, after); }, 10000));
+        }
+        tree.DestroyWindow();
+    }
 }
 
 TEST_F(FileTreeTest, AVirtualFolderStartsNoWatcher)

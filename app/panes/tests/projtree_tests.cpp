@@ -502,6 +502,29 @@ TEST_F(ProjTreeTest, ADoubleClickOpensAnEntryAndAClickActivatesIt)
     EXPECT_EQ(m_pFrame->m_opened.size(), 1u) << "a folder opens nothing";
 }
 
+// Enter on the keyboard does what a double click does: the selected entry
+// opens, a folder opens or closes.
+TEST_F(ProjTreeTest, EnterOpensTheSelectedEntry)
+{
+    ASSERT_TRUE(Tree().NewWorkspace(""));
+    HTREEITEM hRoot = Tree().GetRootItem();
+    HTREEITEM hFolder = Tree().AddFolder("Folder", hRoot);
+    HTREEITEM hA = Tree().AddFile("C:\\enter me.txt", hFolder, 0, 0);
+    Foreground();
+    Tree().SetFocus();
+    Tree().SelectItem(hA);
+    panetest::WithInput([] { qmtest::SendChord({VK_RETURN}); });
+    ASSERT_EQ(m_pFrame->m_opened.size(), 1u) << "Enter opened nothing";
+    EXPECT_EQ(m_pFrame->m_opened[0].path, "C:\\enter me.txt");
+    EXPECT_EQ(m_pFrame->m_opened[0].line, -2) << "as a workspace entry";
+
+    Tree().SelectItem(hFolder);
+    const bool bOpen = (Tree().GetItemState(hFolder, TVIS_EXPANDED) & TVIS_EXPANDED) != 0;
+    panetest::WithInput([] { qmtest::SendChord({VK_RETURN}); });
+    EXPECT_EQ(m_pFrame->m_opened.size(), 1u) << "a folder opens no file";
+    EXPECT_NE((Tree().GetItemState(hFolder, TVIS_EXPANDED) & TVIS_EXPANDED) != 0, bOpen) << "the folder toggled";
+}
+
 // The right button selects the entry and shows Open and Remove; the
 // command goes to the tree.
 TEST_F(ProjTreeTest, TheContextMenuOfAnEntryRemovesIt)
@@ -540,6 +563,46 @@ TEST_F(ProjTreeTest, TheContextMenuOfAnEntryRemovesIt)
     panetest::WithInput([&] { qmtest::ClickAt(ptFolder, true); });
     EXPECT_EQ(::FindWindowA("#32768", NULL) != NULL && ::IsWindowVisible(::FindWindowA("#32768", NULL)), false);
     EXPECT_EQ(Tree().GetSelectedItem(), hFolder);
+}
+
+// The keyboard's context menu (the menu key, Shift+F10) is the selected
+// entry's, as the right button shows it; its command goes to the tree.
+TEST_F(ProjTreeTest, TheKeyboardShowsTheContextMenuOfTheSelectedEntry)
+{
+    ASSERT_TRUE(Tree().NewWorkspace(""));
+    HTREEITEM hRoot = Tree().GetRootItem();
+    HTREEITEM hA = Tree().AddFile("C:\\a.txt", hRoot, 0, 0);
+    HTREEITEM hB = Tree().AddFile("C:\\b.txt", hRoot, 0, 0);
+    Foreground();
+    const struct {
+        HTREEITEM hItem;
+        std::initializer_list<WORD> keys;
+        const char* shape;
+    } cases[] = {{hA, {VK_APPS}, "Project*(b.txt)"}, {hB, {VK_SHIFT, VK_F10}, "Project*"}};
+    for (const auto& c : cases) {
+        Tree().SetFocus();
+        Tree().SelectItem(c.hItem);
+        std::string items;
+        panetest::WithInput([&] {
+            qmtest::SendChord(c.keys);
+            HWND menu = NULL;
+            qmtest::WaitUntil(
+                [&] { return (menu = ::FindWindowA("#32768", NULL)) != NULL && ::IsWindowVisible(menu); }, 5000);
+            if (menu == NULL)
+                return;
+            HMENU hMenu = (HMENU)::SendMessageA(menu, MN_GETHMENU, 0, 0);
+            char text[64];
+            for (int i = 0; hMenu != NULL && i < ::GetMenuItemCount(hMenu); ++i) {
+                ::GetMenuStringA(hMenu, i, text, sizeof(text), MF_BYPOSITION);
+                items += std::string(text) + ";";
+            }
+            qmtest::SendChord({'R'});
+            if (!qmtest::WaitUntil([&] { return !::IsWindowVisible(menu); }, 3000))
+                qmtest::SendChord({VK_ESCAPE});
+        });
+        EXPECT_EQ(items, "&Open;&Remove;");
+        EXPECT_EQ(Shape(), c.shape);
+    }
 }
 
 TEST_F(ProjTreeTest, AFolderIsRenamedInPlace)

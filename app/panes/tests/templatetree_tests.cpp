@@ -624,6 +624,39 @@ TEST_F(TemplateTreeTest, ContextMenusOfFoldersAndFiles)
     EXPECT_EQ(TreeShape(), "Empty(),Moved(inner.txt),a.txt");
 }
 
+// The keyboard's context menu (the menu key, Shift+F10) is the selected
+// item's, as the right button shows it.
+TEST_F(TemplateTreeTest, TheKeyboardShowsTheContextMenuOfTheSelectedItem)
+{
+    ASSERT_TRUE(qmtest::BringToForeground(m_pFrame->GetSafeHwnd()));
+    auto openMenu = [&](HTREEITEM hItem, std::initializer_list<WORD> keys) {
+        Tree().SetFocus();
+        Tree().SelectItem(hItem);
+        std::string items;
+        panetest::WithInput([&] {
+            qmtest::SendChord(keys);
+            HWND menu = NULL;
+            qmtest::WaitUntil(
+                [&] { return (menu = ::FindWindowA("#32768", NULL)) != NULL && ::IsWindowVisible(menu); }, 5000);
+            if (menu == NULL)
+                return;
+            HMENU hMenu = (HMENU)::SendMessageA(menu, MN_GETHMENU, 0, 0);
+            char text[64];
+            for (int i = 0; hMenu != NULL && i < ::GetMenuItemCount(hMenu); ++i) {
+                if (::GetMenuStringA(hMenu, i, text, sizeof(text), MF_BYPOSITION) > 0)
+                    items += std::string(text) + ";";
+            }
+            qmtest::SendChord({VK_ESCAPE});
+            if (!qmtest::WaitUntil([&] { return !::IsWindowVisible(menu); }, 3000))
+                qmtest::SendChord({VK_ESCAPE});
+        });
+        return items;
+    };
+    EXPECT_EQ(openMenu(Item("Folder"), {VK_APPS}), "Create Folder;Rename Folder;Delete Folder;Create Template;");
+    EXPECT_EQ(openMenu(Item("a.txt"), {VK_SHIFT, VK_F10}),
+              "Add To Document;Copy To Clipboard;Create Template;Edit Template;Delete Template;");
+}
+
 TEST_F(TemplateTreeTest, ADoubleClickInsertsATemplate)
 {
     m_editor.ReplaceAllText("x");
