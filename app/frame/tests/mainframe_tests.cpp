@@ -365,18 +365,27 @@ TEST_F(MainFrameTest, HandOverMessageOpensListedFilesAndSkipsMissingOnes)
     qmtest::TempDir folder;
     std::string there = folder.WriteFile("there.txt", "here I am\r\n");
     std::string gone = folder.Path() + "\\gone.txt";
+    // A name without its folder (damaged, or written by hand) is no file of
+    // the current folder, whatever that is.
+    folder.WriteFile("other.txt", "not asked for\r\n");
+    char szCurrent[MAX_PATH] = "";
+    GetCurrentDirectoryA(MAX_PATH, szCurrent);
+    SetCurrentDirectoryA(folder.Path().c_str());
     Create();
     SetString("FilesToOpen", "1", there);
     SetString("FilesToOpen", "2", gone);
     SetString("FilesToOpen", "3", "");
+    SetString("FilesToOpen", "4", "other.txt");
     qmtest::MessageBoxRecorder boxes(IDOK);
     EXPECT_EQ(0, SendMessageA(hFrame, WM_OPENFILESTOOPEN, 0, 0));
     Pump();
-    EXPECT_EQ(1u, OpenPaths().size());
-    // One message names the missing file, once; the list is gone so it is
+    SetCurrentDirectoryA(szCurrent);
+    EXPECT_EQ(std::vector<std::string>{there}, OpenPaths());
+    // One message names the missing files, once; the list is gone so it is
     // never offered again.
     ASSERT_EQ(1u, boxes.Texts().size());
     EXPECT_NE(std::string::npos, boxes.Texts()[0].find(gone));
+    EXPECT_NE(std::string::npos, boxes.Texts()[0].find("\nother.txt"));
     EXPECT_FALSE(SectionExists("FilesToOpen"));
     SendMessageA(hFrame, WM_OPENFILESTOOPEN, 0, 0);
     Pump();
