@@ -268,6 +268,11 @@ protected:
     // missing).
     BOOL m_bStoredToolsDamaged = FALSE;
     std::vector<BYTE> m_toolsFromDamaged;
+    // The same for the keyboard shortcuts: a stored table that could not be
+    // read is kept until the user changes the shortcuts (these are the
+    // packed entries start-up used instead).
+    BOOL m_bStoredShortcutsDamaged = FALSE;
+    std::vector<BYTE> m_shortcutsFromDamaged;
     CQXPStatusBar m_statusBar;
     HWND m_hProgress;
     BOOL m_bProgressOn = FALSE; // a progress runs: its range is set

@@ -413,7 +413,17 @@ BOOL CMainFrame::CreateCommandBarsAndStatusBar()
     if (!(m_statusBar.GetStyle() & WS_VISIBLE))
         m_statusBar.ShowWindow(SW_SHOWNA);
     pBars->LoadOptions(kCommandBarsSection);
-    GetShortcuts()->Load(kCommandBarsSection);
+    // Shortcuts that cannot be read (cut short, an entry without a key,
+    // another type of value) leave the program's own for the session; the
+    // stored table stays as it is until the user changes the shortcuts,
+    // else the close would write the program's own over the user's.
+    m_bStoredShortcutsDamaged = FALSE;
+    m_shortcutsFromDamaged.clear();
+    if (!GetShortcuts()->Load(kCommandBarsSection) &&
+        CQXProfileStore().HasProfileValue(kCommandBarsSection, "Accelerators")) {
+        m_bStoredShortcutsDamaged = TRUE;
+        m_shortcutsFromDamaged = CQXPKeyboardShortcuts::Pack(GetShortcuts()->GetEntries());
+    }
     pBars->SetLargeIcons(m_settings.nLargeIcons ? TRUE : FALSE);
     pBars->LockLayout(FALSE);
     return TRUE;
@@ -2114,8 +2124,10 @@ void CMainFrame::OnClose()
     if (m_pCommandBars != NULL) {
         m_pCommandBars->SaveBarState(kCommandBarsSection);
         m_pCommandBars->SaveOptions(kCommandBarsSection);
-        if (GetShortcuts() != NULL)
-            GetShortcuts()->Save(kCommandBarsSection);
+        CQXPKeyboardShortcuts* pShortcuts = GetShortcuts();
+        if (pShortcuts != NULL && (!m_bStoredShortcutsDamaged ||
+                                   CQXPKeyboardShortcuts::Pack(pShortcuts->GetEntries()) != m_shortcutsFromDamaged))
+            pShortcuts->Save(kCommandBarsSection);
     }
     // A damaged stored list stays for the user to mend (or take from a
     // backup of the registry) until the list is changed: writing what was

@@ -2,6 +2,7 @@
 #include "quillmateapp.h"
 
 #include "mainframe.h"
+#include "settingsstore.h"
 #include "apphelpers.h"
 #include "encoding.h"
 
@@ -491,7 +492,9 @@ BOOL CQuillmateApp::OpenFilesToOpen()
     BOOL bOpened = FALSE;
     std::vector<CString> missing;
     for (const CString& path : paths) {
-        if (!FileExists(path)) {
+        // The list holds full paths: a name without its folder would open a
+        // file of whatever folder the editor was started in.
+        if (!IsFullFolderPath(path) || !FileExists(path)) {
             missing.push_back(path);
             continue;
         }

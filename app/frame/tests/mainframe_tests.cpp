@@ -21,6 +21,7 @@
 #include <qx/drawing.h>
 #include <qx/images.h>
 #include <qx/paintmanager.h>
+#include <qx/shortcuts.h>
 #include <qx/panepaint.h>
 #include <qx/tabbedcontainer.h>
 #include <qx/themes.h>
@@ -364,18 +365,27 @@ TEST_F(MainFrameTest, HandOverMessageOpensListedFilesAndSkipsMissingOnes)
     qmtest::TempDir folder;
     std::string there = folder.WriteFile("there.txt", "here I am\r\n");
     std::string gone = folder.Path() + "\\gone.txt";
+    // A name without its folder (damaged, or written by hand) is no file of
+    // the current folder, whatever that is.
+    folder.WriteFile("other.txt", "not asked for\r\n");
+    char szCurrent[MAX_PATH] = "";
+    GetCurrentDirectoryA(MAX_PATH, szCurrent);
+    SetCurrentDirectoryA(folder.Path().c_str());
     Create();
     SetString("FilesToOpen", "1", there);
     SetString("FilesToOpen", "2", gone);
     SetString("FilesToOpen", "3", "");
+    SetString("FilesToOpen", "4", "other.txt");
     qmtest::MessageBoxRecorder boxes(IDOK);
     EXPECT_EQ(0, SendMessageA(hFrame, WM_OPENFILESTOOPEN, 0, 0));
     Pump();
-    EXPECT_EQ(1u, OpenPaths().size());
-    // One message names the missing file, once; the list is gone so it is
+    SetCurrentDirectoryA(szCurrent);
+    EXPECT_EQ(std::vector<std::string>{there}, OpenPaths());
+    // One message names the missing files, once; the list is gone so it is
     // never offered again.
     ASSERT_EQ(1u, boxes.Texts().size());
     EXPECT_NE(std::string::npos, boxes.Texts()[0].find(gone));
+    EXPECT_NE(std::string::npos, boxes.Texts()[0].find("\nother.txt"));
     EXPECT_FALSE(SectionExists("FilesToOpen"));
     SendMessageA(hFrame, WM_OPENFILESTOOPEN, 0, 0);
     Pump();
@@ -850,6 +860,70 @@ TEST_F(MainFrameTest, ADamagedToolListIsKeptUntilTheListIsChanged)
     EXPECT_EQ((DWORD)REG_BINARY, dwType);
 }
 
+// Keyboard shortcuts stored in a table that cannot be read (cut inside an
+// entry, an entry without a key, a string or a number in its place) leave
+// the program's own shortcuts for the session, and the stored table is
+// still there as it was after the close: the user's shortcuts are not
+// written over with the program's. Once the user changes the shortcuts,
+// the new table is written.
+TEST_F(MainFrameTest, DamagedStoredShortcutsAreKeptUntilTheShortcutsChange)
+{
+    // Ctrl+Shift+K and Alt+F2 given to commands, as the Keyboard page does.
+    const BYTE mine[] = {FVIRTKEY | FCONTROL | FSHIFT, 0, 'K', 0, 0x01, 0xE1,
+                         FVIRTKEY | FALT, 0, VK_F2, 0, 0x02, 0xE1};
+    const BYTE noKey[] = {FVIRTKEY | FCONTROL, 0, 0, 0, 0x01, 0xE1};
+    const char text[] = "Ctrl+Shift+K";
+    const DWORD dwNumber = 0x4B;
+    const struct {
+        const char* name;
+        DWORD type;
+        const void* data;
+        DWORD size;
+    } cases[] = {
+        {"cut inside an entry", REG_BINARY, mine, sizeof(mine) - 2},
+        {"an entry without a key", REG_BINARY, noKey, sizeof(noKey)},
+        {"a string", REG_SZ, text, sizeof(text)},
+        {"a number", REG_DWORD, &dwNumber, sizeof(dwNumber)},
+    };
+    std::vector<BYTE> own;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearProfile();
+        SetRaw("CommandBars", "Accelerators", c.type, c.data, c.size);
+        Create();
+        CQXPKeyboardShortcuts* pShortcuts = frame->GetShortcuts();
+        ASSERT_NE(nullptr, pShortcuts);
+        own = CQXPKeyboardShortcuts::Pack(pShortcuts->GetDefaultEntries());
+        EXPECT_EQ(own, CQXPKeyboardShortcuts::Pack(pShortcuts->GetEntries())) << "the program's own for the session";
+        CloseFrame();
+        DWORD dwType = 0;
+        const std::vector<BYTE> stored = GetBinary("CommandBars", "Accelerators", &dwType);
+        EXPECT_EQ(c.type, dwType);
+        EXPECT_EQ(std::vector<BYTE>((const BYTE*)c.data, (const BYTE*)c.data + c.size), stored);
+    }
+
+    // A shortcut changed in the session makes the user's new table.
+    ClearProfile();
+    SetRaw("CommandBars", "Accelerators", REG_BINARY, mine, sizeof(mine) - 2);
+    Create();
+    std::vector<ACCEL> entries = frame->GetShortcuts()->GetEntries();
+    ASSERT_FALSE(entries.empty());
+    entries.pop_back();
+    frame->GetShortcuts()->SetAcceleratorTable(entries.data(), (int)entries.size());
+    CloseFrame();
+    DWORD dwType = 0;
+    EXPECT_EQ(CQXPKeyboardShortcuts::Pack(entries), GetBinary("CommandBars", "Accelerators", &dwType));
+    EXPECT_EQ((DWORD)REG_BINARY, dwType);
+
+    // A sound table is read, and written back as it was.
+    ClearProfile();
+    SetRaw("CommandBars", "Accelerators", REG_BINARY, mine, sizeof(mine));
+    Create();
+    EXPECT_EQ(std::vector<BYTE>(mine, mine + sizeof(mine)), CQXPKeyboardShortcuts::Pack(frame->GetShortcuts()->GetEntries()));
+    CloseFrame();
+    EXPECT_EQ(std::vector<BYTE>(mine, mine + sizeof(mine)), GetBinary("CommandBars", "Accelerators"));
+}
+
 // The command bars' control notification shares its number with the
 // ribbon's special command ("More Commands...", 9607, a menu control in
 // lParam): the frame takes the notification of its tools entries by their
@@ -1108,9 +1182,9 @@ TEST_F(MainFrameTest, ContextHelpGoesToTheActiveChildFirstThenToHtmlHelp)
         const char* name;
         bool bChildAnswers;
         bool bHelpMode;
-        LPARAM lParam;  // the request's topic
-        LPARAM lAsked;  // what the child is asked
-        size_t nShown;  // HTML Help calls
+        LPARAM lParam; // the request's topic
+        LPARAM lAsked; // what the child is asked
+        size_t nShown; // HTML Help calls
     } cases[] = {
         {"the child takes a topic", true, false, kTopic, kTopic, 0},
         {"the child declines a topic", false, false, kTopic, kTopic, 1},

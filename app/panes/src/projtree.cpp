@@ -41,6 +41,37 @@ CString FileName(LPCSTR lpszPath)
     return strPath.Mid(nSlash + 1);
 }
 
+// An entry stored without its drive or share (a workspace written by hand
+// or by another tool: "src\main.cpp", "..\lib\util.cpp", "\lib\util.cpp")
+// lies beside the workspace file, not in whatever folder the editor was
+// started in.
+CString EntryBesideWorkspace(const CString& strPath, const CString& strWorkspace)
+{
+    auto separator = [](char c) { return c == '\\' || c == '/'; };
+    auto drive = [](const CString& str) {
+        const char letter = (char)(str.GetLength() >= 2 ? str[0] | 0x20 : 0);
+        return letter >= 'a' && letter <= 'z' && str[1] == ':';
+    };
+    const int n = strPath.GetLength();
+    if (n == 0 || (drive(strPath) && n >= 3 && separator(strPath[2])) ||
+        (n >= 2 && separator(strPath[0]) && separator(strPath[1])))
+        return strPath; // a full path
+    const int nSlash = std::max(strWorkspace.ReverseFind('\\'), strWorkspace.ReverseFind('/'));
+    // "C:name" names the current folder of a drive: nothing to go by.
+    if (drive(strPath) || nSlash < 0)
+        return strPath;
+    CString strJoined;
+    if (!separator(strPath[0]))
+        strJoined = strWorkspace.Left(nSlash + 1) + strPath;
+    else if (drive(strWorkspace))
+        strJoined = strWorkspace.Left(2) + strPath; // from the root of the workspace's drive
+    else
+        return strPath;
+    char szFull[MAX_PATH * 4];
+    DWORD nFull = ::GetFullPathNameA(strJoined, sizeof(szFull), szFull, NULL);
+    return nFull > 0 && nFull < sizeof(szFull) ? CString(szFull) : strJoined;
+}
+
 // The key under which a path is looked up: letter case aside, the spellings
 // of one file are one ("C:\a\..\b.txt", "C:/b.txt" and "C:\b.txt"; a
 // document opened from an entry so spelled has the last as its path).
@@ -216,10 +247,11 @@ void CSolutionBarProjTree::InsertNodes(const std::vector<WorkspaceNode>& nodes, 
                 if (hParent == NULL)
                     hParent = InsertRootFolder();
             }
-            if (node.strPath.IsEmpty() || node.strPath.GetLength() > WORKSPACE_PATH_MAX ||
-                !state.paths.insert(PathKey(node.strPath)).second)
+            const CString strPath = EntryBesideWorkspace(node.strPath, m_strPath);
+            if (strPath.IsEmpty() || strPath.GetLength() > WORKSPACE_PATH_MAX ||
+                !state.paths.insert(PathKey(strPath)).second)
                 continue;
-            if (InsertFileItem(node.strPath, hParent, node.nType, node.nEncoding) == NULL)
+            if (InsertFileItem(strPath, hParent, node.nType, node.nEncoding) == NULL)
                 continue;
             state.last = hParent;
             if (state.filledSet.insert(hParent).second)

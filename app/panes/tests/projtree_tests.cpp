@@ -368,6 +368,30 @@ TEST_F(ProjTreeTest, LoadingKeepsTheRulesOfAddFileAndEnds)
 }
 
 // A save that fails is reported, keeps the star and the old file.
+// A workspace written by hand or by another tool may name its entries
+// from its own folder ("src\a.txt", "..\b.txt", "\c.txt" on its drive):
+// they are taken from there, not from the folder the editor was started in,
+// and one also listed by its full path is listed once.
+TEST_F(ProjTreeTest, EntriesNamedFromTheWorkspacesFolderAreTakenFromThere)
+{
+    const std::string path = File("load.dpf");
+    const std::string folder = path.substr(0, path.rfind('\\'));
+    const std::string parent = folder.substr(0, folder.rfind('\\'));
+    auto entry = [](const std::string& pathname) {
+        return "<NODE label=\"x\" pathname=\"" + pathname + "\" encoding=\"0\" type=\"0\" folder=\"0\" />";
+    };
+    WriteBytes(path, "<ROOT><NODE label=\"P\" pathname=\"\" encoding=\"4\" type=\"0\" folder=\"1\">" +
+                         entry("src\\a.txt") + entry(folder + "\\src\\a.txt") + entry("..\\b.txt") +
+                         entry("\\c.txt") + entry("C:\\full\\d.txt") + "</NODE></ROOT>");
+    ASSERT_TRUE(Tree().LoadWorkspace(path.c_str()));
+    std::vector<std::string> paths;
+    for (HTREEITEM h = Tree().GetChildItem(Tree().GetRootItem()); h != NULL; h = Tree().GetNextSiblingItem(h))
+        paths.push_back(std::string(Tree().GetItemPath(h)));
+    EXPECT_EQ(paths, (std::vector<std::string>{folder + "\\src\\a.txt", parent + "\\b.txt",
+                                               folder.substr(0, 2) + "\\c.txt", "C:\\full\\d.txt"}));
+    EXPECT_EQ(Shape(), "Project [load](a.txt,b.txt,c.txt,d.txt)");
+}
+
 TEST_F(ProjTreeTest, AFailedSaveKeepsTheStarAndTheOldFile)
 {
     std::string path = File("locked.dpf");

@@ -76,6 +76,16 @@ int RootLength(const CString& strPath)
     return 0;
 }
 
+// A path that names its drive (C:\) or its share (\\server\).
+BOOL IsFullPath(const CString& strPath)
+{
+    auto separator = [](char c) { return c == '\\' || c == '/'; };
+    const char letter = (char)(strPath.GetLength() ? strPath[0] | 0x20 : 0);
+    if (strPath.GetLength() >= 3 && letter >= 'a' && letter <= 'z' && strPath[1] == ':' && separator(strPath[2]))
+        return TRUE;
+    return strPath.GetLength() > 2 && separator(strPath[0]) && separator(strPath[1]) && !separator(strPath[2]);
+}
+
 } // namespace
 
 BOOL CRecentFileList::GetDisplayName(CString& strName, int nIndex, LPCSTR lpszCurDir, int nCurDir,
@@ -185,14 +195,22 @@ void CRecentFileList::ReadList()
         strEntry.Format(m_strEntryFormat, i + 1);
         m_arrNames[i] = pApp->GetProfileString(m_strSectionName, strEntry, "");
     }
-    // Holes (a damaged list) close up.
+    // Holes (a damaged list) close up. The list holds full paths only: a
+    // relative one (damaged, or written by hand) would open a file of
+    // whatever folder the program was started in; and a file listed twice
+    // (in another case) is listed once.
     int nTo = 0;
     for (int i = 0; i < m_nSize; i++) {
-        if (!m_arrNames[i].IsEmpty()) {
-            if (nTo != i)
-                m_arrNames[nTo] = m_arrNames[i];
-            nTo++;
-        }
+        if (m_arrNames[i].IsEmpty() || !IsFullPath(m_arrNames[i]))
+            continue;
+        BOOL bListed = FALSE;
+        for (int j = 0; j < nTo && !bListed; j++)
+            bListed = m_arrNames[j].CompareNoCase(m_arrNames[i]) == 0;
+        if (bListed)
+            continue;
+        if (nTo != i)
+            m_arrNames[nTo] = m_arrNames[i];
+        nTo++;
     }
     for (int i = nTo; i < m_nSize; i++)
         m_arrNames[i].Empty();

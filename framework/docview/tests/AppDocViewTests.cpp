@@ -112,6 +112,42 @@ TEST_F(AppDocTest, TheRecentFileListComesFromTheProfileAndOpensThroughTheApplica
     EXPECT_EQ(0, app.GetProfileString("Recent File List", "File2").CompareNoCase(b.c_str()));
 }
 
+// A damaged stored list: entries that are not full paths (they would open
+// a file of whatever folder the program was started in), a file listed a
+// second time in another case and a value of another type are left out;
+// the list closes up and is written back sound.
+TEST_F(AppDocTest, TheRecentFileListTakesFullPathsOnceEach)
+{
+    CWinApp& app = App();
+    std::string a = File("first.txt", "1"), b = File("second.dat", "2");
+    std::string upper = a;
+    for (char& c : upper)
+        c = (char)toupper((unsigned char)c);
+    const char* share = "\\\\server\\share\\notes.txt";
+    app.WriteProfileString("Recent File List", "File1", "first.txt");
+    app.WriteProfileString("Recent File List", "File2", a.c_str());
+    app.WriteProfileInt("Recent File List", "File3", 7);
+    app.WriteProfileString("Recent File List", "File4", upper.c_str());
+    app.WriteProfileString("Recent File List", "File5", "docs\\second.dat");
+    app.WriteProfileString("Recent File List", "File6", share);
+    app.WriteProfileString("Recent File List", "File7", b.c_str());
+    AddTemplates();
+    app.LoadStdProfileSettings(8);
+    ASSERT_TRUE(app.m_pRecentFileList != NULL);
+    CRecentFileList& list = *app.m_pRecentFileList;
+    EXPECT_STREQ(a.c_str(), list[0]);
+    EXPECT_STREQ(share, list[1]);
+    EXPECT_STREQ(b.c_str(), list[2]);
+    EXPECT_TRUE(list[3].IsEmpty());
+
+    app.SaveStdProfileSettings();
+    EXPECT_STREQ(a.c_str(), app.GetProfileString("Recent File List", "File1"));
+    EXPECT_STREQ(share, app.GetProfileString("Recent File List", "File2"));
+    EXPECT_STREQ(b.c_str(), app.GetProfileString("Recent File List", "File3"));
+    for (const char* pszEntry : {"File4", "File5", "File6", "File7"})
+        EXPECT_STREQ("-", app.GetProfileString("Recent File List", pszEntry, "-")) << pszEntry;
+}
+
 TEST_F(AppDocTest, NoRecentFilesWhenNoneAreWanted)
 {
     AddTemplates();

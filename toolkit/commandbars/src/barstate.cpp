@@ -787,6 +787,19 @@ BOOL LoadBarList(CQXPCommandBars* pBars, CQXPCompressedMemFile& file, CommandBar
     return FALSE;
 }
 
+// The contents block of the manager's bars as a save writes it; FALSE
+// when it cannot be made.
+BOOL MakeContentsBlock(CQXPCommandBars* pBars, BOOL bOnlyCustomized, Bytes& block)
+{
+    CommandBarsExchangeParam param;
+    param.bOnlyCustomized = bOnlyCustomized;
+    param.bSilent = FALSE;
+    param.pCommandBars = pBars;
+    CommandBarList list;
+    pBars->GenerateCommandBarList(&list, &param);
+    return StoreBarList(pBars, list, param, block);
+}
+
 } // namespace
 
 BOOL CQXPCommandBars::SaveCommandBarList(CQXPPropExchange* pPX, CommandBarList* pList)
@@ -935,16 +948,14 @@ void CQXPCommandBars::SaveBarState(LPCSTR lpszProfileName, BOOL bOnlyCustomized)
     // The contents first: when they cannot be stored, nothing of the saved
     // layout is touched. Only a frame that lets the user customize its bars
     // has contents to keep.
-    if (IsCustomizeAllowed()) {
-        CommandBarsExchangeParam param;
-        param.bOnlyCustomized = bOnlyCustomized;
-        param.bSilent = FALSE;
-        param.pCommandBars = this;
-        CommandBarList list;
-        GenerateCommandBarList(&list, &param);
-        std::vector<BYTE> block;
-        if (!StoreBarList(this, list, param, block))
-            return;
+    std::vector<BYTE> block;
+    if (IsCustomizeAllowed() && !MakeContentsBlock(this, bOnlyCustomized, block))
+        return;
+    // Stored contents that could not be read stay as they are while the
+    // bars are as the failed load left them: writing those bars would lose
+    // the user's for good (a block of a newer build, one a byte of which
+    // went bad).
+    if (IsCustomizeAllowed() && !(m_bStoredContentsDamaged && block == m_contentsFromDamaged)) {
         BOOL bToFile = block.size() > QXP_LAYOUT_MAX_PROFILE_BLOCK;
         if (!bToFile) {
             // Into the profile, read back: a store that cannot hold a value
@@ -1169,18 +1180,25 @@ void CQXPCommandBars::LoadBarState(LPCSTR lpszProfileName, BOOL bSilent)
     // The contents, for a frame that lets the user customize its bars.
     // Anything unreadable leaves the bars as the program made them; the
     // placement below still runs.
+    m_bStoredContentsDamaged = FALSE;
+    m_contentsFromDamaged.clear();
     if (IsCustomizeAllowed()) {
         CQXPCompressedMemFile file;
         BOOL bHave = FALSE;
+        // Contents that are there but cannot be read: a value of another
+        // type, a block that does not expand, a file that does not load.
+        BOOL bDamaged = FALSE;
         if (store.GetProfileInt(strControls, "LoadFromFile", 0) == 1) {
             CString strPath = store.GetProfileString(strControls, "Controls", "");
             bHave = !strPath.IsEmpty() && file.ReadWholeFile(strPath);
+            bDamaged = !bHave && !strPath.IsEmpty() && ::GetFileAttributesA(strPath) != INVALID_FILE_ATTRIBUTES;
         } else {
             BYTE* pData = NULL;
             UINT nBytes = 0;
             if (store.GetProfileBinary(strControls, "Controls", &pData, &nBytes) && pData)
                 bHave = file.AttachCompressed(pData, nBytes, FALSE);
             delete[] pData;
+            bDamaged = !bHave && store.HasProfileValue(strControls, "Controls");
         }
         if (bHave) {
             CommandBarsExchangeParam param;
@@ -1190,7 +1208,11 @@ void CQXPCommandBars::LoadBarState(LPCSTR lpszProfileName, BOOL bSilent)
             CommandBarList list;
             if (LoadBarList(this, file, list, param))
                 RestoreCommandBarList(&list, bSilent);
+            else
+                bDamaged = TRUE;
         }
+        if (bDamaged && MakeContentsBlock(this, TRUE, m_contentsFromDamaged))
+            m_bStoredContentsDamaged = TRUE;
     }
 
     // Placement.

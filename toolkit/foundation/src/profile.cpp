@@ -338,6 +338,22 @@ int CQXProfileStore::EnumProfileValues(LPCSTR lpszSection, CMap<CString, LPCSTR,
     return n;
 }
 
+BOOL CQXProfileStore::HasProfileValue(LPCSTR lpszSection, LPCSTR lpszEntry)
+{
+    if (!lpszSection || !lpszEntry)
+        return FALSE;
+    if (UseIni()) {
+        // No value text can hold this character.
+        static const char kMissing[] = "\x01";
+        return GetProfileString(lpszSection, lpszEntry, kMissing) != kMissing;
+    }
+    KeyHolder key(OpenSectionKey(lpszSection, kReadAccess));
+    if (!key.h)
+        return FALSE;
+    m_lLastError = ::RegQueryValueExA(key.h, lpszEntry, NULL, NULL, NULL, NULL);
+    return m_lLastError == ERROR_SUCCESS;
+}
+
 // ---------------------------------------------------------------------------
 // Window placement
 

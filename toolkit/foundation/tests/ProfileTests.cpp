@@ -116,6 +116,12 @@ TEST_F(ProfileStore, DamagedValuesReadAsTheirDefaults)
     UINT n = 0;
     EXPECT_FALSE(m_store.GetProfileBinary("D", "BlobAsText", &p, &n));
     EXPECT_EQ(nullptr, p);
+
+    // Each is there, damaged; a value that is not there is missing.
+    for (const char* pszEntry : {"IntAsText", "ShortDword", "IntAsBinary", "LongDword", "TextAsDword", "BlobAsText"})
+        EXPECT_TRUE(m_store.HasProfileValue("D", pszEntry)) << pszEntry;
+    EXPECT_FALSE(m_store.HasProfileValue("D", "Missing"));
+    EXPECT_FALSE(m_store.HasProfileValue("NoSuchSection", "IntAsText"));
 }
 
 TEST_F(ProfileStore, StringWithoutTerminatorIsCutAtItsEnd)
@@ -272,6 +278,11 @@ TEST(ProfileStoreIni, UsesTheIniFileWhenAPathIsSet)
     p = NULL;
     EXPECT_FALSE(store.GetProfileBinary("S", "Odd", &p, &n));
     EXPECT_EQ(nullptr, p);
+    // There, though damaged; there, though empty; missing.
+    WritePrivateProfileStringA("S", "Empty", "", ini.c_str());
+    EXPECT_TRUE(store.HasProfileValue("S", "Odd"));
+    EXPECT_TRUE(store.HasProfileValue("S", "Empty"));
+    EXPECT_FALSE(store.HasProfileValue("S", "Missing"));
 
     // Long values (a saved bar layout) come back whole.
     std::vector<BYTE> big(6000);

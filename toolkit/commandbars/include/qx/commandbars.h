@@ -397,6 +397,13 @@ public:
     CString m_strLayoutFile;
     // Set when the user changed the layout since it was saved or loaded.
     BOOL m_bLayoutChanged = FALSE;
+    // Stored contents that could not be read (damaged, or written by a
+    // newer build with classes this one lacks) are kept as they are until
+    // the bars change: this is the block a save would have written just
+    // after the failed load (empty when the stored contents were read or
+    // missing).
+    BOOL m_bStoredContentsDamaged = FALSE;
+    std::vector<BYTE> m_contentsFromDamaged;
     // --- customize mode (custommode.cpp) ------------------------------------------
     // Enters or leaves customize mode: the options count as changed, the
     // selection clears, every bar redraws and refreshes, the frame is laid

@@ -635,18 +635,41 @@ TEST_P(LayoutStore, DamagedLayoutDataGivesTheProgramLayout)
         CloseHandle(h);
         return TRUE;
     };
+    auto readBlock = [&]() {
+        Bytes block;
+        if (bInFile) {
+            HANDLE h = CreateFileA(strFile.c_str(), GENERIC_READ, 0, NULL, OPEN_EXISTING, 0, NULL);
+            if (h == INVALID_HANDLE_VALUE)
+                return block;
+            block.resize(GetFileSize(h, NULL));
+            DWORD nRead = 0;
+            ReadFile(h, block.data(), (DWORD)block.size(), &nRead, NULL);
+            CloseHandle(h);
+            block.resize(nRead);
+            return block;
+        }
+        BYTE* pData = NULL;
+        UINT nBytes = 0;
+        if (m_store.GetProfileBinary("CommandBars-Controls", "Controls", &pData, &nBytes))
+            block.assign(pData, pData + nBytes);
+        delete[] pData;
+        return block;
+    };
     Bytes archive;
     ASSERT_TRUE(QxpExpandLayoutBlock(good.data(), (UINT)good.size(), archive));
 
+    // Each is refused; those that name bars which cannot be made are kept
+    // (random bytes start with a negative count: no bars at all).
     struct Case {
         const char* what;
         Bytes block;
+        bool kept;
     } cases[] = {
-        {"random bytes", Bytes(300, 0xA7)},
-        {"cut compressed block", Bytes(good.begin(), good.begin() + (long)good.size() / 2)},
-        {"archive cut short", Bytes(archive.begin(), archive.begin() + (long)archive.size() / 3)},
-        {"archive with a bad class name", archive},
-        {"huge declared length", good},
+        {"random bytes", Bytes(300, 0xA7), false},
+        {"cut compressed block", Bytes(good.begin(), good.begin() + (long)good.size() / 2), true},
+        {"archive cut short", Bytes(archive.begin(), archive.begin() + (long)archive.size() / 3), true},
+        {"archive with a bad class name", archive, true},
+        {"huge declared length", good, true},
     };
     // Overwrite the first class name ("CQXP...") with an unknown one.
     for (size_t i = 0; i + 4 < cases[3].block.size(); i++) {
@@ -662,6 +685,11 @@ TEST_P(LayoutStore, DamagedLayoutDataGivesTheProgramLayout)
         GetGlobalImageManager()->RemoveIcon(kCustomIcon);
         Restart();
         ExpectProgramLayout();
+        // Saving bars as the failed load left them keeps the stored
+        // contents as they were: they may be the user's bars of a newer
+        // build, or bars one byte of which went bad.
+        Bars()->SaveBarState(kProfile);
+        EXPECT_EQ(c.kept, c.block == readBlock()) << "the stored contents stay";
     }
 
     // Damaged placement values: absurd counts, unknown and repeated bars.
@@ -679,6 +707,15 @@ TEST_P(LayoutStore, DamagedLayoutDataGivesTheProgramLayout)
         EXPECT_TRUE(::IsWindowVisible(pBar->GetSafeHwnd()));
         EXPECT_NE(nullptr, pBar->GetDockBar());
     }
+
+    // Bars changed after a failed load are the user's new bars: they are
+    // stored and come back.
+    m_frame->m_pToolBar->GetControls()->FindControl(ID_TEST_SAVE)->SetCaption("Store");
+    Bars()->SaveBarState(kProfile);
+    EXPECT_NE(cases[4].block, readBlock());
+    Restart();
+    EXPECT_EQ(std::string("Store"),
+              std::string(m_frame->m_pToolBar->GetControls()->FindControl(ID_TEST_SAVE)->GetCaption()));
 }
 
 TEST_P(LayoutStore, FloatingBarFromAMonitorThatIsGoneComesBackOnScreen)

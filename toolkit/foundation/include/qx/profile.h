@@ -58,6 +58,9 @@ public:
     // map (name -> registry type) and the array, either optional. Returns the
     // number of values (0 when the section cannot be opened).
     int EnumProfileValues(LPCSTR lpszSection, CMap<CString, LPCSTR, DWORD, DWORD>* pMap, CStringArray* pNames);
+    // Whether the section holds a value of that name, of any type or size:
+    // a value the readers above refuse is damaged, not missing.
+    BOOL HasProfileValue(LPCSTR lpszSection, LPCSTR lpszEntry);
 
     // The result code of the last registry call.
     LONG GetLastError() const { return m_lLastError; }
