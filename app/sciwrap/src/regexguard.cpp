@@ -1,6 +1,7 @@
 // regexguard.cpp - CRegexGuard: the step-counted model of the editing
 // component's regular-expression search (see regexguard.h).
 #include "regexguard.h"
+#include "regexsyntax.h"
 
 #include <Scintilla.h>
 
@@ -8,48 +9,13 @@
 
 namespace {
 
-bool IsWordByte(uint8_t c)
-{
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c >= 0x80;
-}
+using regexsyntax::EscapedByte;
+using regexsyntax::HexValue;
+using regexsyntax::IsWordByte;
 
 bool IsBlank(uint8_t c)
 {
     return c == ' ' || (c >= 9 && c <= 13);
-}
-
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-// The byte an escape "\c" stands for when it names one.
-uint8_t EscapedByte(char c)
-{
-    switch (c) {
-    case 'a':
-        return 7;
-    case 'b':
-        return 8;
-    case 'f':
-        return 12;
-    case 'n':
-        return 10;
-    case 'r':
-        return 13;
-    case 't':
-        return 9;
-    case 'v':
-        return 11;
-    default:
-        return static_cast<uint8_t>(c);
-    }
 }
 
 } // namespace

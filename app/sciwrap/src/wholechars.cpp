@@ -1,6 +1,7 @@
 // wholechars.cpp - the component's regular expression made to match whole
 // UTF-8 characters (see wholechars.h).
 #include "wholechars.h"
+#include "regexsyntax.h"
 
 #include <Scintilla.h>
 
@@ -16,23 +17,9 @@ typedef std::bitset<256> ByteSet;
 const size_t kProgramLimit = 4096 - 32 - 10;
 const size_t kClassSize = 33; // code and a 256-bit set
 
-bool IsWordByte(uint8_t c)
-{
-    // The component's word characters: letters, digits, '_' and every byte
-    // of a character beyond ASCII.
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c >= 0x80;
-}
-
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
+using regexsyntax::EscapedByte;
+using regexsyntax::HexValue;
+using regexsyntax::IsWordByte;
 
 void SetWithCase(ByteSet& set, uint8_t c, bool matchCase)
 {
@@ -85,13 +72,6 @@ int Rewriter::Escape(size_t i, size_t& incr, ByteSet& set) const
     const uint8_t c = At(i);
     switch (c) {
     case 0: return '\\';
-    case 'a': return 7;
-    case 'b': return 8;
-    case 'f': return 12;
-    case 'n': return 10;
-    case 'r': return 13;
-    case 't': return 9;
-    case 'v': return 11;
     case 'x': {
         const int hi = HexValue(static_cast<char>(At(i + 1)));
         const int lo = HexValue(static_cast<char>(At(i + 2)));
@@ -125,7 +105,7 @@ int Rewriter::Escape(size_t i, size_t& incr, ByteSet& set) const
                 set.set(b);
         return -1;
     default:
-        return c;
+        return EscapedByte(static_cast<char>(c));
     }
 }
 

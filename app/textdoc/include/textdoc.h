@@ -135,6 +135,7 @@ public:
     // --- framework overrides -------------------------------------------------
     void Serialize(CArchive& ar) override;
     BOOL SaveModified() override;
+    CString GetSaveModifiedName() const override;
     void SetModifiedFlag(BOOL bModified = TRUE) override;
     BOOL OnNewDocument() override;
     BOOL OnOpenDocument(LPCSTR lpszPathName) override;

@@ -324,36 +324,18 @@ CString CDoodleDoc::PlainTitle(LPCSTR lpszTitle)
     return strTitle;
 }
 
+// The question names the document as the user knows it: its file's name,
+// or its title without the modified and read-only marks ("Untitled1"). The
+// title itself keeps its marks, so the document's tab, brought up to date
+// while the question is open, still shows it changed.
+CString CDoodleDoc::GetSaveModifiedName() const
+{
+    return GetPathName().IsEmpty() ? PlainTitle(GetTitle()) : CDocument::GetSaveModifiedName();
+}
+
 BOOL CDoodleDoc::SaveModified()
 {
-    if (!IsModified())
-        return TRUE;
-    // The question names the document as the user knows it: its file's
-    // name, or its title without the modified and read-only marks
-    // ("Untitled1"). The title itself keeps its marks, so the document's
-    // tab, brought up to date while the question is open, still shows it
-    // changed.
-    CString strName = GetPathName();
-    if (strName.IsEmpty()) {
-        strName = PlainTitle(GetTitle());
-        if (strName.IsEmpty())
-            strName = fx::LoadPrompt(AFX_IDS_UNTITLED);
-    } else {
-        int nSlash = std::max(strName.ReverseFind('\\'), strName.ReverseFind('/'));
-        if (nSlash >= 0)
-            strName = strName.Mid(nSlash + 1);
-    }
-    BOOL bResult = FALSE;
-    switch (AfxMessageBox(fx::LoadPrompt(AFX_IDP_ASK_TO_SAVE, strName), MB_YESNOCANCEL, AFX_IDP_ASK_TO_SAVE)) {
-    case IDYES:
-        bResult = DoFileSave();
-        break;
-    case IDNO:
-        bResult = TRUE;
-        break;
-    default:
-        break;
-    }
+    BOOL bResult = CDocument::SaveModified();
     RebuildTitle();
     return bResult;
 }

@@ -400,21 +400,23 @@ BOOL CDocument::DoFileSave()
     return DoSave(m_strPathName);
 }
 
+CString CDocument::GetSaveModifiedName() const
+{
+    CString strName = m_strPathName;
+    if (strName.IsEmpty())
+        return m_strTitle;
+    int nSlash = std::max(strName.ReverseFind('\\'), strName.ReverseFind('/'));
+    return nSlash >= 0 ? strName.Mid(nSlash + 1) : strName;
+}
+
 BOOL CDocument::SaveModified()
 {
     if (!IsModified())
         return TRUE;
     // "Save changes to <file name>?" (the title for a new document).
-    CString strName = m_strPathName;
-    if (strName.IsEmpty()) {
-        strName = m_strTitle;
-        if (strName.IsEmpty())
-            strName = fx::LoadPrompt(AFX_IDS_UNTITLED);
-    } else {
-        int nSlash = std::max(strName.ReverseFind('\\'), strName.ReverseFind('/'));
-        if (nSlash >= 0)
-            strName = strName.Mid(nSlash + 1);
-    }
+    CString strName = GetSaveModifiedName();
+    if (strName.IsEmpty())
+        strName = fx::LoadPrompt(AFX_IDS_UNTITLED);
     CString strPrompt = fx::LoadPrompt(AFX_IDP_ASK_TO_SAVE, strName);
     switch (AfxMessageBox(strPrompt, MB_YESNOCANCEL, AFX_IDP_ASK_TO_SAVE)) {
     case IDCANCEL:

@@ -83,6 +83,9 @@ public:
     // Asks to save a modified document; FALSE when the user cancelled or the
     // save failed.
     virtual BOOL SaveModified();
+    // The name the question gives the document: its file's name, or its
+    // title when it has no file.
+    virtual CString GetSaveModifiedName() const;
     // Saves under lpszPathName, or asks for a name (NULL or empty). bReplace:
     // the document takes the new name (Save As), else a copy is written.
     virtual BOOL DoSave(LPCSTR lpszPathName, BOOL bReplace = TRUE);
