@@ -238,17 +238,9 @@ TEST_F(FileTreeTest, TheKeyboardShowsTheContextMenuOfTheSelectedItem)
         std::string items;
         panetest::WithInput([&] {
             qmtest::SendChord(c.keys);
-            HWND menu = NULL;
-            qmtest::WaitUntil([&] { return (menu = ::FindWindowA("#32768", NULL)) != NULL && ::IsWindowVisible(menu); },
-                              5000);
+            HWND menu = panetest::ShownMenu(items);
             if (menu == NULL)
                 return;
-            HMENU hMenu = (HMENU)::SendMessageA(menu, MN_GETHMENU, 0, 0);
-            char text[64];
-            for (int i = 0; hMenu != NULL && i < ::GetMenuItemCount(hMenu); ++i) {
-                ::GetMenuStringA(hMenu, i, text, sizeof(text), MF_BYPOSITION);
-                items += std::string(text) + ";";
-            }
             // Down to "Copy Filepath to Clipboard", past a separator.
             qmtest::SendChord({VK_DOWN});
             qmtest::SendChord({VK_DOWN});

@@ -9,6 +9,7 @@
 
 #include <qmtest/files.h>
 #include <qmtest/pump.h>
+#include <qmtest/qmatedriver.h>
 
 #include <windows.h>
 
@@ -156,6 +157,29 @@ inline std::vector<std::string> ListRows(HWND hList)
         rows.push_back(text);
     }
     return rows;
+}
+
+// The popup menu (class "#32768") that input opened, waited for up to 5 s;
+// NULL when none showed. items gets the texts of its items, each followed
+// by ";" (a separator adds ";" alone, or nothing with skipSeparators), and
+// phMenu, when given, the menu.
+inline HWND ShownMenu(std::string& items, bool skipSeparators = false, HMENU* phMenu = NULL)
+{
+    HWND menu = NULL;
+    qmtest::WaitUntil([&] { return (menu = ::FindWindowA("#32768", NULL)) != NULL && ::IsWindowVisible(menu); },
+                      5000);
+    if (menu == NULL)
+        return NULL;
+    HMENU hMenu = (HMENU)::SendMessageA(menu, MN_GETHMENU, 0, 0);
+    char text[64];
+    for (int i = 0; hMenu != NULL && i < ::GetMenuItemCount(hMenu); ++i) {
+        text[0] = '\0';
+        if (::GetMenuStringA(hMenu, i, text, sizeof(text), MF_BYPOSITION) > 0 || !skipSeparators)
+            items += std::string(text) + ";";
+    }
+    if (phMenu != NULL)
+        *phMenu = hMenu;
+    return menu;
 }
 
 } // namespace panetest

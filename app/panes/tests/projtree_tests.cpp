@@ -562,17 +562,9 @@ TEST_F(ProjTreeTest, TheContextMenuOfAnEntryRemovesIt)
     POINT ptA = ScreenPointOn(hA);
     panetest::WithInput([&] {
         qmtest::ClickAt(ptA, true);
-        HWND menu = NULL;
-        qmtest::WaitUntil([&] { return (menu = ::FindWindowA("#32768", NULL)) != NULL && ::IsWindowVisible(menu); },
-                          5000);
+        HWND menu = panetest::ShownMenu(items);
         if (menu == NULL)
             return;
-        HMENU hMenu = (HMENU)::SendMessageA(menu, MN_GETHMENU, 0, 0);
-        char text[64];
-        for (int i = 0; hMenu != NULL && i < ::GetMenuItemCount(hMenu); ++i) {
-            ::GetMenuStringA(hMenu, i, text, sizeof(text), MF_BYPOSITION);
-            items += std::string(text) + ";";
-        }
         qmtest::SendChord({'R'});
         // A menu left open would hold the test: it goes.
         if (!qmtest::WaitUntil([&] { return !::IsWindowVisible(menu); }, 3000))
@@ -609,17 +601,9 @@ TEST_F(ProjTreeTest, TheKeyboardShowsTheContextMenuOfTheSelectedEntry)
         std::string items;
         panetest::WithInput([&] {
             qmtest::SendChord(c.keys);
-            HWND menu = NULL;
-            qmtest::WaitUntil(
-                [&] { return (menu = ::FindWindowA("#32768", NULL)) != NULL && ::IsWindowVisible(menu); }, 5000);
+            HWND menu = panetest::ShownMenu(items);
             if (menu == NULL)
                 return;
-            HMENU hMenu = (HMENU)::SendMessageA(menu, MN_GETHMENU, 0, 0);
-            char text[64];
-            for (int i = 0; hMenu != NULL && i < ::GetMenuItemCount(hMenu); ++i) {
-                ::GetMenuStringA(hMenu, i, text, sizeof(text), MF_BYPOSITION);
-                items += std::string(text) + ";";
-            }
             qmtest::SendChord({'R'});
             if (!qmtest::WaitUntil([&] { return !::IsWindowVisible(menu); }, 3000))
                 qmtest::SendChord({VK_ESCAPE});

@@ -585,17 +585,10 @@ TEST_F(TemplateTreeTest, ContextMenusOfFoldersAndFiles)
         std::string items;
         panetest::WithInput([&] {
             qmtest::ClickAt(pt, true);
-            HWND menu = NULL;
-            qmtest::WaitUntil(
-                [&] { return (menu = ::FindWindowA("#32768", NULL)) != NULL && ::IsWindowVisible(menu); }, 5000);
+            HMENU hMenu = NULL;
+            HWND menu = panetest::ShownMenu(items, true, &hMenu);
             if (menu == NULL)
                 return;
-            HMENU hMenu = (HMENU)::SendMessageA(menu, MN_GETHMENU, 0, 0);
-            char text[64];
-            for (int i = 0; hMenu != NULL && i < ::GetMenuItemCount(hMenu); ++i) {
-                if (::GetMenuStringA(hMenu, i, text, sizeof(text), MF_BYPOSITION) > 0)
-                    items += std::string(text) + ";";
-            }
             // An item is clicked (Enter would reach a label edit it starts).
             RECT rcItem = {};
             if (nPick >= 0 && ::GetMenuItemRect(NULL, hMenu, (UINT)nPick, &rcItem))
@@ -635,17 +628,9 @@ TEST_F(TemplateTreeTest, TheKeyboardShowsTheContextMenuOfTheSelectedItem)
         std::string items;
         panetest::WithInput([&] {
             qmtest::SendChord(keys);
-            HWND menu = NULL;
-            qmtest::WaitUntil(
-                [&] { return (menu = ::FindWindowA("#32768", NULL)) != NULL && ::IsWindowVisible(menu); }, 5000);
+            HWND menu = panetest::ShownMenu(items, true);
             if (menu == NULL)
                 return;
-            HMENU hMenu = (HMENU)::SendMessageA(menu, MN_GETHMENU, 0, 0);
-            char text[64];
-            for (int i = 0; hMenu != NULL && i < ::GetMenuItemCount(hMenu); ++i) {
-                if (::GetMenuStringA(hMenu, i, text, sizeof(text), MF_BYPOSITION) > 0)
-                    items += std::string(text) + ";";
-            }
             qmtest::SendChord({VK_ESCAPE});
             if (!qmtest::WaitUntil([&] { return !::IsWindowVisible(menu); }, 3000))
                 qmtest::SendChord({VK_ESCAPE});
