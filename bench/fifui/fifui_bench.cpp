@@ -225,6 +225,21 @@ int Find(const std::string& folder, int runs)
     return 0;
 }
 
+// A File Explorer filling the frame's client area, made and filled, and
+// the item of folder in it (NULL, said why, when the tree does not reach
+// it or the tree cannot be made).
+HTREEITEM ShowTree(CFileSysTreeCtrl& tree, CWnd& frame, const CRect& client, const std::string& folder)
+{
+    if (!tree.Create(&frame, 1))
+        return NULL;
+    tree.SetWindowPos(&CWnd::wndTop, 0, 0, client.Width(), client.Height(), SWP_SHOWWINDOW);
+    tree.Fill();
+    HTREEITEM hItem = panetest::FindTreePath(tree, folder);
+    if (hItem == NULL)
+        fprintf(stderr, "the tree does not reach %s\n", folder.c_str());
+    return hItem;
+}
+
 int Tree(const std::string& folder, int runs)
 {
     CoInitialize(NULL);
@@ -239,15 +254,9 @@ int Tree(const std::string& folder, int runs)
     int items = 0, listed = 0, shown = 0;
     for (int i = 0; i < runs; ++i) {
         CFileSysTreeCtrl tree;
-        if (!tree.Create(&frame, 1))
+        HTREEITEM hItem = ShowTree(tree, frame, client, folder);
+        if (hItem == NULL)
             return 1;
-        tree.SetWindowPos(&CWnd::wndTop, 0, 0, client.Width(), client.Height(), SWP_SHOWWINDOW);
-        tree.Fill();
-        HTREEITEM hItem = panetest::FindTreePath(tree, folder);
-        if (hItem == NULL) {
-            fprintf(stderr, "the tree does not reach %s\n", folder.c_str());
-            return 1;
-        }
         // The folder's item at the top of the view, as the user scrolled
         // it there, everything painted; its files fill the view below it.
         tree.SelectSetFirstVisible(hItem);
@@ -306,15 +315,9 @@ int Clean(const std::string& folder, int runs)
         if (i > 0 && Make(folder, "clean") != 0)
             return 1;
         CFileSysTreeCtrl tree;
-        if (!tree.Create(&frame, 1))
+        HTREEITEM hItem = ShowTree(tree, frame, client, folder);
+        if (hItem == NULL)
             return 1;
-        tree.SetWindowPos(&CWnd::wndTop, 0, 0, client.Width(), client.Height(), SWP_SHOWWINDOW);
-        tree.Fill();
-        HTREEITEM hItem = panetest::FindTreePath(tree, folder);
-        if (hItem == NULL) {
-            fprintf(stderr, "the tree does not reach %s\n", folder.c_str());
-            return 1;
-        }
         tree.SelectSetFirstVisible(hItem);
         tree.Expand(hItem, TVE_EXPAND);
         tree.SelectItem(hItem);

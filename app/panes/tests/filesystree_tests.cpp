@@ -168,13 +168,7 @@ TEST_F(FileTreeTest, CommandsActOnTheSelectedFile)
 
     tree.SendMessage(WM_COMMAND, ID_FILE_COPY_PATH, 0);
     std::string clip;
-    if (::OpenClipboard(NULL)) {
-        if (HANDLE h = ::GetClipboardData(CF_TEXT)) {
-            clip = (const char*)::GlobalLock(h);
-            ::GlobalUnlock(h);
-        }
-        ::CloseClipboard();
-    }
+    qmtest::ClipboardText(clip);
     EXPECT_EQ(Lower(clip), Lower(m_root + "\\alpha.txt"));
 
     // A folder is no file to open.
@@ -229,37 +223,20 @@ TEST_F(FileTreeTest, TheKeyboardShowsTheContextMenuOfTheSelectedItem)
     } cases[] = {{"menu key", {VK_APPS}}, {"Shift+F10", {VK_SHIFT, VK_F10}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.how);
-        if (::OpenClipboard(NULL)) {
-            ::EmptyClipboard();
-            ::CloseClipboard();
-        }
+        qmtest::EmptyTheClipboard();
         tree.SetFocus();
         tree.SelectItem(hFile);
         std::string items;
         panetest::WithInput([&] {
             qmtest::SendChord(c.keys);
-            HWND menu = panetest::ShownMenu(items);
-            if (menu == NULL)
-                return;
             // Down to "Copy Filepath to Clipboard", past a separator.
-            qmtest::SendChord({VK_DOWN});
-            qmtest::SendChord({VK_DOWN});
-            qmtest::SendChord({VK_DOWN});
-            qmtest::SendChord({VK_RETURN});
-            if (!qmtest::WaitUntil([&] { return !::IsWindowVisible(menu); }, 3000))
-                qmtest::SendChord({VK_ESCAPE});
+            panetest::ChooseFromShownMenu(items, {VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN});
         });
         EXPECT_EQ(items, "Open;Open As Hex;;Copy Filepath to Clipboard;Open in Windows Explorer;;Properties;")
             << "no context menu";
         qmtest::PumpMessages();
         std::string clip;
-        if (::OpenClipboard(NULL)) {
-            if (HANDLE h = ::GetClipboardData(CF_TEXT)) {
-                clip = (const char*)::GlobalLock(h);
-                ::GlobalUnlock(h);
-            }
-            ::CloseClipboard();
-        }
+        qmtest::ClipboardText(clip);
         EXPECT_EQ(Lower(clip), Lower(m_root + "\\beta.txt"));
     }
 }

@@ -182,4 +182,25 @@ inline HWND ShownMenu(std::string& items, bool skipSeparators = false, HMENU* ph
     return menu;
 }
 
+// A menu left open would hold the test: Escape closes it when it still
+// shows after 3 s.
+inline void CloseShownMenu(HWND menu)
+{
+    if (!qmtest::WaitUntil([&] { return !::IsWindowVisible(menu); }, 3000))
+        qmtest::SendChord({VK_ESCAPE});
+}
+
+// The menu input opened, read as ShownMenu reads it, then the keys pressed
+// one after the other to choose from it; false when no menu showed.
+inline bool ChooseFromShownMenu(std::string& items, std::initializer_list<WORD> keys, bool skipSeparators = false)
+{
+    HWND menu = ShownMenu(items, skipSeparators);
+    if (menu == NULL)
+        return false;
+    for (WORD key : keys)
+        qmtest::SendChord({key});
+    CloseShownMenu(menu);
+    return true;
+}
+
 } // namespace panetest

@@ -562,13 +562,7 @@ TEST_F(ProjTreeTest, TheContextMenuOfAnEntryRemovesIt)
     POINT ptA = ScreenPointOn(hA);
     panetest::WithInput([&] {
         qmtest::ClickAt(ptA, true);
-        HWND menu = panetest::ShownMenu(items);
-        if (menu == NULL)
-            return;
-        qmtest::SendChord({'R'});
-        // A menu left open would hold the test: it goes.
-        if (!qmtest::WaitUntil([&] { return !::IsWindowVisible(menu); }, 3000))
-            qmtest::SendChord({VK_ESCAPE});
+        panetest::ChooseFromShownMenu(items, {'R'});
     });
     EXPECT_EQ(items, "&Open;&Remove;");
     EXPECT_EQ(Shape(), "Project*(b.txt)");
@@ -601,12 +595,7 @@ TEST_F(ProjTreeTest, TheKeyboardShowsTheContextMenuOfTheSelectedEntry)
         std::string items;
         panetest::WithInput([&] {
             qmtest::SendChord(c.keys);
-            HWND menu = panetest::ShownMenu(items);
-            if (menu == NULL)
-                return;
-            qmtest::SendChord({'R'});
-            if (!qmtest::WaitUntil([&] { return !::IsWindowVisible(menu); }, 3000))
-                qmtest::SendChord({VK_ESCAPE});
+            panetest::ChooseFromShownMenu(items, {'R'});
         });
         EXPECT_EQ(items, "&Open;&Remove;");
         EXPECT_EQ(Shape(), c.shape);

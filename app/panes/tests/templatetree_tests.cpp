@@ -595,9 +595,7 @@ TEST_F(TemplateTreeTest, ContextMenusOfFoldersAndFiles)
                 qmtest::ClickAt({(rcItem.left + rcItem.right) / 2, (rcItem.top + rcItem.bottom) / 2});
             else
                 qmtest::SendChord({VK_ESCAPE});
-            // A menu left open would hold the test: it goes.
-            if (!qmtest::WaitUntil([&] { return !::IsWindowVisible(menu); }, 3000))
-                qmtest::SendChord({VK_ESCAPE});
+            panetest::CloseShownMenu(menu);
         });
         return items;
     };
@@ -628,12 +626,7 @@ TEST_F(TemplateTreeTest, TheKeyboardShowsTheContextMenuOfTheSelectedItem)
         std::string items;
         panetest::WithInput([&] {
             qmtest::SendChord(keys);
-            HWND menu = panetest::ShownMenu(items, true);
-            if (menu == NULL)
-                return;
-            qmtest::SendChord({VK_ESCAPE});
-            if (!qmtest::WaitUntil([&] { return !::IsWindowVisible(menu); }, 3000))
-                qmtest::SendChord({VK_ESCAPE});
+            panetest::ChooseFromShownMenu(items, {VK_ESCAPE}, true);
         });
         return items;
     };
