@@ -721,3 +721,15 @@ bool fx::ReadWholeFile(LPCSTR lpszPath, std::vector<BYTE>& data, size_t nMax)
 {
     return ReadWholeFileInto(lpszPath, data, nMax);
 }
+
+bool fx::IsFullPath(LPCSTR lpszPath)
+{
+    if (lpszPath == NULL || lpszPath[0] == '\0')
+        return false;
+    auto separator = [](char c) { return c == '\\' || c == '/'; };
+    const char letter = (char)(lpszPath[0] | 0x20);
+    if (letter >= 'a' && letter <= 'z' && lpszPath[1] == ':' && separator(lpszPath[2]))
+        return true;
+    // A share: two separators, then a server name.
+    return separator(lpszPath[0]) && separator(lpszPath[1]) && lpszPath[2] != '\0' && !separator(lpszPath[2]);
+}

@@ -509,3 +509,21 @@ TEST(Variant, AssignmentConversionAndEquality)
     EXPECT_EQ(VT_EMPTY, moved.vt);
     VariantClear(&raw);
 }
+
+// A full path names its drive's root or a share; everything else names
+// another place as the current folder changes.
+TEST(Paths, FullPathsNameADriveRootOrAShare)
+{
+    const struct {
+        const char* path;
+        bool full;
+    } cases[] = {
+        {"C:\\src\\a.cpp", true}, {"c:/src", true},      {"\\\\server\\share\\a", true}, {"//server/share", true},
+        {"a.cpp", false},         {"src\\a.cpp", false}, {"..\\a.cpp", false},         {"\\lib\\a.cpp", false},
+        {"C:a.cpp", false},       {"C:", false},         {"\\\\", false},              {"\\\\\\x", false},
+        {"", false},              {"1:\\a", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.full, fx::IsFullPath(c.path)) << c.path;
+    EXPECT_FALSE(fx::IsFullPath(NULL));
+}

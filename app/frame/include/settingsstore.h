@@ -28,11 +28,6 @@ void LoadGeneralSettingsFromProfile(CEditorSettings& e);
 // Writes every section in the order the frame's close uses.
 void SaveSettingsToProfile(const CViewSettings& s, const CEditorSettings& e);
 
-// A folder named from a drive's root (C:\...) or a network share
-// (\\server\share...): anything else names a different folder each
-// time the current directory changes.
-BOOL IsFullFolderPath(LPCSTR lpszPath);
-
 // The defaults of a fresh profile (s.pszFontFace must be set as above).
 void SetDefaultViewSettings(CViewSettings& s);
 

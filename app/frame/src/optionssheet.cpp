@@ -409,7 +409,7 @@ BOOL CPageVersion::OnApply()
 {
     // A relative folder would be made, filled and emptied in whatever the
     // current directory is at the time: nothing changes, the page stays open.
-    if (m_nEnabled && !m_strFolder.IsEmpty() && !IsFullFolderPath(m_strFolder)) {
+    if (m_nEnabled && !m_strFolder.IsEmpty() && !fx::IsFullPath(m_strFolder)) {
         AfxMessageBox("The backup folder must be a full path, such as C:\\Backup.", MB_ICONEXCLAMATION);
         if (CWnd* pEdit = GetDlgItem(IDC_BACKUP_FOLDER))
             pEdit->SetFocus();

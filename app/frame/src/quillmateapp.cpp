@@ -2,7 +2,6 @@
 #include "quillmateapp.h"
 
 #include "mainframe.h"
-#include "settingsstore.h"
 #include "apphelpers.h"
 #include "encoding.h"
 
@@ -494,7 +493,7 @@ BOOL CQuillmateApp::OpenFilesToOpen()
     for (const CString& path : paths) {
         // The list holds full paths: a name without its folder would open a
         // file of whatever folder the editor was started in.
-        if (!IsFullFolderPath(path) || !FileExists(path)) {
+        if (!fx::IsFullPath(path) || !FileExists(path)) {
             missing.push_back(path);
             continue;
         }

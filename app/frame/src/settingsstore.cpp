@@ -47,18 +47,6 @@ void WriteColour(CQXProfileStore& store, LPCSTR lpszEntry, COLORREF clr)
 
 } // namespace
 
-BOOL IsFullFolderPath(LPCSTR lpszPath)
-{
-    if (lpszPath == NULL)
-        return FALSE;
-    auto separator = [](char c) { return c == '\\' || c == '/'; };
-    const char letter = (char)(lpszPath[0] | 0x20);
-    if (letter >= 'a' && letter <= 'z' && lpszPath[1] == ':' && separator(lpszPath[2]))
-        return TRUE;
-    // A share: two separators, then a server name.
-    return separator(lpszPath[0]) && separator(lpszPath[1]) && lpszPath[2] != '\0' && !separator(lpszPath[2]);
-}
-
 void SetDefaultViewSettings(CViewSettings& s)
 {
     char* pszFace = s.pszFontFace;
@@ -144,7 +132,7 @@ void LoadBackupSettingsFromProfile(CEditorSettings& e)
     e.strBackupFolder = store.GetProfileString(kBackup, "BackupFolder", "");
     // A relative folder would be taken from wherever the program was started
     // (the copies, and what "delete all" removes, spread over the user's folders).
-    if (e.strBackupFolder.IsEmpty() || !IsFullFolderPath(e.strBackupFolder))
+    if (e.strBackupFolder.IsEmpty() || !fx::IsFullPath(e.strBackupFolder))
         e.strBackupFolder = CBackupSettings::DefaultFolder();
 }
 

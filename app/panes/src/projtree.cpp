@@ -52,10 +52,8 @@ CString EntryBesideWorkspace(const CString& strPath, const CString& strWorkspace
         const char letter = (char)(str.GetLength() >= 2 ? str[0] | 0x20 : 0);
         return letter >= 'a' && letter <= 'z' && str[1] == ':';
     };
-    const int n = strPath.GetLength();
-    if (n == 0 || (drive(strPath) && n >= 3 && separator(strPath[2])) ||
-        (n >= 2 && separator(strPath[0]) && separator(strPath[1])))
-        return strPath; // a full path
+    if (strPath.IsEmpty() || fx::IsFullPath(strPath))
+        return strPath;
     const int nSlash = std::max(strWorkspace.ReverseFind('\\'), strWorkspace.ReverseFind('/'));
     // "C:name" names the current folder of a drive: nothing to go by.
     if (drive(strPath) || nSlash < 0)

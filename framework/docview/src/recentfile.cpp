@@ -76,16 +76,6 @@ int RootLength(const CString& strPath)
     return 0;
 }
 
-// A path that names its drive (C:\) or its share (\\server\).
-BOOL IsFullPath(const CString& strPath)
-{
-    auto separator = [](char c) { return c == '\\' || c == '/'; };
-    const char letter = (char)(strPath.GetLength() ? strPath[0] | 0x20 : 0);
-    if (strPath.GetLength() >= 3 && letter >= 'a' && letter <= 'z' && strPath[1] == ':' && separator(strPath[2]))
-        return TRUE;
-    return strPath.GetLength() > 2 && separator(strPath[0]) && separator(strPath[1]) && !separator(strPath[2]);
-}
-
 } // namespace
 
 BOOL CRecentFileList::GetDisplayName(CString& strName, int nIndex, LPCSTR lpszCurDir, int nCurDir,
@@ -201,7 +191,7 @@ void CRecentFileList::ReadList()
     // (in another case) is listed once.
     int nTo = 0;
     for (int i = 0; i < m_nSize; i++) {
-        if (m_arrNames[i].IsEmpty() || !IsFullPath(m_arrNames[i]))
+        if (m_arrNames[i].IsEmpty() || !fx::IsFullPath(m_arrNames[i]))
             continue;
         BOOL bListed = FALSE;
         for (int j = 0; j < nTo && !bListed; j++)

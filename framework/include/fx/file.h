@@ -303,4 +303,9 @@ namespace fx {
 bool ReadWholeFile(LPCSTR lpszPath, std::string& data, size_t nMax = SIZE_MAX);
 bool ReadWholeFile(LPCSTR lpszPath, std::vector<BYTE>& data, size_t nMax = SIZE_MAX);
 
+// Whether a path is named from a drive's root (C:\...) or a network share
+// (\\server\...): anything else names another place each time the current
+// folder (or the current folder of a drive, "C:name") changes.
+bool IsFullPath(LPCSTR lpszPath);
+
 } // namespace fx
