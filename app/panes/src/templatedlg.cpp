@@ -32,6 +32,10 @@ BOOL CTemplateManager::OnInitDialog()
     m_textEdit.SetFont(&m_font);
     int nTabStop = 16;
     m_textEdit.SendMessage(EM_SETTABSTOPS, 1, (LPARAM)&nTabStop);
+    // An edit takes about 30,000 typed characters unless told otherwise: a
+    // longer template (or selection) shows whole, but nothing more could be
+    // typed or pasted into it, not even a line break.
+    m_textEdit.SetLimitText(0);
     // The edit shows Windows line ends; a template keeps what it holds.
     CString strShown;
     for (int i = 0; i < m_strText.GetLength(); ++i) {

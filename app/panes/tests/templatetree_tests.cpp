@@ -726,6 +726,30 @@ TEST_F(TemplateTreeTest, TheTemplateManagerChecksTheNameAsItIsTyped)
     EXPECT_EQ(std::string(dlg.GetText()), "new text");
 }
 
+// A text longer than an edit takes by default (about 30,000 characters: a
+// long template, a large selection) still takes what is typed at its end.
+TEST_F(TemplateTreeTest, TheTemplateManagerTakesTypingIntoALongText)
+{
+    std::string text;
+    while (text.size() < 40000)
+        text += "abcdefghi abcdefghi abcdefghi abcdefghi abcdefghi abcdefghi abcdefghi abcdefghi\r\n";
+    CTemplateManager dlg("long.txt", text.c_str(), m_pFrame);
+    INT_PTR result = RunDialog(
+        dlg,
+        [&](HWND h) {
+            ASSERT_TRUE(qmtest::BringToForeground(h));
+            HWND edit = ::GetDlgItem(h, IDC_TEMPLATE_TEXT);
+            ::SetFocus(edit);
+            ::SendMessageA(edit, EM_SETSEL, (WPARAM)text.size(), (LPARAM)text.size());
+            panetest::WithInput([] { qmtest::TypeText(L"end\nZ"); });
+        },
+        IDOK);
+    EXPECT_EQ(result, IDOK);
+    const std::string got = dlg.GetText().GetString();
+    EXPECT_EQ(got.size(), text.size() + 6);
+    EXPECT_EQ(got.substr(got.size() < 10 ? 0 : got.size() - 10), "hi\r\nend\r\nZ");
+}
+
 TEST_F(TemplateTreeTest, NewFromTemplatePicksAFileAndGivesItsText)
 {
     CNewTemplate dlg(m_folder.c_str(), m_pFrame);
