@@ -44,6 +44,9 @@ public:
 
 protected:
     BOOL OnInitDialog() override;
+    // A double click on a template picks it, as OK does (the tree itself
+    // takes the double click's notification first).
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
     afx_msg void OnSelChanged(NMHDR* pNMHDR, LRESULT* pResult);
     DECLARE_MESSAGE_MAP()
 

@@ -140,6 +140,27 @@ void CNewTemplate::OnSelChanged(NMHDR* pNMHDR, LRESULT* pResult)
     m_okButton.EnableWindow(!m_strPath.IsEmpty());
 }
 
+BOOL CNewTemplate::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+    const NMHDR* pNMHDR = reinterpret_cast<const NMHDR*>(lParam);
+    if (m_bPicking && pNMHDR != NULL && pNMHDR->code == (UINT)NM_DBLCLK && pNMHDR->hwndFrom == m_tree.GetSafeHwnd()) {
+        // The template under the pointer, not whatever is selected: a
+        // double click beside the names picks nothing.
+        CPoint pt(::GetMessagePos());
+        m_tree.ScreenToClient(&pt);
+        UINT nFlags = 0;
+        HTREEITEM hItem = m_tree.HitTest(pt, &nFlags);
+        if (hItem != NULL && (nFlags & TVHT_ONITEM) && m_tree.IsFileItem(hItem)) {
+            m_tree.SelectItem(hItem);
+            m_strPath = m_tree.GetNode(hItem)->pathname;
+            *pResult = 1;
+            OnOK();
+            return TRUE;
+        }
+    }
+    return CDialog::OnNotify(wParam, lParam, pResult);
+}
+
 CString CNewTemplate::GetTemplateText() const
 {
     return m_strPath.IsEmpty() ? CString() : ReadTemplateFile(m_strPath);

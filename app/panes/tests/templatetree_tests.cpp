@@ -788,6 +788,40 @@ TEST_F(TemplateTreeTest, NewFromTemplatePicksAFileAndGivesItsText)
     EXPECT_EQ(std::string(none.GetTemplateText()), "");
 }
 
+// A double click on a template in the picker picks it, as OK does; one on
+// a folder opens the folder and the picker stays.
+TEST_F(TemplateTreeTest, NewFromTemplatePicksATemplateWithADoubleClick)
+{
+    CNewTemplate dlg(m_folder.c_str(), m_pFrame);
+    std::vector<std::string> seen;
+    INT_PTR result = RunDialog(
+        dlg,
+        [&](HWND h) {
+            ASSERT_TRUE(qmtest::BringToForeground(h));
+            CSolutionBarTemplateTree& tree = dlg.GetTree();
+            auto doubleClick = [&](const char* name) {
+                HTREEITEM hItem = NULL;
+                for (HTREEITEM c = tree.GetChildItem(tree.GetRootItem()); c != NULL; c = tree.GetNextSiblingItem(c))
+                    if (tree.GetItemText(c) == name)
+                        hItem = c;
+                ASSERT_NE(hItem, nullptr) << name;
+                CRect rc;
+                tree.GetItemRect(hItem, &rc, TRUE);
+                POINT pt = {rc.CenterPoint().x, rc.CenterPoint().y};
+                tree.ClientToScreen(&pt);
+                panetest::WithInput([&] { qmtest::DoubleClickAt(pt); });
+            };
+            doubleClick("Folder");
+            seen.push_back(::IsWindowVisible(h) ? "shown" : "closed");
+            doubleClick("a.txt");
+            seen.push_back(::IsWindowVisible(h) ? "shown" : "closed");
+        },
+        IDOK);
+    EXPECT_EQ(seen, (std::vector<std::string>{"shown", "closed"}));
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(std::string(dlg.GetTemplateText()), "alpha <%REPLACE%>!");
+}
+
 // New From Template gives such a template's text too.
 TEST_F(TemplateTreeTest, NewFromATemplateInAnyEncodingGivesItsText)
 {
