@@ -231,6 +231,7 @@ BEGIN_MESSAGE_MAP(CSolutionBarTemplateTree, CBaseTreeCtrl)
     ON_WM_CREATE()
     ON_NOTIFY_REFLECT(NM_DBLCLK, OnDblClk)
     ON_WM_RBUTTONDOWN()
+    ON_WM_KEYDOWN()
     ON_COMMAND(ID_TEMPLATE_ADD_TO_DOCUMENT, OnAddToDocument)
     ON_COMMAND(ID_TEMPLATE_COPY, OnCopy)
     ON_COMMAND(ID_TEMPLATE_CREATE, OnCreateTemplate)
@@ -637,6 +638,21 @@ void CSolutionBarTemplateTree::OnDblClk(NMHDR*, LRESULT* pResult)
     *pResult = 0;
     if (m_bInsertAllowed)
         AddToDocument();
+}
+
+void CSolutionBarTemplateTree::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+    // Enter adds the selected template to the document, as a double click
+    // (and the menu's default item) does; on a folder it opens or closes it.
+    if (nChar == VK_RETURN) {
+        HTREEITEM hItem = GetSelectedItem();
+        if (IsFolderItem(hItem))
+            Expand(hItem, TVE_TOGGLE);
+        else if (IsFileItem(hItem) && m_bInsertAllowed)
+            AddToDocument();
+        return;
+    }
+    CBaseTreeCtrl::OnKeyDown(nChar, nRepCnt, nFlags);
 }
 
 void CSolutionBarTemplateTree::OnRButtonDown(UINT nFlags, CPoint point)

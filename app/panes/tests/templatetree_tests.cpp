@@ -651,6 +651,27 @@ TEST_F(TemplateTreeTest, ADoubleClickInsertsATemplate)
                                         << (::WindowFromPoint(pt) == Tree().GetSafeHwnd());
 }
 
+// Enter adds the selected template to the document, as a double click
+// does; on a folder it opens or closes the folder.
+TEST_F(TemplateTreeTest, EnterAddsTheSelectedTemplate)
+{
+    m_editor.ReplaceAllText("x");
+    m_editor.SetSel(0, 1);
+    ASSERT_TRUE(qmtest::BringToForeground(m_pFrame->GetSafeHwnd()));
+    Tree().SetFocus();
+    Select("Folder");
+    HTREEITEM hFolder = Item("Folder");
+    const bool bOpen = (Tree().GetItemState(hFolder, TVIS_EXPANDED) & TVIS_EXPANDED) != 0;
+    panetest::WithInput([] { qmtest::SendChord({VK_RETURN}); });
+    EXPECT_NE((Tree().GetItemState(hFolder, TVIS_EXPANDED) & TVIS_EXPANDED) != 0, bOpen);
+    panetest::WithInput([] { qmtest::SendChord({VK_RETURN}); });
+    EXPECT_EQ((Tree().GetItemState(hFolder, TVIS_EXPANDED) & TVIS_EXPANDED) != 0, bOpen);
+    EXPECT_EQ(EditorText(), "x");
+    Select("a.txt");
+    panetest::WithInput([] { qmtest::SendChord({VK_RETURN}); });
+    EXPECT_EQ(EditorText(), "alpha x!");
+}
+
 // --- the dialogs ---------------------------------------------------------------------
 
 namespace {
