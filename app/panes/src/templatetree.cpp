@@ -207,6 +207,53 @@ BOOL DeleteTemplatePath(LPCSTR lpszPath)
     return ::SHFileOperationA(&op) == 0 && ::GetFileAttributesA(lpszPath) == INVALID_FILE_ATTRIBUTES;
 }
 
+namespace {
+
+// Why a file or folder that a delete left behind is still there, in words:
+// for a folder, the first thing in it that is still there ("Sub\a.txt: ...").
+CString WhyStillThere(const CString& strPath, const CString& strShown)
+{
+    const DWORD dwAttributes = ::GetFileAttributesA(strPath);
+    if (dwAttributes == INVALID_FILE_ATTRIBUTES)
+        return fx::SystemErrorText(::GetLastError());
+    const CString strPrefix = strShown.IsEmpty() ? CString() : strShown + ": ";
+    if (dwAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+        WIN32_FIND_DATAA data;
+        HANDLE hFind = ::FindFirstFileA(JoinPath(strPath, "*"), &data);
+        if (hFind != INVALID_HANDLE_VALUE) {
+            CString strName;
+            do {
+                if (strcmp(data.cFileName, ".") != 0 && strcmp(data.cFileName, "..") != 0)
+                    strName = data.cFileName;
+            } while (strName.IsEmpty() && ::FindNextFileA(hFind, &data));
+            ::FindClose(hFind);
+            if (!strName.IsEmpty())
+                return WhyStillThere(JoinPath(strPath, strName),
+                                     strShown.IsEmpty() ? strName : JoinPath(strShown, strName));
+        }
+    }
+    if (dwAttributes & FILE_ATTRIBUTE_READONLY)
+        return strPrefix + "It is read-only.";
+    HANDLE hFile = ::CreateFileA(strPath, DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, NULL,
+                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, NULL);
+    if (hFile == INVALID_HANDLE_VALUE)
+        return strPrefix + fx::SystemErrorText(::GetLastError());
+    ::CloseHandle(hFile);
+    return strPrefix + "It may be in use by another program.";
+}
+
+// A delete that failed left the template or folder (or part of a folder)
+// on the disk: the user answered Yes and must know it is still there.
+void ReportNotDeleted(LPCSTR lpszWhat, LPCSTR lpszName, LPCSTR lpszPath)
+{
+    CString strMsg;
+    strMsg.Format("The %s \"%s\" could not be deleted.\n\n%s", lpszWhat, lpszName,
+                  WhyStillThere(lpszPath, CString()).GetString());
+    AfxMessageBox(strMsg, MB_OK | MB_ICONEXCLAMATION);
+}
+
+} // namespace
+
 BOOL FolderHoldsAnything(LPCSTR lpszPath)
 {
     WIN32_FIND_DATAA data;
@@ -579,8 +626,23 @@ HTREEITEM CSolutionBarTemplateTree::CreateFolder()
     if (pFolder == NULL || pFolder->pathname[0] == '\0')
         return NULL;
     CString strPath = JoinPath(pFolder->pathname, kNewFolder);
-    if (strPath.GetLength() >= (int)sizeof(TreeNodeInfo::pathname) || !::CreateDirectoryA(strPath, NULL))
+    // A folder not made is said so: the command would seem to do nothing.
+    if (::GetFileAttributesA(strPath) != INVALID_FILE_ATTRIBUTES) {
+        CString strMsg;
+        strMsg.Format("There is already a template or folder named \"%s\" there.", kNewFolder);
+        AfxMessageBox(strMsg, MB_OK | MB_ICONEXCLAMATION);
         return NULL;
+    }
+    const DWORD dwError = strPath.GetLength() >= (int)sizeof(TreeNodeInfo::pathname) ? ERROR_FILENAME_EXCED_RANGE
+                          : ::CreateDirectoryA(strPath, NULL)                     ? ERROR_SUCCESS
+                                                                                  : ::GetLastError();
+    if (dwError != ERROR_SUCCESS) {
+        CString strMsg;
+        strMsg.Format("The folder \"%s\" could not be created.\n\n%s", kNewFolder,
+                      fx::SystemErrorText(dwError).GetString());
+        AfxMessageBox(strMsg, MB_OK | MB_ICONEXCLAMATION);
+        return NULL;
+    }
     HTREEITEM hItem = InsertNode(hFolder, kNewFolder, strPath, TRUE);
     if (hItem == NULL)
         return NULL;
@@ -605,10 +667,31 @@ void CSolutionBarTemplateTree::DeleteFolder()
     if ((ItemHasChildren(hItem) || FolderHoldsAnything(strPath)) &&
         AfxMessageBox(kAskDeleteFolder, MB_OKCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2) != IDOK)
         return;
-    if (!DeleteTemplatePath(strPath))
+    if (!DeleteTemplatePath(strPath)) {
+        // What went before the delete stopped (a template in use, a
+        // read-only one) leaves the tree with what is still there.
+        DropItemsGone(hItem);
+        ReportNotDeleted("folder", GetNode(hItem)->label, strPath);
         return;
+    }
     DeleteBranch(hItem);
     SetModified(TRUE);
+}
+
+void CSolutionBarTemplateTree::DropItemsGone(HTREEITEM hFolder)
+{
+    HTREEITEM hChild = GetChildItem(hFolder);
+    while (hChild != NULL) {
+        HTREEITEM hNext = GetNextSiblingItem(hChild);
+        const TreeNodeInfo* pNode = GetNode(hChild);
+        if (pNode != NULL && ::GetFileAttributesA(pNode->pathname) == INVALID_FILE_ATTRIBUTES) {
+            DeleteBranch(hChild);
+            SetModified(TRUE);
+        } else if (pNode != NULL && pNode->nFolder) {
+            DropItemsGone(hChild);
+        }
+        hChild = hNext;
+    }
 }
 
 void CSolutionBarTemplateTree::DeleteTemplate()
@@ -625,8 +708,10 @@ void CSolutionBarTemplateTree::DeleteTemplate()
     strMsg.Format("Are you sure you want to delete '%s'?", (LPCSTR)GetItemText(hItem));
     if (AfxMessageBox(strMsg, MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
-    if (!DeleteTemplatePath(pNode->pathname))
+    if (!DeleteTemplatePath(pNode->pathname)) {
+        ReportNotDeleted("template", pNode->label, pNode->pathname);
         return;
+    }
     DeleteItem(hItem);
     SetModified(TRUE);
 }

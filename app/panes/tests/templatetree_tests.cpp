@@ -31,8 +31,8 @@ namespace {
 using coretest::ReadBytes;
 
 // A folder on disk as one line, names sorted: Folder(child,...) and
-// file=text.
-std::string DiskShape(const std::string& folder)
+// file=text (without bText, the file's name alone, as TreeShape shows it).
+std::string DiskShape(const std::string& folder, bool bText = true)
 {
     std::vector<std::string> parts;
     WIN32_FIND_DATAA data;
@@ -44,9 +44,9 @@ std::string DiskShape(const std::string& folder)
         if (name == "." || name == "..")
             continue;
         if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-            parts.push_back(name + "(" + DiskShape(folder + "\\" + name) + ")");
+            parts.push_back(name + "(" + DiskShape(folder + "\\" + name, bText) + ")");
         else
-            parts.push_back(name + "=" + ReadBytes(folder + "\\" + name));
+            parts.push_back(bText ? name + "=" + ReadBytes(folder + "\\" + name) : name);
     } while (::FindNextFileA(h, &data));
     ::FindClose(h);
     std::sort(parts.begin(), parts.end());
@@ -399,16 +399,57 @@ TEST_F(TemplateTreeTest, OperationsOnDiskAndInTheTree)
              EXPECT_EQ(t.PathOf("a.txt"), t.m_folder + "\\a.txt");
          },
          "Empty(a.txt=other),Folder(inner.txt=[<%REPLACE%>]),a.txt=alpha <%REPLACE%>!", kStartTree, 1},
-        {"create a folder",
-         [](TemplateTreeTest& t, qmtest::MessageBoxRecorder&) {
+        {"create a folder; a second one, whose name is taken, is reported",
+         [](TemplateTreeTest& t, qmtest::MessageBoxRecorder& boxes) {
              t.Select("Folder");
              EXPECT_NE(t.Tree().CreateFolder(), nullptr);
              t.Tree().SendMessage(TVM_ENDEDITLABELNOW, TRUE, 0);
              t.Select("Folder");
              EXPECT_EQ(t.Tree().CreateFolder(), nullptr) << "\"New Folder\" is there already";
+             ASSERT_EQ(boxes.Texts().size(), 1u);
+             EXPECT_EQ(boxes.Texts()[0], "There is already a template or folder named \"New Folder\" there.");
          },
          "Empty(),Folder(New Folder(),inner.txt=[<%REPLACE%>]),a.txt=alpha <%REPLACE%>!",
-         "Empty(),Folder(New Folder(),inner.txt),a.txt", 0},
+         "Empty(),Folder(New Folder(),inner.txt),a.txt", 1},
+        {"create a folder where the folder is gone: reported, nothing made",
+         [](TemplateTreeTest& t, qmtest::MessageBoxRecorder& boxes) {
+             qmtest::RemoveTree(t.m_folder + "\\Empty");
+             t.Select("Empty");
+             EXPECT_EQ(t.Tree().CreateFolder(), nullptr);
+             ASSERT_EQ(boxes.Texts().size(), 1u);
+             EXPECT_NE(boxes.Texts()[0].find("The folder \"New Folder\" could not be created."), std::string::npos)
+                 << boxes.Texts()[0];
+         },
+         "Folder(inner.txt=[<%REPLACE%>]),a.txt=alpha <%REPLACE%>!", kStartTree, 1},
+        {"a template in use by another program is not deleted: reported, its item stays",
+         [](TemplateTreeTest& t, qmtest::MessageBoxRecorder& boxes) {
+             // Open without leave to delete, as an editor holding it would.
+             HANDLE hHeld = ::CreateFileA((t.m_folder + "\\a.txt").c_str(), GENERIC_READ, FILE_SHARE_READ, NULL,
+                                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
+             ASSERT_NE(hHeld, INVALID_HANDLE_VALUE);
+             boxes.Answer(IDYES);
+             t.Select("a.txt");
+             t.Tree().DeleteTemplate();
+             ::CloseHandle(hHeld);
+             ASSERT_EQ(boxes.Texts().size(), 2u);
+             EXPECT_EQ(boxes.Texts()[1].find("The template \"a.txt\" could not be deleted.\n\n"), 0u)
+                 << boxes.Texts()[1];
+         },
+         kStartDisk, kStartTree, 2},
+        {"a folder holding a template in use is not deleted: reported, naming the template",
+         [](TemplateTreeTest& t, qmtest::MessageBoxRecorder& boxes) {
+             HANDLE hHeld = ::CreateFileA((t.m_folder + "\\Folder\\inner.txt").c_str(), GENERIC_READ,
+                                          FILE_SHARE_READ, NULL, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
+             ASSERT_NE(hHeld, INVALID_HANDLE_VALUE);
+             boxes.Answer(IDOK);
+             t.Select("Folder");
+             t.Tree().DeleteFolder();
+             ::CloseHandle(hHeld);
+             ASSERT_EQ(boxes.Texts().size(), 2u);
+             EXPECT_EQ(boxes.Texts()[1].find("The folder \"Folder\" could not be deleted.\n\ninner.txt: "), 0u)
+                 << boxes.Texts()[1];
+         },
+         kStartDisk, kStartTree, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -429,6 +470,29 @@ TEST_F(TemplateTreeTest, OperationsOnDiskAndInTheTree)
         EXPECT_EQ((int)boxes.Texts().size(), c.boxes);
         EXPECT_EQ(DiskShape(m_dir.Path()).find("up.txt"), std::string::npos) << "nothing outside the folder";
     }
+}
+
+// A folder whose delete stopped part way (at a template in use) keeps the
+// items of what is left in it, and only those.
+TEST_F(TemplateTreeTest, AFolderDeletedInPartShowsWhatIsLeft)
+{
+    for (char c = 'a'; c <= 'h'; ++c)
+        ASSERT_TRUE(panetest::WriteBytes(m_folder + "\\Folder\\" + c + ".txt", "x"));
+    ASSERT_TRUE(panetest::MakeFolder(m_folder + "\\Folder\\Sub"));
+    ASSERT_TRUE(panetest::WriteBytes(m_folder + "\\Folder\\Sub\\deep.txt", "x"));
+    ASSERT_TRUE(Tree().FillFromFolder(NULL, m_folder.c_str(), TRUE));
+    HANDLE hHeld = ::CreateFileA((m_folder + "\\Folder\\inner.txt").c_str(), GENERIC_READ, FILE_SHARE_READ, NULL,
+                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
+    ASSERT_NE(hHeld, INVALID_HANDLE_VALUE);
+    qmtest::MessageBoxRecorder boxes;
+    Select("Folder");
+    Tree().DeleteFolder();
+    ::CloseHandle(hHeld);
+    ASSERT_EQ(boxes.Texts().size(), 2u) << "the question, then the report";
+    EXPECT_EQ(boxes.Texts()[1].find("The folder \"Folder\" could not be deleted."), 0u) << boxes.Texts()[1];
+    ASSERT_NE(Item("Folder"), nullptr);
+    EXPECT_EQ(TreeShape(Item("Folder")), DiskShape(m_folder + "\\Folder", false));
+    EXPECT_NE(TreeShape(Item("Folder")).find("inner.txt"), std::string::npos);
 }
 
 TEST_F(TemplateTreeTest, TemplatesAreReadUpTo250000BytesAndCutAtANul)
