@@ -754,10 +754,12 @@ INT_PTR RunDialog(TDialog& dlg, const std::function<void(HWND)>& check, int nClo
     static State* s_pState;
     State state = {&dlg, &check, nClose, false};
     s_pState = &state;
-    // The check runs from a timer inside the dialog's own loop.
+    // The check runs from a timer inside the dialog's own loop, once the
+    // dialog shows (its loop shows it when it first goes idle, which a
+    // loaded machine may leave until after the timer's first turn).
     UINT_PTR id = ::SetTimer(NULL, 0, 200, [](HWND, UINT, UINT_PTR idEvent, DWORD) {
         State* p = s_pState;
-        if (p == NULL || p->done || p->pDlg->GetSafeHwnd() == NULL)
+        if (p == NULL || p->done || p->pDlg->GetSafeHwnd() == NULL || !::IsWindowVisible(p->pDlg->GetSafeHwnd()))
             return;
         p->done = true;
         ::KillTimer(NULL, idEvent);
