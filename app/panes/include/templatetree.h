@@ -23,7 +23,7 @@ CString GetTemplateFolder();
 // file, read as a document of those bytes is (the encoding told by the
 // file's head, a byte-order mark left out, UTF-16 and the ANSI code page
 // turned into UTF-8), cut at the first NUL character; empty when the file
-// cannot be read.
+// cannot be read. A text cut at the bound ends with its last whole letter.
 CString ReadTemplateFile(LPCSTR lpszPath);
 // The same text; FALSE (the system's error code set) when the file cannot
 // be opened or read, which an empty template is not.

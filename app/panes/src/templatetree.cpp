@@ -114,6 +114,50 @@ BOOL ReadTemplateHead(LPCSTR lpszPath, std::string& bytes, LONGLONG& nFileSize)
     return TRUE;
 }
 
+// How many bytes at the end of a UTF-8 text begin a letter they do not
+// finish (0 to 3).
+size_t PartialUtf8Tail(const std::string& bytes)
+{
+    const size_t n = bytes.size();
+    for (size_t back = 1; back <= 3 && back <= n; ++back) {
+        const unsigned char c = (unsigned char)bytes[n - back];
+        if ((c & 0xC0) == 0x80)
+            continue; // a continuation byte: its lead is further back
+        const size_t need = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+        return need > back ? back : 0;
+    }
+    return 0;
+}
+
+// The text of bytes cut at the read bound from a longer file: it ends with
+// the last whole letter. Half a letter would go into the document as a
+// stray byte or a replacement mark (written into the file with its next
+// save).
+std::string DecodeCutText(const std::string& bytes, LONGLONG nFileSize)
+{
+    int nEncoding = ENC_UTF8;
+    std::string text = DecodeFileText(bytes.data(), bytes.size(), nFileSize, &nEncoding);
+    size_t nWhole = bytes.size();
+    if (IsUtf16Encoding(nEncoding)) {
+        nWhole &= ~(size_t)1;
+        // The first half of a pair of surrogates (a letter beyond U+FFFF).
+        const unsigned char cHigh = nWhole < 2 ? 0
+                                    : (unsigned char)bytes[nEncoding == ENC_UTF16LE ? nWhole - 1 : nWhole - 2];
+        if (cHigh >= 0xD8 && cHigh <= 0xDB)
+            nWhole -= 2;
+    } else {
+        nWhole -= PartialUtf8Tail(bytes);
+    }
+    if (nWhole == bytes.size())
+        return text;
+    int nWholeEncoding = ENC_UTF8;
+    std::string whole = DecodeFileText(bytes.data(), nWhole, nFileSize, &nWholeEncoding);
+    // An ANSI text's last letter only looked like the start of a UTF-8 one.
+    if (!IsUtf16Encoding(nEncoding) && nWholeEncoding != ENC_UTF8)
+        return text;
+    return whole;
+}
+
 // A template's text up to its first NUL character: its bytes as they are,
 // or (bDecode) read as a document of those bytes is. Saved as UTF-16 or in
 // the ANSI code page, or with a byte-order mark, a template goes into the
@@ -126,7 +170,12 @@ BOOL ReadTemplate(LPCSTR lpszPath, CString& strText, bool bDecode)
     LONGLONG nFileSize = -1;
     if (!ReadTemplateHead(lpszPath, bytes, nFileSize))
         return FALSE;
-    strText = (bDecode ? DecodeFileText(bytes.data(), bytes.size(), nFileSize) : bytes).c_str();
+    if (!bDecode)
+        strText = bytes.c_str();
+    else if (nFileSize > (LONGLONG)bytes.size())
+        strText = DecodeCutText(bytes, nFileSize).c_str();
+    else
+        strText = DecodeFileText(bytes.data(), bytes.size(), nFileSize).c_str();
     return TRUE;
 }
 

@@ -596,6 +596,48 @@ TEST_F(TemplateTreeTest, ATemplateInAnyEncodingGivesItsText)
     }
 }
 
+// A template cut at the read bound inside a letter (of Japanese in UTF-8,
+// with or without a mark or an ASCII start; an emoji in UTF-16) ends with
+// the last whole letter: half of one went into the document as stray bytes
+// or a replacement mark.
+TEST_F(TemplateTreeTest, ATemplateCutAtTheBoundEndsWithAWholeLetter)
+{
+    const std::string nichi = "\xE6\x97\xA5", smile = "\xF0\x9F\x98\x80";
+    auto repeat = [](const std::string& s, size_t n) {
+        std::string out;
+        for (size_t i = 0; i < n; ++i)
+            out += s;
+        return out;
+    };
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string text;
+    } cases[] = {
+        // 2 + 3 * 83332 = 249998: two bytes of the next letter are read.
+        {"UTF-8", "ab" + repeat(nichi, 90000), "ab" + repeat(nichi, 83332)},
+        {"UTF-8 with a mark", "\xEF\xBB\xBF" + std::string("ab") + repeat(nichi, 90000), "ab" + repeat(nichi, 83331)},
+        {"UTF-8 after 100,001 ASCII letters", std::string(100001, 'x') + repeat(nichi, 60000),
+         std::string(100001, 'x') + repeat(nichi, 49999)},
+        // Mark, "a" and "b" (6 bytes), then 62,498 emoji (249,992 bytes):
+        // the first half of the next one is read.
+        {"UTF-16 with a mark", std::string("\xFF\xFE" "a\0b\0", 6) + repeat(std::string("\x3D\xD8\x00\xDE", 4), 70000),
+         "ab" + repeat(smile, 62498)},
+        // The last byte read is a whole letter of the code page, though it
+        // would begin a letter in UTF-8.
+        {"ANSI", AnsiBytes("caf\xC3\xA9 " + std::string(249994, 'x') + "\xC3\xA9 more"),
+         "caf\xC3\xA9 " + std::string(249994, 'x') + "\xC3\xA9"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(c.bytes.empty()) << "the ANSI code page (" << GetACP() << ") lacks the letters of the fixture";
+        ASSERT_TRUE(panetest::WriteBytes(m_folder + "\\cut.txt", c.bytes));
+        const std::string text = ReadTemplateFile((m_folder + "\\cut.txt").c_str()).GetString();
+        EXPECT_EQ(text.size(), c.text.size());
+        EXPECT_TRUE(text == c.text) << "ends with " << text.substr(text.size() < 8 ? 0 : text.size() - 8);
+    }
+}
+
 TEST_F(TemplateTreeTest, NamesThatAreRefused)
 {
     for (const char* name : {"plain.txt", "with space", "caf\xC3\xA9", "a.b.c", "...x", "console.txt", "nullify",
