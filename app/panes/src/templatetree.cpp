@@ -559,8 +559,26 @@ BOOL CSolutionBarTemplateTree::EditTemplate(LPCSTR lpszName, LPCSTR lpszText)
     // edited text is written into it all the same, so it is not lost.
     BOOL bRenamed = TRUE;
     if (strcmp(GetNode(hItem)->label, lpszName) != 0) {
+        // A name another template or folder there has (in any letter case;
+        // the template's own in another case is a rename) is said so: the
+        // dialog is gone, and a beep alone left the user thinking the
+        // template had its new name.
+        HTREEITEM hParent = GetParentItem(hItem);
+        const TreeNodeInfo* pParent = GetNode(hParent);
+        HTREEITEM hOther = FindChild(hParent, lpszName);
+        const BOOL bTaken =
+            (hOther != NULL && hOther != hItem) ||
+            (::lstrcmpiA(GetNode(hItem)->label, lpszName) != 0 && pParent != NULL &&
+             ::GetFileAttributesA(JoinPath(pParent->pathname, lpszName)) != INVALID_FILE_ATTRIBUTES);
         if (!IsValidTemplateName(lpszName)) {
             ReportBadName(lpszName);
+            bRenamed = FALSE;
+        } else if (bTaken) {
+            CString strMsg;
+            strMsg.Format("There is already a template or folder named \"%s\" there. The template keeps its name "
+                          "\"%s\".",
+                          lpszName, GetNode(hItem)->label);
+            AfxMessageBox(strMsg, MB_OK | MB_ICONEXCLAMATION);
             bRenamed = FALSE;
         } else if (!Rename(hItem, lpszName)) {
             bRenamed = FALSE;
@@ -593,6 +611,34 @@ void CSolutionBarTemplateTree::UpdatePathsBelow(HTREEITEM hItem)
     }
 }
 
+namespace {
+
+// Moves a file or folder, never over another. A new name that differs only
+// in letter case goes through a name of its own on the way: a file system
+// that finds names in any case (Wine's over a case-sensitive one) takes the
+// new name for the old file, and a direct move changes nothing.
+BOOL MoveTemplatePath(const CString& strFrom, const CString& strTo)
+{
+    if (strFrom.CompareNoCase(strTo) != 0)
+        return ::MoveFileA(strFrom, strTo);
+    CString strStep;
+    for (int i = 0; i < 100; ++i) {
+        strStep.Format("%s.renaming%d", strFrom.GetString(), i);
+        if (::GetFileAttributesA(strStep) == INVALID_FILE_ATTRIBUTES)
+            break;
+    }
+    if (!::MoveFileA(strFrom, strStep))
+        return FALSE;
+    if (::MoveFileA(strStep, strTo))
+        return TRUE;
+    const DWORD dwError = ::GetLastError();
+    ::MoveFileA(strStep, strFrom);
+    ::SetLastError(dwError);
+    return FALSE;
+}
+
+} // namespace
+
 BOOL CSolutionBarTemplateTree::Rename(HTREEITEM hItem, LPCSTR lpszName)
 {
     TreeNodeInfo* pNode = hItem != NULL ? reinterpret_cast<TreeNodeInfo*>(GetItemData(hItem)) : NULL;
@@ -607,7 +653,7 @@ BOOL CSolutionBarTemplateTree::Rename(HTREEITEM hItem, LPCSTR lpszName)
     BOOL bOk = pNode != NULL && pParent != NULL && IsValidTemplateName(strName) &&
                strNewPath.GetLength() < (int)sizeof(pNode->pathname) && strName.GetLength() < (int)sizeof(pNode->label);
     if (bOk && strNewPath.Compare(pNode->pathname) != 0)
-        bOk = ::MoveFileA(pNode->pathname, strNewPath);
+        bOk = MoveTemplatePath(pNode->pathname, strNewPath);
     if (!bOk) {
         if (pNode != NULL)
             SetItemText(hItem, pNode->label);

@@ -298,14 +298,27 @@ TEST_F(TemplateTreeTest, OperationsOnDiskAndInTheTree)
          },
          "Empty(),Folder(inner.txt=[<%REPLACE%>]," + std::string(99, 'n') + "=ok),a.txt=alpha <%REPLACE%>!",
          "Empty(),Folder(inner.txt," + std::string(99, 'n') + "),a.txt", 2},
-        {"an edit whose new name is refused keeps its text under the old name",
-         [](TemplateTreeTest& t, qmtest::MessageBoxRecorder&) {
+        {"an edit whose new name is refused keeps its text under the old name; a name taken is said so",
+         [](TemplateTreeTest& t, qmtest::MessageBoxRecorder& boxes) {
              t.Select("Folder/inner.txt");
              EXPECT_FALSE(t.Tree().EditTemplate("../inner.txt", "moved")) << "a bad name";
              t.Select("a.txt");
              EXPECT_FALSE(t.Tree().EditTemplate("Folder", "kept")) << "a name already taken";
+             EXPECT_FALSE(t.Tree().EditTemplate("EMPTY", "kept")) << "in another letter case";
+             ASSERT_EQ(boxes.Texts().size(), 3u);
+             EXPECT_EQ(boxes.Texts()[1],
+                       "There is already a template or folder named \"Folder\" there. The template keeps its name "
+                       "\"a.txt\".");
          },
-         "Empty(),Folder(inner.txt=moved),a.txt=kept", kStartTree, 1},
+         "Empty(),Folder(inner.txt=moved),a.txt=kept", kStartTree, 3},
+        {"a new name in another letter case renames the template or folder on disk too",
+         [](TemplateTreeTest& t, qmtest::MessageBoxRecorder&) {
+             t.Select("a.txt");
+             EXPECT_TRUE(t.Tree().EditTemplate("A.TXT", "upper"));
+             EXPECT_TRUE(t.Tree().Rename(t.Item("Folder"), "FOLDER"));
+             EXPECT_EQ(t.PathOf("FOLDER/inner.txt"), t.m_folder + "\\FOLDER\\inner.txt");
+         },
+         "A.TXT=upper,Empty(),FOLDER(inner.txt=[<%REPLACE%>])", "A.TXT,Empty(),FOLDER(inner.txt)", 0},
         {"create where the folder is gone: reported, nothing made",
          [](TemplateTreeTest& t, qmtest::MessageBoxRecorder& boxes) {
              qmtest::RemoveTree(t.m_folder + "\\Empty");
