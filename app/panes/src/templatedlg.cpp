@@ -3,6 +3,8 @@
 
 #include "resource.h"
 
+#include <fx/except.h>
+
 #include <cstring>
 
 // ===========================================================================
@@ -159,6 +161,22 @@ BOOL CNewTemplate::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
         }
     }
     return CDialog::OnNotify(wParam, lParam, pResult);
+}
+
+void CNewTemplate::OnOK()
+{
+    CString strText;
+    if (m_bPicking && !m_strPath.IsEmpty() && !ReadTemplateText(m_strPath, strText)) {
+        const DWORD dwError = ::GetLastError();
+        const int nSlash = m_strPath.ReverseFind('\\');
+        CString strMsg;
+        strMsg.Format("The template \"%s\" cannot be read.\n\n%s",
+                      nSlash >= 0 ? m_strPath.Mid(nSlash + 1).GetString() : m_strPath.GetString(),
+                      fx::SystemErrorText(dwError).GetString());
+        AfxMessageBox(strMsg, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    CDialog::OnOK();
 }
 
 CString CNewTemplate::GetTemplateText() const

@@ -964,6 +964,32 @@ TEST_F(TemplateTreeTest, NewFromTemplatePicksATemplateWithADoubleClick)
     EXPECT_EQ(std::string(dlg.GetTemplateText()), "alpha <%REPLACE%>!");
 }
 
+// A template gone from the disk since the picker showed it is reported at
+// OK, and the picker stays (OK started an empty document as if it were the
+// template).
+TEST_F(TemplateTreeTest, NewFromATemplateThatCannotBeReadSaysSo)
+{
+    CNewTemplate dlg(m_folder.c_str(), m_pFrame);
+    qmtest::MessageBoxRecorder boxes;
+    bool bShown = false;
+    INT_PTR result = RunDialog(
+        dlg,
+        [&](HWND h) {
+            CSolutionBarTemplateTree& tree = dlg.GetTree();
+            for (HTREEITEM c = tree.GetChildItem(tree.GetRootItem()); c != NULL; c = tree.GetNextSiblingItem(c))
+                if (tree.GetItemText(c) == "a.txt")
+                    tree.SelectItem(c);
+            ASSERT_TRUE(::DeleteFileA((m_folder + "\\a.txt").c_str()));
+            ::SendMessageA(::GetDlgItem(h, IDOK), BM_CLICK, 0, 0);
+            bShown = ::IsWindowVisible(h) != FALSE;
+        },
+        IDCANCEL);
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_TRUE(bShown) << "the picker stays";
+    ASSERT_EQ(boxes.Texts().size(), 1u);
+    EXPECT_EQ(boxes.Texts()[0].find("The template \"a.txt\" cannot be read.\n\n"), 0u) << boxes.Texts()[0];
+}
+
 // New From Template gives such a template's text too.
 TEST_F(TemplateTreeTest, NewFromATemplateInAnyEncodingGivesItsText)
 {
