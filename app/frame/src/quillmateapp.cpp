@@ -546,6 +546,16 @@ CString CQuillmateApp::GetInstalledTemplateFolder()
             szFolder[0] = '\0';
         ::RegCloseKey(hKey);
     }
+    // A folder written with variables ("%ProgramData%\...") names the folder
+    // they stand for: as it was written it names none, and the picker showed
+    // no template.
+    if (dwType == REG_EXPAND_SZ && szFolder[0] != '\0') {
+        char szExpanded[MAX_PATH * 2] = "";
+        const DWORD n = ::ExpandEnvironmentStringsA(szFolder, szExpanded, sizeof(szExpanded));
+        if (n == 0 || n > sizeof(szExpanded))
+            return GetTemplateFolder();
+        return CString(szExpanded);
+    }
     return szFolder[0] != '\0' ? CString(szFolder) : GetTemplateFolder();
 }
 

@@ -2276,3 +2276,29 @@ TEST_F(MainFrameTest, WorkspaceCommandsMakeAndSaveAWorkspace)
     EXPECT_EQ(std::string(pTree->GetItemText(hFolder)), "New Folder");
     EXPECT_TRUE(pTree->GetModified());
 }
+
+// New From Template offers the installer's template folder; written as a
+// value with variables ("%ProgramData%\\..."), it names the folder they
+// stand for. A plain value is taken as it is written.
+TEST_F(MainFrameTest, TheInstalledTemplateFolderExpandsItsVariables)
+{
+    const std::string word = "QmTemplates" + std::to_string(::GetCurrentProcessId());
+    ASSERT_TRUE(::SetEnvironmentVariableA("QUILLMATE_REGISTRY_KEY", word.c_str()));
+    ASSERT_TRUE(::SetEnvironmentVariableA("QM_TEMPLATE_ROOT", "C:\\Shared"));
+    const std::string key = "Software\\" + word + "\\Quillmate\\TemplateSettings";
+    HKEY h = NULL;
+    std::vector<std::string> seen;
+    if (::RegCreateKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, NULL, 0, KEY_WRITE, NULL, &h, NULL) == ERROR_SUCCESS) {
+        const char expand[] = "%QM_TEMPLATE_ROOT%\\Templates";
+        ::RegSetValueExA(h, "Directory", 0, REG_EXPAND_SZ, (const BYTE*)expand, sizeof(expand));
+        seen.push_back(CQuillmateApp::GetInstalledTemplateFolder().GetString());
+        const char plain[] = "C:\\100%\\Templates";
+        ::RegSetValueExA(h, "Directory", 0, REG_SZ, (const BYTE*)plain, sizeof(plain));
+        seen.push_back(CQuillmateApp::GetInstalledTemplateFolder().GetString());
+        ::RegCloseKey(h);
+        ::RegDeleteTreeA(HKEY_LOCAL_MACHINE, ("Software\\" + word).c_str());
+    }
+    ::SetEnvironmentVariableA("QUILLMATE_REGISTRY_KEY", NULL);
+    ::SetEnvironmentVariableA("QM_TEMPLATE_ROOT", NULL);
+    EXPECT_EQ(seen, (std::vector<std::string>{"C:\\Shared\\Templates", "C:\\100%\\Templates"}));
+}

@@ -44,6 +44,13 @@ public:
 
 protected:
     BOOL OnInitDialog() override;
+    // A double click on a template picks it, as OK does (the tree itself
+    // takes the double click's notification first).
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+    // A template that cannot be read (gone, in use) is reported and the
+    // picker stays: OK would start an empty document as if it were the
+    // template.
+    void OnOK() override;
     afx_msg void OnSelChanged(NMHDR* pNMHDR, LRESULT* pResult);
     DECLARE_MESSAGE_MAP()
 

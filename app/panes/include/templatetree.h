@@ -23,7 +23,7 @@ CString GetTemplateFolder();
 // file, read as a document of those bytes is (the encoding told by the
 // file's head, a byte-order mark left out, UTF-16 and the ANSI code page
 // turned into UTF-8), cut at the first NUL character; empty when the file
-// cannot be read.
+// cannot be read. A text cut at the bound ends with its last whole letter.
 CString ReadTemplateFile(LPCSTR lpszPath);
 // The same text; FALSE (the system's error code set) when the file cannot
 // be opened or read, which an empty template is not.
@@ -96,11 +96,16 @@ public:
     // Renames a file or folder on disk and in the tree (paths below a
     // folder follow); beeps and keeps the old name on failure.
     BOOL Rename(HTREEITEM hItem, LPCSTR lpszName);
-    // Creates "New Folder" in the selected folder and starts renaming it.
+    // Creates "New Folder" in the selected folder and starts renaming it; a
+    // folder that cannot be made (the name is taken, the folder is gone) is
+    // reported.
     HTREEITEM CreateFolder();
     // Deletes the selected folder (asking when it holds anything on disk).
+    // A folder that is not deleted whole is reported, and the items of what
+    // went from it go.
     void DeleteFolder();
-    // Deletes the selected template (asking first).
+    // Deletes the selected template (asking first); a template that is not
+    // deleted (in use, read-only) is reported.
     void DeleteTemplate();
 
     void CopyItemData(HTREEITEM hOldItem, HTREEITEM hNewItem, DWORD_PTR dwData) override;
@@ -120,6 +125,7 @@ protected:
     afx_msg int OnCreate(LPCREATESTRUCTA lpCreateStruct);
     afx_msg void OnDblClk(NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg void OnRButtonDown(UINT nFlags, CPoint point);
+    afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
     afx_msg void OnAddToDocument();
     afx_msg void OnCopy();
     afx_msg void OnCreateTemplate();
@@ -137,6 +143,8 @@ protected:
     BOOL ReadItemText(HTREEITEM hItem, CString& strText, BOOL bAsOnDisk = FALSE) const;
     HTREEITEM InsertNode(HTREEITEM hParent, LPCSTR lpszName, LPCSTR lpszPath, BOOL bFolder);
     HTREEITEM FindChild(HTREEITEM hParent, LPCSTR lpszName) const;
+    // Takes out the items below a folder item whose files are gone.
+    void DropItemsGone(HTREEITEM hFolder);
     void UpdatePathsBelow(HTREEITEM hItem);
     // Fills hParent from a folder; chain holds the folders the walk stands in.
     void FillBelow(HTREEITEM hParent, const CString& strFolder, std::vector<FolderId>& chain);

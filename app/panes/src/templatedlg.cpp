@@ -3,6 +3,8 @@
 
 #include "resource.h"
 
+#include <fx/except.h>
+
 #include <cstring>
 
 // ===========================================================================
@@ -32,6 +34,10 @@ BOOL CTemplateManager::OnInitDialog()
     m_textEdit.SetFont(&m_font);
     int nTabStop = 16;
     m_textEdit.SendMessage(EM_SETTABSTOPS, 1, (LPARAM)&nTabStop);
+    // An edit takes about 30,000 typed characters unless told otherwise: a
+    // longer template (or selection) shows whole, but nothing more could be
+    // typed or pasted into it, not even a line break.
+    m_textEdit.SetLimitText(0);
     // The edit shows Windows line ends; a template keeps what it holds.
     CString strShown;
     for (int i = 0; i < m_strText.GetLength(); ++i) {
@@ -134,6 +140,43 @@ void CNewTemplate::OnSelChanged(NMHDR* pNMHDR, LRESULT* pResult)
     HTREEITEM hItem = reinterpret_cast<NMTREEVIEWA*>(pNMHDR)->itemNew.hItem;
     m_strPath = m_tree.IsFileItem(hItem) ? CString(m_tree.GetNode(hItem)->pathname) : CString();
     m_okButton.EnableWindow(!m_strPath.IsEmpty());
+}
+
+BOOL CNewTemplate::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+    const NMHDR* pNMHDR = reinterpret_cast<const NMHDR*>(lParam);
+    if (m_bPicking && pNMHDR != NULL && pNMHDR->code == (UINT)NM_DBLCLK && pNMHDR->hwndFrom == m_tree.GetSafeHwnd()) {
+        // The template under the pointer, not whatever is selected: a
+        // double click beside the names picks nothing.
+        CPoint pt(::GetMessagePos());
+        m_tree.ScreenToClient(&pt);
+        UINT nFlags = 0;
+        HTREEITEM hItem = m_tree.HitTest(pt, &nFlags);
+        if (hItem != NULL && (nFlags & TVHT_ONITEM) && m_tree.IsFileItem(hItem)) {
+            m_tree.SelectItem(hItem);
+            m_strPath = m_tree.GetNode(hItem)->pathname;
+            *pResult = 1;
+            OnOK();
+            return TRUE;
+        }
+    }
+    return CDialog::OnNotify(wParam, lParam, pResult);
+}
+
+void CNewTemplate::OnOK()
+{
+    CString strText;
+    if (m_bPicking && !m_strPath.IsEmpty() && !ReadTemplateText(m_strPath, strText)) {
+        const DWORD dwError = ::GetLastError();
+        const int nSlash = m_strPath.ReverseFind('\\');
+        CString strMsg;
+        strMsg.Format("The template \"%s\" cannot be read.\n\n%s",
+                      nSlash >= 0 ? m_strPath.Mid(nSlash + 1).GetString() : m_strPath.GetString(),
+                      fx::SystemErrorText(dwError).GetString());
+        AfxMessageBox(strMsg, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    CDialog::OnOK();
 }
 
 CString CNewTemplate::GetTemplateText() const

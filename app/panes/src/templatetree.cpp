@@ -114,6 +114,50 @@ BOOL ReadTemplateHead(LPCSTR lpszPath, std::string& bytes, LONGLONG& nFileSize)
     return TRUE;
 }
 
+// How many bytes at the end of a UTF-8 text begin a letter they do not
+// finish (0 to 3).
+size_t PartialUtf8Tail(const std::string& bytes)
+{
+    const size_t n = bytes.size();
+    for (size_t back = 1; back <= 3 && back <= n; ++back) {
+        const unsigned char c = (unsigned char)bytes[n - back];
+        if ((c & 0xC0) == 0x80)
+            continue; // a continuation byte: its lead is further back
+        const size_t need = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+        return need > back ? back : 0;
+    }
+    return 0;
+}
+
+// The text of bytes cut at the read bound from a longer file: it ends with
+// the last whole letter. Half a letter would go into the document as a
+// stray byte or a replacement mark (written into the file with its next
+// save).
+std::string DecodeCutText(const std::string& bytes, LONGLONG nFileSize)
+{
+    int nEncoding = ENC_UTF8;
+    std::string text = DecodeFileText(bytes.data(), bytes.size(), nFileSize, &nEncoding);
+    size_t nWhole = bytes.size();
+    if (IsUtf16Encoding(nEncoding)) {
+        nWhole &= ~(size_t)1;
+        // The first half of a pair of surrogates (a letter beyond U+FFFF).
+        const unsigned char cHigh = nWhole < 2 ? 0
+                                    : (unsigned char)bytes[nEncoding == ENC_UTF16LE ? nWhole - 1 : nWhole - 2];
+        if (cHigh >= 0xD8 && cHigh <= 0xDB)
+            nWhole -= 2;
+    } else {
+        nWhole -= PartialUtf8Tail(bytes);
+    }
+    if (nWhole == bytes.size())
+        return text;
+    int nWholeEncoding = ENC_UTF8;
+    std::string whole = DecodeFileText(bytes.data(), nWhole, nFileSize, &nWholeEncoding);
+    // An ANSI text's last letter only looked like the start of a UTF-8 one.
+    if (!IsUtf16Encoding(nEncoding) && nWholeEncoding != ENC_UTF8)
+        return text;
+    return whole;
+}
+
 // A template's text up to its first NUL character: its bytes as they are,
 // or (bDecode) read as a document of those bytes is. Saved as UTF-16 or in
 // the ANSI code page, or with a byte-order mark, a template goes into the
@@ -126,7 +170,12 @@ BOOL ReadTemplate(LPCSTR lpszPath, CString& strText, bool bDecode)
     LONGLONG nFileSize = -1;
     if (!ReadTemplateHead(lpszPath, bytes, nFileSize))
         return FALSE;
-    strText = (bDecode ? DecodeFileText(bytes.data(), bytes.size(), nFileSize) : bytes).c_str();
+    if (!bDecode)
+        strText = bytes.c_str();
+    else if (nFileSize > (LONGLONG)bytes.size())
+        strText = DecodeCutText(bytes, nFileSize).c_str();
+    else
+        strText = DecodeFileText(bytes.data(), bytes.size(), nFileSize).c_str();
     return TRUE;
 }
 
@@ -207,6 +256,53 @@ BOOL DeleteTemplatePath(LPCSTR lpszPath)
     return ::SHFileOperationA(&op) == 0 && ::GetFileAttributesA(lpszPath) == INVALID_FILE_ATTRIBUTES;
 }
 
+namespace {
+
+// Why a file or folder that a delete left behind is still there, in words:
+// for a folder, the first thing in it that is still there ("Sub\a.txt: ...").
+CString WhyStillThere(const CString& strPath, const CString& strShown)
+{
+    const DWORD dwAttributes = ::GetFileAttributesA(strPath);
+    if (dwAttributes == INVALID_FILE_ATTRIBUTES)
+        return fx::SystemErrorText(::GetLastError());
+    const CString strPrefix = strShown.IsEmpty() ? CString() : strShown + ": ";
+    if (dwAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+        WIN32_FIND_DATAA data;
+        HANDLE hFind = ::FindFirstFileA(JoinPath(strPath, "*"), &data);
+        if (hFind != INVALID_HANDLE_VALUE) {
+            CString strName;
+            do {
+                if (strcmp(data.cFileName, ".") != 0 && strcmp(data.cFileName, "..") != 0)
+                    strName = data.cFileName;
+            } while (strName.IsEmpty() && ::FindNextFileA(hFind, &data));
+            ::FindClose(hFind);
+            if (!strName.IsEmpty())
+                return WhyStillThere(JoinPath(strPath, strName),
+                                     strShown.IsEmpty() ? strName : JoinPath(strShown, strName));
+        }
+    }
+    if (dwAttributes & FILE_ATTRIBUTE_READONLY)
+        return strPrefix + "It is read-only.";
+    HANDLE hFile = ::CreateFileA(strPath, DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, NULL,
+                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, NULL);
+    if (hFile == INVALID_HANDLE_VALUE)
+        return strPrefix + fx::SystemErrorText(::GetLastError());
+    ::CloseHandle(hFile);
+    return strPrefix + "It may be in use by another program.";
+}
+
+// A delete that failed left the template or folder (or part of a folder)
+// on the disk: the user answered Yes and must know it is still there.
+void ReportNotDeleted(LPCSTR lpszWhat, LPCSTR lpszName, LPCSTR lpszPath)
+{
+    CString strMsg;
+    strMsg.Format("The %s \"%s\" could not be deleted.\n\n%s", lpszWhat, lpszName,
+                  WhyStillThere(lpszPath, CString()).GetString());
+    AfxMessageBox(strMsg, MB_OK | MB_ICONEXCLAMATION);
+}
+
+} // namespace
+
 BOOL FolderHoldsAnything(LPCSTR lpszPath)
 {
     WIN32_FIND_DATAA data;
@@ -231,6 +327,7 @@ BEGIN_MESSAGE_MAP(CSolutionBarTemplateTree, CBaseTreeCtrl)
     ON_WM_CREATE()
     ON_NOTIFY_REFLECT(NM_DBLCLK, OnDblClk)
     ON_WM_RBUTTONDOWN()
+    ON_WM_KEYDOWN()
     ON_COMMAND(ID_TEMPLATE_ADD_TO_DOCUMENT, OnAddToDocument)
     ON_COMMAND(ID_TEMPLATE_COPY, OnCopy)
     ON_COMMAND(ID_TEMPLATE_CREATE, OnCreateTemplate)
@@ -462,8 +559,26 @@ BOOL CSolutionBarTemplateTree::EditTemplate(LPCSTR lpszName, LPCSTR lpszText)
     // edited text is written into it all the same, so it is not lost.
     BOOL bRenamed = TRUE;
     if (strcmp(GetNode(hItem)->label, lpszName) != 0) {
+        // A name another template or folder there has (in any letter case;
+        // the template's own in another case is a rename) is said so: the
+        // dialog is gone, and a beep alone left the user thinking the
+        // template had its new name.
+        HTREEITEM hParent = GetParentItem(hItem);
+        const TreeNodeInfo* pParent = GetNode(hParent);
+        HTREEITEM hOther = FindChild(hParent, lpszName);
+        const BOOL bTaken =
+            (hOther != NULL && hOther != hItem) ||
+            (::lstrcmpiA(GetNode(hItem)->label, lpszName) != 0 && pParent != NULL &&
+             ::GetFileAttributesA(JoinPath(pParent->pathname, lpszName)) != INVALID_FILE_ATTRIBUTES);
         if (!IsValidTemplateName(lpszName)) {
             ReportBadName(lpszName);
+            bRenamed = FALSE;
+        } else if (bTaken) {
+            CString strMsg;
+            strMsg.Format("There is already a template or folder named \"%s\" there. The template keeps its name "
+                          "\"%s\".",
+                          lpszName, GetNode(hItem)->label);
+            AfxMessageBox(strMsg, MB_OK | MB_ICONEXCLAMATION);
             bRenamed = FALSE;
         } else if (!Rename(hItem, lpszName)) {
             bRenamed = FALSE;
@@ -496,6 +611,34 @@ void CSolutionBarTemplateTree::UpdatePathsBelow(HTREEITEM hItem)
     }
 }
 
+namespace {
+
+// Moves a file or folder, never over another. A new name that differs only
+// in letter case goes through a name of its own on the way: a file system
+// that finds names in any case (Wine's over a case-sensitive one) takes the
+// new name for the old file, and a direct move changes nothing.
+BOOL MoveTemplatePath(const CString& strFrom, const CString& strTo)
+{
+    if (strFrom.CompareNoCase(strTo) != 0)
+        return ::MoveFileA(strFrom, strTo);
+    CString strStep;
+    for (int i = 0; i < 100; ++i) {
+        strStep.Format("%s.renaming%d", strFrom.GetString(), i);
+        if (::GetFileAttributesA(strStep) == INVALID_FILE_ATTRIBUTES)
+            break;
+    }
+    if (!::MoveFileA(strFrom, strStep))
+        return FALSE;
+    if (::MoveFileA(strStep, strTo))
+        return TRUE;
+    const DWORD dwError = ::GetLastError();
+    ::MoveFileA(strStep, strFrom);
+    ::SetLastError(dwError);
+    return FALSE;
+}
+
+} // namespace
+
 BOOL CSolutionBarTemplateTree::Rename(HTREEITEM hItem, LPCSTR lpszName)
 {
     TreeNodeInfo* pNode = hItem != NULL ? reinterpret_cast<TreeNodeInfo*>(GetItemData(hItem)) : NULL;
@@ -510,7 +653,7 @@ BOOL CSolutionBarTemplateTree::Rename(HTREEITEM hItem, LPCSTR lpszName)
     BOOL bOk = pNode != NULL && pParent != NULL && IsValidTemplateName(strName) &&
                strNewPath.GetLength() < (int)sizeof(pNode->pathname) && strName.GetLength() < (int)sizeof(pNode->label);
     if (bOk && strNewPath.Compare(pNode->pathname) != 0)
-        bOk = ::MoveFileA(pNode->pathname, strNewPath);
+        bOk = MoveTemplatePath(pNode->pathname, strNewPath);
     if (!bOk) {
         if (pNode != NULL)
             SetItemText(hItem, pNode->label);
@@ -578,8 +721,23 @@ HTREEITEM CSolutionBarTemplateTree::CreateFolder()
     if (pFolder == NULL || pFolder->pathname[0] == '\0')
         return NULL;
     CString strPath = JoinPath(pFolder->pathname, kNewFolder);
-    if (strPath.GetLength() >= (int)sizeof(TreeNodeInfo::pathname) || !::CreateDirectoryA(strPath, NULL))
+    // A folder not made is said so: the command would seem to do nothing.
+    if (::GetFileAttributesA(strPath) != INVALID_FILE_ATTRIBUTES) {
+        CString strMsg;
+        strMsg.Format("There is already a template or folder named \"%s\" there.", kNewFolder);
+        AfxMessageBox(strMsg, MB_OK | MB_ICONEXCLAMATION);
         return NULL;
+    }
+    const DWORD dwError = strPath.GetLength() >= (int)sizeof(TreeNodeInfo::pathname) ? ERROR_FILENAME_EXCED_RANGE
+                          : ::CreateDirectoryA(strPath, NULL)                     ? ERROR_SUCCESS
+                                                                                  : ::GetLastError();
+    if (dwError != ERROR_SUCCESS) {
+        CString strMsg;
+        strMsg.Format("The folder \"%s\" could not be created.\n\n%s", kNewFolder,
+                      fx::SystemErrorText(dwError).GetString());
+        AfxMessageBox(strMsg, MB_OK | MB_ICONEXCLAMATION);
+        return NULL;
+    }
     HTREEITEM hItem = InsertNode(hFolder, kNewFolder, strPath, TRUE);
     if (hItem == NULL)
         return NULL;
@@ -604,10 +762,31 @@ void CSolutionBarTemplateTree::DeleteFolder()
     if ((ItemHasChildren(hItem) || FolderHoldsAnything(strPath)) &&
         AfxMessageBox(kAskDeleteFolder, MB_OKCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2) != IDOK)
         return;
-    if (!DeleteTemplatePath(strPath))
+    if (!DeleteTemplatePath(strPath)) {
+        // What went before the delete stopped (a template in use, a
+        // read-only one) leaves the tree with what is still there.
+        DropItemsGone(hItem);
+        ReportNotDeleted("folder", GetNode(hItem)->label, strPath);
         return;
+    }
     DeleteBranch(hItem);
     SetModified(TRUE);
+}
+
+void CSolutionBarTemplateTree::DropItemsGone(HTREEITEM hFolder)
+{
+    HTREEITEM hChild = GetChildItem(hFolder);
+    while (hChild != NULL) {
+        HTREEITEM hNext = GetNextSiblingItem(hChild);
+        const TreeNodeInfo* pNode = GetNode(hChild);
+        if (pNode != NULL && ::GetFileAttributesA(pNode->pathname) == INVALID_FILE_ATTRIBUTES) {
+            DeleteBranch(hChild);
+            SetModified(TRUE);
+        } else if (pNode != NULL && pNode->nFolder) {
+            DropItemsGone(hChild);
+        }
+        hChild = hNext;
+    }
 }
 
 void CSolutionBarTemplateTree::DeleteTemplate()
@@ -624,8 +803,10 @@ void CSolutionBarTemplateTree::DeleteTemplate()
     strMsg.Format("Are you sure you want to delete '%s'?", (LPCSTR)GetItemText(hItem));
     if (AfxMessageBox(strMsg, MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
-    if (!DeleteTemplatePath(pNode->pathname))
+    if (!DeleteTemplatePath(pNode->pathname)) {
+        ReportNotDeleted("template", pNode->label, pNode->pathname);
         return;
+    }
     DeleteItem(hItem);
     SetModified(TRUE);
 }
@@ -637,6 +818,21 @@ void CSolutionBarTemplateTree::OnDblClk(NMHDR*, LRESULT* pResult)
     *pResult = 0;
     if (m_bInsertAllowed)
         AddToDocument();
+}
+
+void CSolutionBarTemplateTree::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+    // Enter adds the selected template to the document, as a double click
+    // (and the menu's default item) does; on a folder it opens or closes it.
+    if (nChar == VK_RETURN) {
+        HTREEITEM hItem = GetSelectedItem();
+        if (IsFolderItem(hItem))
+            Expand(hItem, TVE_TOGGLE);
+        else if (IsFileItem(hItem) && m_bInsertAllowed)
+            AddToDocument();
+        return;
+    }
+    CBaseTreeCtrl::OnKeyDown(nChar, nRepCnt, nFlags);
 }
 
 void CSolutionBarTemplateTree::OnRButtonDown(UINT nFlags, CPoint point)

@@ -31,8 +31,8 @@ namespace {
 using coretest::ReadBytes;
 
 // A folder on disk as one line, names sorted: Folder(child,...) and
-// file=text.
-std::string DiskShape(const std::string& folder)
+// file=text (without bText, the file's name alone, as TreeShape shows it).
+std::string DiskShape(const std::string& folder, bool bText = true)
 {
     std::vector<std::string> parts;
     WIN32_FIND_DATAA data;
@@ -44,9 +44,9 @@ std::string DiskShape(const std::string& folder)
         if (name == "." || name == "..")
             continue;
         if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-            parts.push_back(name + "(" + DiskShape(folder + "\\" + name) + ")");
+            parts.push_back(name + "(" + DiskShape(folder + "\\" + name, bText) + ")");
         else
-            parts.push_back(name + "=" + ReadBytes(folder + "\\" + name));
+            parts.push_back(bText ? name + "=" + ReadBytes(folder + "\\" + name) : name);
     } while (::FindNextFileA(h, &data));
     ::FindClose(h);
     std::sort(parts.begin(), parts.end());
@@ -298,14 +298,27 @@ TEST_F(TemplateTreeTest, OperationsOnDiskAndInTheTree)
          },
          "Empty(),Folder(inner.txt=[<%REPLACE%>]," + std::string(99, 'n') + "=ok),a.txt=alpha <%REPLACE%>!",
          "Empty(),Folder(inner.txt," + std::string(99, 'n') + "),a.txt", 2},
-        {"an edit whose new name is refused keeps its text under the old name",
-         [](TemplateTreeTest& t, qmtest::MessageBoxRecorder&) {
+        {"an edit whose new name is refused keeps its text under the old name; a name taken is said so",
+         [](TemplateTreeTest& t, qmtest::MessageBoxRecorder& boxes) {
              t.Select("Folder/inner.txt");
              EXPECT_FALSE(t.Tree().EditTemplate("../inner.txt", "moved")) << "a bad name";
              t.Select("a.txt");
              EXPECT_FALSE(t.Tree().EditTemplate("Folder", "kept")) << "a name already taken";
+             EXPECT_FALSE(t.Tree().EditTemplate("EMPTY", "kept")) << "in another letter case";
+             ASSERT_EQ(boxes.Texts().size(), 3u);
+             EXPECT_EQ(boxes.Texts()[1],
+                       "There is already a template or folder named \"Folder\" there. The template keeps its name "
+                       "\"a.txt\".");
          },
-         "Empty(),Folder(inner.txt=moved),a.txt=kept", kStartTree, 1},
+         "Empty(),Folder(inner.txt=moved),a.txt=kept", kStartTree, 3},
+        {"a new name in another letter case renames the template or folder on disk too",
+         [](TemplateTreeTest& t, qmtest::MessageBoxRecorder&) {
+             t.Select("a.txt");
+             EXPECT_TRUE(t.Tree().EditTemplate("A.TXT", "upper"));
+             EXPECT_TRUE(t.Tree().Rename(t.Item("Folder"), "FOLDER"));
+             EXPECT_EQ(t.PathOf("FOLDER/inner.txt"), t.m_folder + "\\FOLDER\\inner.txt");
+         },
+         "A.TXT=upper,Empty(),FOLDER(inner.txt=[<%REPLACE%>])", "A.TXT,Empty(),FOLDER(inner.txt)", 0},
         {"create where the folder is gone: reported, nothing made",
          [](TemplateTreeTest& t, qmtest::MessageBoxRecorder& boxes) {
              qmtest::RemoveTree(t.m_folder + "\\Empty");
@@ -399,16 +412,57 @@ TEST_F(TemplateTreeTest, OperationsOnDiskAndInTheTree)
              EXPECT_EQ(t.PathOf("a.txt"), t.m_folder + "\\a.txt");
          },
          "Empty(a.txt=other),Folder(inner.txt=[<%REPLACE%>]),a.txt=alpha <%REPLACE%>!", kStartTree, 1},
-        {"create a folder",
-         [](TemplateTreeTest& t, qmtest::MessageBoxRecorder&) {
+        {"create a folder; a second one, whose name is taken, is reported",
+         [](TemplateTreeTest& t, qmtest::MessageBoxRecorder& boxes) {
              t.Select("Folder");
              EXPECT_NE(t.Tree().CreateFolder(), nullptr);
              t.Tree().SendMessage(TVM_ENDEDITLABELNOW, TRUE, 0);
              t.Select("Folder");
              EXPECT_EQ(t.Tree().CreateFolder(), nullptr) << "\"New Folder\" is there already";
+             ASSERT_EQ(boxes.Texts().size(), 1u);
+             EXPECT_EQ(boxes.Texts()[0], "There is already a template or folder named \"New Folder\" there.");
          },
          "Empty(),Folder(New Folder(),inner.txt=[<%REPLACE%>]),a.txt=alpha <%REPLACE%>!",
-         "Empty(),Folder(New Folder(),inner.txt),a.txt", 0},
+         "Empty(),Folder(New Folder(),inner.txt),a.txt", 1},
+        {"create a folder where the folder is gone: reported, nothing made",
+         [](TemplateTreeTest& t, qmtest::MessageBoxRecorder& boxes) {
+             qmtest::RemoveTree(t.m_folder + "\\Empty");
+             t.Select("Empty");
+             EXPECT_EQ(t.Tree().CreateFolder(), nullptr);
+             ASSERT_EQ(boxes.Texts().size(), 1u);
+             EXPECT_NE(boxes.Texts()[0].find("The folder \"New Folder\" could not be created."), std::string::npos)
+                 << boxes.Texts()[0];
+         },
+         "Folder(inner.txt=[<%REPLACE%>]),a.txt=alpha <%REPLACE%>!", kStartTree, 1},
+        {"a template in use by another program is not deleted: reported, its item stays",
+         [](TemplateTreeTest& t, qmtest::MessageBoxRecorder& boxes) {
+             // Open without leave to delete, as an editor holding it would.
+             HANDLE hHeld = ::CreateFileA((t.m_folder + "\\a.txt").c_str(), GENERIC_READ, FILE_SHARE_READ, NULL,
+                                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
+             ASSERT_NE(hHeld, INVALID_HANDLE_VALUE);
+             boxes.Answer(IDYES);
+             t.Select("a.txt");
+             t.Tree().DeleteTemplate();
+             ::CloseHandle(hHeld);
+             ASSERT_EQ(boxes.Texts().size(), 2u);
+             EXPECT_EQ(boxes.Texts()[1].find("The template \"a.txt\" could not be deleted.\n\n"), 0u)
+                 << boxes.Texts()[1];
+         },
+         kStartDisk, kStartTree, 2},
+        {"a folder holding a template in use is not deleted: reported, naming the template",
+         [](TemplateTreeTest& t, qmtest::MessageBoxRecorder& boxes) {
+             HANDLE hHeld = ::CreateFileA((t.m_folder + "\\Folder\\inner.txt").c_str(), GENERIC_READ,
+                                          FILE_SHARE_READ, NULL, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
+             ASSERT_NE(hHeld, INVALID_HANDLE_VALUE);
+             boxes.Answer(IDOK);
+             t.Select("Folder");
+             t.Tree().DeleteFolder();
+             ::CloseHandle(hHeld);
+             ASSERT_EQ(boxes.Texts().size(), 2u);
+             EXPECT_EQ(boxes.Texts()[1].find("The folder \"Folder\" could not be deleted.\n\ninner.txt: "), 0u)
+                 << boxes.Texts()[1];
+         },
+         kStartDisk, kStartTree, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -429,6 +483,29 @@ TEST_F(TemplateTreeTest, OperationsOnDiskAndInTheTree)
         EXPECT_EQ((int)boxes.Texts().size(), c.boxes);
         EXPECT_EQ(DiskShape(m_dir.Path()).find("up.txt"), std::string::npos) << "nothing outside the folder";
     }
+}
+
+// A folder whose delete stopped part way (at a template in use) keeps the
+// items of what is left in it, and only those.
+TEST_F(TemplateTreeTest, AFolderDeletedInPartShowsWhatIsLeft)
+{
+    for (char c = 'a'; c <= 'h'; ++c)
+        ASSERT_TRUE(panetest::WriteBytes(m_folder + "\\Folder\\" + c + ".txt", "x"));
+    ASSERT_TRUE(panetest::MakeFolder(m_folder + "\\Folder\\Sub"));
+    ASSERT_TRUE(panetest::WriteBytes(m_folder + "\\Folder\\Sub\\deep.txt", "x"));
+    ASSERT_TRUE(Tree().FillFromFolder(NULL, m_folder.c_str(), TRUE));
+    HANDLE hHeld = ::CreateFileA((m_folder + "\\Folder\\inner.txt").c_str(), GENERIC_READ, FILE_SHARE_READ, NULL,
+                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
+    ASSERT_NE(hHeld, INVALID_HANDLE_VALUE);
+    qmtest::MessageBoxRecorder boxes;
+    Select("Folder");
+    Tree().DeleteFolder();
+    ::CloseHandle(hHeld);
+    ASSERT_EQ(boxes.Texts().size(), 2u) << "the question, then the report";
+    EXPECT_EQ(boxes.Texts()[1].find("The folder \"Folder\" could not be deleted."), 0u) << boxes.Texts()[1];
+    ASSERT_NE(Item("Folder"), nullptr);
+    EXPECT_EQ(TreeShape(Item("Folder")), DiskShape(m_folder + "\\Folder", false));
+    EXPECT_NE(TreeShape(Item("Folder")).find("inner.txt"), std::string::npos);
 }
 
 TEST_F(TemplateTreeTest, TemplatesAreReadUpTo250000BytesAndCutAtANul)
@@ -529,6 +606,48 @@ TEST_F(TemplateTreeTest, ATemplateInAnyEncodingGivesItsText)
         EXPECT_EQ(clip, c.text);
         EXPECT_EQ(std::string(ReadTemplateFile((m_folder + "\\encoded.txt").c_str())), c.text);
         EXPECT_TRUE(ReadBytes(m_folder + "\\encoded.txt") == c.bytes) << "the template file was changed";
+    }
+}
+
+// A template cut at the read bound inside a letter (of Japanese in UTF-8,
+// with or without a mark or an ASCII start; an emoji in UTF-16) ends with
+// the last whole letter: half of one went into the document as stray bytes
+// or a replacement mark.
+TEST_F(TemplateTreeTest, ATemplateCutAtTheBoundEndsWithAWholeLetter)
+{
+    const std::string nichi = "\xE6\x97\xA5", smile = "\xF0\x9F\x98\x80";
+    auto repeat = [](const std::string& s, size_t n) {
+        std::string out;
+        for (size_t i = 0; i < n; ++i)
+            out += s;
+        return out;
+    };
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string text;
+    } cases[] = {
+        // 2 + 3 * 83332 = 249998: two bytes of the next letter are read.
+        {"UTF-8", "ab" + repeat(nichi, 90000), "ab" + repeat(nichi, 83332)},
+        {"UTF-8 with a mark", "\xEF\xBB\xBF" + std::string("ab") + repeat(nichi, 90000), "ab" + repeat(nichi, 83331)},
+        {"UTF-8 after 100,001 ASCII letters", std::string(100001, 'x') + repeat(nichi, 60000),
+         std::string(100001, 'x') + repeat(nichi, 49999)},
+        // Mark, "a" and "b" (6 bytes), then 62,498 emoji (249,992 bytes):
+        // the first half of the next one is read.
+        {"UTF-16 with a mark", std::string("\xFF\xFE" "a\0b\0", 6) + repeat(std::string("\x3D\xD8\x00\xDE", 4), 70000),
+         "ab" + repeat(smile, 62498)},
+        // The last byte read is a whole letter of the code page, though it
+        // would begin a letter in UTF-8.
+        {"ANSI", AnsiBytes("caf\xC3\xA9 " + std::string(249994, 'x') + "\xC3\xA9 more"),
+         "caf\xC3\xA9 " + std::string(249994, 'x') + "\xC3\xA9"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(c.bytes.empty()) << "the ANSI code page (" << GetACP() << ") lacks the letters of the fixture";
+        ASSERT_TRUE(panetest::WriteBytes(m_folder + "\\cut.txt", c.bytes));
+        const std::string text = ReadTemplateFile((m_folder + "\\cut.txt").c_str()).GetString();
+        EXPECT_EQ(text.size(), c.text.size());
+        EXPECT_TRUE(text == c.text) << "ends with " << text.substr(text.size() < 8 ? 0 : text.size() - 8);
     }
 }
 
@@ -651,6 +770,27 @@ TEST_F(TemplateTreeTest, ADoubleClickInsertsATemplate)
                                         << (::WindowFromPoint(pt) == Tree().GetSafeHwnd());
 }
 
+// Enter adds the selected template to the document, as a double click
+// does; on a folder it opens or closes the folder.
+TEST_F(TemplateTreeTest, EnterAddsTheSelectedTemplate)
+{
+    m_editor.ReplaceAllText("x");
+    m_editor.SetSel(0, 1);
+    ASSERT_TRUE(qmtest::BringToForeground(m_pFrame->GetSafeHwnd()));
+    Tree().SetFocus();
+    Select("Folder");
+    HTREEITEM hFolder = Item("Folder");
+    const bool bOpen = (Tree().GetItemState(hFolder, TVIS_EXPANDED) & TVIS_EXPANDED) != 0;
+    panetest::WithInput([] { qmtest::SendChord({VK_RETURN}); });
+    EXPECT_NE((Tree().GetItemState(hFolder, TVIS_EXPANDED) & TVIS_EXPANDED) != 0, bOpen);
+    panetest::WithInput([] { qmtest::SendChord({VK_RETURN}); });
+    EXPECT_EQ((Tree().GetItemState(hFolder, TVIS_EXPANDED) & TVIS_EXPANDED) != 0, bOpen);
+    EXPECT_EQ(EditorText(), "x");
+    Select("a.txt");
+    panetest::WithInput([] { qmtest::SendChord({VK_RETURN}); });
+    EXPECT_EQ(EditorText(), "alpha x!");
+}
+
 // --- the dialogs ---------------------------------------------------------------------
 
 namespace {
@@ -669,10 +809,12 @@ INT_PTR RunDialog(TDialog& dlg, const std::function<void(HWND)>& check, int nClo
     static State* s_pState;
     State state = {&dlg, &check, nClose, false};
     s_pState = &state;
-    // The check runs from a timer inside the dialog's own loop.
+    // The check runs from a timer inside the dialog's own loop, once the
+    // dialog shows (its loop shows it when it first goes idle, which a
+    // loaded machine may leave until after the timer's first turn).
     UINT_PTR id = ::SetTimer(NULL, 0, 200, [](HWND, UINT, UINT_PTR idEvent, DWORD) {
         State* p = s_pState;
-        if (p == NULL || p->done || p->pDlg->GetSafeHwnd() == NULL)
+        if (p == NULL || p->done || p->pDlg->GetSafeHwnd() == NULL || !::IsWindowVisible(p->pDlg->GetSafeHwnd()))
             return;
         p->done = true;
         ::KillTimer(NULL, idEvent);
@@ -726,6 +868,30 @@ TEST_F(TemplateTreeTest, TheTemplateManagerChecksTheNameAsItIsTyped)
     EXPECT_EQ(std::string(dlg.GetText()), "new text");
 }
 
+// A text longer than an edit takes by default (about 30,000 characters: a
+// long template, a large selection) still takes what is typed at its end.
+TEST_F(TemplateTreeTest, TheTemplateManagerTakesTypingIntoALongText)
+{
+    std::string text;
+    while (text.size() < 40000)
+        text += "abcdefghi abcdefghi abcdefghi abcdefghi abcdefghi abcdefghi abcdefghi abcdefghi\r\n";
+    CTemplateManager dlg("long.txt", text.c_str(), m_pFrame);
+    INT_PTR result = RunDialog(
+        dlg,
+        [&](HWND h) {
+            ASSERT_TRUE(qmtest::BringToForeground(h));
+            HWND edit = ::GetDlgItem(h, IDC_TEMPLATE_TEXT);
+            ::SetFocus(edit);
+            ::SendMessageA(edit, EM_SETSEL, (WPARAM)text.size(), (LPARAM)text.size());
+            panetest::WithInput([] { qmtest::TypeText(L"end\nZ"); });
+        },
+        IDOK);
+    EXPECT_EQ(result, IDOK);
+    const std::string got = dlg.GetText().GetString();
+    EXPECT_EQ(got.size(), text.size() + 6);
+    EXPECT_EQ(got.substr(got.size() < 10 ? 0 : got.size() - 10), "hi\r\nend\r\nZ");
+}
+
 TEST_F(TemplateTreeTest, NewFromTemplatePicksAFileAndGivesItsText)
 {
     CNewTemplate dlg(m_folder.c_str(), m_pFrame);
@@ -762,6 +928,66 @@ TEST_F(TemplateTreeTest, NewFromTemplatePicksAFileAndGivesItsText)
     EXPECT_EQ(result, IDOK);
     EXPECT_EQ(seen, (std::vector<std::string>{"ok on"}));
     EXPECT_EQ(std::string(none.GetTemplateText()), "");
+}
+
+// A double click on a template in the picker picks it, as OK does; one on
+// a folder opens the folder and the picker stays.
+TEST_F(TemplateTreeTest, NewFromTemplatePicksATemplateWithADoubleClick)
+{
+    CNewTemplate dlg(m_folder.c_str(), m_pFrame);
+    std::vector<std::string> seen;
+    INT_PTR result = RunDialog(
+        dlg,
+        [&](HWND h) {
+            ASSERT_TRUE(qmtest::BringToForeground(h));
+            CSolutionBarTemplateTree& tree = dlg.GetTree();
+            auto doubleClick = [&](const char* name) {
+                HTREEITEM hItem = NULL;
+                for (HTREEITEM c = tree.GetChildItem(tree.GetRootItem()); c != NULL; c = tree.GetNextSiblingItem(c))
+                    if (tree.GetItemText(c) == name)
+                        hItem = c;
+                ASSERT_NE(hItem, nullptr) << name;
+                CRect rc;
+                tree.GetItemRect(hItem, &rc, TRUE);
+                POINT pt = {rc.CenterPoint().x, rc.CenterPoint().y};
+                tree.ClientToScreen(&pt);
+                panetest::WithInput([&] { qmtest::DoubleClickAt(pt); });
+            };
+            doubleClick("Folder");
+            seen.push_back(::IsWindowVisible(h) ? "shown" : "closed");
+            doubleClick("a.txt");
+            seen.push_back(::IsWindowVisible(h) ? "shown" : "closed");
+        },
+        IDOK);
+    EXPECT_EQ(seen, (std::vector<std::string>{"shown", "closed"}));
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(std::string(dlg.GetTemplateText()), "alpha <%REPLACE%>!");
+}
+
+// A template gone from the disk since the picker showed it is reported at
+// OK, and the picker stays (OK started an empty document as if it were the
+// template).
+TEST_F(TemplateTreeTest, NewFromATemplateThatCannotBeReadSaysSo)
+{
+    CNewTemplate dlg(m_folder.c_str(), m_pFrame);
+    qmtest::MessageBoxRecorder boxes;
+    bool bShown = false;
+    INT_PTR result = RunDialog(
+        dlg,
+        [&](HWND h) {
+            CSolutionBarTemplateTree& tree = dlg.GetTree();
+            for (HTREEITEM c = tree.GetChildItem(tree.GetRootItem()); c != NULL; c = tree.GetNextSiblingItem(c))
+                if (tree.GetItemText(c) == "a.txt")
+                    tree.SelectItem(c);
+            ASSERT_TRUE(::DeleteFileA((m_folder + "\\a.txt").c_str()));
+            ::SendMessageA(::GetDlgItem(h, IDOK), BM_CLICK, 0, 0);
+            bShown = ::IsWindowVisible(h) != FALSE;
+        },
+        IDCANCEL);
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_TRUE(bShown) << "the picker stays";
+    ASSERT_EQ(boxes.Texts().size(), 1u);
+    EXPECT_EQ(boxes.Texts()[0].find("The template \"a.txt\" cannot be read.\n\n"), 0u) << boxes.Texts()[0];
 }
 
 // New From Template gives such a template's text too.
