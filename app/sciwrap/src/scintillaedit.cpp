@@ -3,6 +3,7 @@
 #include "scintillawrap.h"
 
 #include "plainsearch.h"
+#include "regexsyntax.h"
 
 #include <fx/clipboard.h>
 
@@ -295,6 +296,35 @@ void CMFCScintilla::UncommentLines(LPCSTR lpszMarker)
     ChangeLineComments(lpszMarker, FALSE);
 }
 
+namespace {
+
+char AsciiLower(char ch)
+{
+    return ch >= 'A' && ch <= 'Z' ? (char)(ch - 'A' + 'a') : ch;
+}
+
+// The bytes of the comment at the head of a line (its text from the line
+// start, zero-terminated): the marker, and the blank after it when there is
+// one; 0 when the line does not start with the marker. A marker that is a
+// word ("rem" of batch files, "C" of Fortran 77) is one in any case and only
+// as a whole word: "REM old" is a comment, "remote.exe" is none.
+size_t CommentAtLineHead(const char* pszHead, const std::string& marker)
+{
+    const bool bWord = regexsyntax::IsWordByte((uint8_t)marker.back());
+    for (size_t i = 0; i < marker.size(); ++i) {
+        if (pszHead[i] == '\0')
+            return 0;
+        if (bWord ? AsciiLower(pszHead[i]) != AsciiLower(marker[i]) : pszHead[i] != marker[i])
+            return 0;
+    }
+    const char chNext = pszHead[marker.size()];
+    if (bWord && regexsyntax::IsWordByte((uint8_t)chNext))
+        return 0;
+    return chNext == ' ' ? marker.size() + 1 : marker.size();
+}
+
+} // namespace
+
 void CMFCScintilla::ChangeLineComments(LPCSTR lpszMarker, BOOL bComment)
 {
     // A language without a line-comment marker has nothing to insert; a
@@ -344,10 +374,9 @@ void CMFCScintilla::ChangeLineComments(LPCSTR lpszMarker, BOOL bComment)
         if (nHeadEnd > nLineEnd)
             nHeadEnd = nLineEnd;
         GetTextRange(nLineStart, nHeadEnd, head.data());
-        if (::strncmp(head.data(), marker.c_str(), marker.size()) != 0)
+        const Sci_Position nRemoved = (Sci_Position)CommentAtLineHead(head.data(), marker);
+        if (nRemoved == 0)
             continue;
-        const Sci_Position nRemoved =
-            (Sci_Position)(::strncmp(head.data(), prefix.c_str(), prefix.size()) == 0 ? prefix.size() : marker.size());
         // Deleted in place: a selection set on every line would scroll the
         // view to each of them.
         Call(SCI_DELETERANGE, (uptr_t)nLineStart, nRemoved);
