@@ -336,11 +336,23 @@ void CMFCScintilla::ChangeLineComments(LPCSTR lpszMarker, BOOL bComment)
 
     const Sci_Position nCaret = GetCurrentPos();
     const Sci_Position nAnchor = GetAnchor();
-    Sci_Position nSelStart = GetSelectionStart();
-    Sci_Position nSelEnd = GetSelectionEnd();
+    // A block (Block Select Mode, or Alt and the mouse) takes every line it
+    // spans, also one it touches at column 0 only (a block of no width at
+    // the line starts), and stays a block over the same text.
+    const BOOL bRectangle = Call(SCI_SELECTIONISRECTANGLE) != 0;
+    const Sci_Position nRectAnchorSpace = bRectangle ? Call(SCI_GETRECTANGULARSELECTIONANCHORVIRTUALSPACE) : 0;
+    const Sci_Position nRectCaretSpace = bRectangle ? Call(SCI_GETRECTANGULARSELECTIONCARETVIRTUALSPACE) : 0;
+    // The places that follow the text: the selection's start and end, and
+    // a block's corners.
+    enum { START, END, RECT_ANCHOR, RECT_CARET, PLACES };
+    Sci_Position places[PLACES] = {GetSelectionStart(), GetSelectionEnd(),
+                                   bRectangle ? Call(SCI_GETRECTANGULARSELECTIONANCHOR) : 0,
+                                   bRectangle ? Call(SCI_GETRECTANGULARSELECTIONCARET) : 0};
+    Sci_Position& nSelStart = places[START];
+    Sci_Position& nSelEnd = places[END];
     const Sci_Position nFirstLine = LineFromPosition(nSelStart);
     Sci_Position nLastLine = LineFromPosition(nSelEnd);
-    if (nLastLine > nFirstLine && nSelEnd == PositionFromLine(nLastLine))
+    if (!bRectangle && nLastLine > nFirstLine && nSelEnd == PositionFromLine(nLastLine))
         --nLastLine;
 
     std::vector<char> head(prefix.size() + 1);
@@ -361,10 +373,9 @@ void CMFCScintilla::ChangeLineComments(LPCSTR lpszMarker, BOOL bComment)
             Call(SCI_INSERTTEXT, (uptr_t)nLineStart, (sptr_t)prefix.c_str());
             const Sci_Position nAdded = (Sci_Position)prefix.size();
             // A selection that starts at the line start keeps the marker in it.
-            if (nSelStart > nLineStart)
-                nSelStart += nAdded;
-            if (nSelEnd > nLineStart)
-                nSelEnd += nAdded;
+            for (Sci_Position& nPos : places)
+                if (nPos > nLineStart)
+                    nPos += nAdded;
             if (nChangedFrom < 0)
                 nChangedFrom = nLineStart;
             nChangedTo = nLineStart + nAdded;
@@ -380,10 +391,9 @@ void CMFCScintilla::ChangeLineComments(LPCSTR lpszMarker, BOOL bComment)
         // Deleted in place: a selection set on every line would scroll the
         // view to each of them.
         Call(SCI_DELETERANGE, (uptr_t)nLineStart, nRemoved);
-        if (nSelStart > nLineStart)
-            nSelStart -= nSelStart - nLineStart < nRemoved ? nSelStart - nLineStart : nRemoved;
-        if (nSelEnd > nLineStart)
-            nSelEnd -= nSelEnd - nLineStart < nRemoved ? nSelEnd - nLineStart : nRemoved;
+        for (Sci_Position& nPos : places)
+            if (nPos > nLineStart)
+                nPos -= nPos - nLineStart < nRemoved ? nPos - nLineStart : nRemoved;
         if (nChangedFrom < 0)
             nChangedFrom = nLineStart;
         nChangedTo = nLineStart;
@@ -391,7 +401,13 @@ void CMFCScintilla::ChangeLineComments(LPCSTR lpszMarker, BOOL bComment)
     const Sci_Position nFirstStart = PositionFromLine(nFirstLine);
     if (nSelStart < nFirstStart)
         nSelStart = nFirstStart;
-    if (nCaret < nAnchor) {
+    if (bRectangle) {
+        Call(SCI_SETRECTANGULARSELECTIONANCHOR, (uptr_t)places[RECT_ANCHOR]);
+        Call(SCI_SETRECTANGULARSELECTIONCARET, (uptr_t)places[RECT_CARET]);
+        Call(SCI_SETRECTANGULARSELECTIONANCHORVIRTUALSPACE, (uptr_t)nRectAnchorSpace);
+        Call(SCI_SETRECTANGULARSELECTIONCARETVIRTUALSPACE, (uptr_t)nRectCaretSpace);
+        ScrollCaret();
+    } else if (nCaret < nAnchor) {
         GotoPos(nSelEnd);
         SetCurrentPos(nSelStart);
         // The view shows the caret, not the far end of the selection.

@@ -270,6 +270,51 @@ TEST_F(TextCommandsTest, CutLineOfABlockCutsItsLines)
     CloseDiscarding(pView);
 }
 
+// Comment and UnComment on a block (Block Select Mode, or Alt and the
+// mouse) take every line the block spans, also with a block of no width at
+// the line starts (made to type on several lines at once), and the block
+// stays a block over the same text; one Undo takes the change back.
+TEST_F(TextCommandsTest, CommentOfABlockTakesEveryLineItSpans)
+{
+    struct BlockCase {
+        const char* name;
+        UINT id;
+        const char* before;
+        int column;       // of both corners
+        int width;        // of the block
+        const char* after;
+        int columnAfter;  // of the block's left side
+    };
+    const BlockCase cases[] = {
+        {"CommentAtTheLineStarts", ID_EDIT_COMMENT, "one\r\ntwo\r\nthree\r\nfour", 0, 0,
+         "// one\r\n// two\r\n// three\r\nfour", 0},
+        {"UncommentAtTheLineStarts", ID_EDIT_UNCOMMENT, "// one\r\n// two\r\n// three\r\n// four", 0, 0,
+         "one\r\ntwo\r\nthree\r\n// four", 0},
+        {"CommentInsideTheLines", ID_EDIT_COMMENT, "one\r\ntwo\r\nthree\r\nfour", 1, 2,
+         "// one\r\n// two\r\n// three\r\nfour", 4},
+    };
+    for (const BlockCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDoodleView* pView = NewView(c.before);
+        ASSERT_NE(pView, nullptr);
+        CMFCScintilla& ed = pView->GetEditor();
+        // From the first line down to the third, made from the bottom up.
+        ed.Call(SCI_SETRECTANGULARSELECTIONANCHOR, (uptr_t)ed.PositionFromLine(2) + c.column + c.width);
+        ed.Call(SCI_SETRECTANGULARSELECTIONCARET, (uptr_t)ed.PositionFromLine(0) + c.column);
+        ASSERT_TRUE(ed.Call(SCI_SELECTIONISRECTANGLE));
+        Command(c.id);
+        EXPECT_EQ(EditorText(ed), c.after);
+        ASSERT_TRUE(ed.Call(SCI_SELECTIONISRECTANGLE));
+        EXPECT_EQ(ed.Call(SCI_GETRECTANGULARSELECTIONANCHOR), ed.PositionFromLine(2) + c.columnAfter + c.width);
+        EXPECT_EQ(ed.Call(SCI_GETRECTANGULARSELECTIONCARET), ed.PositionFromLine(0) + c.columnAfter);
+        EXPECT_EQ(ed.Call(SCI_GETSELECTIONS), 3);
+        Command(ID_EDIT_UNDO);
+        EXPECT_EQ(EditorText(ed), c.before);
+        EXPECT_FALSE(ed.CanUndo()) << "one step";
+        CloseDiscarding(pView);
+    }
+}
+
 // Upper Case and Lower Case over several lines keep the bookmarks of the
 // lines (the component's own command took the lines out and put them back,
 // and every bookmark inside the selection was lost, also after Undo); the
