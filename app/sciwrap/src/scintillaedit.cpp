@@ -205,6 +205,10 @@ void CMFCScintilla::IndentLines(int nMessage)
         const Sci_Position nAnchorIndent = indentPos(nAnchorLine), nCaretIndent = indentPos(nCaretLine);
         BeginUndoAction();
         for (Sci_Position nLine : lines) {
+            // An empty line stays empty, as when selected lines are indented:
+            // blanks alone on it would be trailing blanks.
+            if (nMessage == SCI_TAB && PositionFromLine(nLine) == GetLineEndPosition(nLine))
+                continue;
             const int nIndent = GetLineIndentation(nLine);
             const int nOff = nIndent % nStep;
             int nNew = nMessage == SCI_TAB ? nIndent - nOff + nStep : nIndent - (nOff != 0 ? nOff : nStep);

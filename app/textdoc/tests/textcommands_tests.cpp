@@ -105,6 +105,7 @@ const CommandCase kCommands[] = {
     {"LowerCase", "^ABC| DEF", ID_EDIT_LOWER_CASE, "^abc| DEF"},
     {"IndentRightFromTheLineStart", "ab|c", ID_EDIT_INDENT_RIGHT, "    |abc"},
     {"IndentRightSelectedLines", "^one\r\ntwo|\r\n", ID_EDIT_INDENT_RIGHT, "^    one\r\n    two\r\n|"},
+    {"IndentRightLeavesAnEmptyLineEmpty", "^one\r\n\r\ntwo|\r\n", ID_EDIT_INDENT_RIGHT, "^    one\r\n\r\n    two\r\n|"},
     {"IndentLeftFromTheLineStart", "    ab|c", ID_EDIT_INDENT_LEFT, "|abc"},
     {"IndentLeftSelectedLines", "^    one\r\n    two\r\n|", ID_EDIT_INDENT_LEFT, "^one\r\ntwo\r\n|"},
     {"IndentRightKeepsASelectedWord", "ab ^cd| ef", ID_EDIT_INDENT_RIGHT, "    ab ^cd| ef"},
@@ -227,6 +228,9 @@ TEST_F(TextCommandsTest, IndentOfABlockMovesItsLinesAndKeepsItsText)
          "ab\r\nde\r\ngh\r\n"},
         {"Left", ID_EDIT_INDENT_LEFT, "    abc\r\n      def\r\n\tghi\r\nlast", "abc\r\n    def\r\nghi\r\nlast",
          "a\r\n \r\ng\r\n"},
+        // An empty line gets no blanks, as when selected lines are indented.
+        {"RightLeavesAnEmptyLineEmpty", ID_EDIT_INDENT_RIGHT, "abc\r\n\r\nghi\r\nlast", "    abc\r\n\r\n    ghi\r\nlast",
+         "ab\r\n\r\ngh\r\n"},
     };
     for (const BlockCase& c : cases) {
         SCOPED_TRACE(c.name);
