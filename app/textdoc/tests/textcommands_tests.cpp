@@ -274,6 +274,70 @@ TEST_F(TextCommandsTest, CutLineOfABlockCutsItsLines)
     CloseDiscarding(pView);
 }
 
+// Cut Line, Copy Line and Delete Line take the lines of the selection. Lines
+// selected with Shift and Down end at the start of the next line, which
+// holds nothing selected: it stays (the three took it, and Delete Line took
+// the caret line alone, the one after the selected lines). Delete Line takes
+// every selected line, also of a block, in one undo step; Copy Line leaves
+// the selection as it was.
+TEST_F(TextCommandsTest, LineCommandsTakeTheSelectedLines)
+{
+    struct LinesCase {
+        const char* name;
+        const char* before;
+        UINT id;
+        const char* after;
+        const char* clipboard; // what Cut or Copy Line put there, or null
+    };
+    const LinesCase cases[] = {
+        {"CutLinesSelectedDownwards", "^one\r\ntwo\r\n|three\r\nfour", ID_EDIT_CUT_LINE, "|three\r\nfour",
+         "one\r\ntwo\r\n"},
+        {"CopyLinesSelectedDownwards", "^one\r\ntwo\r\n|three\r\nfour", ID_EDIT_COPY_LINE,
+         "^one\r\ntwo\r\n|three\r\nfour", "one\r\ntwo\r\n"},
+        {"CopyLinesSelectedUpwards", "|one\r\ntwo\r\n^three\r\nfour", ID_EDIT_COPY_LINE,
+         "|one\r\ntwo\r\n^three\r\nfour", "one\r\ntwo\r\n"},
+        {"DeleteLinesSelectedDownwards", "^one\r\ntwo\r\n|three\r\nfour", ID_EDIT_DELETE_LINE, "|three\r\nfour",
+         nullptr},
+        {"DeleteLinesSelectedUpwards", "one\r\n|two\r\nthree\r\n^four", ID_EDIT_DELETE_LINE, "one\r\n|four", nullptr},
+        {"DeleteLinesOfASelectionInsideThem", "o^ne\r\ntwo\r\nth|ree\r\nfour", ID_EDIT_DELETE_LINE, "|four", nullptr},
+        {"DeleteTheLastLines", "one\r\nt^wo\r\nthree|", ID_EDIT_DELETE_LINE, "one\r\n|", nullptr},
+    };
+    for (const LinesCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDoodleView* pView = NewView(c.before);
+        ASSERT_NE(pView, nullptr);
+        CMFCScintilla& ed = pView->GetEditor();
+        Command(c.id);
+        EXPECT_EQ(Show(ed), c.after);
+        if (c.clipboard != nullptr) {
+            const std::string text = EditorText(ed);
+            ed.SetSel(ed.GetLength(), ed.GetLength());
+            Command(ID_EDIT_PASTE);
+            EXPECT_EQ(EditorText(ed), text + c.clipboard);
+            Command(ID_EDIT_UNDO);
+        }
+        if (c.id != ID_EDIT_COPY_LINE) {
+            Command(ID_EDIT_UNDO);
+            EXPECT_EQ(EditorText(ed), Parse(c.before).text);
+            EXPECT_FALSE(ed.CanUndo()) << "one step";
+        }
+        CloseDiscarding(pView);
+    }
+
+    // A block: every line it spans goes.
+    CDoodleView* pView = NewView("abc\r\n  def\r\nghi\r\nlast");
+    ASSERT_NE(pView, nullptr);
+    CMFCScintilla& ed = pView->GetEditor();
+    ed.Call(SCI_SETRECTANGULARSELECTIONANCHOR, (uptr_t)ed.PositionFromLine(2) + 2);
+    ed.Call(SCI_SETRECTANGULARSELECTIONCARET, (uptr_t)ed.PositionFromLine(0) + 1);
+    ASSERT_TRUE(ed.Call(SCI_SELECTIONISRECTANGLE));
+    Command(ID_EDIT_DELETE_LINE);
+    EXPECT_EQ(Show(ed), "|last");
+    Command(ID_EDIT_UNDO);
+    EXPECT_EQ(EditorText(ed), "abc\r\n  def\r\nghi\r\nlast");
+    CloseDiscarding(pView);
+}
+
 // Comment and UnComment on a block (Block Select Mode, or Alt and the
 // mouse) take every line the block spans, also with a block of no width at
 // the line starts (made to type on several lines at once), and the block
