@@ -125,6 +125,25 @@ bool DropLineOfSelectionEnd(CMFCScintilla& ed, Sci_Position& nAnchor, Sci_Positi
     return true;
 }
 
+// The text of the selected lines when they end with the document's last line
+// and that has no line end, with the document's line end added: the lines on
+// the clipboard are then lines of their own, pasted at a line start, as
+// every other copied line is (they joined the line they were pasted into).
+// Empty when the lines end with their line end.
+std::string LinesLackingTheirEnd(CMFCScintilla& ed)
+{
+    const Sci_Position nLast = ed.LineFromPosition(ed.GetSelectionEnd());
+    const Sci_Position nLength = ed.GetLength();
+    if (nLast + 1 < ed.GetLineCount() || ed.PositionFromLine(nLast) >= nLength)
+        return std::string();
+    const Sci_Position nFrom = ed.PositionFromLine(ed.LineFromPosition(ed.GetSelectionStart()));
+    std::string text((size_t)(nLength - nFrom) + 1, '\0');
+    ed.GetTextRange(nFrom, nLength, &text[0]);
+    text.resize((size_t)(nLength - nFrom));
+    const int nMode = ed.GetEOLMode();
+    return text + (nMode == SC_EOL_LF ? "\n" : nMode == SC_EOL_CR ? "\r" : "\r\n");
+}
+
 } // namespace
 
 void CDoodleView::OnEditCutLine()
@@ -138,14 +157,20 @@ void CDoodleView::OnEditCutLine()
         Sci_Position nAnchor, nCaret;
         DropLineOfSelectionEnd(m_editor, nAnchor, nCaret);
     }
+    const std::string lines = m_editor.GetReadOnly() ? std::string() : LinesLackingTheirEnd(m_editor);
     m_editor.LineCut();
+    if (!lines.empty())
+        m_editor.Call(SCI_COPYTEXT, (uptr_t)lines.size(), (sptr_t)lines.c_str());
 }
 
 void CDoodleView::OnEditCopyLine()
 {
     Sci_Position nAnchor, nCaret;
     const bool bDropped = DropLineOfSelectionEnd(m_editor, nAnchor, nCaret);
+    const std::string lines = LinesLackingTheirEnd(m_editor);
     m_editor.LineCopy();
+    if (!lines.empty())
+        m_editor.Call(SCI_COPYTEXT, (uptr_t)lines.size(), (sptr_t)lines.c_str());
     // The selection stays as it was made.
     if (bDropped)
         m_editor.SetSel(nAnchor, nCaret);

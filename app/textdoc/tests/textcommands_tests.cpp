@@ -279,7 +279,8 @@ TEST_F(TextCommandsTest, CutLineOfABlockCutsItsLines)
 // holds nothing selected: it stays (the three took it, and Delete Line took
 // the caret line alone, the one after the selected lines). Delete Line takes
 // every selected line, also of a block, in one undo step; Copy Line leaves
-// the selection as it was.
+// the selection as it was. The last line goes onto the clipboard with a line
+// end, as the others have.
 TEST_F(TextCommandsTest, LineCommandsTakeTheSelectedLines)
 {
     struct LinesCase {
@@ -301,6 +302,11 @@ TEST_F(TextCommandsTest, LineCommandsTakeTheSelectedLines)
         {"DeleteLinesSelectedUpwards", "one\r\n|two\r\nthree\r\n^four", ID_EDIT_DELETE_LINE, "one\r\n|four", nullptr},
         {"DeleteLinesOfASelectionInsideThem", "o^ne\r\ntwo\r\nth|ree\r\nfour", ID_EDIT_DELETE_LINE, "|four", nullptr},
         {"DeleteTheLastLines", "one\r\nt^wo\r\nthree|", ID_EDIT_DELETE_LINE, "one\r\n|", nullptr},
+        // The last line, which has no line end, goes onto the clipboard
+        // with one: pasted at a line start it is a line of its own.
+        {"CopyTheLastLine", "one\r\ntw|o", ID_EDIT_COPY_LINE, "one\r\ntw|o", "two\r\n"},
+        {"CopyLinesUpToTheLast", "^one\r\ntw|o", ID_EDIT_COPY_LINE, "^one\r\ntw|o", "one\r\ntwo\r\n"},
+        {"CutTheLastLine", "one\r\ntw|o", ID_EDIT_CUT_LINE, "one\r\n|", "two\r\n"},
     };
     for (const LinesCase& c : cases) {
         SCOPED_TRACE(c.name);
