@@ -3,6 +3,7 @@
 #include "scintillawrap.h"
 
 #include "plainsearch.h"
+#include "regexsyntax.h"
 
 #include <fx/clipboard.h>
 
@@ -204,6 +205,10 @@ void CMFCScintilla::IndentLines(int nMessage)
         const Sci_Position nAnchorIndent = indentPos(nAnchorLine), nCaretIndent = indentPos(nCaretLine);
         BeginUndoAction();
         for (Sci_Position nLine : lines) {
+            // An empty line stays empty, as when selected lines are indented:
+            // blanks alone on it would be trailing blanks.
+            if (nMessage == SCI_TAB && PositionFromLine(nLine) == GetLineEndPosition(nLine))
+                continue;
             const int nIndent = GetLineIndentation(nLine);
             const int nOff = nIndent % nStep;
             int nNew = nMessage == SCI_TAB ? nIndent - nOff + nStep : nIndent - (nOff != 0 ? nOff : nStep);
@@ -295,6 +300,35 @@ void CMFCScintilla::UncommentLines(LPCSTR lpszMarker)
     ChangeLineComments(lpszMarker, FALSE);
 }
 
+namespace {
+
+char AsciiLower(char ch)
+{
+    return ch >= 'A' && ch <= 'Z' ? (char)(ch - 'A' + 'a') : ch;
+}
+
+// The bytes of the comment at the head of a line (its text from the line
+// start, zero-terminated): the marker, and the blank after it when there is
+// one; 0 when the line does not start with the marker. A marker that is a
+// word ("rem" of batch files, "C" of Fortran 77) is one in any case and only
+// as a whole word: "REM old" is a comment, "remote.exe" is none.
+size_t CommentAtLineHead(const char* pszHead, const std::string& marker)
+{
+    const bool bWord = regexsyntax::IsWordByte((uint8_t)marker.back());
+    for (size_t i = 0; i < marker.size(); ++i) {
+        if (pszHead[i] == '\0')
+            return 0;
+        if (bWord ? AsciiLower(pszHead[i]) != AsciiLower(marker[i]) : pszHead[i] != marker[i])
+            return 0;
+    }
+    const char chNext = pszHead[marker.size()];
+    if (bWord && regexsyntax::IsWordByte((uint8_t)chNext))
+        return 0;
+    return chNext == ' ' ? marker.size() + 1 : marker.size();
+}
+
+} // namespace
+
 void CMFCScintilla::ChangeLineComments(LPCSTR lpszMarker, BOOL bComment)
 {
     // A language without a line-comment marker has nothing to insert; a
@@ -306,11 +340,23 @@ void CMFCScintilla::ChangeLineComments(LPCSTR lpszMarker, BOOL bComment)
 
     const Sci_Position nCaret = GetCurrentPos();
     const Sci_Position nAnchor = GetAnchor();
-    Sci_Position nSelStart = GetSelectionStart();
-    Sci_Position nSelEnd = GetSelectionEnd();
+    // A block (Block Select Mode, or Alt and the mouse) takes every line it
+    // spans, also one it touches at column 0 only (a block of no width at
+    // the line starts), and stays a block over the same text.
+    const BOOL bRectangle = Call(SCI_SELECTIONISRECTANGLE) != 0;
+    const Sci_Position nRectAnchorSpace = bRectangle ? Call(SCI_GETRECTANGULARSELECTIONANCHORVIRTUALSPACE) : 0;
+    const Sci_Position nRectCaretSpace = bRectangle ? Call(SCI_GETRECTANGULARSELECTIONCARETVIRTUALSPACE) : 0;
+    // The places that follow the text: the selection's start and end, and
+    // a block's corners.
+    enum { START, END, RECT_ANCHOR, RECT_CARET, PLACES };
+    Sci_Position places[PLACES] = {GetSelectionStart(), GetSelectionEnd(),
+                                   bRectangle ? Call(SCI_GETRECTANGULARSELECTIONANCHOR) : 0,
+                                   bRectangle ? Call(SCI_GETRECTANGULARSELECTIONCARET) : 0};
+    Sci_Position& nSelStart = places[START];
+    Sci_Position& nSelEnd = places[END];
     const Sci_Position nFirstLine = LineFromPosition(nSelStart);
     Sci_Position nLastLine = LineFromPosition(nSelEnd);
-    if (nLastLine > nFirstLine && nSelEnd == PositionFromLine(nLastLine))
+    if (!bRectangle && nLastLine > nFirstLine && nSelEnd == PositionFromLine(nLastLine))
         --nLastLine;
 
     std::vector<char> head(prefix.size() + 1);
@@ -331,10 +377,9 @@ void CMFCScintilla::ChangeLineComments(LPCSTR lpszMarker, BOOL bComment)
             Call(SCI_INSERTTEXT, (uptr_t)nLineStart, (sptr_t)prefix.c_str());
             const Sci_Position nAdded = (Sci_Position)prefix.size();
             // A selection that starts at the line start keeps the marker in it.
-            if (nSelStart > nLineStart)
-                nSelStart += nAdded;
-            if (nSelEnd > nLineStart)
-                nSelEnd += nAdded;
+            for (Sci_Position& nPos : places)
+                if (nPos > nLineStart)
+                    nPos += nAdded;
             if (nChangedFrom < 0)
                 nChangedFrom = nLineStart;
             nChangedTo = nLineStart + nAdded;
@@ -344,17 +389,15 @@ void CMFCScintilla::ChangeLineComments(LPCSTR lpszMarker, BOOL bComment)
         if (nHeadEnd > nLineEnd)
             nHeadEnd = nLineEnd;
         GetTextRange(nLineStart, nHeadEnd, head.data());
-        if (::strncmp(head.data(), marker.c_str(), marker.size()) != 0)
+        const Sci_Position nRemoved = (Sci_Position)CommentAtLineHead(head.data(), marker);
+        if (nRemoved == 0)
             continue;
-        const Sci_Position nRemoved =
-            (Sci_Position)(::strncmp(head.data(), prefix.c_str(), prefix.size()) == 0 ? prefix.size() : marker.size());
         // Deleted in place: a selection set on every line would scroll the
         // view to each of them.
         Call(SCI_DELETERANGE, (uptr_t)nLineStart, nRemoved);
-        if (nSelStart > nLineStart)
-            nSelStart -= nSelStart - nLineStart < nRemoved ? nSelStart - nLineStart : nRemoved;
-        if (nSelEnd > nLineStart)
-            nSelEnd -= nSelEnd - nLineStart < nRemoved ? nSelEnd - nLineStart : nRemoved;
+        for (Sci_Position& nPos : places)
+            if (nPos > nLineStart)
+                nPos -= nPos - nLineStart < nRemoved ? nPos - nLineStart : nRemoved;
         if (nChangedFrom < 0)
             nChangedFrom = nLineStart;
         nChangedTo = nLineStart;
@@ -362,7 +405,13 @@ void CMFCScintilla::ChangeLineComments(LPCSTR lpszMarker, BOOL bComment)
     const Sci_Position nFirstStart = PositionFromLine(nFirstLine);
     if (nSelStart < nFirstStart)
         nSelStart = nFirstStart;
-    if (nCaret < nAnchor) {
+    if (bRectangle) {
+        Call(SCI_SETRECTANGULARSELECTIONANCHOR, (uptr_t)places[RECT_ANCHOR]);
+        Call(SCI_SETRECTANGULARSELECTIONCARET, (uptr_t)places[RECT_CARET]);
+        Call(SCI_SETRECTANGULARSELECTIONANCHORVIRTUALSPACE, (uptr_t)nRectAnchorSpace);
+        Call(SCI_SETRECTANGULARSELECTIONCARETVIRTUALSPACE, (uptr_t)nRectCaretSpace);
+        ScrollCaret();
+    } else if (nCaret < nAnchor) {
         GotoPos(nSelEnd);
         SetCurrentPos(nSelStart);
         // The view shows the caret, not the far end of the selection.

@@ -1212,7 +1212,13 @@ INSTANTIATE_TEST_SUITE_P(
         CommentCase{"uncomment_marker_and_blank", "//", false, "// a\n//b\nc\n", 0, 9, "a\nb\nc\n", 0, 4},
         CommentCase{"uncomment_only_at_line_start", "//", false, "  // a\n", 0, 0, "  // a\n", 0, 0},
         CommentCase{"uncomment_basic_quote", "'", false, "' x = 1\n", 3, 3, "x = 1\n", 1, 1},
-        CommentCase{"uncomment_caret_inside_marker", "//", false, "// a\n", 1, 1, "a\n", 0, 0}));
+        CommentCase{"uncomment_caret_inside_marker", "//", false, "// a\n", 1, 1, "a\n", 0, 0},
+        // A marker that is a word (batch files' "rem") is one in any case,
+        // and only as a whole word.
+        CommentCase{"uncomment_word_marker_in_any_case", "rem", false, "REM echo a\nRem b\nrem\n", 0, 21,
+                    "echo a\nb\n\n", 0, 10},
+        CommentCase{"uncomment_word_marker_as_a_whole_word", "rem", false, "remote.exe\nrem x\nremark\n", 0, 24,
+                    "remote.exe\nx\nremark\n", 0, 20}));
 
 TEST_F(EditorTest, CommentSkipsLinesOfAThousandCharacters)
 {

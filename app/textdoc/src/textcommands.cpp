@@ -99,19 +99,108 @@ void CDoodleView::OnUpdateTextCommand(CCmdUI* pCmdUI) { pCmdUI->Enable(TRUE); }
 // ---------------------------------------------------------------------------
 // Lines, case, indentation, comments, tabs and trailing blanks.
 
+namespace {
+
+// A selection over several lines that ends at the very start of a line (lines
+// selected with Shift and the arrow keys, or by dragging down the left
+// margin) holds nothing of that line: Cut Line, Copy Line and Delete Line
+// leave it, as Comment and Indent do. False when the selection is not such
+// a one; otherwise the selection's place in that line goes to the end of the
+// line before, and what it was is given back.
+bool DropLineOfSelectionEnd(CMFCScintilla& ed, Sci_Position& nAnchor, Sci_Position& nCaret)
+{
+    if (ed.Call(SCI_SELECTIONISRECTANGLE) || ed.Call(SCI_GETSELECTIONS) > 1)
+        return false;
+    nAnchor = ed.GetAnchor();
+    nCaret = ed.GetCurrentPos();
+    const Sci_Position nEnd = nAnchor > nCaret ? nAnchor : nCaret;
+    const Sci_Position nEndLine = ed.LineFromPosition(nEnd);
+    if (nEnd != ed.PositionFromLine(nEndLine) || ed.LineFromPosition(nAnchor < nCaret ? nAnchor : nCaret) == nEndLine)
+        return false;
+    const Sci_Position nNewEnd = ed.GetLineEndPosition(nEndLine - 1);
+    if (nAnchor > nCaret)
+        ed.SetSel(nNewEnd, nCaret);
+    else
+        ed.SetSel(nAnchor, nNewEnd);
+    return true;
+}
+
+// The text of the selected lines when they end with the document's last line
+// and that has no line end, with the document's line end added: the lines on
+// the clipboard are then lines of their own, pasted at a line start, as
+// every other copied line is (they joined the line they were pasted into).
+// Empty when the lines end with their line end.
+std::string LinesLackingTheirEnd(CMFCScintilla& ed)
+{
+    const Sci_Position nLast = ed.LineFromPosition(ed.GetSelectionEnd());
+    const Sci_Position nLength = ed.GetLength();
+    if (nLast + 1 < ed.GetLineCount() || ed.PositionFromLine(nLast) >= nLength)
+        return std::string();
+    const Sci_Position nFrom = ed.PositionFromLine(ed.LineFromPosition(ed.GetSelectionStart()));
+    std::string text((size_t)(nLength - nFrom) + 1, '\0');
+    ed.GetTextRange(nFrom, nLength, &text[0]);
+    text.resize((size_t)(nLength - nFrom));
+    const int nMode = ed.GetEOLMode();
+    return text + (nMode == SC_EOL_LF ? "\n" : nMode == SC_EOL_CR ? "\r" : "\r\n");
+}
+
+} // namespace
+
 void CDoodleView::OnEditCutLine()
 {
     // The component cuts only the block of a rectangular selection (its
     // Cut Line selects the lines but keeps the block's shape): the lines the
     // block spans go, as for any other selection.
-    if (m_editor.Call(SCI_SELECTIONISRECTANGLE) && !m_editor.GetReadOnly())
+    if (m_editor.Call(SCI_SELECTIONISRECTANGLE) && !m_editor.GetReadOnly()) {
         m_editor.SetSel(m_editor.GetSelectionStart(), m_editor.GetSelectionEnd());
+    } else if (!m_editor.GetReadOnly()) {
+        Sci_Position nAnchor, nCaret;
+        DropLineOfSelectionEnd(m_editor, nAnchor, nCaret);
+    }
+    const std::string lines = m_editor.GetReadOnly() ? std::string() : LinesLackingTheirEnd(m_editor);
     m_editor.LineCut();
+    if (!lines.empty())
+        m_editor.Call(SCI_COPYTEXT, (uptr_t)lines.size(), (sptr_t)lines.c_str());
 }
-void CDoodleView::OnEditCopyLine() { m_editor.LineCopy(); }
+
+void CDoodleView::OnEditCopyLine()
+{
+    Sci_Position nAnchor, nCaret;
+    const bool bDropped = DropLineOfSelectionEnd(m_editor, nAnchor, nCaret);
+    const std::string lines = LinesLackingTheirEnd(m_editor);
+    m_editor.LineCopy();
+    if (!lines.empty())
+        m_editor.Call(SCI_COPYTEXT, (uptr_t)lines.size(), (sptr_t)lines.c_str());
+    // The selection stays as it was made.
+    if (bDropped)
+        m_editor.SetSel(nAnchor, nCaret);
+}
+
 void CDoodleView::OnEditDeleteWord() { m_editor.DeleteWord(); }
 void CDoodleView::OnEditDeleteToEndOfLine() { m_editor.DelLineRight(); }
-void CDoodleView::OnEditDeleteLine() { m_editor.LineDelete(); }
+void CDoodleView::OnEditDeleteLine()
+{
+    if (m_editor.GetReadOnly())
+        return;
+    const BOOL bRectangle = m_editor.Call(SCI_SELECTIONISRECTANGLE) != 0;
+    Sci_Position nAnchor, nCaret;
+    DropLineOfSelectionEnd(m_editor, nAnchor, nCaret);
+    const Sci_Position nFirst = m_editor.LineFromPosition(m_editor.GetSelectionStart());
+    const Sci_Position nLast = m_editor.LineFromPosition(m_editor.GetSelectionEnd());
+    // The component deletes the caret line alone: with a selection over
+    // several lines (or a block) that was a line at its one end, or the line
+    // after it, while the selected lines stayed. Every selected line goes.
+    if (nFirst == nLast && !bRectangle) {
+        m_editor.LineDelete();
+        return;
+    }
+    const Sci_Position nFrom = m_editor.PositionFromLine(nFirst);
+    const Sci_Position nTo = nLast + 1 < m_editor.GetLineCount() ? m_editor.PositionFromLine(nLast + 1) : m_editor.GetLength();
+    m_editor.BeginUndoAction();
+    m_editor.SetSel(nFrom, nFrom);
+    m_editor.Call(SCI_DELETERANGE, (uptr_t)nFrom, (sptr_t)(nTo - nFrom));
+    m_editor.EndUndoAction();
+}
 // The component's own commands drop the selection or move the caret even
 // where a read-only text refuses the change: there they do nothing.
 void CDoodleView::OnEditSwapLines()

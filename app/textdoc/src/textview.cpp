@@ -863,8 +863,10 @@ bool CDoodleView::IsMacroCommand(UINT nID)
     // What the component would record of these is a place in the recorded
     // text (a comment marker put in at a position, a selection made there)
     // or nothing at all (bookmarks, replacements, the clipboard's append),
-    // or a step for each line of a selection (the case changes).
+    // or a step for each line of a selection (the case changes), or the
+    // caret line alone where the command takes every selected line.
     switch (nID) {
+    case ID_EDIT_DELETE_LINE:
     case ID_EDIT_UPPER_CASE:
     case ID_EDIT_LOWER_CASE:
     case ID_EDIT_COMMENT:

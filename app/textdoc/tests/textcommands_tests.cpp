@@ -105,6 +105,7 @@ const CommandCase kCommands[] = {
     {"LowerCase", "^ABC| DEF", ID_EDIT_LOWER_CASE, "^abc| DEF"},
     {"IndentRightFromTheLineStart", "ab|c", ID_EDIT_INDENT_RIGHT, "    |abc"},
     {"IndentRightSelectedLines", "^one\r\ntwo|\r\n", ID_EDIT_INDENT_RIGHT, "^    one\r\n    two\r\n|"},
+    {"IndentRightLeavesAnEmptyLineEmpty", "^one\r\n\r\ntwo|\r\n", ID_EDIT_INDENT_RIGHT, "^    one\r\n\r\n    two\r\n|"},
     {"IndentLeftFromTheLineStart", "    ab|c", ID_EDIT_INDENT_LEFT, "|abc"},
     {"IndentLeftSelectedLines", "^    one\r\n    two\r\n|", ID_EDIT_INDENT_LEFT, "^one\r\ntwo\r\n|"},
     {"IndentRightKeepsASelectedWord", "ab ^cd| ef", ID_EDIT_INDENT_RIGHT, "    ab ^cd| ef"},
@@ -227,6 +228,9 @@ TEST_F(TextCommandsTest, IndentOfABlockMovesItsLinesAndKeepsItsText)
          "ab\r\nde\r\ngh\r\n"},
         {"Left", ID_EDIT_INDENT_LEFT, "    abc\r\n      def\r\n\tghi\r\nlast", "abc\r\n    def\r\nghi\r\nlast",
          "a\r\n \r\ng\r\n"},
+        // An empty line gets no blanks, as when selected lines are indented.
+        {"RightLeavesAnEmptyLineEmpty", ID_EDIT_INDENT_RIGHT, "abc\r\n\r\nghi\r\nlast", "    abc\r\n\r\n    ghi\r\nlast",
+         "ab\r\n\r\ngh\r\n"},
     };
     for (const BlockCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -268,6 +272,121 @@ TEST_F(TextCommandsTest, CutLineOfABlockCutsItsLines)
     Command(ID_EDIT_UNDO);
     EXPECT_EQ(EditorText(ed), kBefore);
     CloseDiscarding(pView);
+}
+
+// Cut Line, Copy Line and Delete Line take the lines of the selection. Lines
+// selected with Shift and Down end at the start of the next line, which
+// holds nothing selected: it stays (the three took it, and Delete Line took
+// the caret line alone, the one after the selected lines). Delete Line takes
+// every selected line, also of a block, in one undo step; Copy Line leaves
+// the selection as it was. The last line goes onto the clipboard with a line
+// end, as the others have.
+TEST_F(TextCommandsTest, LineCommandsTakeTheSelectedLines)
+{
+    struct LinesCase {
+        const char* name;
+        const char* before;
+        UINT id;
+        const char* after;
+        const char* clipboard; // what Cut or Copy Line put there, or null
+    };
+    const LinesCase cases[] = {
+        {"CutLinesSelectedDownwards", "^one\r\ntwo\r\n|three\r\nfour", ID_EDIT_CUT_LINE, "|three\r\nfour",
+         "one\r\ntwo\r\n"},
+        {"CopyLinesSelectedDownwards", "^one\r\ntwo\r\n|three\r\nfour", ID_EDIT_COPY_LINE,
+         "^one\r\ntwo\r\n|three\r\nfour", "one\r\ntwo\r\n"},
+        {"CopyLinesSelectedUpwards", "|one\r\ntwo\r\n^three\r\nfour", ID_EDIT_COPY_LINE,
+         "|one\r\ntwo\r\n^three\r\nfour", "one\r\ntwo\r\n"},
+        {"DeleteLinesSelectedDownwards", "^one\r\ntwo\r\n|three\r\nfour", ID_EDIT_DELETE_LINE, "|three\r\nfour",
+         nullptr},
+        {"DeleteLinesSelectedUpwards", "one\r\n|two\r\nthree\r\n^four", ID_EDIT_DELETE_LINE, "one\r\n|four", nullptr},
+        {"DeleteLinesOfASelectionInsideThem", "o^ne\r\ntwo\r\nth|ree\r\nfour", ID_EDIT_DELETE_LINE, "|four", nullptr},
+        {"DeleteTheLastLines", "one\r\nt^wo\r\nthree|", ID_EDIT_DELETE_LINE, "one\r\n|", nullptr},
+        // The last line, which has no line end, goes onto the clipboard
+        // with one: pasted at a line start it is a line of its own.
+        {"CopyTheLastLine", "one\r\ntw|o", ID_EDIT_COPY_LINE, "one\r\ntw|o", "two\r\n"},
+        {"CopyLinesUpToTheLast", "^one\r\ntw|o", ID_EDIT_COPY_LINE, "^one\r\ntw|o", "one\r\ntwo\r\n"},
+        {"CutTheLastLine", "one\r\ntw|o", ID_EDIT_CUT_LINE, "one\r\n|", "two\r\n"},
+    };
+    for (const LinesCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDoodleView* pView = NewView(c.before);
+        ASSERT_NE(pView, nullptr);
+        CMFCScintilla& ed = pView->GetEditor();
+        Command(c.id);
+        EXPECT_EQ(Show(ed), c.after);
+        if (c.clipboard != nullptr) {
+            const std::string text = EditorText(ed);
+            ed.SetSel(ed.GetLength(), ed.GetLength());
+            Command(ID_EDIT_PASTE);
+            EXPECT_EQ(EditorText(ed), text + c.clipboard);
+            Command(ID_EDIT_UNDO);
+        }
+        if (c.id != ID_EDIT_COPY_LINE) {
+            Command(ID_EDIT_UNDO);
+            EXPECT_EQ(EditorText(ed), Parse(c.before).text);
+            EXPECT_FALSE(ed.CanUndo()) << "one step";
+        }
+        CloseDiscarding(pView);
+    }
+
+    // A block: every line it spans goes.
+    CDoodleView* pView = NewView("abc\r\n  def\r\nghi\r\nlast");
+    ASSERT_NE(pView, nullptr);
+    CMFCScintilla& ed = pView->GetEditor();
+    ed.Call(SCI_SETRECTANGULARSELECTIONANCHOR, (uptr_t)ed.PositionFromLine(2) + 2);
+    ed.Call(SCI_SETRECTANGULARSELECTIONCARET, (uptr_t)ed.PositionFromLine(0) + 1);
+    ASSERT_TRUE(ed.Call(SCI_SELECTIONISRECTANGLE));
+    Command(ID_EDIT_DELETE_LINE);
+    EXPECT_EQ(Show(ed), "|last");
+    Command(ID_EDIT_UNDO);
+    EXPECT_EQ(EditorText(ed), "abc\r\n  def\r\nghi\r\nlast");
+    CloseDiscarding(pView);
+}
+
+// Comment and UnComment on a block (Block Select Mode, or Alt and the
+// mouse) take every line the block spans, also with a block of no width at
+// the line starts (made to type on several lines at once), and the block
+// stays a block over the same text; one Undo takes the change back.
+TEST_F(TextCommandsTest, CommentOfABlockTakesEveryLineItSpans)
+{
+    struct BlockCase {
+        const char* name;
+        UINT id;
+        const char* before;
+        int column;       // of both corners
+        int width;        // of the block
+        const char* after;
+        int columnAfter;  // of the block's left side
+    };
+    const BlockCase cases[] = {
+        {"CommentAtTheLineStarts", ID_EDIT_COMMENT, "one\r\ntwo\r\nthree\r\nfour", 0, 0,
+         "// one\r\n// two\r\n// three\r\nfour", 0},
+        {"UncommentAtTheLineStarts", ID_EDIT_UNCOMMENT, "// one\r\n// two\r\n// three\r\n// four", 0, 0,
+         "one\r\ntwo\r\nthree\r\n// four", 0},
+        {"CommentInsideTheLines", ID_EDIT_COMMENT, "one\r\ntwo\r\nthree\r\nfour", 1, 2,
+         "// one\r\n// two\r\n// three\r\nfour", 4},
+    };
+    for (const BlockCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDoodleView* pView = NewView(c.before);
+        ASSERT_NE(pView, nullptr);
+        CMFCScintilla& ed = pView->GetEditor();
+        // From the first line down to the third, made from the bottom up.
+        ed.Call(SCI_SETRECTANGULARSELECTIONANCHOR, (uptr_t)ed.PositionFromLine(2) + c.column + c.width);
+        ed.Call(SCI_SETRECTANGULARSELECTIONCARET, (uptr_t)ed.PositionFromLine(0) + c.column);
+        ASSERT_TRUE(ed.Call(SCI_SELECTIONISRECTANGLE));
+        Command(c.id);
+        EXPECT_EQ(EditorText(ed), c.after);
+        ASSERT_TRUE(ed.Call(SCI_SELECTIONISRECTANGLE));
+        EXPECT_EQ(ed.Call(SCI_GETRECTANGULARSELECTIONANCHOR), ed.PositionFromLine(2) + c.columnAfter + c.width);
+        EXPECT_EQ(ed.Call(SCI_GETRECTANGULARSELECTIONCARET), ed.PositionFromLine(0) + c.columnAfter);
+        EXPECT_EQ(ed.Call(SCI_GETSELECTIONS), 3);
+        Command(ID_EDIT_UNDO);
+        EXPECT_EQ(EditorText(ed), c.before);
+        EXPECT_FALSE(ed.CanUndo()) << "one step";
+        CloseDiscarding(pView);
+    }
 }
 
 // Upper Case and Lower Case over several lines keep the bookmarks of the
