@@ -80,5 +80,8 @@ protected:
     DECLARE_MESSAGE_MAP()
 
     CSplitterWnd m_wndSplitter;
-    CFrameWnd* m_pPreviewFrame;
+    // The window of the preview frame this frame opened last, NULL when
+    // none: the window, not the object, since a new frame's object may take
+    // the place of a closed one in memory.
+    HWND m_hPreviewFrame;
 };
