@@ -63,10 +63,11 @@ public:
     // The text frame that had the focus last (NULL when none or it closed).
     static CDoodleFrame* GetLastFocused();
 
-    // "Preview in Browser" hands the view's text to a preview frame; the
-    // main frame registers the function that opens one (NULL: the command
-    // is disabled).
-    typedef CFrameWnd* (*BrowserPreviewFn)(CDoodleFrame* pFrame, CFrameWnd* pPrevious, LPCSTR lpszText);
+    // "Preview in Browser" hands the view's text, and the path of its file
+    // (empty when never saved), to a preview frame; the main frame registers
+    // the function that opens one (NULL: the command is disabled).
+    typedef CFrameWnd* (*BrowserPreviewFn)(CDoodleFrame* pFrame, CFrameWnd* pPrevious, LPCSTR lpszText,
+                                           LPCSTR lpszSourcePath);
     static void SetBrowserPreview(BrowserPreviewFn pfn);
 
 protected:

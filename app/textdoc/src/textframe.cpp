@@ -242,6 +242,8 @@ void CDoodleFrame::OnPreviewInBrowser()
         }
     }
     CString strText = pView->GetAllText();
-    CFrameWnd* pPreview = g_pfnBrowserPreview(this, pPrevious, strText);
+    CDocument* pDoc = pView->GetDocument();
+    CString strPath = pDoc != NULL ? pDoc->GetPathName() : CString();
+    CFrameWnd* pPreview = g_pfnBrowserPreview(this, pPrevious, strText, strPath);
     m_hPreviewFrame = pPreview != NULL ? pPreview->GetSafeHwnd() : NULL;
 }
