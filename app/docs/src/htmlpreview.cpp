@@ -165,7 +165,12 @@ CHTMLPreviewFrame* CHTMLPreviewFrame::PreviewText(CDocTemplate* pTemplate, HWND&
     if (rhRemembered != NULL && ::IsWindow(rhRemembered))
         pFrame = DYNAMIC_DOWNCAST(CHTMLPreviewFrame, CWnd::FromHandlePermanent(rhRemembered));
     if (pFrame != NULL) {
-        ::SendMessageA(::GetParent(pFrame->m_hWnd), WM_MDIACTIVATE, (WPARAM)pFrame->m_hWnd, 0);
+        const HWND hClient = ::GetParent(pFrame->m_hWnd);
+        ::SendMessageA(hClient, WM_MDIACTIVATE, (WPARAM)pFrame->m_hWnd, 0);
+        // Activated, a minimized frame stays an icon: the page would change
+        // out of sight.
+        if (pFrame->IsIconic())
+            ::SendMessageA(hClient, WM_MDIRESTORE, (WPARAM)pFrame->m_hWnd, 0);
     } else {
         rhRemembered = NULL;
         if (pTemplate == NULL)

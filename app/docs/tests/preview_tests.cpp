@@ -178,3 +178,36 @@ TEST_F(PreviewTest, AForgottenOrForeignWindowIsNotReused)
     EXPECT_TRUE(::IsWindow(hGone));
     EXPECT_EQ(1, CountDocs(m_pPreviewTemplate));
 }
+
+// Previewing again brings the page's own preview into sight: one the user
+// minimized is restored (it was made the active child and stayed an icon,
+// so the command seemed to do nothing), one behind another document comes
+// to the front.
+TEST_F(PreviewTest, ThePreviewShowsAgainWhenItWasMinimizedOrBehind)
+{
+    HWND hRemembered = NULL;
+    CHTMLPreviewFrame* pFrame = CHTMLPreviewFrame::PreviewText(m_pPreviewTemplate, hRemembered, "<p>one</p>");
+    ASSERT_TRUE(pFrame != NULL);
+    HWND hClient = ::GetParent(pFrame->m_hWnd);
+    pFrame->ShowWindow(SW_SHOWNORMAL);
+    Pump();
+
+    pFrame->SendMessage(WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    Pump();
+    ASSERT_TRUE(pFrame->IsIconic());
+    EXPECT_EQ(CHTMLPreviewFrame::PreviewText(m_pPreviewTemplate, hRemembered, "<p>two</p>"), pFrame);
+    Pump();
+    EXPECT_FALSE(pFrame->IsIconic()) << "the minimized preview stayed an icon";
+    EXPECT_TRUE(pFrame->IsWindowVisible());
+    EXPECT_EQ((HWND)::SendMessageA(hClient, WM_MDIGETACTIVE, 0, 0), pFrame->m_hWnd);
+
+    // Behind another document's frame: brought to the front.
+    CDocument* pOther = m_pPreviewTemplate->OpenDocumentFile(NULL);
+    ASSERT_TRUE(pOther != NULL);
+    Pump();
+    ASSERT_NE((HWND)::SendMessageA(hClient, WM_MDIGETACTIVE, 0, 0), pFrame->m_hWnd);
+    EXPECT_EQ(CHTMLPreviewFrame::PreviewText(m_pPreviewTemplate, hRemembered, "<p>three</p>"), pFrame);
+    Pump();
+    EXPECT_EQ((HWND)::SendMessageA(hClient, WM_MDIGETACTIVE, 0, 0), pFrame->m_hWnd);
+    EXPECT_FALSE(pFrame->IsIconic());
+}
