@@ -763,4 +763,73 @@ TEST_F(DocsTest, PreviewTwiceKeepsOnePreviewFrame)
     ASSERT_TRUE(Close());
 }
 
+// Each page keeps a preview of its own: after the first page's preview was
+// closed and the second page opened one, previewing the first page again
+// opens a new preview. The new one took the closed frame's place in memory,
+// and the first page took it for the preview it remembered and showed its
+// text there, in place of the second page's.
+TEST_F(DocsTest, APreviewClosedAndAnotherOpenedLeavesEachPageItsOwn)
+{
+    const std::string first = "<html><body><p>First</p></body></html>\r\n";
+    const std::string second = "<html><body><p>Second</p></body></html>\r\n";
+    std::string firstPath = WriteFile("first.html", first);
+    std::string secondPath = WriteFile("second.html", second);
+    ASSERT_TRUE(Start("\"" + firstPath + "\" \"" + secondPath + "\""));
+    qmtest::RemoteScintilla firstEd = EditorHolding(first);
+    E2E_REQUIRE_EDITOR(firstEd);
+    qmtest::RemoteScintilla secondEd = EditorHolding(second);
+    E2E_REQUIRE_EDITOR(secondEd);
+    HWND firstFrame = ChildFrameOf(firstEd.Handle());
+    HWND secondFrame = ChildFrameOf(secondEd.Handle());
+    ASSERT_TRUE(firstFrame && secondFrame);
+    HWND client = GetParent(firstFrame);
+
+    auto previews = [&] {
+        std::vector<HWND> out;
+        for (HWND f : MdiChildren(Main()))
+            if (!qmtest::FirstDescendantOfClass(f, "Scintilla"))
+                out.push_back(f);
+        return out;
+    };
+    auto activate = [&](HWND frame) {
+        SendMessageA(client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(frame), 0);
+        return qmtest::WaitUntil(
+            [&] { return reinterpret_cast<HWND>(SendMessageA(client, WM_MDIGETACTIVE, 0, 0)) == frame; }, 5000);
+    };
+    // Previews the page of frame and returns the preview then in front.
+    auto preview = [&](HWND frame, size_t expectedCount) -> HWND {
+        if (!activate(frame))
+            return nullptr;
+        PostCommand(kCmdPreviewInBrowser);
+        qmtest::WaitUntil([&] { return previews().size() >= expectedCount; }, 8000);
+        HWND active = nullptr;
+        qmtest::WaitUntil(
+            [&] {
+                active = reinterpret_cast<HWND>(SendMessageA(client, WM_MDIGETACTIVE, 0, 0));
+                return active != frame;
+            },
+            5000);
+        return active;
+    };
+
+    HWND firstPreview = preview(firstFrame, 1);
+    ASSERT_TRUE(firstPreview) << CaptionList();
+    ASSERT_EQ(previews().size(), 1u) << CaptionList();
+    SendMessageA(firstPreview, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(qmtest::WaitUntil([&] { return previews().empty(); }, 5000)) << CaptionList();
+
+    HWND secondPreview = preview(secondFrame, 1);
+    ASSERT_TRUE(secondPreview) << CaptionList();
+    ASSERT_EQ(previews().size(), 1u) << CaptionList();
+
+    HWND again = preview(firstFrame, 2);
+    EXPECT_EQ(previews().size(), 2u) << "the first page took over the second page's preview; " << CaptionList();
+    EXPECT_NE(again, secondPreview);
+
+    // Each page goes on with its own: the second page's preview is reused.
+    EXPECT_EQ(preview(secondFrame, 2), secondPreview);
+    EXPECT_EQ(previews().size(), 2u) << CaptionList();
+    ASSERT_TRUE(Close());
+}
+
 } // namespace

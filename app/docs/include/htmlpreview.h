@@ -32,19 +32,30 @@ class CHTMLPreviewFrame : public CExtraDocFrame {
 public:
     // Replaces the page of the active view with the text (HTML); fails
     // quietly, keeping the previous page. TRUE when the text was loaded.
-    BOOL SetHtmlText(LPCSTR lpszText);
+    // lpszSourcePath is the file the text belongs to (NULL or empty for a
+    // document never saved): the page's relative links, images and style
+    // sheets are found beside it.
+    BOOL SetHtmlText(LPCSTR lpszText, LPCSTR lpszSourcePath = NULL);
     // The bytes SetHtmlText loads into the page: a UTF-8 byte-order mark,
     // then the text with its terminating zero. A source view's text is
     // UTF-8, and an HTML engine reads a page without a mark in the system's
-    // legacy code page.
-    static std::string PageBytes(LPCSTR lpszText);
+    // legacy code page. A page loaded from memory has no address of its
+    // own, so with a source path and no <base> element of the page's own, a
+    // <base href> naming the source's folder goes at the head of the page
+    // (after its doctype, <html> and <head> tags, which keep their mode).
+    static std::string PageBytes(LPCSTR lpszText, LPCSTR lpszSourcePath = NULL);
+    // The file: address of the folder that holds a file ("C:\a b\x.html":
+    // "file:///C:/a%20b/"), written to stand in a quoted HTML attribute;
+    // empty for an empty path or one without a folder.
+    static std::string FolderUrl(LPCSTR lpszPath);
 
     // The preview command of a text frame: activates the frame hRemembered
     // names when it is still an open preview frame, else opens a new preview
     // document through pTemplate and remembers its frame in rhRemembered;
-    // then shows the text there. Returns the preview frame (NULL when none
-    // could be opened).
-    static CHTMLPreviewFrame* PreviewText(CDocTemplate* pTemplate, HWND& rhRemembered, LPCSTR lpszText);
+    // then shows the text there (see SetHtmlText for the source path).
+    // Returns the preview frame (NULL when none could be opened).
+    static CHTMLPreviewFrame* PreviewText(CDocTemplate* pTemplate, HWND& rhRemembered, LPCSTR lpszText,
+                                          LPCSTR lpszSourcePath = NULL);
 };
 
 class CHTMLPreviewView : public CHtmlView {

@@ -4,6 +4,9 @@
 #include <ocidl.h>
 #include <objidl.h>
 
+#include <algorithm>
+#include <cctype>
+
 IMPLEMENT_DYNCREATE(CHTMLPreviewDoc, CDocument)
 IMPLEMENT_DYNCREATE(CHTMLPreviewFrame, CExtraDocFrame)
 IMPLEMENT_DYNCREATE(CHTMLPreviewView, CHtmlView)
@@ -26,15 +29,103 @@ void CHTMLPreviewView::OnInitialUpdate()
     Navigate2("about:blank", 0, NULL, NULL, NULL, 0);
 }
 
-std::string CHTMLPreviewFrame::PageBytes(LPCSTR lpszText)
+namespace {
+
+// The name of the tag that opens at text[pos] ('<'), in lower case, with a
+// leading '!' or '?' kept ("!doctype", "?xml", "html").
+std::string TagName(const std::string& text, size_t pos)
 {
+    std::string name;
+    size_t i = pos + 1;
+    if (i < text.size() && (text[i] == '!' || text[i] == '?'))
+        name += text[i++];
+    for (; i < text.size() && ::isalnum((unsigned char)text[i]); i++)
+        name += (char)::tolower((unsigned char)text[i]);
+    return name;
+}
+
+// TRUE when the page has a <base> element of its own (in any case).
+bool HasBaseElement(const std::string& text)
+{
+    for (size_t pos = text.find('<'); pos != std::string::npos; pos = text.find('<', pos + 1))
+        if (TagName(text, pos) == "base")
+            return true;
+    return false;
+}
+
+// Where an element of the page's head can go first: inside <head> when the
+// page opens with one, else before the first thing that is not a comment, a
+// doctype, an XML declaration or <html> (a doctype must stay first, or the
+// page is drawn in the engine's old mode).
+size_t HeadInsertPoint(const std::string& text)
+{
+    size_t pos = 0;
+    for (;;) {
+        while (pos < text.size() && ::isspace((unsigned char)text[pos]))
+            pos++;
+        if (pos >= text.size() || text[pos] != '<')
+            return pos;
+        if (text.compare(pos, 4, "<!--") == 0) {
+            const size_t end = text.find("-->", pos + 4);
+            if (end == std::string::npos)
+                return pos;
+            pos = end + 3;
+            continue;
+        }
+        const std::string name = TagName(text, pos);
+        const size_t close = text.find('>', pos);
+        if (close == std::string::npos)
+            return pos;
+        if (name == "head")
+            return close + 1;
+        if (name != "!doctype" && name != "?xml" && name != "html")
+            return pos;
+        pos = close + 1;
+    }
+}
+
+} // namespace
+
+std::string CHTMLPreviewFrame::FolderUrl(LPCSTR lpszPath)
+{
+    std::string path = lpszPath != NULL ? lpszPath : "";
+    const size_t slash = path.find_last_of("\\/");
+    if (slash == std::string::npos)
+        return std::string();
+    path.resize(slash + 1);
+    std::replace(path.begin(), path.end(), '\\', '/');
+    // A share (\\server\share\) keeps its host; a drive follows three slashes.
+    std::string url = path.compare(0, 2, "//") == 0 ? "file:" : "file:///";
+    for (char ch : path) {
+        switch (ch) {
+        case '%': url += "%25"; break;
+        case ' ': url += "%20"; break;
+        case '#': url += "%23"; break;
+        case '?': url += "%3F"; break;
+        case '"': url += "%22"; break;
+        case '<': url += "%3C"; break;
+        case '>': url += "%3E"; break;
+        case '&': url += "&amp;"; break;
+        // Letters of any language stay as they are: the page is UTF-8.
+        default: url += ch; break;
+        }
+    }
+    return url;
+}
+
+std::string CHTMLPreviewFrame::PageBytes(LPCSTR lpszText, LPCSTR lpszSourcePath)
+{
+    std::string text = lpszText != NULL ? lpszText : "";
+    const std::string folder = FolderUrl(lpszSourcePath);
+    if (!folder.empty() && !HasBaseElement(text))
+        text.insert(HeadInsertPoint(text), "<base href=\"" + folder + "\" />");
     std::string bytes = "\xEF\xBB\xBF";
-    bytes += lpszText != NULL ? lpszText : "";
+    bytes += text;
     bytes += '\0';
     return bytes;
 }
 
-BOOL CHTMLPreviewFrame::SetHtmlText(LPCSTR lpszText)
+BOOL CHTMLPreviewFrame::SetHtmlText(LPCSTR lpszText, LPCSTR lpszSourcePath)
 {
     CHtmlView* pView = DYNAMIC_DOWNCAST(CHtmlView, GetActiveView());
     if (pView == NULL)
@@ -51,7 +142,7 @@ BOOL CHTMLPreviewFrame::SetHtmlText(LPCSTR lpszText)
         if (SUCCEEDED(pPersist->InitNew())) {
             IStream* pStream = NULL;
             if (SUCCEEDED(::CreateStreamOnHGlobal(NULL, TRUE, &pStream)) && pStream != NULL) {
-                const std::string bytes = PageBytes(lpszText);
+                const std::string bytes = PageBytes(lpszText, lpszSourcePath);
                 const ULONG cb = (ULONG)bytes.size();
                 ULONG cbWritten = 0;
                 LARGE_INTEGER zero = {};
@@ -67,13 +158,19 @@ BOOL CHTMLPreviewFrame::SetHtmlText(LPCSTR lpszText)
     return bLoaded;
 }
 
-CHTMLPreviewFrame* CHTMLPreviewFrame::PreviewText(CDocTemplate* pTemplate, HWND& rhRemembered, LPCSTR lpszText)
+CHTMLPreviewFrame* CHTMLPreviewFrame::PreviewText(CDocTemplate* pTemplate, HWND& rhRemembered, LPCSTR lpszText,
+                                                  LPCSTR lpszSourcePath)
 {
     CHTMLPreviewFrame* pFrame = NULL;
     if (rhRemembered != NULL && ::IsWindow(rhRemembered))
         pFrame = DYNAMIC_DOWNCAST(CHTMLPreviewFrame, CWnd::FromHandlePermanent(rhRemembered));
     if (pFrame != NULL) {
-        ::SendMessageA(::GetParent(pFrame->m_hWnd), WM_MDIACTIVATE, (WPARAM)pFrame->m_hWnd, 0);
+        const HWND hClient = ::GetParent(pFrame->m_hWnd);
+        ::SendMessageA(hClient, WM_MDIACTIVATE, (WPARAM)pFrame->m_hWnd, 0);
+        // Activated, a minimized frame stays an icon: the page would change
+        // out of sight.
+        if (pFrame->IsIconic())
+            ::SendMessageA(hClient, WM_MDIRESTORE, (WPARAM)pFrame->m_hWnd, 0);
     } else {
         rhRemembered = NULL;
         if (pTemplate == NULL)
@@ -88,6 +185,6 @@ CHTMLPreviewFrame* CHTMLPreviewFrame::PreviewText(CDocTemplate* pTemplate, HWND&
             return NULL;
         rhRemembered = pFrame->m_hWnd;
     }
-    pFrame->SetHtmlText(lpszText);
+    pFrame->SetHtmlText(lpszText, lpszSourcePath);
     return pFrame;
 }

@@ -103,6 +103,66 @@ TEST(PreviewPage, TextGoesInAsUtf8WithItsMark)
         EXPECT_EQ(CHTMLPreviewFrame::PageBytes(c.text), c.bytes) << (c.text ? c.text : "(null)");
 }
 
+// A page loaded from memory has no address: relative links, images and
+// style sheets are found beside the source file through a <base> put at
+// the head of the page, after what must stay first. A page never saved, or
+// one with a <base> of its own, goes in as it is.
+TEST(PreviewPage, RelativeAddressesAreFoundBesideTheSourceFile)
+{
+    using namespace std::string_literals;
+    const char* const kPath = "C:\\site\\index.html";
+    const std::string kBase = "<base href=\"file:///C:/site/\" />";
+    const struct {
+        const char* text;
+        const char* path;
+        std::string page; // between the mark and the zero
+    } cases[] = {
+        {"<img src=\"logo.png\">", kPath, kBase + "<img src=\"logo.png\">"},
+        {"<html><head><link rel=\"stylesheet\" href=\"site.css\"></head><body></body></html>", kPath,
+         "<html><head>" + kBase + "<link rel=\"stylesheet\" href=\"site.css\"></head><body></body></html>"},
+        {"<!DOCTYPE html>\r\n<HTML lang=\"en\">\r\n<Head >\r\n<title>t</title>", kPath,
+         "<!DOCTYPE html>\r\n<HTML lang=\"en\">\r\n<Head >" + kBase + "\r\n<title>t</title>"},
+        {"<?xml version=\"1.0\"?>\n<!-- <head> -->\n<html>\n<body><a href=\"b.html\">b</a>", kPath,
+         "<?xml version=\"1.0\"?>\n<!-- <head> -->\n<html>\n" + kBase + "<body><a href=\"b.html\">b</a>"},
+        {"<!doctype html><header>h</header>", kPath, "<!doctype html>" + kBase + "<header>h</header>"},
+        {"", kPath, kBase},
+        {"text only", kPath, kBase + "text only"},
+        // Its own base wins; a page never saved has no folder.
+        {"<head><BASE href=\"http://example.invalid/\"></head>", kPath,
+         "<head><BASE href=\"http://example.invalid/\"></head>"},
+        {"<img src=\"logo.png\">", "", "<img src=\"logo.png\">"},
+        {"<img src=\"logo.png\">", nullptr, "<img src=\"logo.png\">"},
+        // A <basefont> is no base.
+        {"<basefont size=3>", kPath, kBase + "<basefont size=3>"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CHTMLPreviewFrame::PageBytes(c.text, c.path), "\xEF\xBB\xBF" + c.page + "\0"s) << c.text;
+}
+
+// The folder's address: spaces, '#', '%' and '&' escaped for the address
+// and the attribute, letters of any language kept, shares by host.
+TEST(PreviewPage, FolderAddresses)
+{
+    const struct {
+        const char* path;
+        const char* url;
+    } cases[] = {
+        {"C:\\site\\index.html", "file:///C:/site/"},
+        {"C:\\index.html", "file:///C:/"},
+        {"Z:\\tmp\\my pages\\a b.html", "file:///Z:/tmp/my%20pages/"},
+        {"Z:\\\xE6\x97\xA5\xE6\x9C\xAC\\\xE3\x83\x9A\xE3\x83\xBC\xE3\x82\xB8\\p.html",
+         "file:///Z:/\xE6\x97\xA5\xE6\x9C\xAC/\xE3\x83\x9A\xE3\x83\xBC\xE3\x82\xB8/"},
+        {"C:\\c#\\100%\\R&D\\x.html", "file:///C:/c%23/100%25/R&amp;D/"},
+        {"\\\\server\\share\\web\\x.html", "file://server/share/web/"},
+        {"C:/site/index.html", "file:///C:/site/"},
+        {"index.html", ""},
+        {"", ""},
+        {nullptr, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CHTMLPreviewFrame::FolderUrl(c.path), c.url) << (c.path ? c.path : "(null)");
+}
+
 TEST_F(PreviewTest, AForgottenOrForeignWindowIsNotReused)
 {
     // A remembered handle of a window that is gone, or of a window that is
@@ -117,4 +177,37 @@ TEST_F(PreviewTest, AForgottenOrForeignWindowIsNotReused)
     ASSERT_TRUE(pNew != NULL);
     EXPECT_TRUE(::IsWindow(hGone));
     EXPECT_EQ(1, CountDocs(m_pPreviewTemplate));
+}
+
+// Previewing again brings the page's own preview into sight: one the user
+// minimized is restored (it was made the active child and stayed an icon,
+// so the command seemed to do nothing), one behind another document comes
+// to the front.
+TEST_F(PreviewTest, ThePreviewShowsAgainWhenItWasMinimizedOrBehind)
+{
+    HWND hRemembered = NULL;
+    CHTMLPreviewFrame* pFrame = CHTMLPreviewFrame::PreviewText(m_pPreviewTemplate, hRemembered, "<p>one</p>");
+    ASSERT_TRUE(pFrame != NULL);
+    HWND hClient = ::GetParent(pFrame->m_hWnd);
+    pFrame->ShowWindow(SW_SHOWNORMAL);
+    Pump();
+
+    pFrame->SendMessage(WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    Pump();
+    ASSERT_TRUE(pFrame->IsIconic());
+    EXPECT_EQ(CHTMLPreviewFrame::PreviewText(m_pPreviewTemplate, hRemembered, "<p>two</p>"), pFrame);
+    Pump();
+    EXPECT_FALSE(pFrame->IsIconic()) << "the minimized preview stayed an icon";
+    EXPECT_TRUE(pFrame->IsWindowVisible());
+    EXPECT_EQ((HWND)::SendMessageA(hClient, WM_MDIGETACTIVE, 0, 0), pFrame->m_hWnd);
+
+    // Behind another document's frame: brought to the front.
+    CDocument* pOther = m_pPreviewTemplate->OpenDocumentFile(NULL);
+    ASSERT_TRUE(pOther != NULL);
+    Pump();
+    ASSERT_NE((HWND)::SendMessageA(hClient, WM_MDIGETACTIVE, 0, 0), pFrame->m_hWnd);
+    EXPECT_EQ(CHTMLPreviewFrame::PreviewText(m_pPreviewTemplate, hRemembered, "<p>three</p>"), pFrame);
+    Pump();
+    EXPECT_EQ((HWND)::SendMessageA(hClient, WM_MDIGETACTIVE, 0, 0), pFrame->m_hWnd);
+    EXPECT_FALSE(pFrame->IsIconic());
 }

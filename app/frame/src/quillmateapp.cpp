@@ -151,13 +151,13 @@ BOOL CQuillmateApp::LoadRuntimeLibraries()
 namespace {
 // "Preview in Browser" of a text frame: its text in the frame's own preview
 // frame, opened from the preview template or reused when it still exists.
-CFrameWnd* PreviewInBrowser(CDoodleFrame*, CFrameWnd* pPrevious, LPCSTR lpszText)
+CFrameWnd* PreviewInBrowser(CDoodleFrame*, CFrameWnd* pPrevious, LPCSTR lpszText, LPCSTR lpszSourcePath)
 {
     CQuillmateApp* pApp = static_cast<CQuillmateApp*>(AfxGetApp());
     if (pApp == NULL || pApp->GetPreviewTemplate() == NULL)
         return NULL;
     HWND hRemembered = pPrevious != NULL ? pPrevious->GetSafeHwnd() : NULL;
-    return CHTMLPreviewFrame::PreviewText(pApp->GetPreviewTemplate(), hRemembered, lpszText);
+    return CHTMLPreviewFrame::PreviewText(pApp->GetPreviewTemplate(), hRemembered, lpszText, lpszSourcePath);
 }
 } // namespace
 

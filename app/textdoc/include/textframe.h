@@ -63,10 +63,11 @@ public:
     // The text frame that had the focus last (NULL when none or it closed).
     static CDoodleFrame* GetLastFocused();
 
-    // "Preview in Browser" hands the view's text to a preview frame; the
-    // main frame registers the function that opens one (NULL: the command
-    // is disabled).
-    typedef CFrameWnd* (*BrowserPreviewFn)(CDoodleFrame* pFrame, CFrameWnd* pPrevious, LPCSTR lpszText);
+    // "Preview in Browser" hands the view's text, and the path of its file
+    // (empty when never saved), to a preview frame; the main frame registers
+    // the function that opens one (NULL: the command is disabled).
+    typedef CFrameWnd* (*BrowserPreviewFn)(CDoodleFrame* pFrame, CFrameWnd* pPrevious, LPCSTR lpszText,
+                                           LPCSTR lpszSourcePath);
     static void SetBrowserPreview(BrowserPreviewFn pfn);
 
 protected:
@@ -80,5 +81,8 @@ protected:
     DECLARE_MESSAGE_MAP()
 
     CSplitterWnd m_wndSplitter;
-    CFrameWnd* m_pPreviewFrame;
+    // The window of the preview frame this frame opened last, NULL when
+    // none: the window, not the object, since a new frame's object may take
+    // the place of a closed one in memory.
+    HWND m_hPreviewFrame;
 };

@@ -152,7 +152,7 @@ BEGIN_MESSAGE_MAP(CDoodleFrame, CScintillaFrame)
     ON_UPDATE_COMMAND_UI(ID_FILE_PREVIEW_BROWSER, OnUpdatePreviewInBrowser)
 END_MESSAGE_MAP()
 
-CDoodleFrame::CDoodleFrame() : m_pPreviewFrame(NULL)
+CDoodleFrame::CDoodleFrame() : m_hPreviewFrame(NULL)
 {
     m_nViewAsIndex = 0;
 }
@@ -232,14 +232,18 @@ void CDoodleFrame::OnPreviewInBrowser()
         return;
     // A preview frame of this frame that still exists is reused.
     CFrameWnd* pPrevious = NULL;
-    if (m_pPreviewFrame != NULL) {
+    if (m_hPreviewFrame != NULL && ::IsWindow(m_hPreviewFrame)) {
         CPtrArray frames;
         fx::GetFrameList(frames);
         for (INT_PTR i = 0; i < frames.GetSize(); i++) {
-            if (frames[i] == m_pPreviewFrame && ::IsWindow(m_pPreviewFrame->GetSafeHwnd()))
-                pPrevious = m_pPreviewFrame;
+            CFrameWnd* pOpen = static_cast<CFrameWnd*>(frames[i]);
+            if (pOpen != NULL && pOpen->GetSafeHwnd() == m_hPreviewFrame)
+                pPrevious = pOpen;
         }
     }
     CString strText = pView->GetAllText();
-    m_pPreviewFrame = g_pfnBrowserPreview(this, pPrevious, strText);
+    CDocument* pDoc = pView->GetDocument();
+    CString strPath = pDoc != NULL ? pDoc->GetPathName() : CString();
+    CFrameWnd* pPreview = g_pfnBrowserPreview(this, pPrevious, strText, strPath);
+    m_hPreviewFrame = pPreview != NULL ? pPreview->GetSafeHwnd() : NULL;
 }

@@ -2126,3 +2126,45 @@ TEST_F(TextDocTest, CopyFilepathAndOpenInExplorerNeedAPath)
     if (hExplorer != NULL)
         PostMessageA(hExplorer, WM_CLOSE, 0, 0);
 }
+
+// Preview in Browser hands the page's text and the path of its file to the
+// preview, which finds the page's relative links, images and style sheets
+// beside it; a document never saved has no path. The same frame's preview
+// is asked for again.
+TEST_F(TextDocTest, PreviewInBrowserHandsOverTheTextAndItsFile)
+{
+    struct Call {
+        std::string text, path;
+        CFrameWnd* pPrevious;
+    };
+    static std::vector<Call> calls;
+    static CFrameWnd* pShown = NULL;
+    calls.clear();
+    CDoodleFrame::SetBrowserPreview([](CDoodleFrame*, CFrameWnd* pPrevious, LPCSTR lpszText, LPCSTR lpszSourcePath) {
+        calls.push_back({lpszText, lpszSourcePath != NULL ? lpszSourcePath : "(null)", pPrevious});
+        return pShown;
+    });
+    pShown = m_pFrame; // stands in for an open preview frame
+
+    CreateDirectoryA((m_temp.Path("my pages")).c_str(), NULL);
+    const std::string path = m_temp.Path("my pages\\\xE3\x83\x9A\xE3\x83\xBC\xE3\x82\xB8.html");
+    WriteBytes(path, "<img src=\"logo.png\">\r\n");
+    CDoodleDoc* pDoc = Open(path);
+    ASSERT_NE(pDoc, nullptr);
+    FrameOf(pDoc)->SendMessage(WM_COMMAND, ID_FILE_PREVIEW_BROWSER, 0);
+    FrameOf(pDoc)->SendMessage(WM_COMMAND, ID_FILE_PREVIEW_BROWSER, 0);
+    CDoodleDoc* pUntitled = NewDocument();
+    ASSERT_NE(pUntitled, nullptr);
+    Editor(pUntitled).ReplaceAllText("<p>new</p>");
+    FrameOf(pUntitled)->SendMessage(WM_COMMAND, ID_FILE_PREVIEW_BROWSER, 0);
+    CDoodleFrame::SetBrowserPreview(NULL);
+
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[0].text, "<img src=\"logo.png\">\r\n");
+    EXPECT_EQ(calls[0].path, path);
+    EXPECT_EQ(calls[0].pPrevious, nullptr);
+    EXPECT_EQ(calls[1].pPrevious, m_pFrame) << "the frame's own preview is reused";
+    EXPECT_EQ(calls[2].text, "<p>new</p>");
+    EXPECT_EQ(calls[2].path, "");
+    EXPECT_EQ(calls[2].pPrevious, nullptr);
+}
