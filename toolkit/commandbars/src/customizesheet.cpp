@@ -488,7 +488,9 @@ CString AFXAPI CQXPNewToolbarDlg::DefaultName(const std::vector<BarInfo>& bars, 
 UINT AFXAPI CQXPNewToolbarDlg::CheckName(const CString& strName, const std::vector<BarInfo>& bars,
                                          const void* pRenamed, UINT* pnBarID)
 {
-    if (strName.IsEmpty())
+    // A name of nothing but spaces shows as an empty line in the list.
+    CString strVisible = strName;
+    if (strVisible.Trim().IsEmpty())
         return QX_IDS_TOOLBAR_NAME_BLANK;
     UINT nId = QXP_FIRST_CUSTOM_BAR_ID;
     if (pRenamed == NULL) {

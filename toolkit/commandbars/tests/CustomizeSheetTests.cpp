@@ -103,6 +103,9 @@ TEST(CustomizeNameCheck, NamesAndIdsOfNewAndRenamedBars)
         {"Standard", &program, 1, 0, 0},       // a bar keeps its own name
         {"Toolbar", &program, 1, QX_IDS_TOOLBAR_NAME_EXISTS, 0},
         {"", &program, 1, QX_IDS_TOOLBAR_NAME_BLANK, 0},
+        {"   ", &program, -1, QX_IDS_TOOLBAR_NAME_BLANK, 0}, // nothing to see is blank
+        {" \t ", &program, 1, QX_IDS_TOOLBAR_NAME_BLANK, 0},
+        {" My bar ", &program, -1, 0, 0xE801}, // spaces around a name are the user's
         {"Mine", &full, -1, QX_IDS_TOOLBAR_LIMIT, 0},
         {"Mine", &allButLast, -1, 0, 0xE8FE},
         {"Mine", &full, 3, 0, 0}, // renaming needs no id
