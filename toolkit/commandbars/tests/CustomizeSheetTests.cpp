@@ -649,6 +649,44 @@ TEST_F(CustomizeSheetTest, ACommandDraggedFromTheCommandsListLandsOnABar)
     EXPECT_NE(pFile->FindControl(ID_TEST_OPEN), frame.m_pFormat->GetControls()->FindControl(ID_TEST_OPEN));
 }
 
+TEST_F(CustomizeSheetTest, AToolbarDraggedByItsGripperFloatsWhileTheSheetRuns)
+{
+    CQXPCustomizeSheet sheet(pBars, 0);
+    CQXPToolBar* pBar = frame.m_pFormat;
+    ASSERT_FALSE(pBar->IsFloating());
+    std::thread mouse;
+    POINT ptTo = {};
+    qmtest::Script script;
+    script.Add([] { return SheetWindow() != NULL; });
+    script.Then([&] {
+        MoveSheetOffTheBars();
+        // The gripper: the first point of the bar that is on no button.
+        CRect rc;
+        pBar->GetClientRect(&rc);
+        POINT ptFrom = {-1, rc.CenterPoint().y};
+        for (int x = 0; x < rc.Width() && ptFrom.x < 0; x++)
+            if (!pBar->GetControls()->HitTest(CPoint(x, ptFrom.y)))
+                ptFrom.x = x;
+        pBar->ClientToScreen(&ptFrom);
+        // Below the bars, left of the sheet.
+        CRect rcFrame;
+        frame.GetWindowRect(&rcFrame);
+        ptTo = {rcFrame.left + 150, rcFrame.bottom - 120};
+        mouse = DragOnThread(frame.GetSafeHwnd(), ptFrom, ptTo);
+    });
+    script.Add([&] { return pBar->IsFloating() && ::GetCapture() == NULL; });
+    script.Then([&] { Press(SheetWindow(), IDCANCEL); });
+    bool bDone = RunSheet(script, sheet);
+    if (mouse.joinable())
+        mouse.join();
+    EXPECT_TRUE(bDone) << "the toolbar did not move off its dock";
+    EXPECT_TRUE(pBar->IsFloating());
+    CRect rcFloat;
+    pBar->GetWindowRect(&rcFloat);
+    EXPECT_TRUE(rcFloat.PtInRect(ptTo)) << "the floating bar stays under the pointer";
+    EXPECT_EQ(pBars->GetDragControl(), nullptr) << "a press on the gripper selects no button";
+}
+
 TEST_F(CustomizeSheetTest, TheMainWindowsBarsTakeClicksWhileTheSheetRuns)
 {
     // The frame as the application's main window, which the run's disabling
