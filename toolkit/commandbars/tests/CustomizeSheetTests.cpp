@@ -649,6 +649,31 @@ TEST_F(CustomizeSheetTest, ACommandDraggedFromTheCommandsListLandsOnABar)
     EXPECT_NE(pFile->FindControl(ID_TEST_OPEN), frame.m_pFormat->GetControls()->FindControl(ID_TEST_OPEN));
 }
 
+TEST_F(CustomizeSheetTest, FloatingToolbarsStayOnTheScreenWhileTheSheetRuns)
+{
+    CQXPToolBar* pBar = frame.m_pFormat;
+    ASSERT_TRUE(pBars->FloatCommandBar(pBar));
+    frame.RecalcLayout();
+    PumpMessages();
+    ASSERT_TRUE(pBar->IsFloating());
+    ASSERT_TRUE(::IsWindowVisible(pBar->GetSafeHwnd()));
+
+    CQXPCustomizeSheet sheet(pBars, 0);
+    BOOL bVisibleWithTheSheet = FALSE;
+    qmtest::Script script;
+    script.Add([] { return SheetWindow() != NULL && ::GetActiveWindow() == SheetWindow(); });
+    // A tick later (the steps' timer comes when no posted message waits)
+    // the activation has settled and the frame has told its floating
+    // windows.
+    script.Then([] {});
+    script.Then([&] { bVisibleWithTheSheet = ::IsWindowVisible(pBar->GetSafeHwnd()); });
+    script.Then([&] { Press(SheetWindow(), IDCANCEL); });
+    bool bDone = RunSheet(script, sheet);
+    ASSERT_TRUE(bDone);
+    EXPECT_TRUE(bVisibleWithTheSheet) << "the floating toolbar hid when the Customize sheet became active";
+    EXPECT_TRUE(::IsWindowVisible(pBar->GetSafeHwnd()));
+}
+
 TEST_F(CustomizeSheetTest, AToolbarDraggedByItsGripperFloatsWhileTheSheetRuns)
 {
     CQXPCustomizeSheet sheet(pBars, 0);
