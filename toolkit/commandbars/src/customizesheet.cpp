@@ -60,6 +60,7 @@ BOOL IsInside(HWND hWnd, HWND hContainer)
 
 BEGIN_MESSAGE_MAP(CQXPCustomizeSheet, CPropertySheet)
     ON_MESSAGE(WM_QXP_CUSTOMIZE_TAKEFOCUS, OnTakeFocus)
+    ON_MESSAGE(WM_FLOATSTATUS, OnFloatStatus)
     ON_MESSAGE(WM_QXP_INITCOMMANDSPOPUP, OnBarAnnounced)
     ON_MESSAGE(WM_COMMANDBARS_CONTROLNOTIFY, OnControlNotify)
 END_MESSAGE_MAP()
@@ -332,8 +333,21 @@ void CQXPCustomizeSheet::FilterCallWndProc(const CWPSTRUCT* pMsg)
 
 LRESULT CQXPCustomizeSheet::OnTakeFocus(WPARAM, LPARAM)
 {
+    // Only from the frame: the frame kept active (re-enabled after one of
+    // the sheet's questions) asks too, and the focus stays where it is.
+    HWND hFocus = ::GetFocus();
+    if (hFocus != NULL && (hFocus == m_hWnd || ::IsChild(m_hWnd, hFocus)))
+        return 0;
     SetFocus();
     return 0;
+}
+
+LRESULT CQXPCustomizeSheet::OnFloatStatus(WPARAM wParam, LPARAM)
+{
+    // Active, the sheet keeps its frame active as the frame's own floating
+    // windows do: the floating toolbars, which hide with an inactive frame,
+    // stay on the screen to be customized.
+    return (wParam & FS_SYNCACTIVE) ? 1 : 0;
 }
 
 // ---------------------------------------------------------------------------
@@ -488,7 +502,9 @@ CString AFXAPI CQXPNewToolbarDlg::DefaultName(const std::vector<BarInfo>& bars, 
 UINT AFXAPI CQXPNewToolbarDlg::CheckName(const CString& strName, const std::vector<BarInfo>& bars,
                                          const void* pRenamed, UINT* pnBarID)
 {
-    if (strName.IsEmpty())
+    // A name of nothing but spaces shows as an empty line in the list.
+    CString strVisible = strName;
+    if (strVisible.Trim().IsEmpty())
         return QX_IDS_TOOLBAR_NAME_BLANK;
     UINT nId = QXP_FIRST_CUSTOM_BAR_ID;
     if (pRenamed == NULL) {

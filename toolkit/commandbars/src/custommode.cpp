@@ -169,7 +169,9 @@ void CQXPCommandBar::OnCustomizeDrop(CQXPControl* pDragged, int& nEffect, CPoint
     if (nIndex >= m_pControls->GetCount())
         nIndex = -1;
     CQXPControl* pBefore = nIndex >= 0 ? m_pControls->GetAt(nIndex) : NULL;
-    CQXPControl* pCopy = m_pControls->AddCopy(pDragged, nIndex);
+    // A moved menu takes its items along (the original goes); a copied one
+    // gets items of its own, or a change to either menu would change both.
+    CQXPControl* pCopy = m_pControls->AddCopy(pDragged, nIndex, nEffect == qxpDropCopy);
     if (!pCopy) {
         nEffect = qxpDropCancel;
         return;

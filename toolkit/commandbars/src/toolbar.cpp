@@ -563,12 +563,13 @@ void CQXPToolBar::OnLButtonDown(UINT nFlags, CPoint point)
     if (IsFloating())
         ::SetWindowPos(m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
     CQXPControl* pControl = m_pControls->HitTest(point);
-    if (pControl || !m_pCommandBars || IsCustomizeMode()) {
+    if (pControl || !m_pCommandBars) {
         CQXPCommandBar::OnLButtonDown(nFlags, point);
         return;
     }
     // Between the buttons, on the gripper or the caption: the bar moves,
-    // when it may dock or float at all.
+    // when it may dock or float at all (while customizing too, so the bars
+    // can be arranged with the customize dialog open).
     m_pCommandBars->ClosePopups();
     if (HitTestFloatingEdge(point) || (m_dwFlags & kDockAndFloatFlags))
         TrackMove(point);

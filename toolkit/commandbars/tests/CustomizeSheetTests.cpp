@@ -103,6 +103,9 @@ TEST(CustomizeNameCheck, NamesAndIdsOfNewAndRenamedBars)
         {"Standard", &program, 1, 0, 0},       // a bar keeps its own name
         {"Toolbar", &program, 1, QX_IDS_TOOLBAR_NAME_EXISTS, 0},
         {"", &program, 1, QX_IDS_TOOLBAR_NAME_BLANK, 0},
+        {"   ", &program, -1, QX_IDS_TOOLBAR_NAME_BLANK, 0}, // nothing to see is blank
+        {" \t ", &program, 1, QX_IDS_TOOLBAR_NAME_BLANK, 0},
+        {" My bar ", &program, -1, 0, 0xE801}, // spaces around a name are the user's
         {"Mine", &full, -1, QX_IDS_TOOLBAR_LIMIT, 0},
         {"Mine", &allButLast, -1, 0, 0xE8FE},
         {"Mine", &full, 3, 0, 0}, // renaming needs no id
@@ -644,6 +647,69 @@ TEST_F(CustomizeSheetTest, ACommandDraggedFromTheCommandsListLandsOnABar)
     // A copy: the list keeps its own control.
     CQXPControls* pFile = sheet.GetCommandsPage()->GetCategories().GetAt(0).pControls;
     EXPECT_NE(pFile->FindControl(ID_TEST_OPEN), frame.m_pFormat->GetControls()->FindControl(ID_TEST_OPEN));
+}
+
+TEST_F(CustomizeSheetTest, FloatingToolbarsStayOnTheScreenWhileTheSheetRuns)
+{
+    CQXPToolBar* pBar = frame.m_pFormat;
+    ASSERT_TRUE(pBars->FloatCommandBar(pBar));
+    frame.RecalcLayout();
+    PumpMessages();
+    ASSERT_TRUE(pBar->IsFloating());
+    ASSERT_TRUE(::IsWindowVisible(pBar->GetSafeHwnd()));
+
+    CQXPCustomizeSheet sheet(pBars, 0);
+    BOOL bVisibleWithTheSheet = FALSE;
+    qmtest::Script script;
+    script.Add([] { return SheetWindow() != NULL && ::GetActiveWindow() == SheetWindow(); });
+    // A tick later (the steps' timer comes when no posted message waits)
+    // the activation has settled and the frame has told its floating
+    // windows.
+    script.Then([] {});
+    script.Then([&] { bVisibleWithTheSheet = ::IsWindowVisible(pBar->GetSafeHwnd()); });
+    script.Then([&] { Press(SheetWindow(), IDCANCEL); });
+    bool bDone = RunSheet(script, sheet);
+    ASSERT_TRUE(bDone);
+    EXPECT_TRUE(bVisibleWithTheSheet) << "the floating toolbar hid when the Customize sheet became active";
+    EXPECT_TRUE(::IsWindowVisible(pBar->GetSafeHwnd()));
+}
+
+TEST_F(CustomizeSheetTest, AToolbarDraggedByItsGripperFloatsWhileTheSheetRuns)
+{
+    CQXPCustomizeSheet sheet(pBars, 0);
+    CQXPToolBar* pBar = frame.m_pFormat;
+    ASSERT_FALSE(pBar->IsFloating());
+    std::thread mouse;
+    POINT ptTo = {};
+    qmtest::Script script;
+    script.Add([] { return SheetWindow() != NULL; });
+    script.Then([&] {
+        MoveSheetOffTheBars();
+        // The gripper: the first point of the bar that is on no button.
+        CRect rc;
+        pBar->GetClientRect(&rc);
+        POINT ptFrom = {-1, rc.CenterPoint().y};
+        for (int x = 0; x < rc.Width() && ptFrom.x < 0; x++)
+            if (!pBar->GetControls()->HitTest(CPoint(x, ptFrom.y)))
+                ptFrom.x = x;
+        pBar->ClientToScreen(&ptFrom);
+        // Below the bars, left of the sheet.
+        CRect rcFrame;
+        frame.GetWindowRect(&rcFrame);
+        ptTo = {rcFrame.left + 150, rcFrame.bottom - 120};
+        mouse = DragOnThread(frame.GetSafeHwnd(), ptFrom, ptTo);
+    });
+    script.Add([&] { return pBar->IsFloating() && ::GetCapture() == NULL; });
+    script.Then([&] { Press(SheetWindow(), IDCANCEL); });
+    bool bDone = RunSheet(script, sheet);
+    if (mouse.joinable())
+        mouse.join();
+    EXPECT_TRUE(bDone) << "the toolbar did not move off its dock";
+    EXPECT_TRUE(pBar->IsFloating());
+    CRect rcFloat;
+    pBar->GetWindowRect(&rcFloat);
+    EXPECT_TRUE(rcFloat.PtInRect(ptTo)) << "the floating bar stays under the pointer";
+    EXPECT_EQ(pBars->GetDragControl(), nullptr) << "a press on the gripper selects no button";
 }
 
 TEST_F(CustomizeSheetTest, TheMainWindowsBarsTakeClicksWhileTheSheetRuns)

@@ -700,6 +700,66 @@ TEST_F(CustomizeTest, ADragMovesAControlToAnotherBarAndCtrlCopiesIt)
     EXPECT_TRUE(frame.commands.empty());
 }
 
+// A menu copied to another bar with Ctrl is a menu of its own: items taken
+// out of the copy stay in the menu it was copied from. Moved, a menu keeps
+// its items.
+TEST_F(CustomizeTest, AMenuCopiedWithCtrlHasItemsOfItsOwn)
+{
+    const int kMenuId = 0;
+    CQXPControl* pMenu = frame.m_pFormat->GetControls()->Add(qxpControlPopup, kMenuId);
+    ASSERT_NE(nullptr, pMenu);
+    ASSERT_NE(nullptr, pMenu->GetCommandBar());
+    pMenu->SetCaption("&Mine");
+    pMenu->GetCommandBar()->GetControls()->Add(qxpControlButton, ID_TEST_OPEN);
+    pMenu->GetCommandBar()->GetControls()->Add(qxpControlButton, ID_TEST_SAVE);
+    pBars->RecalcFrameLayout(FALSE);
+    PumpMessages();
+    pBars->SetCustomizeMode(TRUE);
+
+    // Ctrl goes down after the last move (see the test above) and up after
+    // the release.
+    CPoint ptFrom = On(pMenu);
+    CPoint ptTo = On(Find(frame.m_pStandard, ID_TEST_SAVE), -8);
+    bool bCopyCursor = false;
+    InputThread input(::GetCurrentThreadId());
+    input.Run([&](InputThread& in) {
+        in.Mouse(ptFrom, MOUSEEVENTF_LEFTDOWN);
+        if (in.WaitForCapture())
+            in.MoveTo(ptFrom, ptTo);
+        in.Key(VK_CONTROL, false);
+        frame.bInspected = false;
+        ::PostMessageA(frame.GetSafeHwnd(), WM_TEST_INSPECT, inspectDragCursor, qxpDropCopy);
+        bCopyCursor = in.WaitFor([&] { return frame.bInspected.load(); });
+        in.Button(MOUSEEVENTF_LEFTUP);
+        in.WaitForNoCapture();
+        in.Key(VK_CONTROL, true);
+    });
+    ASSERT_TRUE(bCopyCursor) << "the drag copies";
+    EXPECT_EQ((std::vector<int>{ID_TEST_OPEN, kMenuId, ID_TEST_SAVE, ID_TEST_EXIT}), Ids(frame.m_pStandard));
+    EXPECT_EQ((std::vector<int>{ID_TEST_UNDO, ID_TEST_ANSI, ID_TEST_UTF8, kMenuId}), Ids(frame.m_pFormat));
+    CQXPControl* pCopy = frame.m_pStandard->GetControl(1);
+    ASSERT_EQ(qxpControlPopup, pCopy->GetType());
+    ASSERT_NE(nullptr, pCopy->GetCommandBar());
+    EXPECT_NE(pMenu->GetCommandBar(), pCopy->GetCommandBar());
+    EXPECT_EQ((std::vector<int>{ID_TEST_OPEN, ID_TEST_SAVE}), Ids(pCopy->GetCommandBar()));
+
+    // Open taken out of the copy stays in the first menu.
+    pCopy->GetCommandBar()->GetControls()->Remove(0);
+    EXPECT_EQ((std::vector<int>{ID_TEST_SAVE}), Ids(pCopy->GetCommandBar()));
+    EXPECT_EQ((std::vector<int>{ID_TEST_OPEN, ID_TEST_SAVE}), Ids(pMenu->GetCommandBar()));
+
+    // Moved back to the Format bar, the copy keeps its one item.
+    Drag(On(pCopy), On(Find(frame.m_pFormat, ID_TEST_UNDO), -8));
+    EXPECT_EQ((std::vector<int>{ID_TEST_OPEN, ID_TEST_SAVE, ID_TEST_EXIT}), Ids(frame.m_pStandard));
+    ASSERT_EQ((std::vector<int>{kMenuId, ID_TEST_UNDO, ID_TEST_ANSI, ID_TEST_UTF8, kMenuId}), Ids(frame.m_pFormat));
+    CQXPControl* pMoved = frame.m_pFormat->GetControl(0);
+    ASSERT_EQ(qxpControlPopup, pMoved->GetType());
+    ASSERT_NE(nullptr, pMoved->GetCommandBar());
+    EXPECT_EQ((std::vector<int>{ID_TEST_SAVE}), Ids(pMoved->GetCommandBar()));
+    EXPECT_EQ((std::vector<int>{ID_TEST_OPEN, ID_TEST_SAVE}), Ids(pMenu->GetCommandBar()));
+    EXPECT_TRUE(frame.commands.empty());
+}
+
 TEST_F(CustomizeTest, DroppedOffTheBarsAControlIsRemovedAndEscKeepsIt)
 {
     pBars->SetCustomizeMode(TRUE);

@@ -333,6 +333,7 @@ public:
 
 protected:
     afx_msg LRESULT OnTakeFocus(WPARAM, LPARAM);
+    afx_msg LRESULT OnFloatStatus(WPARAM wParam, LPARAM);
     afx_msg LRESULT OnBarAnnounced(WPARAM, LPARAM lParam);
     afx_msg LRESULT OnControlNotify(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
