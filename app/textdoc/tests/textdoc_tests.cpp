@@ -8,6 +8,8 @@
 #include "fx/codepage.h"
 #include "resource.h"
 
+#include <qmtest/mouse.h>
+
 #include <functional>
 #include <set>
 
@@ -565,6 +567,83 @@ TEST_F(TextDocTest, SplitterHorizontalBarScrollsAsTheEditorsOwn)
     EXPECT_EQ((int)ed.Call(SCI_GETXOFFSET), 0) << "the wrapped text stays in the pane";
     pFrame->SetWordWrap(FALSE);
     pFrame->SetLineNumbers(FALSE);
+}
+
+// The splitter's horizontal bar used with the mouse: its arrows and its
+// page area scroll both panes of a split window sideways, and the text stays
+// where a step or a drag of the thumb put it. The arrows and the page area
+// did nothing, and the end of a drag took both panes back to the left edge
+// (each step went to the editing window, whose own bar is hidden and has
+// nowhere to scroll). The rulers follow the text.
+TEST_F(TextDocTest, SplitterHorizontalBarScrollsBothPanesWithTheMouse)
+{
+    std::string text;
+    for (int i = 0; i < 30; ++i)
+        text += "line " + std::to_string(i) + " " + std::string(400, (char)('a' + i % 26)) + "\n";
+    std::string path = m_temp.Path("wide.txt");
+    WriteBytes(path, text);
+    CDoodleDoc* pDoc = Open(path);
+    ASSERT_NE(pDoc, nullptr);
+    CSplitterWnd* pSplit = SplitInTwo(pDoc);
+    ASSERT_NE(pSplit, nullptr);
+    CDoodleView* pTop = dynamic_cast<CDoodleView*>(pSplit->GetPane(0, 0));
+    CDoodleView* pBottom = dynamic_cast<CDoodleView*>(pSplit->GetPane(1, 0));
+    ASSERT_NE(pTop, nullptr);
+    ASSERT_NE(pBottom, nullptr);
+    FrameOf(pDoc)->SetWordWrap(FALSE);
+    FrameOf(pDoc)->SetRuler(TRUE);
+    CScrollBar* pBar = pTop->GetScrollBarCtrl(SB_HORZ);
+    ASSERT_NE(pBar, nullptr);
+    ASSERT_TRUE(qmtest::PumpUntilForeground(m_pFrame->m_hWnd));
+    PumpMessages();
+    ASSERT_TRUE(pBar->IsWindowEnabled()) << "the text is wider than the panes";
+
+    auto offsets = [&] {
+        return std::make_pair((int)pTop->GetEditor().Call(SCI_GETXOFFSET),
+                              (int)pBottom->GetEditor().Call(SCI_GETXOFFSET));
+    };
+    auto bar = [&] {
+        SCROLLBARINFO sbi = {};
+        sbi.cbSize = sizeof(sbi);
+        EXPECT_TRUE(::GetScrollBarInfo(pBar->m_hWnd, OBJID_CLIENT, &sbi));
+        return sbi;
+    };
+    auto click = [&](POINT pt) { EXPECT_TRUE(qmtest::InputFromAnotherThread([pt] { qmtest::ClickAt(pt); })); };
+    const RECT rcBar = bar().rcScrollBar;
+    const int cxArrow = ::GetSystemMetrics(SM_CXHSCROLL);
+    const int cyMiddle = (rcBar.top + rcBar.bottom) / 2;
+    const POINT ptRightArrow = {rcBar.right - cxArrow / 2, cyMiddle};
+    const POINT ptLeftArrow = {rcBar.left + cxArrow / 2, cyMiddle};
+
+    click(ptRightArrow);
+    EXPECT_EQ(offsets(), std::make_pair(20, 20)) << "one arrow step";
+    click(ptRightArrow);
+    EXPECT_EQ(offsets(), std::make_pair(40, 40)) << "two arrow steps";
+    click(ptLeftArrow);
+    EXPECT_EQ(offsets(), std::make_pair(20, 20)) << "back one step";
+
+    // The page area right of the thumb: two thirds of the text's width (the
+    // bar's page).
+    const int nPage = (int)ScrollBarInfo(pBar).nPage * 2 / 3;
+    const POINT ptPage = {rcBar.left + (bar().xyThumbBottom + (rcBar.right - rcBar.left) - cxArrow) / 2, cyMiddle};
+    click(ptPage);
+    EXPECT_EQ(offsets(), std::make_pair(20 + nPage, 20 + nPage)) << "a page step";
+
+    // The thumb dragged to the right and let go: the text stays there.
+    const SCROLLBARINFO sbiThumb = bar();
+    const POINT ptThumb = {sbiThumb.rcScrollBar.left + (sbiThumb.xyThumbTop + sbiThumb.xyThumbBottom) / 2, cyMiddle};
+    const POINT ptDropped = {ptThumb.x + 60, cyMiddle};
+    EXPECT_TRUE(qmtest::InputFromAnotherThread(
+        [&] { qmtest::DragFromTo(ptThumb, ptDropped, [](DWORD dwMs) { ::Sleep(dwMs); }); }));
+    const int nDragged = offsets().first;
+    EXPECT_GT(nDragged, 20 + nPage) << "the drag moved the text on";
+    EXPECT_EQ(offsets().second, nDragged) << "both panes";
+    EXPECT_EQ(ScrollBarInfo(pBar).nPos, nDragged) << "the thumb stays where it was let go";
+
+    // The rulers of both panes follow the text.
+    EXPECT_EQ(pTop->GetEditor().GetRuler().GetHorizontalBar().GetOffset(), nDragged);
+    EXPECT_EQ(pBottom->GetEditor().GetRuler().GetHorizontalBar().GetOffset(), nDragged);
+    qmtest::ParkPointer();
 }
 
 // A pane zoomed (Ctrl and the wheel) or given another font size keeps its

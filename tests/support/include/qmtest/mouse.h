@@ -12,7 +12,9 @@
 
 #include <qmtest/pump.h>
 
+#include <atomic>
 #include <functional>
+#include <thread>
 
 namespace qmtest {
 
@@ -89,6 +91,23 @@ inline void DragFromTo(POINT ptFrom, POINT ptTo, const std::function<void(DWORD)
     wait(100);
     MouseEventAt(ptTo, MOUSEEVENTF_LEFTUP);
     wait(100);
+}
+
+// Sends input (the events of the helpers above) from a second thread while
+// this one handles its messages: a drag, a scroll bar's arrow or a menu
+// runs a modal loop of its own on the thread that owns the window. False
+// when the input was not sent within dwTimeoutMs or what it posted was not
+// handled.
+inline bool InputFromAnotherThread(const std::function<void()>& input, DWORD dwTimeoutMs = 30000)
+{
+    std::atomic<bool> done(false);
+    std::thread sender([&] {
+        input();
+        done = true;
+    });
+    const bool bSent = PumpUntil([&] { return done.load(); }, dwTimeoutMs);
+    sender.join();
+    return PumpUntilInputHandled() && bSent;
 }
 
 // Moves the pointer to the screen's bottom-right corner, away from the
