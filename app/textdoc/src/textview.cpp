@@ -592,6 +592,9 @@ void CDoodleView::SetCodeFolding(BOOL bOn)
 void CDoodleView::SetRuler(BOOL bOn)
 {
     m_editor.ShowRuler(bOn);
+    // The ruler's strips take the text's room or give it back: a split
+    // window's bars take the new lines and width at once.
+    SyncSharedScrollBars();
 }
 
 void CDoodleView::SetBlockSelect(BOOL bOn)

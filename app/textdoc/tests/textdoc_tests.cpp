@@ -646,11 +646,14 @@ TEST_F(TextDocTest, SplitterHorizontalBarScrollsBothPanesWithTheMouse)
     qmtest::ParkPointer();
 }
 
-// A pane zoomed (Ctrl and the wheel) or given another font size keeps its
-// splitter bar's page at the lines it shows: the bar's page stayed at the
-// lines of the old size, so its thumb could not reach the last lines after
-// zooming in, or went past the end after zooming out.
-TEST_F(TextDocTest, SplitterBarsFollowTheZoomAndTheFont)
+// A pane zoomed (Ctrl and the wheel), given another font size or a ruler
+// keeps its splitter bars' pages at the lines and the width it shows: the
+// vertical bar's page stayed at the lines of the old size, so its thumb
+// could not reach the last lines after zooming in, or went past the end
+// after zooming out; with the ruler turned on or off both bars kept the
+// pages of the text area before the ruler's strips came or went, until the
+// pane next scrolled.
+TEST_F(TextDocTest, SplitterBarsFollowTheZoomTheFontAndTheRuler)
 {
     CDoodleDoc* pDoc = OpenNumberedLines(300);
     ASSERT_NE(pDoc, nullptr);
@@ -658,8 +661,22 @@ TEST_F(TextDocTest, SplitterBarsFollowTheZoomAndTheFont)
     ASSERT_NE(pTop, nullptr);
     CMFCScintilla& ed = pTop->GetEditor();
     CScrollBar* pBar = pTop->GetScrollBarCtrl(SB_VERT);
+    CScrollBar* pHorzBar = pTop->GetScrollBarCtrl(SB_HORZ);
     ASSERT_NE(pBar, nullptr);
+    ASSERT_NE(pHorzBar, nullptr);
     auto page = [&] { return (int)ScrollBarInfo(pBar).nPage; };
+    // The text's width beside the margins.
+    auto textWidth = [&] {
+        CRect rc;
+        ed.GetClientRect(&rc);
+        int nWidth = rc.Width() - (int)(ed.Call(SCI_GETMARGINLEFT) + ed.Call(SCI_GETMARGINRIGHT));
+        for (int i = 0; i < (int)ed.Call(SCI_GETMARGINS); ++i)
+            nWidth -= (int)ed.Call(SCI_GETMARGINWIDTHN, (uptr_t)i);
+        return nWidth;
+    };
+    FrameOf(pDoc)->SetWordWrap(FALSE);
+    FrameOf(pDoc)->SetRuler(FALSE);
+    PumpMessages();
     const int nPlain = (int)ed.Call(SCI_LINESONSCREEN);
     ASSERT_EQ(page(), nPlain);
     struct Step {
@@ -671,12 +688,15 @@ TEST_F(TextDocTest, SplitterBarsFollowTheZoomAndTheFont)
         {"zoomed back", [&] { ed.Call(SCI_SETZOOM, 0); }},
         {"larger font", [&] { FrameOf(pDoc)->SetViewFont("Courier New", 24, FALSE, FALSE); }},
         {"font back", [&] { FrameOf(pDoc)->SetViewFont("Courier New", 10, FALSE, FALSE); }},
+        {"ruler on", [&] { FrameOf(pDoc)->SetRuler(TRUE); }},
+        {"ruler off", [&] { FrameOf(pDoc)->SetRuler(FALSE); }},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
         step.act();
         PumpMessages();
         EXPECT_EQ(page(), (int)ed.Call(SCI_LINESONSCREEN));
+        EXPECT_EQ((int)ScrollBarInfo(pHorzBar).nPage, textWidth());
     }
     EXPECT_EQ(page(), nPlain);
 }
