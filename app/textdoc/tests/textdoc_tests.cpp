@@ -646,6 +646,52 @@ TEST_F(TextDocTest, SplitterHorizontalBarScrollsBothPanesWithTheMouse)
     qmtest::ParkPointer();
 }
 
+// Shift and the wheel over a pane of a split window scroll its text
+// sideways and back, as in a window of one pane, and the splitter's bar and
+// the pane's ruler follow; they took the text back to its left edge (the
+// editing window's own bar is hidden in a split window).
+TEST_F(TextDocTest, ShiftAndTheWheelScrollASplitPaneSideways)
+{
+    std::string text;
+    for (int i = 0; i < 30; ++i)
+        text += "line " + std::to_string(i) + " " + std::string(400, (char)('a' + i % 26)) + "\n";
+    std::string path = m_temp.Path("wide.txt");
+    WriteBytes(path, text);
+    CDoodleDoc* pDoc = Open(path);
+    ASSERT_NE(pDoc, nullptr);
+    CSplitterWnd* pSplit = SplitInTwo(pDoc);
+    ASSERT_NE(pSplit, nullptr);
+    CDoodleView* pBottom = dynamic_cast<CDoodleView*>(pSplit->GetPane(1, 0));
+    ASSERT_NE(pBottom, nullptr);
+    FrameOf(pDoc)->SetWordWrap(FALSE);
+    FrameOf(pDoc)->SetRuler(TRUE);
+    CMFCScintilla& ed = pBottom->GetEditor();
+    CScrollBar* pBar = pBottom->GetScrollBarCtrl(SB_HORZ);
+    ASSERT_NE(pBar, nullptr);
+    ASSERT_TRUE(qmtest::PumpUntilForeground(m_pFrame->m_hWnd));
+    CRect rc;
+    ed.GetWindowRect(&rc);
+    const POINT ptIn = {rc.left + rc.Width() / 2, rc.top + rc.Height() / 2};
+    // A click gives the pane the focus (the wheel goes to it).
+    ASSERT_TRUE(qmtest::InputFromAnotherThread([&] { qmtest::ClickAt(ptIn); }));
+    ASSERT_EQ(::GetFocus(), ed.m_hWnd);
+    ed.Call(SCI_SETXOFFSET, 200);
+    PumpMessages();
+    auto offset = [&] { return (int)ed.Call(SCI_GETXOFFSET); };
+    auto shiftWheel = [&](int nDelta) {
+        EXPECT_TRUE(qmtest::InputFromAnotherThread([&] { qmtest::WheelAtWith(VK_SHIFT, ptIn, nDelta); }));
+    };
+
+    shiftWheel(-WHEEL_DELTA);
+    const int nRight = offset();
+    EXPECT_GT(nRight, 200) << "a notch towards the user scrolls to the right";
+    EXPECT_EQ(ScrollBarInfo(pBar).nPos, nRight) << "the splitter's bar follows";
+    EXPECT_EQ(ed.GetRuler().GetHorizontalBar().GetOffset(), nRight) << "the ruler follows";
+    shiftWheel(WHEEL_DELTA);
+    EXPECT_EQ(offset(), 200) << "a notch back";
+    qmtest::ParkPointer();
+}
+
 // A pane zoomed (Ctrl and the wheel), given another font size or a ruler
 // keeps its splitter bars' pages at the lines and the width it shows: the
 // vertical bar's page stayed at the lines of the old size, so its thumb

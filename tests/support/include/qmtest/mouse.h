@@ -62,6 +62,19 @@ inline void WheelAt(POINT pt, int nDelta)
     ::SendInput(1, &in, sizeof(in));
 }
 
+// A turn of the wheel at a screen point while a key (VK_SHIFT, VK_CONTROL
+// ...) is held. Handles no messages.
+inline void WheelAtWith(WORD vkModifier, POINT pt, int nDelta)
+{
+    INPUT key = {};
+    key.type = INPUT_KEYBOARD;
+    key.ki.wVk = vkModifier;
+    ::SendInput(1, &key, sizeof(key));
+    WheelAt(pt, nDelta);
+    key.ki.dwFlags = KEYEVENTF_KEYUP;
+    ::SendInput(1, &key, sizeof(key));
+}
+
 // A click of the left button (bRight: the right one) at a screen point.
 inline void ClickAt(POINT ptScreen, bool bRight = false)
 {
