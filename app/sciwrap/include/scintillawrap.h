@@ -420,6 +420,9 @@ protected:
     // this thread had its turn at input and painting.
     afx_msg LRESULT OnToolOutputPiece(WPARAM wParam, LPARAM lParam);
     afx_msg void OnTimer(UINT_PTR nIDEvent);
+    // Shift and the wheel, and a tilt of the wheel: sideways.
+    afx_msg LRESULT OnMouseWheelMessage(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnMouseHWheelMessage(WPARAM wParam, LPARAM lParam);
     // A run that could not start, or whose reading failed, says so in the
     // text, after "\r\nError message: " as the Tool Window does.
     void OnError(LPCSTR lpszError) override;
@@ -436,6 +439,10 @@ private:
     void ChangeLineComments(LPCSTR lpszMarker, BOOL bComment);
     // Indent Right (SCI_TAB) or Left (SCI_BACKTAB) over the selected lines.
     void IndentLines(int nMessage);
+    // Scrolls the text sideways by the wheel's turn (wParam of a wheel
+    // message) when the window's own horizontal bar is hidden; FALSE when
+    // the component scrolls it itself.
+    BOOL ScrollSidewaysByWheel(WPARAM wParam);
     Sci_Position ReplaceTarget(LPCSTR lpszText, BOOL bRegex);
     // A command's search starts with neither "too complex" nor "invalid".
     void ResetSearchOutcome()
@@ -502,4 +509,5 @@ private:
     BOOL m_bSearchPatternInvalid; // the last SearchRangeBounded could not compile its pattern
     int64_t* m_pCommandBudget; // the budget of the command searching now; NULL: each search has its own
     Sci_Position m_nSearchAnchor; // where a played SCI_SEARCHNEXT / SCI_SEARCHPREV starts
+    int m_nSidewaysWheel;         // the part of a notch turned sideways and not yet scrolled
 };

@@ -22,6 +22,8 @@ BEGIN_MESSAGE_MAP(CMFCScintilla, CWnd)
     ON_WM_CREATE()
     ON_WM_RBUTTONDOWN()
     ON_WM_TIMER()
+    ON_MESSAGE(WM_MOUSEWHEEL, OnMouseWheelMessage)
+    ON_MESSAGE(WM_MOUSEHWHEEL, OnMouseHWheelMessage)
     ON_MESSAGE(CMFCScintilla::WM_QM_TOOLOUTPUT, OnToolOutputPiece)
 END_MESSAGE_MAP()
 
@@ -66,7 +68,8 @@ CMFCScintilla::CMFCScintilla()
       m_bSearchTooComplex(FALSE),
       m_bSearchPatternInvalid(FALSE),
       m_pCommandBudget(NULL),
-      m_nSearchAnchor(0)
+      m_nSearchAnchor(0),
+      m_nSidewaysWheel(0)
 {
 }
 
@@ -178,6 +181,55 @@ HWND CMFCScintilla::ContextMenuTarget() const
     }
     HWND hParent = ::GetParent(m_hWnd);
     return hParent != NULL ? hParent : hMain;
+}
+
+// The component keeps the text's sideways scrolling by the wheel within its
+// own horizontal bar's range; with that bar hidden (the panes of a split
+// window share the splitter's bar) the range is empty, and Shift and the
+// wheel, or a tilt of the wheel, took the text back to its left edge. Here
+// the wheel scrolls it as the component does with its bar shown: the
+// system's characters per notch (turned towards the user or tilted left:
+// to the right, as the component takes them), in the component's own
+// column steps, up to the scroll width less the text's width.
+BOOL CMFCScintilla::ScrollSidewaysByWheel(WPARAM wParam)
+{
+    if (Call(SCI_GETHSCROLLBAR) != 0 || Call(SCI_GETWRAPMODE) != SC_WRAP_NONE)
+        return FALSE;
+    m_nSidewaysWheel += (short)HIWORD(wParam);
+    const int nNotches = m_nSidewaysWheel / WHEEL_DELTA;
+    m_nSidewaysWheel -= nNotches * WHEEL_DELTA;
+    if (nNotches == 0)
+        return TRUE;
+    UINT nChars = 3;
+    if (!::SystemParametersInfoA(SPI_GETWHEELSCROLLCHARS, 0, &nChars, 0))
+        nChars = 3;
+    const int nBefore = (int)Call(SCI_GETXOFFSET);
+    Call(SCI_LINESCROLL, (uptr_t)(intptr_t)(-nNotches * (int)nChars), 0);
+    CRect rc;
+    GetClientRect(&rc);
+    int nTextWidth = rc.Width() - (int)(Call(SCI_GETMARGINLEFT) + Call(SCI_GETMARGINRIGHT));
+    for (int i = 0; i < (int)Call(SCI_GETMARGINS); ++i)
+        nTextWidth -= (int)Call(SCI_GETMARGINWIDTHN, (uptr_t)i);
+    nTextWidth = std::max(nTextWidth, 1);
+    const int nLast = std::max((int)Call(SCI_GETSCROLLWIDTH), nTextWidth - 1) - nTextWidth + 1;
+    if ((int)Call(SCI_GETXOFFSET) > std::max(nLast, nBefore))
+        Call(SCI_SETXOFFSET, (uptr_t)std::max(nLast, nBefore));
+    return TRUE;
+}
+
+LRESULT CMFCScintilla::OnMouseWheelMessage(WPARAM wParam, LPARAM)
+{
+    const WORD wKeys = LOWORD(wParam);
+    if ((wKeys & MK_SHIFT) && !(wKeys & MK_CONTROL) && ScrollSidewaysByWheel(wParam))
+        return 0;
+    return Default();
+}
+
+LRESULT CMFCScintilla::OnMouseHWheelMessage(WPARAM wParam, LPARAM)
+{
+    if (ScrollSidewaysByWheel(wParam))
+        return 0;
+    return Default();
 }
 
 void CMFCScintilla::OnRButtonDown(UINT, CPoint point)

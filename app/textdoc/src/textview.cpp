@@ -367,21 +367,42 @@ void CDoodleView::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar*)
     if (m_editor.GetSafeHwnd() == NULL)
         return;
     CScrollBar* pShared = m_bOwnScrollBars ? NULL : GetScrollBarCtrl(SB_HORZ);
-    if (pShared != NULL && (nSBCode == SB_THUMBTRACK || nSBCode == SB_THUMBPOSITION)) {
-        // Wrapped text is not scrolled sideways (the editing window ignores
-        // its own bar's moves then too).
-        if (m_editor.Call(SCI_GETWRAPMODE) != SC_WRAP_NONE)
-            return;
-        // The editing window would read its own (hidden) bar: the shared
-        // bar's track position is the new offset.
-        SCROLLINFO si = {};
-        si.cbSize = sizeof(si);
-        si.fMask = SIF_TRACKPOS;
-        ::GetScrollInfo(pShared->m_hWnd, SB_CTL, &si);
-        m_editor.Call(SCI_SETXOFFSET, (uptr_t)std::max(0, si.nTrackPos));
+    if (pShared == NULL) {
+        m_editor.SendMessage(WM_HSCROLL, MAKEWPARAM(nSBCode, nPos), 0);
         return;
     }
-    m_editor.SendMessage(WM_HSCROLL, MAKEWPARAM(nSBCode, nPos), 0);
+    // The editing window's own bar is hidden in a split window and has
+    // nowhere to scroll: passed to the editing window, an arrow or a page
+    // step went nowhere and the end of every step or drag took the text back
+    // to its left edge. The step is worked out here, on the shared bar, with
+    // the editing window's own steps (20 pixels, two thirds of the text's
+    // width).
+    // Wrapped text is not scrolled sideways (the editing window ignores its
+    // own bar's moves then too).
+    if (m_editor.Call(SCI_GETWRAPMODE) != SC_WRAP_NONE)
+        return;
+    SCROLLINFO si = {};
+    si.cbSize = sizeof(si);
+    si.fMask = SIF_ALL;
+    if (!::GetScrollInfo(pShared->m_hWnd, SB_CTL, &si))
+        return;
+    const int nLast = std::max(0, si.nMax - std::max((int)si.nPage - 1, 0));
+    const int nCurrent = (int)m_editor.Call(SCI_GETXOFFSET);
+    int x = nCurrent;
+    switch (nSBCode) {
+    case SB_LINELEFT: x -= 20; break;
+    case SB_LINERIGHT: x += 20; break;
+    case SB_PAGELEFT: x -= std::max(1, TextAreaWidth() * 2 / 3); break;
+    case SB_PAGERIGHT: x += std::max(1, TextAreaWidth() * 2 / 3); break;
+    case SB_LEFT: x = 0; break;
+    case SB_RIGHT: x = nLast; break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: x = si.nTrackPos; break;
+    default: return; // SB_ENDSCROLL: the text stays where the steps put it
+    }
+    x = std::max(0, std::min(x, std::max(nLast, nCurrent)));
+    if (x != nCurrent)
+        m_editor.Call(SCI_SETXOFFSET, (uptr_t)x);
 }
 
 void CDoodleView::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar*)
@@ -571,6 +592,9 @@ void CDoodleView::SetCodeFolding(BOOL bOn)
 void CDoodleView::SetRuler(BOOL bOn)
 {
     m_editor.ShowRuler(bOn);
+    // The ruler's strips take the text's room or give it back: a split
+    // window's bars take the new lines and width at once.
+    SyncSharedScrollBars();
 }
 
 void CDoodleView::SetBlockSelect(BOOL bOn)

@@ -8,6 +8,8 @@
 #include "fx/codepage.h"
 #include "resource.h"
 
+#include <qmtest/mouse.h>
+
 #include <functional>
 #include <set>
 
@@ -567,11 +569,137 @@ TEST_F(TextDocTest, SplitterHorizontalBarScrollsAsTheEditorsOwn)
     pFrame->SetLineNumbers(FALSE);
 }
 
-// A pane zoomed (Ctrl and the wheel) or given another font size keeps its
-// splitter bar's page at the lines it shows: the bar's page stayed at the
-// lines of the old size, so its thumb could not reach the last lines after
-// zooming in, or went past the end after zooming out.
-TEST_F(TextDocTest, SplitterBarsFollowTheZoomAndTheFont)
+// The splitter's horizontal bar used with the mouse: its arrows and its
+// page area scroll both panes of a split window sideways, and the text stays
+// where a step or a drag of the thumb put it. The arrows and the page area
+// did nothing, and the end of a drag took both panes back to the left edge
+// (each step went to the editing window, whose own bar is hidden and has
+// nowhere to scroll). The rulers follow the text.
+TEST_F(TextDocTest, SplitterHorizontalBarScrollsBothPanesWithTheMouse)
+{
+    std::string text;
+    for (int i = 0; i < 30; ++i)
+        text += "line " + std::to_string(i) + " " + std::string(400, (char)('a' + i % 26)) + "\n";
+    std::string path = m_temp.Path("wide.txt");
+    WriteBytes(path, text);
+    CDoodleDoc* pDoc = Open(path);
+    ASSERT_NE(pDoc, nullptr);
+    CSplitterWnd* pSplit = SplitInTwo(pDoc);
+    ASSERT_NE(pSplit, nullptr);
+    CDoodleView* pTop = dynamic_cast<CDoodleView*>(pSplit->GetPane(0, 0));
+    CDoodleView* pBottom = dynamic_cast<CDoodleView*>(pSplit->GetPane(1, 0));
+    ASSERT_NE(pTop, nullptr);
+    ASSERT_NE(pBottom, nullptr);
+    FrameOf(pDoc)->SetWordWrap(FALSE);
+    FrameOf(pDoc)->SetRuler(TRUE);
+    CScrollBar* pBar = pTop->GetScrollBarCtrl(SB_HORZ);
+    ASSERT_NE(pBar, nullptr);
+    ASSERT_TRUE(qmtest::PumpUntilForeground(m_pFrame->m_hWnd));
+    PumpMessages();
+    ASSERT_TRUE(pBar->IsWindowEnabled()) << "the text is wider than the panes";
+
+    auto offsets = [&] {
+        return std::make_pair((int)pTop->GetEditor().Call(SCI_GETXOFFSET),
+                              (int)pBottom->GetEditor().Call(SCI_GETXOFFSET));
+    };
+    auto bar = [&] {
+        SCROLLBARINFO sbi = {};
+        sbi.cbSize = sizeof(sbi);
+        EXPECT_TRUE(::GetScrollBarInfo(pBar->m_hWnd, OBJID_CLIENT, &sbi));
+        return sbi;
+    };
+    auto click = [&](POINT pt) { EXPECT_TRUE(qmtest::InputFromAnotherThread([pt] { qmtest::ClickAt(pt); })); };
+    const RECT rcBar = bar().rcScrollBar;
+    const int cxArrow = ::GetSystemMetrics(SM_CXHSCROLL);
+    const int cyMiddle = (rcBar.top + rcBar.bottom) / 2;
+    const POINT ptRightArrow = {rcBar.right - cxArrow / 2, cyMiddle};
+    const POINT ptLeftArrow = {rcBar.left + cxArrow / 2, cyMiddle};
+
+    click(ptRightArrow);
+    EXPECT_EQ(offsets(), std::make_pair(20, 20)) << "one arrow step";
+    click(ptRightArrow);
+    EXPECT_EQ(offsets(), std::make_pair(40, 40)) << "two arrow steps";
+    click(ptLeftArrow);
+    EXPECT_EQ(offsets(), std::make_pair(20, 20)) << "back one step";
+
+    // The page area right of the thumb: two thirds of the text's width (the
+    // bar's page).
+    const int nPage = (int)ScrollBarInfo(pBar).nPage * 2 / 3;
+    const POINT ptPage = {rcBar.left + (bar().xyThumbBottom + (rcBar.right - rcBar.left) - cxArrow) / 2, cyMiddle};
+    click(ptPage);
+    EXPECT_EQ(offsets(), std::make_pair(20 + nPage, 20 + nPage)) << "a page step";
+
+    // The thumb dragged to the right and let go: the text stays there.
+    const SCROLLBARINFO sbiThumb = bar();
+    const POINT ptThumb = {sbiThumb.rcScrollBar.left + (sbiThumb.xyThumbTop + sbiThumb.xyThumbBottom) / 2, cyMiddle};
+    const POINT ptDropped = {ptThumb.x + 60, cyMiddle};
+    EXPECT_TRUE(qmtest::InputFromAnotherThread(
+        [&] { qmtest::DragFromTo(ptThumb, ptDropped, [](DWORD dwMs) { ::Sleep(dwMs); }); }));
+    const int nDragged = offsets().first;
+    EXPECT_GT(nDragged, 20 + nPage) << "the drag moved the text on";
+    EXPECT_EQ(offsets().second, nDragged) << "both panes";
+    EXPECT_EQ(ScrollBarInfo(pBar).nPos, nDragged) << "the thumb stays where it was let go";
+
+    // The rulers of both panes follow the text.
+    EXPECT_EQ(pTop->GetEditor().GetRuler().GetHorizontalBar().GetOffset(), nDragged);
+    EXPECT_EQ(pBottom->GetEditor().GetRuler().GetHorizontalBar().GetOffset(), nDragged);
+    qmtest::ParkPointer();
+}
+
+// Shift and the wheel over a pane of a split window scroll its text
+// sideways and back, as in a window of one pane, and the splitter's bar and
+// the pane's ruler follow; they took the text back to its left edge (the
+// editing window's own bar is hidden in a split window).
+TEST_F(TextDocTest, ShiftAndTheWheelScrollASplitPaneSideways)
+{
+    std::string text;
+    for (int i = 0; i < 30; ++i)
+        text += "line " + std::to_string(i) + " " + std::string(400, (char)('a' + i % 26)) + "\n";
+    std::string path = m_temp.Path("wide.txt");
+    WriteBytes(path, text);
+    CDoodleDoc* pDoc = Open(path);
+    ASSERT_NE(pDoc, nullptr);
+    CSplitterWnd* pSplit = SplitInTwo(pDoc);
+    ASSERT_NE(pSplit, nullptr);
+    CDoodleView* pBottom = dynamic_cast<CDoodleView*>(pSplit->GetPane(1, 0));
+    ASSERT_NE(pBottom, nullptr);
+    FrameOf(pDoc)->SetWordWrap(FALSE);
+    FrameOf(pDoc)->SetRuler(TRUE);
+    CMFCScintilla& ed = pBottom->GetEditor();
+    CScrollBar* pBar = pBottom->GetScrollBarCtrl(SB_HORZ);
+    ASSERT_NE(pBar, nullptr);
+    ASSERT_TRUE(qmtest::PumpUntilForeground(m_pFrame->m_hWnd));
+    CRect rc;
+    ed.GetWindowRect(&rc);
+    const POINT ptIn = {rc.left + rc.Width() / 2, rc.top + rc.Height() / 2};
+    // A click gives the pane the focus (the wheel goes to it).
+    ASSERT_TRUE(qmtest::InputFromAnotherThread([&] { qmtest::ClickAt(ptIn); }));
+    ASSERT_EQ(::GetFocus(), ed.m_hWnd);
+    ed.Call(SCI_SETXOFFSET, 200);
+    PumpMessages();
+    auto offset = [&] { return (int)ed.Call(SCI_GETXOFFSET); };
+    auto shiftWheel = [&](int nDelta) {
+        EXPECT_TRUE(qmtest::InputFromAnotherThread([&] { qmtest::WheelAtWith(VK_SHIFT, ptIn, nDelta); }));
+    };
+
+    shiftWheel(-WHEEL_DELTA);
+    const int nRight = offset();
+    EXPECT_GT(nRight, 200) << "a notch towards the user scrolls to the right";
+    EXPECT_EQ(ScrollBarInfo(pBar).nPos, nRight) << "the splitter's bar follows";
+    EXPECT_EQ(ed.GetRuler().GetHorizontalBar().GetOffset(), nRight) << "the ruler follows";
+    shiftWheel(WHEEL_DELTA);
+    EXPECT_EQ(offset(), 200) << "a notch back";
+    qmtest::ParkPointer();
+}
+
+// A pane zoomed (Ctrl and the wheel), given another font size or a ruler
+// keeps its splitter bars' pages at the lines and the width it shows: the
+// vertical bar's page stayed at the lines of the old size, so its thumb
+// could not reach the last lines after zooming in, or went past the end
+// after zooming out; with the ruler turned on or off both bars kept the
+// pages of the text area before the ruler's strips came or went, until the
+// pane next scrolled.
+TEST_F(TextDocTest, SplitterBarsFollowTheZoomTheFontAndTheRuler)
 {
     CDoodleDoc* pDoc = OpenNumberedLines(300);
     ASSERT_NE(pDoc, nullptr);
@@ -579,8 +707,22 @@ TEST_F(TextDocTest, SplitterBarsFollowTheZoomAndTheFont)
     ASSERT_NE(pTop, nullptr);
     CMFCScintilla& ed = pTop->GetEditor();
     CScrollBar* pBar = pTop->GetScrollBarCtrl(SB_VERT);
+    CScrollBar* pHorzBar = pTop->GetScrollBarCtrl(SB_HORZ);
     ASSERT_NE(pBar, nullptr);
+    ASSERT_NE(pHorzBar, nullptr);
     auto page = [&] { return (int)ScrollBarInfo(pBar).nPage; };
+    // The text's width beside the margins.
+    auto textWidth = [&] {
+        CRect rc;
+        ed.GetClientRect(&rc);
+        int nWidth = rc.Width() - (int)(ed.Call(SCI_GETMARGINLEFT) + ed.Call(SCI_GETMARGINRIGHT));
+        for (int i = 0; i < (int)ed.Call(SCI_GETMARGINS); ++i)
+            nWidth -= (int)ed.Call(SCI_GETMARGINWIDTHN, (uptr_t)i);
+        return nWidth;
+    };
+    FrameOf(pDoc)->SetWordWrap(FALSE);
+    FrameOf(pDoc)->SetRuler(FALSE);
+    PumpMessages();
     const int nPlain = (int)ed.Call(SCI_LINESONSCREEN);
     ASSERT_EQ(page(), nPlain);
     struct Step {
@@ -592,12 +734,15 @@ TEST_F(TextDocTest, SplitterBarsFollowTheZoomAndTheFont)
         {"zoomed back", [&] { ed.Call(SCI_SETZOOM, 0); }},
         {"larger font", [&] { FrameOf(pDoc)->SetViewFont("Courier New", 24, FALSE, FALSE); }},
         {"font back", [&] { FrameOf(pDoc)->SetViewFont("Courier New", 10, FALSE, FALSE); }},
+        {"ruler on", [&] { FrameOf(pDoc)->SetRuler(TRUE); }},
+        {"ruler off", [&] { FrameOf(pDoc)->SetRuler(FALSE); }},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
         step.act();
         PumpMessages();
         EXPECT_EQ(page(), (int)ed.Call(SCI_LINESONSCREEN));
+        EXPECT_EQ((int)ScrollBarInfo(pHorzBar).nPage, textWidth());
     }
     EXPECT_EQ(page(), nPlain);
 }

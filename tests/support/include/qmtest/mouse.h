@@ -12,7 +12,9 @@
 
 #include <qmtest/pump.h>
 
+#include <atomic>
 #include <functional>
+#include <thread>
 
 namespace qmtest {
 
@@ -60,6 +62,19 @@ inline void WheelAt(POINT pt, int nDelta)
     ::SendInput(1, &in, sizeof(in));
 }
 
+// A turn of the wheel at a screen point while a key (VK_SHIFT, VK_CONTROL
+// ...) is held. Handles no messages.
+inline void WheelAtWith(WORD vkModifier, POINT pt, int nDelta)
+{
+    INPUT key = {};
+    key.type = INPUT_KEYBOARD;
+    key.ki.wVk = vkModifier;
+    ::SendInput(1, &key, sizeof(key));
+    WheelAt(pt, nDelta);
+    key.ki.dwFlags = KEYEVENTF_KEYUP;
+    ::SendInput(1, &key, sizeof(key));
+}
+
 // A click of the left button (bRight: the right one) at a screen point.
 inline void ClickAt(POINT ptScreen, bool bRight = false)
 {
@@ -89,6 +104,23 @@ inline void DragFromTo(POINT ptFrom, POINT ptTo, const std::function<void(DWORD)
     wait(100);
     MouseEventAt(ptTo, MOUSEEVENTF_LEFTUP);
     wait(100);
+}
+
+// Sends input (the events of the helpers above) from a second thread while
+// this one handles its messages: a drag, a scroll bar's arrow or a menu
+// runs a modal loop of its own on the thread that owns the window. False
+// when the input was not sent within dwTimeoutMs or what it posted was not
+// handled.
+inline bool InputFromAnotherThread(const std::function<void()>& input, DWORD dwTimeoutMs = 30000)
+{
+    std::atomic<bool> done(false);
+    std::thread sender([&] {
+        input();
+        done = true;
+    });
+    const bool bSent = PumpUntil([&] { return done.load(); }, dwTimeoutMs);
+    sender.join();
+    return PumpUntilInputHandled() && bSent;
 }
 
 // Moves the pointer to the screen's bottom-right corner, away from the
