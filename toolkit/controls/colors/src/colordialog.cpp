@@ -556,6 +556,17 @@ void CColorPageStandard::DoDataExchange(CDataExchange* pDX)
     DDX_Control(pDX, QX_CID_COLOR_HONEYCOMB, m_wndHexagon);
 }
 
+BOOL CColorPageStandard::OnSetActive()
+{
+    // The custom page changes the colour without the honeycomb: shown again,
+    // it goes on from the dialog's colour. Else its marker and arrow keys
+    // stayed on the cell it held before, and a click on that cell, taken for
+    // no change, left the custom colour in the dialog.
+    if (m_pDialog && m_wndHexagon.GetSelectedColor() != m_pDialog->GetNewColor())
+        m_wndHexagon.SetSelectedColor(m_pDialog->GetNewColor());
+    return CPropertyPage::OnSetActive();
+}
+
 LRESULT CColorPageStandard::OnUpdateColor(WPARAM wParam, LPARAM)
 {
     if (m_pDialog)

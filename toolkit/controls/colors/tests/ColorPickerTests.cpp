@@ -514,6 +514,73 @@ TEST_F(PickerTest, HoneycombKeysAfterTheLargeWhiteCellStartThere)
     EXPECT_EQ(RGB(0, 0, 0), dlg.GetNewColor());
 }
 
+// Cancels a modal sheet still open when its script's time is up, so that a
+// step that never comes true fails the test instead of holding it for ever.
+class StalledDialogCancel {
+public:
+    explicit StalledDialogCancel(CPropertySheet* pDialog, DWORD dwAfter = 20000)
+    {
+        s_pDialog = pDialog;
+        m_nTimer = ::SetTimer(NULL, 0, dwAfter, OnTime);
+    }
+    ~StalledDialogCancel()
+    {
+        ::KillTimer(NULL, m_nTimer);
+        s_pDialog = NULL;
+    }
+
+private:
+    static void CALLBACK OnTime(HWND, UINT, UINT_PTR, DWORD)
+    {
+        if (s_pDialog && s_pDialog->GetSafeHwnd())
+            s_pDialog->EndDialog(IDCANCEL);
+    }
+    UINT_PTR m_nTimer;
+    static CPropertySheet* s_pDialog;
+};
+CPropertySheet* StalledDialogCancel::s_pDialog = NULL;
+
+// A colour typed on the custom page, then the standard page again: a click
+// on the cell of the colour the dialog opened with chooses that colour, and
+// the arrow keys start from the cell of the typed colour.
+TEST_F(PickerTest, HoneycombGoesOnFromTheColourOfTheCustomPage)
+{
+    const COLORREF red = RGB(255, 0, 0); // cell 117
+    CQXColorDialog dlg(red, red, CDS_SHOWHEX, &host);
+    auto typeOnCustomPage = [&](int nID, const char* text) {
+        dlg.SetActivePage(1);
+        ::SetWindowTextA(::GetDlgItem(dlg.GetCustomPage()->GetSafeHwnd(), nID), text);
+        dlg.SetActivePage(0);
+    };
+    StalledDialogCancel guard(&dlg);
+    Script s;
+    s.Add([&] { return dlg.GetSafeHwnd() && dlg.IsWindowVisible() && !dlg.GetNewSwatch().IsRectEmpty(); });
+    s.Then([&] {
+        typeOnCustomPage(QX_CID_COLOR_GREEN, "128");
+        EXPECT_EQ(RGB(255, 128, 0), dlg.GetNewColor());
+        CColorHexagonCtrl& hex = dlg.GetStandardPage()->GetHoneycomb();
+        POINT pt = hex.GetCells()[117].Origin();
+        pt.y += 4;
+        hex.ClientToScreen(&pt);
+        ClickAt(pt);
+    });
+    s.Add([&] { return dlg.GetNewColor() == red; });
+    s.Then([&] {
+        typeOnCustomPage(QX_CID_COLOR_GREEN, "102"); // RGB(255, 102, 0), cell 108
+        CColorHexagonCtrl& hex = dlg.GetStandardPage()->GetHoneycomb();
+        EXPECT_EQ(108, hex.GetKeyCell());
+        hex.SetFocus();
+        PressKey(VK_RIGHT); // right of 108: 109
+    });
+    s.Add([&] { return dlg.GetNewColor() == (COLORREF)0x5050FF; });
+    s.Then([&] { PressKey(VK_RETURN); });
+    s.Add([&] { return !dlg.GetSafeHwnd(); });
+    INT_PTR nResult = 0;
+    EXPECT_TRUE(s.Run([&] { nResult = dlg.DoModal(); })) << s.Remaining() << " steps left";
+    EXPECT_EQ(IDOK, nResult);
+    EXPECT_EQ((COLORREF)0x5050FF, dlg.GetNewColor());
+}
+
 TEST_F(PickerTest, EscapeInAPopupOverAModalDialogClosesThePopupOnly)
 {
     host.DestroyWindow();
