@@ -638,6 +638,20 @@ BOOL CColorPageCustom::OnInitDialog()
     return TRUE;
 }
 
+// TRUE when a field's text is the number written in decimal digits.
+static BOOL ShowsNumber(LPCSTR lpszText, int nValue)
+{
+    if (!*lpszText)
+        return FALSE;
+    int n = 0;
+    for (LPCSTR p = lpszText; *p; ++p) {
+        if (*p < '0' || *p > '9' || n > 0xFFFF)
+            return FALSE;
+        n = n * 10 + (*p - '0');
+    }
+    return n == nValue;
+}
+
 COLORREF CColorPageCustom::ColorFromHsl() const { return HslToRgb(m_nHue / 255.0, m_nSat / 255.0, m_nLum / 255.0); }
 
 void CColorPageCustom::WriteEdits()
@@ -654,8 +668,11 @@ void CColorPageCustom::WriteEdits()
         strNew.Format("%d", f.nValue);
         char szOld[16] = "";
         ::GetDlgItemTextA(m_hWnd, f.nID, szOld, sizeof(szOld));
-        // An edit that already shows the number keeps its caret.
-        if (strNew != szOld)
+        // An edit that already shows the number keeps its text and caret,
+        // leading zeros too: "07" written back as "7" put the caret before
+        // the 7, and the next digit typed went in front of it (0, then 1
+        // and 2 typed after it, read 21).
+        if (!ShowsNumber(szOld, f.nValue))
             ::SetDlgItemTextA(m_hWnd, f.nID, strNew);
     }
     m_bWriting = FALSE;

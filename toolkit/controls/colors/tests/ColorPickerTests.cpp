@@ -581,6 +581,39 @@ TEST_F(PickerTest, HoneycombGoesOnFromTheColourOfTheCustomPage)
     EXPECT_EQ((COLORREF)0x5050FF, dlg.GetNewColor());
 }
 
+// Digits typed after the 0 a custom-page field shows go after it, as typed:
+// 1 and 2 typed at the end of "0" give 12 (the field rewritten as "1" after
+// the first key had put the caret in front of it, and 2 made 21).
+TEST_F(PickerTest, DigitsTypedAfterAZeroOnTheCustomPageKeepTheirOrder)
+{
+    CQXColorDialog dlg(RGB(0, 0, 255), RGB(0, 0, 255), CDS_SHOWHEX, &host);
+    StalledDialogCancel guard(&dlg);
+    HWND hRed = NULL;
+    Script s;
+    s.Add([&] { return dlg.GetSafeHwnd() && dlg.IsWindowVisible() && !dlg.GetNewSwatch().IsRectEmpty(); });
+    s.Then([&] {
+        dlg.SetActivePage(1);
+        hRed = ::GetDlgItem(dlg.GetCustomPage()->GetSafeHwnd(), QX_CID_COLOR_RED);
+        EXPECT_EQ("0", WindowText(hRed));
+        ::SetFocus(hRed);
+        ::SendMessageA(hRed, EM_SETSEL, 1, 1);
+        PressKey('1');
+        PressKey('2');
+    });
+    // Both keys are in once the colour has gone past red 0 and 1.
+    s.Add([&] { return dlg.GetNewColor() != RGB(0, 0, 255) && dlg.GetNewColor() != RGB(1, 0, 255); });
+    s.Then([&] {
+        EXPECT_EQ("012", WindowText(hRed));
+        EXPECT_EQ(RGB(12, 0, 255), dlg.GetNewColor());
+        PressKey(VK_RETURN);
+    });
+    s.Add([&] { return !dlg.GetSafeHwnd(); });
+    INT_PTR nResult = 0;
+    EXPECT_TRUE(s.Run([&] { nResult = dlg.DoModal(); })) << s.Remaining() << " steps left";
+    EXPECT_EQ(IDOK, nResult);
+    EXPECT_EQ(RGB(12, 0, 255), dlg.GetNewColor());
+}
+
 TEST_F(PickerTest, EscapeInAPopupOverAModalDialogClosesThePopupOnly)
 {
     host.DestroyWindow();
