@@ -237,10 +237,16 @@ void CColorHexagonCtrl::OnLButtonDown(UINT nFlags, CPoint point)
     SelectAt(point.x, point.y);
     m_bTracking = TRUE;
     CStatic::OnLButtonDown(nFlags, point);
+    // The button may come up outside: the control hears of it and stops
+    // tracking, else the pointer merely passing over the cells afterwards
+    // went on choosing their colours.
+    SetCapture();
 }
 
 void CColorHexagonCtrl::OnMouseMove(UINT nFlags, CPoint point)
 {
+    if (m_bTracking && !(nFlags & MK_LBUTTON))
+        m_bTracking = FALSE;
     if (m_bTracking)
         SelectAt(point.x, point.y);
     CStatic::OnMouseMove(nFlags, point);
@@ -249,6 +255,8 @@ void CColorHexagonCtrl::OnMouseMove(UINT nFlags, CPoint point)
 void CColorHexagonCtrl::OnLButtonUp(UINT nFlags, CPoint point)
 {
     m_bTracking = FALSE;
+    if (GetCapture() == this)
+        ReleaseCapture();
     CStatic::OnLButtonUp(nFlags, point);
 }
 

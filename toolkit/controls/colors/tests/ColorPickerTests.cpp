@@ -614,6 +614,52 @@ TEST_F(PickerTest, DigitsTypedAfterAZeroOnTheCustomPageKeepTheirOrder)
     EXPECT_EQ(RGB(12, 0, 255), dlg.GetNewColor());
 }
 
+// A drag over the honeycomb chooses the cells it passes; let go outside the
+// dialog, the pointer passing over the cells afterwards chooses nothing.
+TEST_F(PickerTest, HoneycombDragLetGoOutsideEndsTheDrag)
+{
+    CQXColorDialog dlg(RGB(255, 0, 0), RGB(255, 0, 0), CDS_SHOWHEX, &host);
+    StalledDialogCancel guard(&dlg);
+    auto cellPoint = [&](int nCell) {
+        CColorHexagonCtrl& hex = dlg.GetStandardPage()->GetHoneycomb();
+        POINT pt = hex.GetCells()[(size_t)nCell].Origin();
+        pt.x += 6;
+        pt.y += 4;
+        hex.ClientToScreen(&pt);
+        return pt;
+    };
+    Script s;
+    s.Add([&] {
+        return dlg.GetSafeHwnd() && dlg.IsWindowVisible() && !dlg.GetStandardPage()->GetHoneycomb().GetCells().empty();
+    });
+    s.Then([&] {
+        qmtest::MouseMoveTo(cellPoint(63)); // the centre white
+        qmtest::MouseButton(MOUSEEVENTF_LEFTDOWN);
+    });
+    s.Add([&] { return dlg.GetNewColor() == RGB(255, 255, 255); });
+    s.Then([&] { qmtest::MouseMoveTo(cellPoint(20)); });
+    s.Add([&] { return dlg.GetNewColor() == (COLORREF)0xFF6600; });
+    s.Then([&] {
+        CRect rc;
+        dlg.GetWindowRect(&rc);
+        qmtest::MouseMoveTo(CPoint(rc.right + 40, rc.bottom + 40));
+    });
+    s.Then([&] { qmtest::MouseButton(MOUSEEVENTF_LEFTUP); });
+    s.Add([&] { return (::GetAsyncKeyState(VK_LBUTTON) & 0x8000) == 0; });
+    s.Then([&] { qmtest::MouseMoveTo(cellPoint(47)); });
+    s.Then([&] { qmtest::MouseMoveTo(cellPoint(105)); });
+    s.Add([&] {
+        PumpFx(200);
+        return true;
+    });
+    s.Then([&] {
+        EXPECT_EQ((COLORREF)0xFF6600, dlg.GetNewColor()) << "the pointer chose a cell with no button down";
+        dlg.EndDialog(IDCANCEL);
+    });
+    s.Add([&] { return !dlg.GetSafeHwnd(); });
+    EXPECT_TRUE(s.Run([&] { dlg.DoModal(); })) << s.Remaining() << " steps left";
+}
+
 TEST_F(PickerTest, EscapeInAPopupOverAModalDialogClosesThePopupOnly)
 {
     host.DestroyWindow();
