@@ -237,10 +237,16 @@ void CColorHexagonCtrl::OnLButtonDown(UINT nFlags, CPoint point)
     SelectAt(point.x, point.y);
     m_bTracking = TRUE;
     CStatic::OnLButtonDown(nFlags, point);
+    // The button may come up outside: the control hears of it and stops
+    // tracking, else the pointer merely passing over the cells afterwards
+    // went on choosing their colours.
+    SetCapture();
 }
 
 void CColorHexagonCtrl::OnMouseMove(UINT nFlags, CPoint point)
 {
+    if (m_bTracking && !(nFlags & MK_LBUTTON))
+        m_bTracking = FALSE;
     if (m_bTracking)
         SelectAt(point.x, point.y);
     CStatic::OnMouseMove(nFlags, point);
@@ -249,6 +255,8 @@ void CColorHexagonCtrl::OnMouseMove(UINT nFlags, CPoint point)
 void CColorHexagonCtrl::OnLButtonUp(UINT nFlags, CPoint point)
 {
     m_bTracking = FALSE;
+    if (GetCapture() == this)
+        ReleaseCapture();
     CStatic::OnLButtonUp(nFlags, point);
 }
 
@@ -556,6 +564,17 @@ void CColorPageStandard::DoDataExchange(CDataExchange* pDX)
     DDX_Control(pDX, QX_CID_COLOR_HONEYCOMB, m_wndHexagon);
 }
 
+BOOL CColorPageStandard::OnSetActive()
+{
+    // The custom page changes the colour without the honeycomb: shown again,
+    // it goes on from the dialog's colour. Else its marker and arrow keys
+    // stayed on the cell it held before, and a click on that cell, taken for
+    // no change, left the custom colour in the dialog.
+    if (m_pDialog && m_wndHexagon.GetSelectedColor() != m_pDialog->GetNewColor())
+        m_wndHexagon.SetSelectedColor(m_pDialog->GetNewColor());
+    return CPropertyPage::OnSetActive();
+}
+
 LRESULT CColorPageStandard::OnUpdateColor(WPARAM wParam, LPARAM)
 {
     if (m_pDialog)
@@ -627,6 +646,20 @@ BOOL CColorPageCustom::OnInitDialog()
     return TRUE;
 }
 
+// TRUE when a field's text is the number written in decimal digits.
+static BOOL ShowsNumber(LPCSTR lpszText, int nValue)
+{
+    if (!*lpszText)
+        return FALSE;
+    int n = 0;
+    for (LPCSTR p = lpszText; *p; ++p) {
+        if (*p < '0' || *p > '9' || n > 0xFFFF)
+            return FALSE;
+        n = n * 10 + (*p - '0');
+    }
+    return n == nValue;
+}
+
 COLORREF CColorPageCustom::ColorFromHsl() const { return HslToRgb(m_nHue / 255.0, m_nSat / 255.0, m_nLum / 255.0); }
 
 void CColorPageCustom::WriteEdits()
@@ -643,8 +676,11 @@ void CColorPageCustom::WriteEdits()
         strNew.Format("%d", f.nValue);
         char szOld[16] = "";
         ::GetDlgItemTextA(m_hWnd, f.nID, szOld, sizeof(szOld));
-        // An edit that already shows the number keeps its caret.
-        if (strNew != szOld)
+        // An edit that already shows the number keeps its text and caret,
+        // leading zeros too: "07" written back as "7" put the caret before
+        // the 7, and the next digit typed went in front of it (0, then 1
+        // and 2 typed after it, read 21).
+        if (!ShowsNumber(szOld, f.nValue))
             ::SetDlgItemTextA(m_hWnd, f.nID, strNew);
     }
     m_bWriting = FALSE;

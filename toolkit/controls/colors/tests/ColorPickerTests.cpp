@@ -514,6 +514,152 @@ TEST_F(PickerTest, HoneycombKeysAfterTheLargeWhiteCellStartThere)
     EXPECT_EQ(RGB(0, 0, 0), dlg.GetNewColor());
 }
 
+// Cancels a modal sheet still open when its script's time is up, so that a
+// step that never comes true fails the test instead of holding it for ever.
+class StalledDialogCancel {
+public:
+    explicit StalledDialogCancel(CPropertySheet* pDialog, DWORD dwAfter = 20000)
+    {
+        s_pDialog = pDialog;
+        m_nTimer = ::SetTimer(NULL, 0, dwAfter, OnTime);
+    }
+    ~StalledDialogCancel()
+    {
+        ::KillTimer(NULL, m_nTimer);
+        s_pDialog = NULL;
+    }
+
+private:
+    static void CALLBACK OnTime(HWND, UINT, UINT_PTR, DWORD)
+    {
+        if (s_pDialog && s_pDialog->GetSafeHwnd())
+            s_pDialog->EndDialog(IDCANCEL);
+    }
+    UINT_PTR m_nTimer;
+    static CPropertySheet* s_pDialog;
+};
+CPropertySheet* StalledDialogCancel::s_pDialog = NULL;
+
+// A colour typed on the custom page, then the standard page again: a click
+// on the cell of the colour the dialog opened with chooses that colour, and
+// the arrow keys start from the cell of the typed colour.
+TEST_F(PickerTest, HoneycombGoesOnFromTheColourOfTheCustomPage)
+{
+    const COLORREF red = RGB(255, 0, 0); // cell 117
+    CQXColorDialog dlg(red, red, CDS_SHOWHEX, &host);
+    auto typeOnCustomPage = [&](int nID, const char* text) {
+        dlg.SetActivePage(1);
+        ::SetWindowTextA(::GetDlgItem(dlg.GetCustomPage()->GetSafeHwnd(), nID), text);
+        dlg.SetActivePage(0);
+    };
+    StalledDialogCancel guard(&dlg);
+    Script s;
+    s.Add([&] { return dlg.GetSafeHwnd() && dlg.IsWindowVisible() && !dlg.GetNewSwatch().IsRectEmpty(); });
+    s.Then([&] {
+        typeOnCustomPage(QX_CID_COLOR_GREEN, "128");
+        EXPECT_EQ(RGB(255, 128, 0), dlg.GetNewColor());
+        CColorHexagonCtrl& hex = dlg.GetStandardPage()->GetHoneycomb();
+        POINT pt = hex.GetCells()[117].Origin();
+        pt.y += 4;
+        hex.ClientToScreen(&pt);
+        ClickAt(pt);
+    });
+    s.Add([&] { return dlg.GetNewColor() == red; });
+    s.Then([&] {
+        typeOnCustomPage(QX_CID_COLOR_GREEN, "102"); // RGB(255, 102, 0), cell 108
+        CColorHexagonCtrl& hex = dlg.GetStandardPage()->GetHoneycomb();
+        EXPECT_EQ(108, hex.GetKeyCell());
+        hex.SetFocus();
+        PressKey(VK_RIGHT); // right of 108: 109
+    });
+    s.Add([&] { return dlg.GetNewColor() == (COLORREF)0x5050FF; });
+    s.Then([&] { PressKey(VK_RETURN); });
+    s.Add([&] { return !dlg.GetSafeHwnd(); });
+    INT_PTR nResult = 0;
+    EXPECT_TRUE(s.Run([&] { nResult = dlg.DoModal(); })) << s.Remaining() << " steps left";
+    EXPECT_EQ(IDOK, nResult);
+    EXPECT_EQ((COLORREF)0x5050FF, dlg.GetNewColor());
+}
+
+// Digits typed after the 0 a custom-page field shows go after it, as typed:
+// 1 and 2 typed at the end of "0" give 12 (the field rewritten as "1" after
+// the first key had put the caret in front of it, and 2 made 21).
+TEST_F(PickerTest, DigitsTypedAfterAZeroOnTheCustomPageKeepTheirOrder)
+{
+    CQXColorDialog dlg(RGB(0, 0, 255), RGB(0, 0, 255), CDS_SHOWHEX, &host);
+    StalledDialogCancel guard(&dlg);
+    HWND hRed = NULL;
+    Script s;
+    s.Add([&] { return dlg.GetSafeHwnd() && dlg.IsWindowVisible() && !dlg.GetNewSwatch().IsRectEmpty(); });
+    s.Then([&] {
+        dlg.SetActivePage(1);
+        hRed = ::GetDlgItem(dlg.GetCustomPage()->GetSafeHwnd(), QX_CID_COLOR_RED);
+        EXPECT_EQ("0", WindowText(hRed));
+        ::SetFocus(hRed);
+        ::SendMessageA(hRed, EM_SETSEL, 1, 1);
+        PressKey('1');
+        PressKey('2');
+    });
+    // Both keys are in once the colour has gone past red 0 and 1.
+    s.Add([&] { return dlg.GetNewColor() != RGB(0, 0, 255) && dlg.GetNewColor() != RGB(1, 0, 255); });
+    s.Then([&] {
+        EXPECT_EQ("012", WindowText(hRed));
+        EXPECT_EQ(RGB(12, 0, 255), dlg.GetNewColor());
+        PressKey(VK_RETURN);
+    });
+    s.Add([&] { return !dlg.GetSafeHwnd(); });
+    INT_PTR nResult = 0;
+    EXPECT_TRUE(s.Run([&] { nResult = dlg.DoModal(); })) << s.Remaining() << " steps left";
+    EXPECT_EQ(IDOK, nResult);
+    EXPECT_EQ(RGB(12, 0, 255), dlg.GetNewColor());
+}
+
+// A drag over the honeycomb chooses the cells it passes; let go outside the
+// dialog, the pointer passing over the cells afterwards chooses nothing.
+TEST_F(PickerTest, HoneycombDragLetGoOutsideEndsTheDrag)
+{
+    CQXColorDialog dlg(RGB(255, 0, 0), RGB(255, 0, 0), CDS_SHOWHEX, &host);
+    StalledDialogCancel guard(&dlg);
+    auto cellPoint = [&](int nCell) {
+        CColorHexagonCtrl& hex = dlg.GetStandardPage()->GetHoneycomb();
+        POINT pt = hex.GetCells()[(size_t)nCell].Origin();
+        pt.x += 6;
+        pt.y += 4;
+        hex.ClientToScreen(&pt);
+        return pt;
+    };
+    Script s;
+    s.Add([&] {
+        return dlg.GetSafeHwnd() && dlg.IsWindowVisible() && !dlg.GetStandardPage()->GetHoneycomb().GetCells().empty();
+    });
+    s.Then([&] {
+        qmtest::MouseMoveTo(cellPoint(63)); // the centre white
+        qmtest::MouseButton(MOUSEEVENTF_LEFTDOWN);
+    });
+    s.Add([&] { return dlg.GetNewColor() == RGB(255, 255, 255); });
+    s.Then([&] { qmtest::MouseMoveTo(cellPoint(20)); });
+    s.Add([&] { return dlg.GetNewColor() == (COLORREF)0xFF6600; });
+    s.Then([&] {
+        CRect rc;
+        dlg.GetWindowRect(&rc);
+        qmtest::MouseMoveTo(CPoint(rc.right + 40, rc.bottom + 40));
+    });
+    s.Then([&] { qmtest::MouseButton(MOUSEEVENTF_LEFTUP); });
+    s.Add([&] { return (::GetAsyncKeyState(VK_LBUTTON) & 0x8000) == 0; });
+    s.Then([&] { qmtest::MouseMoveTo(cellPoint(47)); });
+    s.Then([&] { qmtest::MouseMoveTo(cellPoint(105)); });
+    s.Add([&] {
+        PumpFx(200);
+        return true;
+    });
+    s.Then([&] {
+        EXPECT_EQ((COLORREF)0xFF6600, dlg.GetNewColor()) << "the pointer chose a cell with no button down";
+        dlg.EndDialog(IDCANCEL);
+    });
+    s.Add([&] { return !dlg.GetSafeHwnd(); });
+    EXPECT_TRUE(s.Run([&] { dlg.DoModal(); })) << s.Remaining() << " steps left";
+}
+
 TEST_F(PickerTest, EscapeInAPopupOverAModalDialogClosesThePopupOnly)
 {
     host.DestroyWindow();

@@ -166,6 +166,7 @@ public:
     explicit CColorPageStandard(CQXColorDialog* pDialog);
 
     CColorHexagonCtrl& GetHoneycomb() { return m_wndHexagon; }
+    BOOL OnSetActive() override;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
