@@ -61,6 +61,16 @@ std::vector<HWND> MdiChildren(HWND main)
     return out;
 }
 
+// The preview frames among them: the child frames without an editing window.
+std::vector<HWND> PreviewFrames(HWND main)
+{
+    std::vector<HWND> out;
+    for (HWND f : MdiChildren(main))
+        if (!qmtest::FirstDescendantOfClass(f, "Scintilla"))
+            out.push_back(f);
+    return out;
+}
+
 // The MDI child frame that holds window inner.
 HWND ChildFrameOf(HWND inner)
 {
@@ -732,14 +742,7 @@ TEST_F(DocsTest, PreviewTwiceKeepsOnePreviewFrame)
     ASSERT_TRUE(textFrame);
     HWND client = GetParent(textFrame);
 
-    // Preview frames: the child frames without an editing window.
-    auto previews = [&] {
-        std::vector<HWND> out;
-        for (HWND f : MdiChildren(Main()))
-            if (!qmtest::FirstDescendantOfClass(f, "Scintilla"))
-                out.push_back(f);
-        return out;
-    };
+    auto previews = [&] { return PreviewFrames(Main()); };
     ASSERT_TRUE(previews().empty());
 
     PostCommand(kCmdPreviewInBrowser);
@@ -784,13 +787,7 @@ TEST_F(DocsTest, APreviewClosedAndAnotherOpenedLeavesEachPageItsOwn)
     ASSERT_TRUE(firstFrame && secondFrame);
     HWND client = GetParent(firstFrame);
 
-    auto previews = [&] {
-        std::vector<HWND> out;
-        for (HWND f : MdiChildren(Main()))
-            if (!qmtest::FirstDescendantOfClass(f, "Scintilla"))
-                out.push_back(f);
-        return out;
-    };
+    auto previews = [&] { return PreviewFrames(Main()); };
     auto activate = [&](HWND frame) {
         SendMessageA(client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(frame), 0);
         return qmtest::WaitUntil(

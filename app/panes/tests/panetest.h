@@ -8,15 +8,14 @@
 #include <gtest/gtest.h>
 
 #include <qmtest/files.h>
+#include <qmtest/mouse.h>
 #include <qmtest/pump.h>
 #include <qmtest/qmatedriver.h>
 
 #include <windows.h>
 
-#include <atomic>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace panetest {
@@ -128,14 +127,7 @@ public:
 // it caused are handled.
 inline void WithInput(const std::function<void()>& input)
 {
-    std::atomic<bool> done(false);
-    std::thread sender([&] {
-        input();
-        done = true;
-    });
-    qmtest::PumpUntil([&] { return done.load(); }, 30000);
-    sender.join();
-    EXPECT_TRUE(qmtest::PumpUntilInputHandled()) << "the input sent was handled";
+    EXPECT_TRUE(qmtest::InputFromAnotherThread(input)) << "the input sent was handled";
 }
 
 // The waits between the steps of a drag sent from another thread.
