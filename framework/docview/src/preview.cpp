@@ -420,6 +420,33 @@ void CView::OnFilePrintPreview()
 
 IMPLEMENT_DYNCREATE(CPreviewView, CView)
 
+namespace {
+
+// "Page 3", or "Pages 3-4" with two pages shown.
+CString PageText(const CPreviewView* pView)
+{
+    CString strText;
+    if (pView->m_pPreviewInfo == NULL)
+        return strText;
+    CString strFormat;
+    AfxExtractSubString(strFormat, pView->m_pPreviewInfo->m_strPageDesc, pView->m_nPages == 1 ? 0 : 1);
+    if (pView->m_nPages == 1)
+        strText.Format(strFormat, pView->m_nCurrentPage);
+    else
+        strText.Format(strFormat, pView->m_nCurrentPage, pView->m_nCurrentPage + 1);
+    return strText;
+}
+
+} // namespace
+
+CString fx::dv::PreviewPageText(HWND hWndFrame)
+{
+    CWnd* pWnd = CWnd::FromHandlePermanent(::GetDlgItem(hWndFrame, AFX_IDW_PANE_FIRST));
+    if (pWnd == NULL || !pWnd->IsKindOf(RUNTIME_CLASS(CPreviewView)))
+        return CString();
+    return PageText(static_cast<CPreviewView*>(pWnd));
+}
+
 BEGIN_MESSAGE_MAP(CPreviewView, CView)
     ON_WM_CREATE()
     ON_WM_SIZE()
@@ -616,16 +643,8 @@ void CPreviewView::SetCurrentPage(UINT nPage, BOOL)
         Invalidate(TRUE);
     // The page number on the status line.
     CFrameWnd* pFrame = GetParentFrame();
-    if (pFrame != NULL && m_pPreviewInfo != NULL) {
-        CString strFormat;
-        AfxExtractSubString(strFormat, m_pPreviewInfo->m_strPageDesc, m_nPages == 1 ? 0 : 1);
-        CString strText;
-        if (m_nPages == 1)
-            strText.Format(strFormat, m_nCurrentPage);
-        else
-            strText.Format(strFormat, m_nCurrentPage, m_nCurrentPage + 1);
-        pFrame->SetMessageText(strText);
-    }
+    if (pFrame != NULL && m_pPreviewInfo != NULL)
+        pFrame->SetMessageText(PageText(this));
 }
 
 void CPreviewView::OnPrepareDC(CDC* pDC, CPrintInfo* pInfo)

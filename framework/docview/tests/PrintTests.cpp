@@ -318,6 +318,48 @@ TEST_F(PrintTest, ThePreviewTakesTheFramesPlaceAndGivesItBack)
     EXPECT_EQ(1, nViews);
 }
 
+// The status bar stays while the preview shows, and names the page in view
+// ("Page 2", "Pages 2-3"), also when the frame comes to rest after another
+// prompt; the other bars step aside and come back. The status bar was
+// hidden with them, so nothing told which page was shown.
+TEST_F(PrintTest, TheStatusBarStaysAndNamesThePageInView)
+{
+    CToolBar status, tools;
+    ASSERT_TRUE(status.Create(m_pMain, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, AFX_IDW_STATUS_BAR));
+    ASSERT_TRUE(tools.Create(m_pMain, WS_CHILD | WS_VISIBLE | CBRS_TOP, AFX_IDW_TOOLBAR));
+    m_pMain->RecalcLayout();
+    auto text = [&] {
+        CString str;
+        status.GetWindowText(str);
+        return std::string(str);
+    };
+
+    m_pMain->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW);
+    ASSERT_TRUE(Preview() != NULL);
+    EXPECT_TRUE(status.IsWindowVisible());
+    EXPECT_FALSE(tools.IsWindowVisible());
+    EXPECT_EQ("Page 1", text());
+    m_pMain->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_NEXT);
+    EXPECT_EQ("Page 2", text());
+    // A button's prompt while the pointer is on it, then the frame at rest.
+    m_pMain->SendMessage(WM_SETMESSAGESTRING, AFX_ID_PREVIEW_NEXT);
+    m_pMain->SendMessage(WM_SETMESSAGESTRING, AFX_IDS_IDLEMESSAGE);
+    EXPECT_EQ("Page 2", text());
+    m_pMain->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_NUMPAGE);
+    EXPECT_EQ("Pages 2-3", text());
+    m_pMain->SendMessage(WM_SETMESSAGESTRING, AFX_IDS_IDLEMESSAGE);
+    EXPECT_EQ("Pages 2-3", text());
+
+    m_pMain->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_CLOSE);
+    EXPECT_EQ(NULL, Preview());
+    EXPECT_TRUE(status.IsWindowVisible());
+    EXPECT_TRUE(tools.IsWindowVisible());
+    EXPECT_EQ("Ready", text());
+    tools.DestroyWindow();
+    status.DestroyWindow();
+    m_pMain->RecalcLayout();
+}
+
 // Scrolled to the far corner of a page at full zoom, one step out keeps the
 // page in sight: the scroll position shrinks with what there is to scroll.
 TEST_F(PrintTest, ZoomingOutAfterScrollingKeepsThePageInSight)
