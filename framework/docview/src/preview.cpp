@@ -734,11 +734,24 @@ void CPreviewView::OnLButtonDown(UINT, CPoint point)
 {
     // A click on a page zooms in one step (and out again after the last).
     for (UINT i = 0; i < 2; i++) {
-        if (GetPageRect(i).PtInRect(point)) {
+        CRect rectBefore = GetPageRect(i);
+        if (rectBefore.PtInRect(point)) {
+            // Where on the sheet the click fell.
+            double fx = (double)(point.x - rectBefore.left) / std::max(1, rectBefore.Width());
+            double fy = (double)(point.y - rectBefore.top) / std::max(1, rectBefore.Height());
             if (i == 1 && m_nZoomState == ZOOM_OUT)
                 SetCurrentPage(m_nCurrentPage + 1, TRUE);
             m_nZoomState = m_nZoomState == (UINT)ZOOM_IN ? (UINT)ZOOM_OUT : m_nZoomState + 1;
             PositionPages();
+            if (m_nZoomState != ZOOM_OUT) {
+                // The place clicked stays under the pointer, as far as the
+                // page can scroll: zoomed from its top left corner, a
+                // click near the foot of the page showed its head.
+                const CRect& rectAfter = m_rectPage[0];
+                m_ptScroll.x = rectAfter.left + (int)(fx * rectAfter.Width()) - point.x;
+                m_ptScroll.y = rectAfter.top + (int)(fy * rectAfter.Height()) - point.y;
+                UpdateScrollBars();
+            }
             Invalidate(TRUE);
             return;
         }

@@ -393,6 +393,48 @@ TEST_F(PrintTest, ZoomingOutAfterScrollingKeepsThePageInSight)
     m_pMain->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_CLOSE);
 }
 
+// A click on a page zooms in around the place clicked: it stays under the
+// pointer (the zoomed page showed its top left corner, however far from the
+// click), on the first page or the second of two, as far as the page scrolls.
+TEST_F(PrintTest, AClickZoomsInAroundThePlaceClicked)
+{
+    m_pMain->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW);
+    CPreviewView* pPreview = Preview();
+    ASSERT_TRUE(pPreview != NULL);
+    const struct {
+        const char* pszWhere;
+        UINT nPages;
+        UINT nIndex;
+        double fx, fy;
+        UINT nPage;
+    } clicks[] = {
+        {"near the foot of a page", 1, 0, 0.75, 0.8, 1},
+        {"the middle of the second of two pages", 2, 1, 0.5, 0.5, 2},
+    };
+    for (const auto& c : clicks) {
+        SCOPED_TRACE(c.pszWhere);
+        pPreview->SetCurrentPage(1, TRUE);
+        if (pPreview->GetPagesShown() != c.nPages)
+            m_pMain->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_NUMPAGE);
+        ASSERT_EQ(c.nPages, pPreview->GetPagesShown());
+        CRect rectPage = pPreview->GetPageRect(c.nIndex);
+        CPoint pt(rectPage.left + (int)(c.fx * rectPage.Width()), rectPage.top + (int)(c.fy * rectPage.Height()));
+        pPreview->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+        pPreview->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
+        EXPECT_EQ(c.nPage, pPreview->GetCurrentPage());
+        CRect rectZoomed = pPreview->GetPageRect(0), rectClient;
+        pPreview->GetClientRect(&rectClient);
+        ASSERT_GT(rectZoomed.Height(), rectClient.Height());
+        EXPECT_NEAR(rectZoomed.top + c.fy * rectZoomed.Height(), pt.y, 2.0);
+        // Sideways only when the zoomed page is wider than the window.
+        if (rectZoomed.Width() > rectClient.Width())
+            EXPECT_NEAR(rectZoomed.left + c.fx * rectZoomed.Width(), pt.x, 2.0);
+        // Back out to the whole page.
+        m_pMain->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_ZOOMOUT);
+    }
+    m_pMain->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_CLOSE);
+}
+
 // At full zoom a page is taller than the window: going to the next or the
 // previous page shows that page from its top, wherever the page before was
 // scrolled to (its first lines were out of sight), by the toolbar's buttons
