@@ -5,6 +5,8 @@
 
 #include "previewview.h"
 
+#include <qmtest/mouse.h>
+
 #include <qx/commandbars.h>
 #include <qx/themes.h>
 
@@ -492,6 +494,61 @@ TEST_F(TextPrintTest, PrintPreviewShowsThePreviewViewWithItsToolbar)
     PumpMessages();
     EXPECT_FALSE(m_pFrame->IsInPreviewMode());
     EXPECT_FALSE(IsWindow(hBar));
+}
+
+// The wheel in the preview: zoomed out, each notch turns a page (towards
+// the user the next, away the one before; half notches add up); zoomed in
+// on a page taller than the window, it scrolls the page and stays on it.
+// The wheel did nothing at all in the preview.
+TEST_F(TextPrintTest, TheWheelTurnsPagesAndScrollsAZoomedPage)
+{
+    CDoodleDoc* pDoc = DocumentWithLines(300);
+    ASSERT_NE(pDoc, nullptr);
+    pDoc->GetTextView()->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW, 0);
+    PumpUntil([&] { return m_pFrame->IsInPreviewMode() != FALSE; });
+    PumpMessages();
+    CQXPPreviewView* pPreview = NULL;
+    EnumChildWindows(m_pFrame->GetSafeHwnd(), &FindPreview, (LPARAM)&pPreview);
+    ASSERT_NE(pPreview, nullptr);
+    ASSERT_TRUE(qmtest::PumpUntilForeground(m_pFrame->GetSafeHwnd()));
+    pPreview->SetFocus();
+    auto wheel = [&](int nDelta) {
+        CRect rc;
+        pPreview->GetWindowRect(&rc);
+        qmtest::WheelAt(rc.CenterPoint(), nDelta);
+        qmtest::PumpUntilInputHandled();
+    };
+    const struct {
+        int nDelta;
+        UINT nPage;
+    } turns[] = {{-WHEEL_DELTA, 2}, {-WHEEL_DELTA, 3}, {WHEEL_DELTA, 2}, {-WHEEL_DELTA / 2, 2}, {-WHEEL_DELTA / 2, 3}};
+    for (const auto& t : turns) {
+        SCOPED_TRACE(t.nDelta);
+        wheel(t.nDelta);
+        EXPECT_EQ(pPreview->GetCurrentPage(), t.nPage);
+    }
+
+    pPreview->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_ZOOMIN, 0);
+    pPreview->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_ZOOMIN, 0);
+    CRect rcClient;
+    pPreview->GetClientRect(&rcClient);
+    const CRect rcTop = pPreview->GetPageRect(0);
+    ASSERT_GT(rcTop.Height(), rcClient.Height());
+    wheel(-WHEEL_DELTA);
+    EXPECT_EQ(pPreview->GetCurrentPage(), 3u);
+    const int nDown = rcTop.top - pPreview->GetPageRect(0).top;
+    EXPECT_GT(nDown, 0) << "the zoomed page did not scroll";
+    SCROLLINFO si = {};
+    si.cbSize = sizeof(si);
+    si.fMask = SIF_POS;
+    ASSERT_TRUE(pPreview->GetScrollInfo(SB_VERT, &si));
+    EXPECT_EQ(si.nPos, nDown);
+    wheel(WHEEL_DELTA);
+    EXPECT_EQ(pPreview->GetPageRect(0).top, rcTop.top);
+    EXPECT_EQ(pPreview->GetCurrentPage(), 3u);
+
+    pPreview->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_CLOSE, 0);
+    PumpUntil([&] { return !m_pFrame->IsInPreviewMode(); });
 }
 
 namespace {
