@@ -371,6 +371,55 @@ BOOL CALLBACK FindPreview(HWND hWnd, LPARAM lParam)
 
 } // namespace
 
+namespace {
+
+int CALLBACK CollectRecordTypes(HDC, HANDLETABLE*, const ENHMETARECORD* pRec, int, LPARAM lParam)
+{
+    reinterpret_cast<std::vector<DWORD>*>(lParam)->push_back(pRec->iType);
+    return 1;
+}
+
+} // namespace
+
+// Blanks, tabs and line ends shown on the screen (View > Whitespace, View >
+// Line Endings) are not printed: the page is drawn as it is with them off
+// (it carried a dot for every blank, an arrow for every tab and a "CRLF"
+// box at every line's end), and the view shows them again after the job.
+TEST_F(TextPrintTest, WhitespaceAndLineEndMarksAreNotPrinted)
+{
+    CDoodleDoc* pDoc = NewDocument();
+    ASSERT_NE(pDoc, nullptr);
+    std::string text;
+    for (int i = 1; i <= 40; i++)
+        text += "int f" + std::to_string(i) + "(int a)\t{ return a; }  // row\r\n";
+    Editor(pDoc).ReplaceAllText(text.c_str());
+    CDoodleView* pView = pDoc->GetTextView();
+    CMFCScintilla& editor = pView->GetEditor();
+    auto printPage = [&] {
+        std::vector<DWORD> records;
+        MetafileJob job(pView);
+        HENHMETAFILE hMeta = job.Print(1, 1);
+        EXPECT_NE(hMeta, (HENHMETAFILE)NULL);
+        if (hMeta != NULL) {
+            EnumEnhMetaFile(NULL, hMeta, &CollectRecordTypes, &records, NULL);
+            DeleteEnhMetaFile(hMeta);
+        }
+        return records;
+    };
+    const std::vector<DWORD> plain = printPage();
+    ASSERT_FALSE(plain.empty());
+
+    m_pFrame->m_settings.nWhitespace = 1;
+    m_pFrame->m_settings.nLineEndings = 1;
+    pView->SetWhitespace(TRUE);
+    pView->SetLineEndings(TRUE);
+    const std::vector<DWORD> marked = printPage();
+    EXPECT_EQ(marked.size(), plain.size());
+    EXPECT_TRUE(marked == plain) << "the page printed with the marks differs from the page without them";
+    EXPECT_EQ(editor.Call(SCI_GETVIEWWS), 1);
+    EXPECT_EQ(editor.Call(SCI_GETVIEWEOL), 1);
+}
+
 // Print Preview shows the editor's preview view with its toolbar in the
 // main frame; Close gives the frame back. The toolbar is a command-bar
 // toolbar standing alone in the frame: themed like the other bars, Print and
