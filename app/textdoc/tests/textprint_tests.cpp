@@ -560,7 +560,7 @@ TEST_F(TextPrintTest, TheWheelTurnsPagesAndScrollsAZoomedPage)
     EnumChildWindows(m_pFrame->GetSafeHwnd(), &FindPreview, (LPARAM)&pPreview);
     ASSERT_NE(pPreview, nullptr);
     ASSERT_TRUE(qmtest::PumpUntilForeground(m_pFrame->GetSafeHwnd()));
-    pPreview->SetFocus();
+    // The preview has the focus as it opens: the wheel goes to it.
     auto wheel = [&](int nDelta) {
         CRect rc;
         pPreview->GetWindowRect(&rc);
