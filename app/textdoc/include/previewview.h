@@ -38,9 +38,11 @@ protected:
     afx_msg void OnPaint();
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);
     afx_msg void OnWindowPosChanged(WINDOWPOS* lpwndpos);
+    afx_msg BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
     afx_msg void OnUpdateNumPage(CCmdUI* pCmdUI);
     DECLARE_MESSAGE_MAP()
 
     CQXPToolBar* m_pBar; // one reference, released with the view's window
     UINT m_nPageIcon;
+    int m_nWheelDelta; // a turn of the wheel short of a notch, kept for the next
 };

@@ -4,6 +4,8 @@
 
 #include <qx/commandbars.h>
 
+#include <algorithm>
+
 IMPLEMENT_DYNCREATE(CQXPPreviewView, CPreviewView)
 
 BEGIN_MESSAGE_MAP(CQXPPreviewView, CPreviewView)
@@ -12,10 +14,11 @@ BEGIN_MESSAGE_MAP(CQXPPreviewView, CPreviewView)
     ON_WM_PAINT()
     ON_WM_ERASEBKGND()
     ON_WM_WINDOWPOSCHANGED()
+    ON_WM_MOUSEWHEEL()
     ON_UPDATE_COMMAND_UI(ID_NUMPAGE, OnUpdateNumPage)
 END_MESSAGE_MAP()
 
-CQXPPreviewView::CQXPPreviewView() : m_pBar(NULL), m_nPageIcon(0) {}
+CQXPPreviewView::CQXPPreviewView() : m_pBar(NULL), m_nPageIcon(0), m_nWheelDelta(0) {}
 
 CQXPPreviewView::~CQXPPreviewView() = default;
 
@@ -114,4 +117,30 @@ void CQXPPreviewView::OnWindowPosChanged(WINDOWPOS* lpwndpos)
     // repainted with the preview.
     if (m_pBar != NULL && m_pBar->GetSafeHwnd() != NULL)
         m_pBar->Redraw();
+}
+
+BOOL CQXPPreviewView::OnMouseWheel(UINT, short zDelta, CPoint)
+{
+    CRect rc;
+    GetClientRect(&rc);
+    if (m_nZoomState != ZOOM_OUT && m_sizeTotal.cy > rc.Height()) {
+        // A zoomed page taller than the window scrolls by the system's
+        // lines per notch (16 pixels a line, as its scroll bar's arrows),
+        // or by a window's height; a part of a notch by its part.
+        UINT nLines = 3;
+        ::SystemParametersInfoA(SPI_GETWHEELSCROLLLINES, 0, &nLines, 0);
+        int nStep = nLines == WHEEL_PAGESCROLL ? rc.Height() : (int)nLines * 16;
+        int y = m_ptScroll.y - ::MulDiv(zDelta, nStep, WHEEL_DELTA);
+        m_nWheelDelta = 0;
+        OnVScroll(SB_THUMBPOSITION, (UINT)std::max(0, y), NULL);
+        return TRUE;
+    }
+    // Otherwise a notch turns a page: away from the user to the one before,
+    // towards the user to the next.
+    m_nWheelDelta += zDelta;
+    for (; m_nWheelDelta >= WHEEL_DELTA; m_nWheelDelta -= WHEEL_DELTA)
+        OnPrevPage();
+    for (; m_nWheelDelta <= -WHEEL_DELTA; m_nWheelDelta += WHEEL_DELTA)
+        OnNextPage();
+    return TRUE;
 }

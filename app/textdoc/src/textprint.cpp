@@ -171,6 +171,10 @@ void CDoodleView::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
     CEditorSettings* pSettings = EditorSettings();
     m_editor.SetLineNumberMargin(pSettings != NULL && pSettings->nPrintLineNumbers ? 1 : 0,
                                  CMFCScintilla::LINENUMBER_MARGIN);
+    // Blanks, tabs and line ends are marked on the screen to edit by; the
+    // page prints the text without those marks.
+    SetWhitespace(FALSE);
+    SetLineEndings(FALSE);
     CDoodleDoc* pDoc = GetDocument();
     m_print.strHeader.Empty();
     // The title as the user knows the document, without the caption's
@@ -252,5 +256,7 @@ void CDoodleView::OnEndPrinting(CDC* pDC, CPrintInfo* pInfo)
     m_nPageCount = 0;
     CViewSettings s = GetViewSettings();
     m_editor.SetLineNumberMargin(s.nLineNumbers ? 1 : 0, CMFCScintilla::LINENUMBER_MARGIN);
+    SetWhitespace(s.nWhitespace);
+    SetLineEndings(s.nLineEndings);
     CView::OnEndPrinting(pDC, pInfo);
 }

@@ -5,6 +5,8 @@
 
 #include "previewview.h"
 
+#include <qmtest/mouse.h>
+
 #include <qx/commandbars.h>
 #include <qx/themes.h>
 
@@ -369,6 +371,55 @@ BOOL CALLBACK FindPreview(HWND hWnd, LPARAM lParam)
 
 } // namespace
 
+namespace {
+
+int CALLBACK CollectRecordTypes(HDC, HANDLETABLE*, const ENHMETARECORD* pRec, int, LPARAM lParam)
+{
+    reinterpret_cast<std::vector<DWORD>*>(lParam)->push_back(pRec->iType);
+    return 1;
+}
+
+} // namespace
+
+// Blanks, tabs and line ends shown on the screen (View > Whitespace, View >
+// Line Endings) are not printed: the page is drawn as it is with them off
+// (it carried a dot for every blank, an arrow for every tab and a "CRLF"
+// box at every line's end), and the view shows them again after the job.
+TEST_F(TextPrintTest, WhitespaceAndLineEndMarksAreNotPrinted)
+{
+    CDoodleDoc* pDoc = NewDocument();
+    ASSERT_NE(pDoc, nullptr);
+    std::string text;
+    for (int i = 1; i <= 40; i++)
+        text += "int f" + std::to_string(i) + "(int a)\t{ return a; }  // row\r\n";
+    Editor(pDoc).ReplaceAllText(text.c_str());
+    CDoodleView* pView = pDoc->GetTextView();
+    CMFCScintilla& editor = pView->GetEditor();
+    auto printPage = [&] {
+        std::vector<DWORD> records;
+        MetafileJob job(pView);
+        HENHMETAFILE hMeta = job.Print(1, 1);
+        EXPECT_NE(hMeta, (HENHMETAFILE)NULL);
+        if (hMeta != NULL) {
+            EnumEnhMetaFile(NULL, hMeta, &CollectRecordTypes, &records, NULL);
+            DeleteEnhMetaFile(hMeta);
+        }
+        return records;
+    };
+    const std::vector<DWORD> plain = printPage();
+    ASSERT_FALSE(plain.empty());
+
+    m_pFrame->m_settings.nWhitespace = 1;
+    m_pFrame->m_settings.nLineEndings = 1;
+    pView->SetWhitespace(TRUE);
+    pView->SetLineEndings(TRUE);
+    const std::vector<DWORD> marked = printPage();
+    EXPECT_EQ(marked.size(), plain.size());
+    EXPECT_TRUE(marked == plain) << "the page printed with the marks differs from the page without them";
+    EXPECT_EQ(editor.Call(SCI_GETVIEWWS), 1);
+    EXPECT_EQ(editor.Call(SCI_GETVIEWEOL), 1);
+}
+
 // Print Preview shows the editor's preview view with its toolbar in the
 // main frame; Close gives the frame back. The toolbar is a command-bar
 // toolbar standing alone in the frame: themed like the other bars, Print and
@@ -492,6 +543,61 @@ TEST_F(TextPrintTest, PrintPreviewShowsThePreviewViewWithItsToolbar)
     PumpMessages();
     EXPECT_FALSE(m_pFrame->IsInPreviewMode());
     EXPECT_FALSE(IsWindow(hBar));
+}
+
+// The wheel in the preview: zoomed out, each notch turns a page (towards
+// the user the next, away the one before; half notches add up); zoomed in
+// on a page taller than the window, it scrolls the page and stays on it.
+// The wheel did nothing at all in the preview.
+TEST_F(TextPrintTest, TheWheelTurnsPagesAndScrollsAZoomedPage)
+{
+    CDoodleDoc* pDoc = DocumentWithLines(300);
+    ASSERT_NE(pDoc, nullptr);
+    pDoc->GetTextView()->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW, 0);
+    PumpUntil([&] { return m_pFrame->IsInPreviewMode() != FALSE; });
+    PumpMessages();
+    CQXPPreviewView* pPreview = NULL;
+    EnumChildWindows(m_pFrame->GetSafeHwnd(), &FindPreview, (LPARAM)&pPreview);
+    ASSERT_NE(pPreview, nullptr);
+    ASSERT_TRUE(qmtest::PumpUntilForeground(m_pFrame->GetSafeHwnd()));
+    // The preview has the focus as it opens: the wheel goes to it.
+    auto wheel = [&](int nDelta) {
+        CRect rc;
+        pPreview->GetWindowRect(&rc);
+        qmtest::WheelAt(rc.CenterPoint(), nDelta);
+        qmtest::PumpUntilInputHandled();
+    };
+    const struct {
+        int nDelta;
+        UINT nPage;
+    } turns[] = {{-WHEEL_DELTA, 2}, {-WHEEL_DELTA, 3}, {WHEEL_DELTA, 2}, {-WHEEL_DELTA / 2, 2}, {-WHEEL_DELTA / 2, 3}};
+    for (const auto& t : turns) {
+        SCOPED_TRACE(t.nDelta);
+        wheel(t.nDelta);
+        EXPECT_EQ(pPreview->GetCurrentPage(), t.nPage);
+    }
+
+    pPreview->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_ZOOMIN, 0);
+    pPreview->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_ZOOMIN, 0);
+    CRect rcClient;
+    pPreview->GetClientRect(&rcClient);
+    const CRect rcTop = pPreview->GetPageRect(0);
+    ASSERT_GT(rcTop.Height(), rcClient.Height());
+    wheel(-WHEEL_DELTA);
+    EXPECT_EQ(pPreview->GetCurrentPage(), 3u);
+    const int nDown = rcTop.top - pPreview->GetPageRect(0).top;
+    EXPECT_GT(nDown, 0) << "the zoomed page did not scroll";
+    SCROLLINFO si = {};
+    si.cbSize = sizeof(si);
+    si.fMask = SIF_POS;
+    ASSERT_TRUE(pPreview->GetScrollInfo(SB_VERT, &si));
+    EXPECT_EQ(si.nPos, nDown);
+    wheel(WHEEL_DELTA);
+    EXPECT_EQ(pPreview->GetPageRect(0).top, rcTop.top);
+    EXPECT_EQ(pPreview->GetCurrentPage(), 3u);
+
+    pPreview->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_CLOSE, 0);
+    PumpUntil([&] { return !m_pFrame->IsInPreviewMode(); });
 }
 
 namespace {

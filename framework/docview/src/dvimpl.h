@@ -53,6 +53,9 @@ INT_PTR RunPrintDialog(CPrintDialog* pPD);
 INT_PTR AppDoPrintDialog(CPrintDialog* pPD);
 // The number of preview pages the application wants (0: decide).
 UINT AppPreviewPages();
+// What a print preview shown in the frame's pane puts on the status line
+// ("Page 3", "Pages 3-4"); empty when the frame shows no preview.
+CString PreviewPageText(HWND hWndFrame);
 
 } // namespace dv
 } // namespace fx

@@ -154,8 +154,12 @@ LPCSTR FrameWndClass()
 // ---------------------------------------------------------------------------
 // CPrintPreviewState
 
+// dwStates: the bars that stay shown during the preview, a bit per id from
+// AFX_IDW_CONTROLBAR_FIRST; by default the status bar, where the preview
+// shows which page is in view.
 CPrintPreviewState::CPrintPreviewState()
-    : nIDMainPane(AFX_IDW_PANE_FIRST), hMenu(NULL), dwStates(0), pViewActiveOld(NULL), lpfnCloseProc(NULL),
+    : nIDMainPane(AFX_IDW_PANE_FIRST), hMenu(NULL), dwStates(1u << (AFX_IDW_STATUS_BAR - AFX_IDW_CONTROLBAR_FIRST)),
+      pViewActiveOld(NULL), lpfnCloseProc(NULL),
       hAccelTable(NULL), hWndMainPane(NULL)
 {
 }
@@ -684,6 +688,10 @@ LRESULT CFrameWnd::OnSetMessageString(WPARAM wParam, LPARAM lParam)
         LPCSTR lpsz = "";
         if (lParam != 0) {
             lpsz = reinterpret_cast<LPCSTR>(lParam);
+        } else if (nID == AFX_IDS_IDLEMESSAGE && m_pPreviewState != NULL &&
+                   !(strMessage = fx::dv::PreviewPageText(m_hWnd)).IsEmpty()) {
+            // At rest a print preview shows its page number, not "Ready".
+            lpsz = strMessage;
         } else if (nID != 0) {
             GetMessageString(nID, strMessage);
             lpsz = strMessage;
@@ -1073,10 +1081,14 @@ void CFrameWnd::OnSetPreviewMode(BOOL bPreview, CPrintPreviewState* pState)
         return;
     if (bPreview) {
         m_pPreviewState = pState;
-        // The visible bars step aside.
+        // The visible bars step aside, but for those the state keeps: the
+        // status bar stays to show which page is in view.
         pState->m_hiddenBars.RemoveAll();
         for (POSITION pos = m_listControlBars.GetHeadPosition(); pos != NULL;) {
             CControlBar* pBar = static_cast<CControlBar*>(m_listControlBars.GetNext(pos));
+            UINT nBit = (UINT)pBar->GetDlgCtrlID() - AFX_IDW_CONTROLBAR_FIRST;
+            if (pBar->m_hWnd != NULL && nBit < 32 && (pState->dwStates & (1u << nBit)))
+                continue;
             if (pBar->m_hWnd != NULL && pBar->IsVisible()) {
                 pState->m_hiddenBars.Add(pBar->m_hWnd);
                 pBar->m_nStateFlags &= ~(CControlBar::delayHide | CControlBar::delayShow);

@@ -420,6 +420,33 @@ void CView::OnFilePrintPreview()
 
 IMPLEMENT_DYNCREATE(CPreviewView, CView)
 
+namespace {
+
+// "Page 3", or "Pages 3-4" with two pages shown.
+CString PageText(const CPreviewView* pView)
+{
+    CString strText;
+    if (pView->m_pPreviewInfo == NULL)
+        return strText;
+    CString strFormat;
+    AfxExtractSubString(strFormat, pView->m_pPreviewInfo->m_strPageDesc, pView->m_nPages == 1 ? 0 : 1);
+    if (pView->m_nPages == 1)
+        strText.Format(strFormat, pView->m_nCurrentPage);
+    else
+        strText.Format(strFormat, pView->m_nCurrentPage, pView->m_nCurrentPage + 1);
+    return strText;
+}
+
+} // namespace
+
+CString fx::dv::PreviewPageText(HWND hWndFrame)
+{
+    CWnd* pWnd = CWnd::FromHandlePermanent(::GetDlgItem(hWndFrame, AFX_IDW_PANE_FIRST));
+    if (pWnd == NULL || !pWnd->IsKindOf(RUNTIME_CLASS(CPreviewView)))
+        return CString();
+    return PageText(static_cast<CPreviewView*>(pWnd));
+}
+
 BEGIN_MESSAGE_MAP(CPreviewView, CView)
     ON_WM_CREATE()
     ON_WM_SIZE()
@@ -616,16 +643,8 @@ void CPreviewView::SetCurrentPage(UINT nPage, BOOL)
         Invalidate(TRUE);
     // The page number on the status line.
     CFrameWnd* pFrame = GetParentFrame();
-    if (pFrame != NULL && m_pPreviewInfo != NULL) {
-        CString strFormat;
-        AfxExtractSubString(strFormat, m_pPreviewInfo->m_strPageDesc, m_nPages == 1 ? 0 : 1);
-        CString strText;
-        if (m_nPages == 1)
-            strText.Format(strFormat, m_nCurrentPage);
-        else
-            strText.Format(strFormat, m_nCurrentPage, m_nCurrentPage + 1);
-        pFrame->SetMessageText(strText);
-    }
+    if (pFrame != NULL && m_pPreviewInfo != NULL)
+        pFrame->SetMessageText(PageText(this));
 }
 
 void CPreviewView::OnPrepareDC(CDC* pDC, CPrintInfo* pInfo)
@@ -715,11 +734,24 @@ void CPreviewView::OnLButtonDown(UINT, CPoint point)
 {
     // A click on a page zooms in one step (and out again after the last).
     for (UINT i = 0; i < 2; i++) {
-        if (GetPageRect(i).PtInRect(point)) {
+        CRect rectBefore = GetPageRect(i);
+        if (rectBefore.PtInRect(point)) {
+            // Where on the sheet the click fell.
+            double fx = (double)(point.x - rectBefore.left) / std::max(1, rectBefore.Width());
+            double fy = (double)(point.y - rectBefore.top) / std::max(1, rectBefore.Height());
             if (i == 1 && m_nZoomState == ZOOM_OUT)
                 SetCurrentPage(m_nCurrentPage + 1, TRUE);
             m_nZoomState = m_nZoomState == (UINT)ZOOM_IN ? (UINT)ZOOM_OUT : m_nZoomState + 1;
             PositionPages();
+            if (m_nZoomState != ZOOM_OUT) {
+                // The place clicked stays under the pointer, as far as the
+                // page can scroll: zoomed from its top left corner, a
+                // click near the foot of the page showed its head.
+                const CRect& rectAfter = m_rectPage[0];
+                m_ptScroll.x = rectAfter.left + (int)(fx * rectAfter.Width()) - point.x;
+                m_ptScroll.y = rectAfter.top + (int)(fy * rectAfter.Height()) - point.y;
+                UpdateScrollBars();
+            }
             Invalidate(TRUE);
             return;
         }

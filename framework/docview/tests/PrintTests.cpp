@@ -318,6 +318,48 @@ TEST_F(PrintTest, ThePreviewTakesTheFramesPlaceAndGivesItBack)
     EXPECT_EQ(1, nViews);
 }
 
+// The status bar stays while the preview shows, and names the page in view
+// ("Page 2", "Pages 2-3"), also when the frame comes to rest after another
+// prompt; the other bars step aside and come back. The status bar was
+// hidden with them, so nothing told which page was shown.
+TEST_F(PrintTest, TheStatusBarStaysAndNamesThePageInView)
+{
+    CToolBar status, tools;
+    ASSERT_TRUE(status.Create(m_pMain, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, AFX_IDW_STATUS_BAR));
+    ASSERT_TRUE(tools.Create(m_pMain, WS_CHILD | WS_VISIBLE | CBRS_TOP, AFX_IDW_TOOLBAR));
+    m_pMain->RecalcLayout();
+    auto text = [&] {
+        CString str;
+        status.GetWindowText(str);
+        return std::string(str);
+    };
+
+    m_pMain->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW);
+    ASSERT_TRUE(Preview() != NULL);
+    EXPECT_TRUE(status.IsWindowVisible());
+    EXPECT_FALSE(tools.IsWindowVisible());
+    EXPECT_EQ("Page 1", text());
+    m_pMain->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_NEXT);
+    EXPECT_EQ("Page 2", text());
+    // A button's prompt while the pointer is on it, then the frame at rest.
+    m_pMain->SendMessage(WM_SETMESSAGESTRING, AFX_ID_PREVIEW_NEXT);
+    m_pMain->SendMessage(WM_SETMESSAGESTRING, AFX_IDS_IDLEMESSAGE);
+    EXPECT_EQ("Page 2", text());
+    m_pMain->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_NUMPAGE);
+    EXPECT_EQ("Pages 2-3", text());
+    m_pMain->SendMessage(WM_SETMESSAGESTRING, AFX_IDS_IDLEMESSAGE);
+    EXPECT_EQ("Pages 2-3", text());
+
+    m_pMain->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_CLOSE);
+    EXPECT_EQ(NULL, Preview());
+    EXPECT_TRUE(status.IsWindowVisible());
+    EXPECT_TRUE(tools.IsWindowVisible());
+    EXPECT_EQ("Ready", text());
+    tools.DestroyWindow();
+    status.DestroyWindow();
+    m_pMain->RecalcLayout();
+}
+
 // Scrolled to the far corner of a page at full zoom, one step out keeps the
 // page in sight: the scroll position shrinks with what there is to scroll.
 TEST_F(PrintTest, ZoomingOutAfterScrollingKeepsThePageInSight)
@@ -348,6 +390,48 @@ TEST_F(PrintTest, ZoomingOutAfterScrollingKeepsThePageInSight)
     SCROLLINFO si = {sizeof(si), SIF_ALL};
     ASSERT_TRUE(pPreview->GetScrollInfo(SB_VERT, &si));
     EXPECT_EQ(si.nPos, si.nMax - (int)si.nPage + 1);
+    m_pMain->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_CLOSE);
+}
+
+// A click on a page zooms in around the place clicked: it stays under the
+// pointer (the zoomed page showed its top left corner, however far from the
+// click), on the first page or the second of two, as far as the page scrolls.
+TEST_F(PrintTest, AClickZoomsInAroundThePlaceClicked)
+{
+    m_pMain->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW);
+    CPreviewView* pPreview = Preview();
+    ASSERT_TRUE(pPreview != NULL);
+    const struct {
+        const char* pszWhere;
+        UINT nPages;
+        UINT nIndex;
+        double fx, fy;
+        UINT nPage;
+    } clicks[] = {
+        {"near the foot of a page", 1, 0, 0.75, 0.8, 1},
+        {"the middle of the second of two pages", 2, 1, 0.5, 0.5, 2},
+    };
+    for (const auto& c : clicks) {
+        SCOPED_TRACE(c.pszWhere);
+        pPreview->SetCurrentPage(1, TRUE);
+        if (pPreview->GetPagesShown() != c.nPages)
+            m_pMain->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_NUMPAGE);
+        ASSERT_EQ(c.nPages, pPreview->GetPagesShown());
+        CRect rectPage = pPreview->GetPageRect(c.nIndex);
+        CPoint pt(rectPage.left + (int)(c.fx * rectPage.Width()), rectPage.top + (int)(c.fy * rectPage.Height()));
+        pPreview->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+        pPreview->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
+        EXPECT_EQ(c.nPage, pPreview->GetCurrentPage());
+        CRect rectZoomed = pPreview->GetPageRect(0), rectClient;
+        pPreview->GetClientRect(&rectClient);
+        ASSERT_GT(rectZoomed.Height(), rectClient.Height());
+        EXPECT_NEAR(rectZoomed.top + c.fy * rectZoomed.Height(), pt.y, 2.0);
+        // Sideways only when the zoomed page is wider than the window.
+        if (rectZoomed.Width() > rectClient.Width())
+            EXPECT_NEAR(rectZoomed.left + c.fx * rectZoomed.Width(), pt.x, 2.0);
+        // Back out to the whole page.
+        m_pMain->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_ZOOMOUT);
+    }
     m_pMain->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_CLOSE);
 }
 

@@ -52,7 +52,7 @@ struct CPrintPreviewState {
 
     UINT nIDMainPane;      // id of the pane hidden during the preview
     HMENU hMenu;           // the frame's menu before the preview
-    DWORD dwStates;        // bars hidden by the preview (see m_hiddenBars)
+    DWORD dwStates;        // bars kept shown, a bit per id from AFX_IDW_CONTROLBAR_FIRST (status bar)
     CView* pViewActiveOld; // the frame's active view before the preview
     BOOL(CALLBACK* lpfnCloseProc)
     (CFrameWnd* pFrameWnd); // closes the preview (frame's WM_CLOSE)
