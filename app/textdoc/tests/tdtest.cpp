@@ -112,6 +112,22 @@ CDoodleDoc* TextDocTest::OpenNumberedLines(int n)
     return Open(path);
 }
 
+CSplitterWnd* TextDocTest::OpenWideSplitInTwo()
+{
+    std::string text;
+    for (int i = 0; i < 30; ++i)
+        text += "line " + std::to_string(i) + " " + std::string(400, (char)('a' + i % 26)) + "\n";
+    const std::string path = m_temp.Path("wide.txt");
+    coretest::WriteBytes(path, text);
+    CDoodleDoc* pDoc = Open(path);
+    CSplitterWnd* pSplit = pDoc != NULL ? SplitInTwo(pDoc) : NULL;
+    if (pSplit == NULL)
+        return NULL;
+    FrameOf(pDoc)->SetWordWrap(FALSE);
+    FrameOf(pDoc)->SetRuler(TRUE);
+    return pSplit;
+}
+
 CDoodleDoc* TextDocTest::NewDocument()
 {
     CDocument* pDoc = m_pTemplate->OpenDocumentFile(NULL);

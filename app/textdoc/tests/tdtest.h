@@ -107,6 +107,10 @@ protected:
     int DocumentCount();
     // Opens a file of n lines "line 0", "line 1" ... ending in LF.
     CDoodleDoc* OpenNumberedLines(int n);
+    // Opens a file of 30 lines of 400 letters, wider than any pane, and
+    // splits its window in two, unwrapped and with the ruler on; NULL when
+    // it could not be opened or split.
+    CSplitterWnd* OpenWideSplitInTwo();
 
     // Loads the syntax configurations of the core's fixture set.
     void LoadLexers();

@@ -577,21 +577,12 @@ TEST_F(TextDocTest, SplitterHorizontalBarScrollsAsTheEditorsOwn)
 // nowhere to scroll). The rulers follow the text.
 TEST_F(TextDocTest, SplitterHorizontalBarScrollsBothPanesWithTheMouse)
 {
-    std::string text;
-    for (int i = 0; i < 30; ++i)
-        text += "line " + std::to_string(i) + " " + std::string(400, (char)('a' + i % 26)) + "\n";
-    std::string path = m_temp.Path("wide.txt");
-    WriteBytes(path, text);
-    CDoodleDoc* pDoc = Open(path);
-    ASSERT_NE(pDoc, nullptr);
-    CSplitterWnd* pSplit = SplitInTwo(pDoc);
+    CSplitterWnd* pSplit = OpenWideSplitInTwo();
     ASSERT_NE(pSplit, nullptr);
     CDoodleView* pTop = dynamic_cast<CDoodleView*>(pSplit->GetPane(0, 0));
     CDoodleView* pBottom = dynamic_cast<CDoodleView*>(pSplit->GetPane(1, 0));
     ASSERT_NE(pTop, nullptr);
     ASSERT_NE(pBottom, nullptr);
-    FrameOf(pDoc)->SetWordWrap(FALSE);
-    FrameOf(pDoc)->SetRuler(TRUE);
     CScrollBar* pBar = pTop->GetScrollBarCtrl(SB_HORZ);
     ASSERT_NE(pBar, nullptr);
     ASSERT_TRUE(qmtest::PumpUntilForeground(m_pFrame->m_hWnd));
@@ -652,19 +643,10 @@ TEST_F(TextDocTest, SplitterHorizontalBarScrollsBothPanesWithTheMouse)
 // editing window's own bar is hidden in a split window).
 TEST_F(TextDocTest, ShiftAndTheWheelScrollASplitPaneSideways)
 {
-    std::string text;
-    for (int i = 0; i < 30; ++i)
-        text += "line " + std::to_string(i) + " " + std::string(400, (char)('a' + i % 26)) + "\n";
-    std::string path = m_temp.Path("wide.txt");
-    WriteBytes(path, text);
-    CDoodleDoc* pDoc = Open(path);
-    ASSERT_NE(pDoc, nullptr);
-    CSplitterWnd* pSplit = SplitInTwo(pDoc);
+    CSplitterWnd* pSplit = OpenWideSplitInTwo();
     ASSERT_NE(pSplit, nullptr);
     CDoodleView* pBottom = dynamic_cast<CDoodleView*>(pSplit->GetPane(1, 0));
     ASSERT_NE(pBottom, nullptr);
-    FrameOf(pDoc)->SetWordWrap(FALSE);
-    FrameOf(pDoc)->SetRuler(TRUE);
     CMFCScintilla& ed = pBottom->GetEditor();
     CScrollBar* pBar = pBottom->GetScrollBarCtrl(SB_HORZ);
     ASSERT_NE(pBar, nullptr);
