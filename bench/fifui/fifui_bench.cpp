@@ -240,21 +240,39 @@ HTREEITEM ShowTree(CFileSysTreeCtrl& tree, CWnd& frame, const CRect& client, con
     return hItem;
 }
 
+// A recording frame the size of the solution bar's pane beside an editor,
+// COM started for the shell's icons; both go with it.
+struct PaneFrame {
+    panetest::CRecordingFrame frame;
+    CRect client;
+    bool made = false;
+    PaneFrame()
+    {
+        CoInitialize(NULL);
+        if (frame.CreateFrame()) {
+            frame.MoveWindow(40, 40, 320, 760);
+            frame.GetClientRect(&client);
+            made = true;
+        }
+    }
+    ~PaneFrame()
+    {
+        if (made)
+            frame.DestroyWindow();
+        CoUninitialize();
+    }
+};
+
 int Tree(const std::string& folder, int runs)
 {
-    CoInitialize(NULL);
-    panetest::CRecordingFrame frame;
-    if (!frame.CreateFrame())
+    PaneFrame pane;
+    if (!pane.made)
         return 1;
-    // The size of the solution bar's pane beside an editor.
-    frame.MoveWindow(40, 40, 320, 760);
-    CRect client;
-    frame.GetClientRect(&client);
     double bestTree = 1e9, bestList = 1e9;
     int items = 0, listed = 0, shown = 0;
     for (int i = 0; i < runs; ++i) {
         CFileSysTreeCtrl tree;
-        HTREEITEM hItem = ShowTree(tree, frame, client, folder);
+        HTREEITEM hItem = ShowTree(tree, pane.frame, pane.client, folder);
         if (hItem == NULL)
             return 1;
         // The folder's item at the top of the view, as the user scrolled
@@ -296,26 +314,20 @@ int Tree(const std::string& folder, int runs)
     }
     printf("tree=%.3f list=%.3f ratio=%.1f items=%d listed=%d rows_shown=%d\n", bestTree, bestList,
            bestList > 0 ? bestTree / bestList : 0.0, items, listed, shown);
-    frame.DestroyWindow();
-    CoUninitialize();
     return 0;
 }
 
 int Clean(const std::string& folder, int runs)
 {
-    CoInitialize(NULL);
-    panetest::CRecordingFrame frame;
-    if (!frame.CreateFrame())
+    PaneFrame pane;
+    if (!pane.made)
         return 1;
-    frame.MoveWindow(40, 40, 320, 760);
-    CRect client;
-    frame.GetClientRect(&client);
     double bestTree = 1e9, bestDelete = 1e9;
     for (int i = 0; i < runs; ++i) {
         if (i > 0 && Make(folder, "clean") != 0)
             return 1;
         CFileSysTreeCtrl tree;
-        HTREEITEM hItem = ShowTree(tree, frame, client, folder);
+        HTREEITEM hItem = ShowTree(tree, pane.frame, pane.client, folder);
         if (hItem == NULL)
             return 1;
         tree.SelectSetFirstVisible(hItem);
@@ -348,8 +360,6 @@ int Clean(const std::string& folder, int runs)
     }
     printf("tree=%.3f delete=%.3f ratio=%.1f files=%d\n", bestTree, bestDelete,
            bestDelete > 0 ? bestTree / bestDelete : 0.0, kCleanFiles);
-    frame.DestroyWindow();
-    CoUninitialize();
     return 0;
 }
 
