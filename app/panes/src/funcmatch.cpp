@@ -2,6 +2,8 @@
 // over one line a piece at a time (see funcmatch.h).
 #include "funcmatch.h"
 
+#include "regexsyntax.h"
+
 #include <algorithm>
 
 namespace {
@@ -33,17 +35,6 @@ const size_t kMarkSize = 1;   // "^", "$", "\<", "\>"
 const size_t kTagSize = 2;    // an opening or closing group
 const size_t kRepeatSize = 2; // a repetition around its atom
 const int kMaxTags = 10;      // groups are numbered 1 to 9
-
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
 
 } // namespace
 
@@ -87,21 +78,15 @@ bool CLineMatcher::Compile(const std::string& strPattern, bool bMatchCase, bool 
         case '\0':
             return '\\'; // a backslash at the end stands for itself
         case 'a':
-            return '\a';
         case 'b':
-            return '\b';
         case 'f':
-            return '\f';
         case 'n':
-            return '\n';
         case 'r':
-            return '\r';
         case 't':
-            return '\t';
         case 'v':
-            return '\v';
+            return regexsyntax::EscapedByte((char)c);
         case 'x': {
-            const int hi = HexDigit(at(k + 1)), lo = HexDigit(at(k + 2));
+            const int hi = regexsyntax::HexValue(at(k + 1)), lo = regexsyntax::HexValue(at(k + 2));
             if (hi < 0 || lo < 0)
                 return 'x';
             incr = 2;

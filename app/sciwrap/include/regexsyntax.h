@@ -1,6 +1,7 @@
 // regexsyntax.h - pieces of the editing component's regular-expression
-// syntax shared by the wrapper's models of it (regexguard.cpp, the search
-// guard, and wholechars.cpp, the whole-character rewrite).
+// syntax shared by the models of it: the wrapper's search guard
+// (regexguard.cpp) and whole-character rewrite (wholechars.cpp), and the
+// function list's matcher of long lines (funcmatch.cpp).
 #pragma once
 
 #include <cstdint>
