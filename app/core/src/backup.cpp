@@ -100,14 +100,14 @@ bool IsFolder(const WIN32_FIND_DATAA& fd)
 }
 
 // The numbers of the numbered entries of a folder: every entry, or only
-// the folders that hold numbered copies.
+// those a new document's folder of copies cannot have: the folders that
+// hold numbered copies, and files (a folder cannot be made where a file
+// has its name).
 std::set<int> NumberedEntries(const CString& folder, bool bFoldersWithCopies)
 {
     std::set<int> numbers;
     ForEachNumberedEntry(folder, [&](int n, const WIN32_FIND_DATAA& fd) {
-        if (bFoldersWithCopies) {
-            if (!IsFolder(fd))
-                return;
+        if (bFoldersWithCopies && IsFolder(fd)) {
             bool bCopies = false;
             ForEachNumberedEntry(folder + "\\" + fd.cFileName,
                                  [&](int, const WIN32_FIND_DATAA& copy) { bCopies = bCopies || !IsFolder(copy); });
@@ -239,7 +239,8 @@ void CBackupStore::Open(LPCSTR lpszDocumentPath)
         // A number another document already has is never given out again,
         // even when NextFolderId was lost or damaged; nor a folder of the
         // root that holds copies (of a document of a lost or cleaned
-        // profile, or of another user sharing the root).
+        // profile, or of another user sharing the root), nor a number that
+        // a file of the root has for its name.
         std::set<int> used = NumberedEntries(Root(), true);
         for (const qm::ProfileValue& v : qm::EnumProfileValues(kFoldersSection))
             if (CopyNumber(v.name) < 0)

@@ -175,9 +175,9 @@ TEST_F(BackupTest, LostCountersNeverReuseNumbers)
 }
 
 // The backup root may hold folders of copies the map does not know (made
-// for another user sharing the root, or before the profile was cleaned): a
-// new document gets a folder of its own and lists none of those copies (an
-// empty folder may be taken), a copy is never made onto a name its folder
+// for another user sharing the root, or before the profile was cleaned), and
+// files named by a number: a new document gets a folder of its own, which
+// it can make, and lists none of those copies (an empty folder may be taken), a copy is never made onto a name its folder
 // already holds, and deleting all backups leaves those copies alone.
 TEST_F(BackupTest, FoldersAndNamesAlreadyThereAreNotTaken)
 {
@@ -186,15 +186,17 @@ TEST_F(BackupTest, FoldersAndNamesAlreadyThereAreNotTaken)
     ASSERT_TRUE(CreateDirectoryA(root.c_str(), NULL));
     ASSERT_TRUE(CreateDirectoryA((root + "\\0").c_str(), NULL));
     WriteBytes(root + "\\0\\0", "another user's file");
-    ASSERT_TRUE(CreateDirectoryA((root + "\\1").c_str(), NULL)); // empty
+    // A file named by a number: no folder can be made there.
+    WriteBytes(root + "\\1", "a note kept in the folder");
+    ASSERT_TRUE(CreateDirectoryA((root + "\\2").c_str(), NULL)); // empty
 
     CBackupStore store(&settings);
     store.Open(doc.c_str());
-    EXPECT_EQ(store.GetFolderId(), 1);
+    EXPECT_EQ(store.GetFolderId(), 2);
     EXPECT_EQ(store.GetCount(), 0);
 
     // In its own folder a name already there (a folder "0") is skipped.
-    const std::string folder = root + "\\1";
+    const std::string folder = root + "\\2";
     ASSERT_TRUE(CreateDirectoryA((folder + "\\0").c_str(), NULL));
     {
         qmtest::MessageBoxRecorder boxes;
@@ -209,6 +211,7 @@ TEST_F(BackupTest, FoldersAndNamesAlreadyThereAreNotTaken)
     EXPECT_EQ(ReadBytes(root + "\\0\\0"), "another user's file");
     CBackupStore::DeleteAllBackups(root.c_str());
     EXPECT_EQ(ReadBytes(root + "\\0\\0"), "another user's file");
+    EXPECT_EQ(ReadBytes(root + "\\1"), "a note kept in the folder");
     EXPECT_FALSE(FileExists(folder + "\\1"));
 }
 
