@@ -127,14 +127,18 @@ CString Decimal(int n)
 }
 
 // Deletes the numbered copies in a folder, then the folder when nothing
-// else is left in it.
-void DeleteCopyFolder(const CString& folder)
+// else is left in it. FALSE when a copy could not be deleted (another
+// program has it open, say).
+bool DeleteCopyFolder(const CString& folder)
 {
+    bool bAllGone = true;
     ForEachNumberedEntry(folder, [&](int, const WIN32_FIND_DATAA& fd) {
-        if (!IsFolder(fd))
-            ::DeleteFileA(folder + "\\" + fd.cFileName);
+        if (!IsFolder(fd) && !::DeleteFileA(folder + "\\" + fd.cFileName) &&
+            ::GetLastError() != ERROR_FILE_NOT_FOUND)
+            bAllGone = false;
     });
     ::RemoveDirectoryA(folder); // fails, as it should, when other files remain
+    return bAllGone;
 }
 
 } // namespace
@@ -383,7 +387,7 @@ void CBackupStore::DeleteOnClose()
     m_versions.clear();
 }
 
-void CBackupStore::DeleteAllBackups(LPCSTR lpszRoot)
+BOOL CBackupStore::DeleteAllBackups(LPCSTR lpszRoot)
 {
     // The folders the store made for this profile: every number the map
     // knows. A number below NextFolderId that the map does not know may be a
@@ -406,14 +410,23 @@ void CBackupStore::DeleteAllBackups(LPCSTR lpszRoot)
     CString root(lpszRoot ? lpszRoot : "");
     root.TrimRight("\\/");
     if (root.IsEmpty())
-        return;
-    std::vector<CString> folders;
+        return TRUE;
+    std::vector<std::pair<int, CString>> folders;
     ForEachNumberedEntry(root, [&](int nId, const WIN32_FIND_DATAA& fd) {
         if (IsFolder(fd) && ids.count(nId))
-            folders.push_back(root + "\\" + fd.cFileName);
+            folders.emplace_back(nId, root + "\\" + fd.cFileName);
     });
-    for (const CString& folder : folders)
-        DeleteCopyFolder(folder);
+    BOOL bAllGone = TRUE;
+    for (const auto& folder : folders) {
+        if (DeleteCopyFolder(folder.second))
+            continue;
+        // The copies left stay this profile's: their folder's copy counter
+        // keeps it known, so that a later deletion tries them again.
+        bAllGone = FALSE;
+        const std::set<int> left = NumberedEntries(folder.second, false);
+        qm::WriteProfileInt(kFoldersSection, Decimal(folder.first), left.empty() ? 0 : FollowingNumber(*left.rbegin()));
+    }
+    return bAllGone;
 }
 
 // ===========================================================================

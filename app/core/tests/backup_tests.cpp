@@ -366,6 +366,40 @@ TEST_F(BackupTest, DeleteAllBackupsRemovesOnlyTheStoresFolders)
     EXPECT_EQ(c.GetFolderId(), 0);
 }
 
+// A copy another program has open cannot be deleted: the deletion says so,
+// the other copies go, and the copy left stays known, so that deleting all
+// backups again, once the program let go of it, deletes it too.
+TEST_F(BackupTest, DeleteAllBackupsTriesACopyHeldOpenAgain)
+{
+    settings.versions = 3;
+    CBackupStore store(&settings);
+    store.Open(doc.c_str());
+    Save(store, "version 1");
+    Save(store, "version 2");
+    ASSERT_EQ(store.GetCount(), 2);
+    const std::string held(store.GetEntry(0).path), other(store.GetEntry(1).path);
+    const std::string root = temp.Path("backup");
+
+    HANDLE hViewer = CreateFileA(held.c_str(), GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
+    ASSERT_NE(hViewer, INVALID_HANDLE_VALUE);
+    EXPECT_FALSE(CBackupStore::DeleteAllBackups(root.c_str()));
+    CloseHandle(hViewer);
+    EXPECT_TRUE(FileExists(held));
+    EXPECT_FALSE(FileExists(other));
+    EXPECT_EQ(ProfileInt("BackupFolders", doc, -1), -1);
+    EXPECT_EQ(ProfileInt("BackupSettings", "NextFolderId", -1), 0);
+    // A new document does not take the folder of the copy left.
+    const std::string next = temp.Path("next.txt");
+    WriteBytes(next, "x");
+    CBackupStore nextStore(&settings);
+    nextStore.Open(next.c_str());
+    EXPECT_NE(std::string(nextStore.GetFolder()), std::string(store.GetFolder()));
+
+    EXPECT_TRUE(CBackupStore::DeleteAllBackups(root.c_str()));
+    EXPECT_FALSE(FileExists(held));
+    EXPECT_FALSE(FileExists(std::string(store.GetFolder())));
+}
+
 TEST_F(BackupTest, FailedCopyShowsTheMessage)
 {
     qmtest::MessageBoxRecorder boxes;

@@ -397,12 +397,26 @@ static CString CurrentBackupRoot(const CEditorSettings& e)
     return e.strBackupFolder.IsEmpty() ? CBackupSettings::DefaultFolder() : e.strBackupFolder;
 }
 
+// Deletes every backup under the root, and says so when some copies could
+// not go (another program has them open): they stay known, and a later
+// deletion tries them again.
+static void DeleteAllBackupsUnder(const CString& root)
+{
+    if (CBackupStore::DeleteAllBackups(root))
+        return;
+    CString strMsg;
+    strMsg.Format("Some backup copies in \"%s\" could not be deleted. Another program may have them open; "
+                  "close it and delete the backups again.",
+                  (LPCSTR)root);
+    AfxMessageBox(strMsg, MB_ICONEXCLAMATION);
+}
+
 void CPageVersion::OnDeleteFiles()
 {
     if (AfxMessageBox("Delete all file backups?", MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
     m_pFrame->UpdateDocumentBackups(TRUE);
-    CBackupStore::DeleteAllBackups(CurrentBackupRoot(*m_pFrame->GetEditorSettings()));
+    DeleteAllBackupsUnder(CurrentBackupRoot(*m_pFrame->GetEditorSettings()));
 }
 
 BOOL CPageVersion::OnApply()
@@ -439,7 +453,7 @@ BOOL CPageVersion::OnApply()
     e.strBackupFolder = m_strFolder;
     m_pFrame->UpdateDocumentBackups(FALSE);
     if (!m_nEnabled)
-        CBackupStore::DeleteAllBackups(oldRoot);
+        DeleteAllBackupsUnder(oldRoot);
     return CPropertyPage::OnApply();
 }
 

@@ -460,6 +460,51 @@ TEST_F(OptionsTest, BackupsOffDeletesOnlyUnderTheOldRoot)
     EXPECT_TRUE(Exists(newRoot.Path() + "\\1\\1"));
 }
 
+// "Delete Files..." with a copy that another program has open: the user is
+// told that copies were left, and the same button, once the program let go
+// of it, deletes it.
+TEST_F(OptionsTest, DeleteFilesSaysWhenACopyIsLeft)
+{
+    qmtest::TempDir root;
+    CreateFolder((root.Path() + "\\1").c_str());
+    root.WriteFile("1\\1", "copy");
+    SetString("BackupFolders", "C:\\doc.txt", "1");
+    SetString("BackupFolders", "1", "2");
+    SetDword("BackupSettings", "NextFolderId", 2);
+    SetString("BackupSettings", "BackupFolder", root.Path());
+    Create();
+    const std::string copy = root.Path("1\\1");
+    for (bool bHeld : {true, false}) {
+        SCOPED_TRACE(bHeld ? "held open" : "let go");
+        HANDLE hViewer = bHeld ? CreateFileA(copy.c_str(), GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL)
+                               : INVALID_HANDLE_VALUE;
+        if (bHeld) {
+            ASSERT_NE(hViewer, INVALID_HANDLE_VALUE);
+        }
+        std::vector<std::string> texts;
+        {
+            qmtest::MessageBoxRecorder boxes(IDYES);
+            ASSERT_TRUE(RunSheet(ID_TOOLS_EDITOR_PROPERTIES, "Document Properties",
+                                 {[&](HWND hSheet) {
+                                      HWND hPage = ShowPage(hSheet, PAGE_BACKUP);
+                                      ClickButton(hPage, IDC_BACKUP_DELETE_FILES);
+                                      return true;
+                                  },
+                                  Ok}));
+            texts = boxes.Texts();
+        }
+        if (hViewer != INVALID_HANDLE_VALUE)
+            CloseHandle(hViewer);
+        ASSERT_EQ(texts.size(), bHeld ? 2u : 1u);
+        EXPECT_EQ(texts[0], "Delete all file backups?");
+        if (bHeld) {
+            EXPECT_NE(texts[1].find("could not be deleted"), std::string::npos) << texts[1];
+            EXPECT_NE(texts[1].find(root.Path()), std::string::npos) << texts[1];
+        }
+        EXPECT_EQ(Exists(copy), bHeld);
+    }
+}
+
 // A backup folder that cannot serve is refused on OK with a message, and
 // nothing changes: one typed without its drive (it would be made, and later
 // emptied, in the current directory, wherever that is), and one that cannot
