@@ -381,9 +381,11 @@ void CBackupStore::DeleteOnClose()
 {
     if (!IsEnabled() || m_pSettings == NULL || !m_pSettings->deleteOnExit)
         return;
-    qm::DeleteProfileValue(kFoldersSection, Decimal(m_folderId));
     qm::DeleteProfileValue(kFoldersSection, m_documentPath);
-    DeleteCopyFolder(m_folder);
+    // A copy another program has open stays, and its folder's copy counter
+    // with it: deleting all backups later still finds it.
+    if (DeleteCopyFolder(m_folder))
+        qm::DeleteProfileValue(kFoldersSection, Decimal(m_folderId));
     m_versions.clear();
 }
 

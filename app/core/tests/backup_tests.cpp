@@ -327,6 +327,19 @@ TEST_F(BackupTest, DeleteOnExitForgetsTheDocument)
     Save(next, "version 2");
     next.DeleteOnClose();
     EXPECT_TRUE(FileExists(temp.Path("backup\\1\\0")));
+
+    // A copy another program has open at the close stays, and stays known:
+    // deleting all backups later deletes it.
+    settings.deleteOnExit = 1;
+    HANDLE hViewer = CreateFileA(temp.Path("backup\\1\\0").c_str(), GENERIC_READ, FILE_SHARE_READ, NULL,
+                                 OPEN_EXISTING, 0, NULL);
+    ASSERT_NE(hViewer, INVALID_HANDLE_VALUE);
+    next.DeleteOnClose();
+    CloseHandle(hViewer);
+    EXPECT_TRUE(FileExists(temp.Path("backup\\1\\0")));
+    EXPECT_EQ(ProfileInt("BackupFolders", doc, -1), -1);
+    EXPECT_TRUE(CBackupStore::DeleteAllBackups(temp.Path("backup").c_str()));
+    EXPECT_FALSE(FileExists(temp.Path("backup\\1")));
 }
 
 TEST_F(BackupTest, DeleteAllBackupsRemovesOnlyTheStoresFolders)
