@@ -84,8 +84,10 @@ public:
 
     // Deletes every backup: the section "BackupFolders", NextFolderId back
     // to 0, and in the backup root the numbered folders the store made (only
-    // their numbered copies; the root and anything else in it stay).
-    static void DeleteAllBackups(LPCSTR lpszRoot);
+    // their numbered copies; the root and anything else in it stay). FALSE
+    // when a copy could not be deleted: its folder's copy counter stays in
+    // the section, so that the next call tries it again.
+    static BOOL DeleteAllBackups(LPCSTR lpszRoot);
 
 private:
     bool BackupsOn() const { return m_pSettings != NULL && m_pSettings->enabled != 0; }

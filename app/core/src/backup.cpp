@@ -100,14 +100,14 @@ bool IsFolder(const WIN32_FIND_DATAA& fd)
 }
 
 // The numbers of the numbered entries of a folder: every entry, or only
-// the folders that hold numbered copies.
+// those a new document's folder of copies cannot have: the folders that
+// hold numbered copies, and files (a folder cannot be made where a file
+// has its name).
 std::set<int> NumberedEntries(const CString& folder, bool bFoldersWithCopies)
 {
     std::set<int> numbers;
     ForEachNumberedEntry(folder, [&](int n, const WIN32_FIND_DATAA& fd) {
-        if (bFoldersWithCopies) {
-            if (!IsFolder(fd))
-                return;
+        if (bFoldersWithCopies && IsFolder(fd)) {
             bool bCopies = false;
             ForEachNumberedEntry(folder + "\\" + fd.cFileName,
                                  [&](int, const WIN32_FIND_DATAA& copy) { bCopies = bCopies || !IsFolder(copy); });
@@ -127,14 +127,18 @@ CString Decimal(int n)
 }
 
 // Deletes the numbered copies in a folder, then the folder when nothing
-// else is left in it.
-void DeleteCopyFolder(const CString& folder)
+// else is left in it. FALSE when a copy could not be deleted (another
+// program has it open, say).
+bool DeleteCopyFolder(const CString& folder)
 {
+    bool bAllGone = true;
     ForEachNumberedEntry(folder, [&](int, const WIN32_FIND_DATAA& fd) {
-        if (!IsFolder(fd))
-            ::DeleteFileA(folder + "\\" + fd.cFileName);
+        if (!IsFolder(fd) && !::DeleteFileA(folder + "\\" + fd.cFileName) &&
+            ::GetLastError() != ERROR_FILE_NOT_FOUND)
+            bAllGone = false;
     });
     ::RemoveDirectoryA(folder); // fails, as it should, when other files remain
+    return bAllGone;
 }
 
 } // namespace
@@ -239,7 +243,8 @@ void CBackupStore::Open(LPCSTR lpszDocumentPath)
         // A number another document already has is never given out again,
         // even when NextFolderId was lost or damaged; nor a folder of the
         // root that holds copies (of a document of a lost or cleaned
-        // profile, or of another user sharing the root).
+        // profile, or of another user sharing the root), nor a number that
+        // a file of the root has for its name.
         std::set<int> used = NumberedEntries(Root(), true);
         for (const qm::ProfileValue& v : qm::EnumProfileValues(kFoldersSection))
             if (CopyNumber(v.name) < 0)
@@ -376,13 +381,15 @@ void CBackupStore::DeleteOnClose()
 {
     if (!IsEnabled() || m_pSettings == NULL || !m_pSettings->deleteOnExit)
         return;
-    qm::DeleteProfileValue(kFoldersSection, Decimal(m_folderId));
     qm::DeleteProfileValue(kFoldersSection, m_documentPath);
-    DeleteCopyFolder(m_folder);
+    // A copy another program has open stays, and its folder's copy counter
+    // with it: deleting all backups later still finds it.
+    if (DeleteCopyFolder(m_folder))
+        qm::DeleteProfileValue(kFoldersSection, Decimal(m_folderId));
     m_versions.clear();
 }
 
-void CBackupStore::DeleteAllBackups(LPCSTR lpszRoot)
+BOOL CBackupStore::DeleteAllBackups(LPCSTR lpszRoot)
 {
     // The folders the store made for this profile: every number the map
     // knows. A number below NextFolderId that the map does not know may be a
@@ -405,14 +412,23 @@ void CBackupStore::DeleteAllBackups(LPCSTR lpszRoot)
     CString root(lpszRoot ? lpszRoot : "");
     root.TrimRight("\\/");
     if (root.IsEmpty())
-        return;
-    std::vector<CString> folders;
+        return TRUE;
+    std::vector<std::pair<int, CString>> folders;
     ForEachNumberedEntry(root, [&](int nId, const WIN32_FIND_DATAA& fd) {
         if (IsFolder(fd) && ids.count(nId))
-            folders.push_back(root + "\\" + fd.cFileName);
+            folders.emplace_back(nId, root + "\\" + fd.cFileName);
     });
-    for (const CString& folder : folders)
-        DeleteCopyFolder(folder);
+    BOOL bAllGone = TRUE;
+    for (const auto& folder : folders) {
+        if (DeleteCopyFolder(folder.second))
+            continue;
+        // The copies left stay this profile's: their folder's copy counter
+        // keeps it known, so that a later deletion tries them again.
+        bAllGone = FALSE;
+        const std::set<int> left = NumberedEntries(folder.second, false);
+        qm::WriteProfileInt(kFoldersSection, Decimal(folder.first), left.empty() ? 0 : FollowingNumber(*left.rbegin()));
+    }
+    return bAllGone;
 }
 
 // ===========================================================================

@@ -175,9 +175,9 @@ TEST_F(BackupTest, LostCountersNeverReuseNumbers)
 }
 
 // The backup root may hold folders of copies the map does not know (made
-// for another user sharing the root, or before the profile was cleaned): a
-// new document gets a folder of its own and lists none of those copies (an
-// empty folder may be taken), a copy is never made onto a name its folder
+// for another user sharing the root, or before the profile was cleaned), and
+// files named by a number: a new document gets a folder of its own, which
+// it can make, and lists none of those copies (an empty folder may be taken), a copy is never made onto a name its folder
 // already holds, and deleting all backups leaves those copies alone.
 TEST_F(BackupTest, FoldersAndNamesAlreadyThereAreNotTaken)
 {
@@ -186,15 +186,17 @@ TEST_F(BackupTest, FoldersAndNamesAlreadyThereAreNotTaken)
     ASSERT_TRUE(CreateDirectoryA(root.c_str(), NULL));
     ASSERT_TRUE(CreateDirectoryA((root + "\\0").c_str(), NULL));
     WriteBytes(root + "\\0\\0", "another user's file");
-    ASSERT_TRUE(CreateDirectoryA((root + "\\1").c_str(), NULL)); // empty
+    // A file named by a number: no folder can be made there.
+    WriteBytes(root + "\\1", "a note kept in the folder");
+    ASSERT_TRUE(CreateDirectoryA((root + "\\2").c_str(), NULL)); // empty
 
     CBackupStore store(&settings);
     store.Open(doc.c_str());
-    EXPECT_EQ(store.GetFolderId(), 1);
+    EXPECT_EQ(store.GetFolderId(), 2);
     EXPECT_EQ(store.GetCount(), 0);
 
     // In its own folder a name already there (a folder "0") is skipped.
-    const std::string folder = root + "\\1";
+    const std::string folder = root + "\\2";
     ASSERT_TRUE(CreateDirectoryA((folder + "\\0").c_str(), NULL));
     {
         qmtest::MessageBoxRecorder boxes;
@@ -209,6 +211,7 @@ TEST_F(BackupTest, FoldersAndNamesAlreadyThereAreNotTaken)
     EXPECT_EQ(ReadBytes(root + "\\0\\0"), "another user's file");
     CBackupStore::DeleteAllBackups(root.c_str());
     EXPECT_EQ(ReadBytes(root + "\\0\\0"), "another user's file");
+    EXPECT_EQ(ReadBytes(root + "\\1"), "a note kept in the folder");
     EXPECT_FALSE(FileExists(folder + "\\1"));
 }
 
@@ -324,6 +327,19 @@ TEST_F(BackupTest, DeleteOnExitForgetsTheDocument)
     Save(next, "version 2");
     next.DeleteOnClose();
     EXPECT_TRUE(FileExists(temp.Path("backup\\1\\0")));
+
+    // A copy another program has open at the close stays, and stays known:
+    // deleting all backups later deletes it.
+    settings.deleteOnExit = 1;
+    HANDLE hViewer = CreateFileA(temp.Path("backup\\1\\0").c_str(), GENERIC_READ, FILE_SHARE_READ, NULL,
+                                 OPEN_EXISTING, 0, NULL);
+    ASSERT_NE(hViewer, INVALID_HANDLE_VALUE);
+    next.DeleteOnClose();
+    CloseHandle(hViewer);
+    EXPECT_TRUE(FileExists(temp.Path("backup\\1\\0")));
+    EXPECT_EQ(ProfileInt("BackupFolders", doc, -1), -1);
+    EXPECT_TRUE(CBackupStore::DeleteAllBackups(temp.Path("backup").c_str()));
+    EXPECT_FALSE(FileExists(temp.Path("backup\\1")));
 }
 
 TEST_F(BackupTest, DeleteAllBackupsRemovesOnlyTheStoresFolders)
@@ -361,6 +377,40 @@ TEST_F(BackupTest, DeleteAllBackupsRemovesOnlyTheStoresFolders)
     CBackupStore c(&settings);
     c.Open(other.c_str());
     EXPECT_EQ(c.GetFolderId(), 0);
+}
+
+// A copy another program has open cannot be deleted: the deletion says so,
+// the other copies go, and the copy left stays known, so that deleting all
+// backups again, once the program let go of it, deletes it too.
+TEST_F(BackupTest, DeleteAllBackupsTriesACopyHeldOpenAgain)
+{
+    settings.versions = 3;
+    CBackupStore store(&settings);
+    store.Open(doc.c_str());
+    Save(store, "version 1");
+    Save(store, "version 2");
+    ASSERT_EQ(store.GetCount(), 2);
+    const std::string held(store.GetEntry(0).path), other(store.GetEntry(1).path);
+    const std::string root = temp.Path("backup");
+
+    HANDLE hViewer = CreateFileA(held.c_str(), GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
+    ASSERT_NE(hViewer, INVALID_HANDLE_VALUE);
+    EXPECT_FALSE(CBackupStore::DeleteAllBackups(root.c_str()));
+    CloseHandle(hViewer);
+    EXPECT_TRUE(FileExists(held));
+    EXPECT_FALSE(FileExists(other));
+    EXPECT_EQ(ProfileInt("BackupFolders", doc, -1), -1);
+    EXPECT_EQ(ProfileInt("BackupSettings", "NextFolderId", -1), 0);
+    // A new document does not take the folder of the copy left.
+    const std::string next = temp.Path("next.txt");
+    WriteBytes(next, "x");
+    CBackupStore nextStore(&settings);
+    nextStore.Open(next.c_str());
+    EXPECT_NE(std::string(nextStore.GetFolder()), std::string(store.GetFolder()));
+
+    EXPECT_TRUE(CBackupStore::DeleteAllBackups(root.c_str()));
+    EXPECT_FALSE(FileExists(held));
+    EXPECT_FALSE(FileExists(std::string(store.GetFolder())));
 }
 
 TEST_F(BackupTest, FailedCopyShowsTheMessage)

@@ -397,12 +397,26 @@ static CString CurrentBackupRoot(const CEditorSettings& e)
     return e.strBackupFolder.IsEmpty() ? CBackupSettings::DefaultFolder() : e.strBackupFolder;
 }
 
+// Deletes every backup under the root, and says so when some copies could
+// not go (another program has them open): they stay known, and a later
+// deletion tries them again.
+static void DeleteAllBackupsUnder(const CString& root)
+{
+    if (CBackupStore::DeleteAllBackups(root))
+        return;
+    CString strMsg;
+    strMsg.Format("Some backup copies in \"%s\" could not be deleted. Another program may have them open; "
+                  "close it and delete the backups again.",
+                  (LPCSTR)root);
+    AfxMessageBox(strMsg, MB_ICONEXCLAMATION);
+}
+
 void CPageVersion::OnDeleteFiles()
 {
     if (AfxMessageBox("Delete all file backups?", MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
     m_pFrame->UpdateDocumentBackups(TRUE);
-    CBackupStore::DeleteAllBackups(CurrentBackupRoot(*m_pFrame->GetEditorSettings()));
+    DeleteAllBackupsUnder(CurrentBackupRoot(*m_pFrame->GetEditorSettings()));
 }
 
 BOOL CPageVersion::OnApply()
@@ -416,18 +430,30 @@ BOOL CPageVersion::OnApply()
         return FALSE;
     }
     CEditorSettings& e = *m_pFrame->GetEditorSettings();
+    // The folder is made now, with every missing level. A folder chosen here
+    // that cannot be made (a file in its way, a drive that is not there)
+    // would fail the copy of every later save: it is named at once, and the
+    // page stays open for another choice.
+    if (m_nEnabled && !m_strFolder.IsEmpty() && !CreateFolder(m_strFolder) &&
+        (!e.nBackupEnabled || m_strFolder.CompareNoCase(CurrentBackupRoot(e)) != 0)) {
+        CString strMsg;
+        strMsg.Format("The backup folder \"%s\" cannot be made. Please choose another folder.",
+                      (LPCSTR)m_strFolder);
+        AfxMessageBox(strMsg, MB_ICONEXCLAMATION);
+        if (CWnd* pEdit = GetDlgItem(IDC_BACKUP_FOLDER))
+            pEdit->SetFocus();
+        return FALSE;
+    }
     // Copies live under the root they were made in: a folder typed in this
     // Apply holds none of them.
     CString oldRoot = CurrentBackupRoot(e);
     e.nBackupEnabled = m_nEnabled;
     e.nDeleteBackupsOnExit = m_nDeleteOnExit;
     e.nBackupVersions = m_versions.Get();
-    if (m_nEnabled && !m_strFolder.IsEmpty() && ::GetFileAttributesA(m_strFolder) == INVALID_FILE_ATTRIBUTES)
-        CreateFolder(m_strFolder);
     e.strBackupFolder = m_strFolder;
     m_pFrame->UpdateDocumentBackups(FALSE);
     if (!m_nEnabled)
-        CBackupStore::DeleteAllBackups(oldRoot);
+        DeleteAllBackupsUnder(oldRoot);
     return CPropertyPage::OnApply();
 }
 

@@ -460,40 +460,105 @@ TEST_F(OptionsTest, BackupsOffDeletesOnlyUnderTheOldRoot)
     EXPECT_TRUE(Exists(newRoot.Path() + "\\1\\1"));
 }
 
-// A folder typed without its drive would be made (and later emptied) in the
-// current directory, wherever that is: OK reports it and changes nothing.
-TEST_F(OptionsTest, ABackupFolderThatIsNoFullPathIsRefused)
+// "Delete Files..." with a copy that another program has open: the user is
+// told that copies were left, and the same button, once the program let go
+// of it, deletes it.
+TEST_F(OptionsTest, DeleteFilesSaysWhenACopyIsLeft)
+{
+    qmtest::TempDir root;
+    CreateFolder((root.Path() + "\\1").c_str());
+    root.WriteFile("1\\1", "copy");
+    SetString("BackupFolders", "C:\\doc.txt", "1");
+    SetString("BackupFolders", "1", "2");
+    SetDword("BackupSettings", "NextFolderId", 2);
+    SetString("BackupSettings", "BackupFolder", root.Path());
+    Create();
+    const std::string copy = root.Path("1\\1");
+    for (bool bHeld : {true, false}) {
+        SCOPED_TRACE(bHeld ? "held open" : "let go");
+        HANDLE hViewer = bHeld ? CreateFileA(copy.c_str(), GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL)
+                               : INVALID_HANDLE_VALUE;
+        if (bHeld) {
+            ASSERT_NE(hViewer, INVALID_HANDLE_VALUE);
+        }
+        std::vector<std::string> texts;
+        {
+            qmtest::MessageBoxRecorder boxes(IDYES);
+            ASSERT_TRUE(RunSheet(ID_TOOLS_EDITOR_PROPERTIES, "Document Properties",
+                                 {[&](HWND hSheet) {
+                                      HWND hPage = ShowPage(hSheet, PAGE_BACKUP);
+                                      ClickButton(hPage, IDC_BACKUP_DELETE_FILES);
+                                      return true;
+                                  },
+                                  Ok}));
+            texts = boxes.Texts();
+        }
+        if (hViewer != INVALID_HANDLE_VALUE)
+            CloseHandle(hViewer);
+        ASSERT_EQ(texts.size(), bHeld ? 2u : 1u);
+        EXPECT_EQ(texts[0], "Delete all file backups?");
+        if (bHeld) {
+            EXPECT_NE(texts[1].find("could not be deleted"), std::string::npos) << texts[1];
+            EXPECT_NE(texts[1].find(root.Path()), std::string::npos) << texts[1];
+        }
+        EXPECT_EQ(Exists(copy), bHeld);
+    }
+}
+
+// A backup folder that cannot serve is refused on OK with a message, and
+// nothing changes: one typed without its drive (it would be made, and later
+// emptied, in the current directory, wherever that is), and one that cannot
+// be made (a file in its way, or a file of that name), which would fail the
+// copy of every save.
+TEST_F(OptionsTest, ABackupFolderThatCannotServeIsRefused)
 {
     qmtest::TempDir root, current;
+    current.WriteFile("notes", "a file");
+    const std::string blocked = current.Path() + "\\notes";
+    struct Case {
+        std::string typed;
+        std::string message; // a part of the message shown
+        std::string notMade; // a folder that must not be made
+    } cases[] = {
+        {"copies", "full path", current.Path() + "\\copies"},
+        {blocked + "\\copies", "\"" + blocked + "\\copies\" cannot be made", blocked + "\\copies"},
+        {blocked, "\"" + blocked + "\" cannot be made", ""},
+    };
     SetString("BackupSettings", "BackupFolder", root.Path());
     Create();
     char before[MAX_PATH] = "";
     GetCurrentDirectoryA(MAX_PATH, before);
     ASSERT_TRUE(SetCurrentDirectoryA(current.Path().c_str()));
-    qmtest::MessageBoxRecorder boxes;
-    bool bStillOpen = false;
-    std::string shown;
-    const bool bRan = RunSheet(ID_TOOLS_EDITOR_PROPERTIES, "Document Properties",
-                               {[&](HWND hSheet) {
-                                    HWND hPage = ShowPage(hSheet, PAGE_BACKUP);
-                                    SetItemText(hPage, IDC_BACKUP_FOLDER, "copies");
-                                    SendMessageA(hSheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
-                                    return true;
-                                },
-                                [&](HWND hSheet) {
-                                    bStillOpen = IsWindow(hSheet) && IsWindowVisible(hSheet);
-                                    shown = ItemText(CurrentPage(hSheet), IDC_BACKUP_FOLDER);
-                                    SendMessageA(hSheet, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
-                                    return true;
-                                }});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        qmtest::MessageBoxRecorder boxes;
+        bool bStillOpen = false;
+        std::string shown;
+        const bool bRan = RunSheet(ID_TOOLS_EDITOR_PROPERTIES, "Document Properties",
+                                   {[&](HWND hSheet) {
+                                        HWND hPage = ShowPage(hSheet, PAGE_BACKUP);
+                                        SetItemText(hPage, IDC_BACKUP_FOLDER, c.typed.c_str());
+                                        SendMessageA(hSheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
+                                        return true;
+                                    },
+                                    [&](HWND hSheet) {
+                                        bStillOpen = IsWindow(hSheet) && IsWindowVisible(hSheet);
+                                        shown = ItemText(CurrentPage(hSheet), IDC_BACKUP_FOLDER);
+                                        SendMessageA(hSheet, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
+                                        return true;
+                                    }});
+        EXPECT_TRUE(bRan);
+        EXPECT_TRUE(bStillOpen);
+        EXPECT_EQ(shown, c.typed) << "the typed folder stays for correcting";
+        ASSERT_EQ(boxes.Texts().size(), 1u);
+        EXPECT_NE(boxes.Texts()[0].find(c.message), std::string::npos) << boxes.Texts()[0];
+        EXPECT_EQ(std::string(frame->GetEditorSettings()->strBackupFolder), root.Path());
+        if (!c.notMade.empty()) {
+            EXPECT_FALSE(Exists(c.notMade));
+        }
+    }
     SetCurrentDirectoryA(before);
-    ASSERT_TRUE(bRan);
-    EXPECT_TRUE(bStillOpen);
-    EXPECT_EQ(shown, "copies") << "the typed folder stays for correcting";
-    ASSERT_EQ(boxes.Texts().size(), 1u);
-    EXPECT_NE(boxes.Texts()[0].find("full path"), std::string::npos) << boxes.Texts()[0];
-    EXPECT_EQ(std::string(frame->GetEditorSettings()->strBackupFolder), root.Path());
-    EXPECT_FALSE(Exists(current.Path() + "\\copies"));
+    EXPECT_EQ(qmtest::ReadFileBytes(blocked), "a file");
 }
 
 TEST_F(OptionsTest, DictionaryPageListsTheFolder)

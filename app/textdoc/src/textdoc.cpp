@@ -743,6 +743,11 @@ BOOL CDoodleDoc::DoSave(LPCSTR lpszPathName, BOOL /*bReplace*/)
         strMsg.Format(kSavedAgainFormat, (LPCSTR)strPath);
         AfxMessageBox(strMsg, MB_OK | MB_ICONINFORMATION);
     }
+    // Under a new name the document is done with the old file's copies:
+    // with copies deleted on exit they go now, as at a close; they would
+    // otherwise stay for good, their file no longer open anywhere.
+    if (bNewName && m_backups.GetDocumentPath().CompareNoCase(strPath) != 0)
+        m_backups.DeleteOnClose();
     if (bNewName || !m_backups.IsEnabled())
         m_backups.Open(strPath);
     if (bLossy) {

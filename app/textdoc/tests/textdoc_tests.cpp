@@ -1204,6 +1204,56 @@ TEST_F(TextDocTest, SaveAsOverItsOwnFileKeepsABackup)
     coretest::ClearProfile();
 }
 
+// With the copies deleted on exit, a document saved under a new name is done
+// with the old file's copies: they go at once, as at its close (nothing
+// would delete them later), and the new file's copies go at the close.
+// Save As over its own file keeps them.
+TEST_F(TextDocTest, SaveAsUnderANewNameWithCopiesDeletedOnExit)
+{
+    std::string path, original;
+    CDoodleDoc* pDoc = OpenKeepingBackups(3, path, original);
+    ASSERT_NE(pDoc, nullptr);
+    m_pFrame->m_editor.nDeleteBackupsOnExit = 1;
+    CDoodleDoc::SetSaveAsPrompt(&ScriptedSaveAs);
+    g_choice.strDefExt = "txt";
+    g_choice.nEncoding = ENC_UTF8;
+    g_choice.nEOLMode = pDoc->GetEOLMode();
+    for (const char* edit : {"v2 ", "v3 "}) {
+        Type(Editor(pDoc), edit);
+        // The second time through Save As over its own file.
+        if (std::string(edit) == "v2 ") {
+            ASSERT_TRUE(pDoc->DoFileSave());
+        } else {
+            g_choice.strPath = path.c_str();
+            ASSERT_TRUE(pDoc->DoSave(NULL));
+        }
+    }
+    ASSERT_EQ(pDoc->GetBackupStore().GetCount(), 2);
+    const std::string oldFolder(pDoc->GetBackupStore().GetFolder());
+    EXPECT_EQ(qmtest::FileNamesIn(oldFolder).size(), 2u);
+
+    const std::string renamed = m_temp.Path("renamed.txt");
+    const std::string oldFile = ReadBytes(path);
+    Type(Editor(pDoc), "v4 ");
+    g_choice.strPath = renamed.c_str();
+    ASSERT_TRUE(pDoc->DoSave(NULL));
+    EXPECT_EQ(ReadBytes(path), oldFile) << "the old file stays as it was";
+    EXPECT_FALSE(coretest::FileExists(oldFolder));
+    EXPECT_EQ(AfxGetApp()->GetProfileInt("BackupFolders", path.c_str(), -1), (UINT)-1);
+
+    const std::string renamedFile = ReadBytes(renamed);
+    Type(Editor(pDoc), "v5 ");
+    ASSERT_TRUE(pDoc->DoFileSave());
+    ASSERT_EQ(pDoc->GetBackupStore().GetCount(), 1);
+    EXPECT_EQ(BackupBytes(pDoc, 0), renamedFile);
+    const std::string newFolder(pDoc->GetBackupStore().GetFolder());
+    EXPECT_NE(newFolder, oldFolder);
+    pDoc->OnCloseDocument();
+    EXPECT_FALSE(coretest::FileExists(newFolder));
+    EXPECT_EQ(AfxGetApp()->GetProfileInt("BackupFolders", renamed.c_str(), -1), (UINT)-1);
+    coretest::ClearProfile();
+}
+
 // A save and the backup copy before it go wrong together: one message, the
 // save's. A backup that fails before a save that works: one message, the
 // backup's, and the save happens.
