@@ -29,10 +29,16 @@ public:
     void ReplaceText(LPCSTR lpszText);
 
     // Message that carries a piece of text to the window's thread (wParam
-    // kFlushHeld: no text, the bytes held back are shown as they are).
+    // kFlushHeld: no text, the bytes held back are shown as they are). The
+    // output gathered since the window last took it comes first.
     enum {
         kFlushHeld = 1,
         WM_QM_APPENDOUTPUT = WM_APP + 0x115
+    };
+    // A tool's output gathered for the window up to this many bytes before
+    // the reader waits for the window to take it.
+    enum {
+        kGatheredMax = 64 * 1024
     };
 
 protected:
@@ -47,8 +53,18 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // Empties the output gathered for the window (a new run, a report).
+    void DropGathered();
+
     // Set while the object is going: the window no longer takes output.
     volatile LONG m_bClosing;
+    // A tool's output that waits for the window's thread (under
+    // m_gatheredLock), and whether a message to take it is on its way.
+    // Each append costs the edit control about as much for a piece of 255
+    // bytes as for many of them together.
+    CCriticalSection m_gatheredLock;
+    std::string m_strGathered;
+    BOOL m_bTakePosted;
     // Last character appended (window thread only).
     char m_chLast;
     // The start of a letter of several bytes that the last piece ended in:

@@ -12,7 +12,7 @@ BEGIN_MESSAGE_MAP(CProcessOutputView, CQXEdit)
     ON_MESSAGE(CProcessOutputView::WM_QM_APPENDOUTPUT, OnAppendOutput)
 END_MESSAGE_MAP()
 
-CProcessOutputView::CProcessOutputView() : m_bClosing(0), m_chLast('\0') {}
+CProcessOutputView::CProcessOutputView() : m_bClosing(0), m_bTakePosted(FALSE), m_chLast('\0') {}
 
 CProcessOutputView::~CProcessOutputView()
 {
@@ -50,7 +50,14 @@ BOOL CProcessOutputView::RunCommand(LPCSTR lpszCmdLine)
         ::SetWindowTextA(m_hWnd, "");
     m_chLast = '\0';
     m_strHeld.clear();
+    DropGathered();
     return Open(lpszCmdLine);
+}
+
+void CProcessOutputView::DropGathered()
+{
+    CSingleLock lock(&m_gatheredLock, TRUE);
+    m_strGathered.clear();
 }
 
 void CProcessOutputView::AppendText(LPCSTR lpszText)
@@ -70,6 +77,7 @@ void CProcessOutputView::ReplaceText(LPCSTR lpszText)
     ::SetWindowTextA(m_hWnd, "");
     m_chLast = '\0';
     m_strHeld.clear();
+    DropGathered();
     AppendText(lpszText);
 }
 
@@ -127,12 +135,20 @@ LRESULT CProcessOutputView::OnAppendOutput(WPARAM wParam, LPARAM lParam)
 {
     LPCSTR lpszText = (LPCSTR)lParam;
     const BOOL bFlush = wParam == kFlushHeld;
-    if (!bFlush && (lpszText == NULL || *lpszText == '\0'))
+    // What the tool printed since the window last took its output comes
+    // first, in one append.
+    std::string gathered;
+    {
+        CSingleLock lock(&m_gatheredLock, TRUE);
+        gathered.swap(m_strGathered);
+        m_bTakePosted = FALSE;
+    }
+    if (!bFlush && gathered.empty() && (lpszText == NULL || *lpszText == '\0'))
         return 0;
     // The window speaks UTF-8 and takes each piece on its own: a letter the
     // piece ends inside waits for the rest of it. At the end of a run no
     // rest comes (text in a code page, not UTF-8): what waits is shown.
-    std::string piece = m_strHeld + (bFlush || lpszText == NULL ? "" : lpszText);
+    std::string piece = m_strHeld + gathered + (bFlush || lpszText == NULL ? "" : lpszText);
     size_t nHeld = bFlush ? 0 : UnfinishedLetter(piece);
     m_strHeld = piece.substr(piece.size() - nHeld);
     piece.resize(piece.size() - nHeld);
@@ -159,9 +175,31 @@ LRESULT CProcessOutputView::OnAppendOutput(WPARAM wParam, LPARAM lParam)
 
 void CProcessOutputView::OnOutput(LPCSTR lpszOutput)
 {
-    if (m_bClosing)
+    if (m_bClosing || lpszOutput == NULL || *lpszOutput == '\0')
         return;
-    AppendText(lpszOutput);
+    HWND hWnd = m_hWnd;
+    if (hWnd == NULL || !::IsWindow(hWnd))
+        return;
+    if (::GetWindowThreadProcessId(hWnd, NULL) == ::GetCurrentThreadId()) {
+        AppendText(lpszOutput);
+        return;
+    }
+    // On the reader thread: the piece joins what waits for the window, which
+    // takes it all when it comes to it. Past kGatheredMax the reader waits
+    // until the window has taken it (and the tool, its pipe full, waits too).
+    BOOL bPost = FALSE;
+    BOOL bFull = FALSE;
+    {
+        CSingleLock lock(&m_gatheredLock, TRUE);
+        m_strGathered += lpszOutput;
+        if (!m_bTakePosted)
+            bPost = m_bTakePosted = TRUE;
+        bFull = m_strGathered.size() >= (size_t)kGatheredMax;
+    }
+    if (bPost && !::PostMessageA(hWnd, WM_QM_APPENDOUTPUT, 0, 0))
+        bFull = TRUE;
+    if (bFull)
+        ::SendMessageA(hWnd, WM_QM_APPENDOUTPUT, 0, 0);
 }
 
 void CProcessOutputView::OnChildEnded()
