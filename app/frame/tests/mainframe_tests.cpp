@@ -969,6 +969,48 @@ TEST_F(MainFrameTest, ToolOutputReportsReplaceTheToolWindowsText)
     EXPECT_EQ(std::string(buf), "line one\r\nline two\r\n");
 }
 
+// With the focus in the Tool Window, the edit keys work on its text: Ctrl+C
+// copies what is selected there and Ctrl+A selects all of it, not the text
+// of the document behind it; the document's selection stays as it was.
+TEST_F(MainFrameTest, EditKeysInTheToolWindowWorkOnItsText)
+{
+    qmtest::TempDir folder;
+    std::string doc = folder.WriteFile("behind.txt", "document text\r\n");
+    Create();
+    App().SetOpenOptions(OPEN_FORMAT_DETECT, 4, 0, 0);
+    ASSERT_NE(nullptr, App().OpenFile(doc.c_str()));
+    Pump();
+    HWND hEditor = ActiveEditor(frame);
+    ASSERT_NE((HWND)NULL, hEditor);
+    SendMessageA(hEditor, SCI_SETSEL, 0, 8);
+    IEditorFrame* pEditorFrame = frame;
+    pEditorFrame->ShowToolOutput("tool line one\ntool line two\n");
+    Pump();
+    ASSERT_NE(nullptr, frame->ShowToolWindow());
+    HWND hOutput = frame->ShowToolWindow()->GetSafeHwnd();
+    ASSERT_TRUE(qmtest::BringToForeground(hFrame));
+    ::SetFocus(hOutput);
+    Pump();
+    ASSERT_EQ(hOutput, ::GetFocus());
+    SendMessageA(hOutput, EM_SETSEL, 5, 13);
+    ASSERT_TRUE(qmtest::EmptyTheClipboard());
+
+    qmtest::SendChord({VK_CONTROL, 'C'});
+    Pump();
+    std::string copied;
+    EXPECT_TRUE(qmtest::ClipboardText(copied));
+    EXPECT_EQ(copied, "line one");
+
+    qmtest::SendChord({VK_CONTROL, 'A'});
+    Pump();
+    DWORD dwStart = 0, dwEnd = 0;
+    SendMessageA(hOutput, EM_GETSEL, (WPARAM)&dwStart, (LPARAM)&dwEnd);
+    EXPECT_EQ(dwStart, 0u);
+    EXPECT_EQ(dwEnd, (DWORD)GetWindowTextLengthA(hOutput));
+    EXPECT_EQ(SendMessageA(hEditor, SCI_GETSELECTIONSTART, 0, 0), 0);
+    EXPECT_EQ(SendMessageA(hEditor, SCI_GETSELECTIONEND, 0, 0), 8);
+}
+
 TEST_F(MainFrameTest, TheToolsMenuListsTheExternalTools)
 {
     Create();
