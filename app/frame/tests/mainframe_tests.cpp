@@ -2178,6 +2178,47 @@ TEST_F(MainFrameTest, StopUserToolIsReachedByTheMenuWhileAToolFloodsADocument)
     EXPECT_TRUE(shown == expected.substr(0, shown.size())) << "the output differs from what the tool wrote";
 }
 
+// The same for a tool flooding the Tool Window: the menu opens and Stop User
+// Tool ends the run before the tool ends by itself, and what arrived is the
+// tool's output, whole and in order.
+TEST_F(MainFrameTest, StopUserToolIsReachedByTheMenuWhileAToolFloodsTheToolWindow)
+{
+    Create();
+    CToolRecord tool;
+    ASSERT_TRUE(HelperTool("flood 60000", 0, tool)) << RedirHelperPath();
+    ASSERT_TRUE(frame->RunTool(tool));
+    CProcessOutputView* pOutput = frame->ShowToolWindow();
+    ASSERT_NE(nullptr, pOutput);
+    HWND hOutput = pOutput->GetSafeHwnd();
+    auto text = [&] {
+        std::string s((size_t)GetWindowTextLengthA(hOutput) + 1, '\0');
+        s.resize((size_t)GetWindowTextA(hOutput, &s[0], (int)s.size()));
+        return s;
+    };
+    for (DWORD start = GetTickCount(); GetWindowTextLengthA(hOutput) < 20000 && GetTickCount() - start < 60000;)
+        Pump(1);
+    ASSERT_TRUE(pOutput->IsRunning()) << "the tool ended by itself before the keys could be sent";
+    ASSERT_TRUE(qmtest::BringToForeground(hFrame));
+    qmtest::SendChord({VK_MENU});
+    qmtest::SendChord({'T'});
+    qmtest::SendChord({'S'});
+    qmtest::SendChord({VK_ESCAPE});
+    qmtest::SendChord({VK_ESCAPE});
+    for (DWORD start = GetTickCount(); pOutput->IsRunning() && GetTickCount() - start < 120000;)
+        Pump(1);
+    Pump();
+    EXPECT_FALSE(pOutput->IsRunning());
+    EXPECT_EQ(0, frame->m_bToolRunning);
+    const std::string shown = text();
+    EXPECT_EQ(shown.find("flood end"), std::string::npos)
+        << "the keys were taken only once the tool had ended by itself: Stop User Tool could not be reached";
+    std::string expected;
+    for (unsigned long i = 0; expected.size() < shown.size(); ++i)
+        expected += "flood line " + std::to_string(i) + " with some text to fill the pipe quickly\r\n";
+    EXPECT_GT(shown.size(), 20000u);
+    EXPECT_TRUE(shown == expected.substr(0, shown.size())) << "the output differs from what the tool wrote";
+}
+
 // A tool that still runs when the window it writes into is closed (the Tool
 // Window, the new document) ends with that window: the Tools menu is free
 // again and Stop User Tool has nothing left to stop.

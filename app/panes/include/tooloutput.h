@@ -40,11 +40,22 @@ public:
     enum {
         kGatheredMax = 64 * 1024
     };
+    // The timer that takes the output once the window's thread had its turn.
+    enum {
+        kTakeTimer = 0x5115,
+        // A tool's output is taken without pause for this long (ms) before
+        // the window's thread gets its turn at input and painting...
+        kTakeStretch = 50,
+        // ...and a reader with a full load asks again after this long (ms)
+        // (a modal loop that dispatches no timers).
+        kTakeWait = 250
+    };
 
 protected:
     BOOL PreCreateWindow(CREATESTRUCTA& cs) override;
     afx_msg int OnCreate(LPCREATESTRUCTA lpCreateStruct);
     afx_msg LRESULT OnAppendOutput(WPARAM wParam, LPARAM lParam);
+    afx_msg void OnTimer(UINT_PTR nIDEvent);
 
     void OnOutput(LPCSTR lpszOutput) override;
     void OnError(LPCSTR lpszError) override;
@@ -65,6 +76,13 @@ private:
     CCriticalSection m_gatheredLock;
     std::string m_strGathered;
     BOOL m_bTakePosted;
+    // Set while the window's thread has its turn (the take timer runs): the
+    // reader posts nothing, or the posted takes would come ahead of input.
+    BOOL m_bGivingWay;
+    // Auto reset: set each time the window has taken what was gathered.
+    HANDLE m_hTaken;
+    // When the window's thread last had its turn (window thread only).
+    DWORD m_dwTurnAt;
     // Last character appended (window thread only).
     char m_chLast;
     // The start of a letter of several bytes that the last piece ended in:

@@ -116,6 +116,8 @@ protected:
     // hEvent. FALSE when the run is being stopped (at once) or the time ran
     // out.
     BOOL WaitUnlessStopped(HANDLE hEvent, DWORD dwTimeout);
+    // On the reader thread: TRUE once the run is being stopped.
+    BOOL IsStopRequested() const;
 
 private:
     static DWORD WINAPI ReaderThread(LPVOID lpParameter);

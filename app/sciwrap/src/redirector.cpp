@@ -223,6 +223,11 @@ BOOL CProcessRedirector::WaitUnlessStopped(HANDLE hEvent, DWORD dwTimeout)
     return ::WaitForMultipleObjects(2, handles, FALSE, dwTimeout) == WAIT_OBJECT_0 + 1;
 }
 
+BOOL CProcessRedirector::IsStopRequested() const
+{
+    return m_hStopEvent != NULL && ::WaitForSingleObject(m_hStopEvent, 0) == WAIT_OBJECT_0;
+}
+
 void CToolOutputDecoder::Reset()
 {
     m_form = kUnknown;
