@@ -123,6 +123,9 @@ public:
     BOOL LoadFrame(UINT nIDResource, DWORD dwDefaultStyle = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
                    CWnd* pParentWnd = NULL, CCreateContext* pContext = NULL) override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
+    // The edit commands (their keys, menu items and buttons) go to the Tool
+    // Window while it has the focus, then along the frame's usual route.
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
 
     // Settings (read at creation, written on close).
     void LoadViewSettings();

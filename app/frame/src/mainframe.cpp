@@ -326,6 +326,17 @@ BOOL CMainFrame::PreTranslateMessage(MSG* pMsg)
     return CQXMDIFrameWndEx::PreTranslateMessage(pMsg);
 }
 
+BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
+{
+    // The Tool Window's edit control has its own copy, select-all and the
+    // like: with the focus in it, Ctrl+C copies its selection, not the
+    // document's.
+    CProcessOutputView* pOutput = dynamic_cast<CProcessOutputView*>(CWnd::FromHandlePermanent(::GetFocus()));
+    if (pOutput != NULL && pOutput->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+        return TRUE;
+    return CQXMDIFrameWndEx::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
 // --- settings ---------------------------------------------------------------------
 
 void CMainFrame::LoadViewSettings()

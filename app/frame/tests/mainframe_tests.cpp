@@ -969,6 +969,48 @@ TEST_F(MainFrameTest, ToolOutputReportsReplaceTheToolWindowsText)
     EXPECT_EQ(std::string(buf), "line one\r\nline two\r\n");
 }
 
+// With the focus in the Tool Window, the edit keys work on its text: Ctrl+C
+// copies what is selected there and Ctrl+A selects all of it, not the text
+// of the document behind it; the document's selection stays as it was.
+TEST_F(MainFrameTest, EditKeysInTheToolWindowWorkOnItsText)
+{
+    qmtest::TempDir folder;
+    std::string doc = folder.WriteFile("behind.txt", "document text\r\n");
+    Create();
+    App().SetOpenOptions(OPEN_FORMAT_DETECT, 4, 0, 0);
+    ASSERT_NE(nullptr, App().OpenFile(doc.c_str()));
+    Pump();
+    HWND hEditor = ActiveEditor(frame);
+    ASSERT_NE((HWND)NULL, hEditor);
+    SendMessageA(hEditor, SCI_SETSEL, 0, 8);
+    IEditorFrame* pEditorFrame = frame;
+    pEditorFrame->ShowToolOutput("tool line one\ntool line two\n");
+    Pump();
+    ASSERT_NE(nullptr, frame->ShowToolWindow());
+    HWND hOutput = frame->ShowToolWindow()->GetSafeHwnd();
+    ASSERT_TRUE(qmtest::BringToForeground(hFrame));
+    ::SetFocus(hOutput);
+    Pump();
+    ASSERT_EQ(hOutput, ::GetFocus());
+    SendMessageA(hOutput, EM_SETSEL, 5, 13);
+    ASSERT_TRUE(qmtest::EmptyTheClipboard());
+
+    qmtest::SendChord({VK_CONTROL, 'C'});
+    Pump();
+    std::string copied;
+    EXPECT_TRUE(qmtest::ClipboardText(copied));
+    EXPECT_EQ(copied, "line one");
+
+    qmtest::SendChord({VK_CONTROL, 'A'});
+    Pump();
+    DWORD dwStart = 0, dwEnd = 0;
+    SendMessageA(hOutput, EM_GETSEL, (WPARAM)&dwStart, (LPARAM)&dwEnd);
+    EXPECT_EQ(dwStart, 0u);
+    EXPECT_EQ(dwEnd, (DWORD)GetWindowTextLengthA(hOutput));
+    EXPECT_EQ(SendMessageA(hEditor, SCI_GETSELECTIONSTART, 0, 0), 0);
+    EXPECT_EQ(SendMessageA(hEditor, SCI_GETSELECTIONEND, 0, 0), 8);
+}
+
 TEST_F(MainFrameTest, TheToolsMenuListsTheExternalTools)
 {
     Create();
@@ -2129,6 +2171,47 @@ TEST_F(MainFrameTest, StopUserToolIsReachedByTheMenuWhileAToolFloodsADocument)
         << "the keys were taken only once the tool had ended by itself: Stop User Tool could not be reached";
     // Nothing lost or out of order: the tool's lines from the first, the
     // last one perhaps cut short by the stop.
+    std::string expected;
+    for (unsigned long i = 0; expected.size() < shown.size(); ++i)
+        expected += "flood line " + std::to_string(i) + " with some text to fill the pipe quickly\r\n";
+    EXPECT_GT(shown.size(), 20000u);
+    EXPECT_TRUE(shown == expected.substr(0, shown.size())) << "the output differs from what the tool wrote";
+}
+
+// The same for a tool flooding the Tool Window: the menu opens and Stop User
+// Tool ends the run before the tool ends by itself, and what arrived is the
+// tool's output, whole and in order.
+TEST_F(MainFrameTest, StopUserToolIsReachedByTheMenuWhileAToolFloodsTheToolWindow)
+{
+    Create();
+    CToolRecord tool;
+    ASSERT_TRUE(HelperTool("flood 60000", 0, tool)) << RedirHelperPath();
+    ASSERT_TRUE(frame->RunTool(tool));
+    CProcessOutputView* pOutput = frame->ShowToolWindow();
+    ASSERT_NE(nullptr, pOutput);
+    HWND hOutput = pOutput->GetSafeHwnd();
+    auto text = [&] {
+        std::string s((size_t)GetWindowTextLengthA(hOutput) + 1, '\0');
+        s.resize((size_t)GetWindowTextA(hOutput, &s[0], (int)s.size()));
+        return s;
+    };
+    for (DWORD start = GetTickCount(); GetWindowTextLengthA(hOutput) < 20000 && GetTickCount() - start < 60000;)
+        Pump(1);
+    ASSERT_TRUE(pOutput->IsRunning()) << "the tool ended by itself before the keys could be sent";
+    ASSERT_TRUE(qmtest::BringToForeground(hFrame));
+    qmtest::SendChord({VK_MENU});
+    qmtest::SendChord({'T'});
+    qmtest::SendChord({'S'});
+    qmtest::SendChord({VK_ESCAPE});
+    qmtest::SendChord({VK_ESCAPE});
+    for (DWORD start = GetTickCount(); pOutput->IsRunning() && GetTickCount() - start < 120000;)
+        Pump(1);
+    Pump();
+    EXPECT_FALSE(pOutput->IsRunning());
+    EXPECT_EQ(0, frame->m_bToolRunning);
+    const std::string shown = text();
+    EXPECT_EQ(shown.find("flood end"), std::string::npos)
+        << "the keys were taken only once the tool had ended by itself: Stop User Tool could not be reached";
     std::string expected;
     for (unsigned long i = 0; expected.size() < shown.size(); ++i)
         expected += "flood line " + std::to_string(i) + " with some text to fill the pipe quickly\r\n";

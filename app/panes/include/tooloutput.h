@@ -29,16 +29,33 @@ public:
     void ReplaceText(LPCSTR lpszText);
 
     // Message that carries a piece of text to the window's thread (wParam
-    // kFlushHeld: no text, the bytes held back are shown as they are).
+    // kFlushHeld: no text, the bytes held back are shown as they are). The
+    // output gathered since the window last took it comes first.
     enum {
         kFlushHeld = 1,
         WM_QM_APPENDOUTPUT = WM_APP + 0x115
+    };
+    // A tool's output gathered for the window up to this many bytes before
+    // the reader waits for the window to take it.
+    enum {
+        kGatheredMax = 64 * 1024
+    };
+    // The timer that takes the output once the window's thread had its turn.
+    enum {
+        kTakeTimer = 0x5115,
+        // A tool's output is taken without pause for this long (ms) before
+        // the window's thread gets its turn at input and painting...
+        kTakeStretch = 50,
+        // ...and a reader with a full load asks again after this long (ms)
+        // (a modal loop that dispatches no timers).
+        kTakeWait = 250
     };
 
 protected:
     BOOL PreCreateWindow(CREATESTRUCTA& cs) override;
     afx_msg int OnCreate(LPCREATESTRUCTA lpCreateStruct);
     afx_msg LRESULT OnAppendOutput(WPARAM wParam, LPARAM lParam);
+    afx_msg void OnTimer(UINT_PTR nIDEvent);
 
     void OnOutput(LPCSTR lpszOutput) override;
     void OnError(LPCSTR lpszError) override;
@@ -47,8 +64,25 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // Empties the output gathered for the window (a new run, a report).
+    void DropGathered();
+
     // Set while the object is going: the window no longer takes output.
     volatile LONG m_bClosing;
+    // A tool's output that waits for the window's thread (under
+    // m_gatheredLock), and whether a message to take it is on its way.
+    // Each append costs the edit control about as much for a piece of 255
+    // bytes as for many of them together.
+    CCriticalSection m_gatheredLock;
+    std::string m_strGathered;
+    BOOL m_bTakePosted;
+    // Set while the window's thread has its turn (the take timer runs): the
+    // reader posts nothing, or the posted takes would come ahead of input.
+    BOOL m_bGivingWay;
+    // Auto reset: set each time the window has taken what was gathered.
+    HANDLE m_hTaken;
+    // When the window's thread last had its turn (window thread only).
+    DWORD m_dwTurnAt;
     // Last character appended (window thread only).
     char m_chLast;
     // The start of a letter of several bytes that the last piece ended in:

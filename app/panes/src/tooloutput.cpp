@@ -10,9 +10,18 @@ IMPLEMENT_DYNAMIC(CProcessOutputView, CQXEdit)
 BEGIN_MESSAGE_MAP(CProcessOutputView, CQXEdit)
     ON_WM_CREATE()
     ON_MESSAGE(CProcessOutputView::WM_QM_APPENDOUTPUT, OnAppendOutput)
+    ON_WM_TIMER()
 END_MESSAGE_MAP()
 
-CProcessOutputView::CProcessOutputView() : m_bClosing(0), m_chLast('\0') {}
+CProcessOutputView::CProcessOutputView()
+    : m_bClosing(0),
+      m_bTakePosted(FALSE),
+      m_bGivingWay(FALSE),
+      m_hTaken(::CreateEventA(NULL, FALSE, FALSE, NULL)),
+      m_dwTurnAt(::GetTickCount()),
+      m_chLast('\0')
+{
+}
 
 CProcessOutputView::~CProcessOutputView()
 {
@@ -23,6 +32,7 @@ CProcessOutputView::~CProcessOutputView()
     Close();
     if (m_hWnd != NULL)
         DestroyWindow();
+    fx::CloseAndClear(m_hTaken);
 }
 
 BOOL CProcessOutputView::PreCreateWindow(CREATESTRUCTA& cs)
@@ -50,7 +60,15 @@ BOOL CProcessOutputView::RunCommand(LPCSTR lpszCmdLine)
         ::SetWindowTextA(m_hWnd, "");
     m_chLast = '\0';
     m_strHeld.clear();
+    DropGathered();
+    m_dwTurnAt = ::GetTickCount();
     return Open(lpszCmdLine);
+}
+
+void CProcessOutputView::DropGathered()
+{
+    CSingleLock lock(&m_gatheredLock, TRUE);
+    m_strGathered.clear();
 }
 
 void CProcessOutputView::AppendText(LPCSTR lpszText)
@@ -70,6 +88,7 @@ void CProcessOutputView::ReplaceText(LPCSTR lpszText)
     ::SetWindowTextA(m_hWnd, "");
     m_chLast = '\0';
     m_strHeld.clear();
+    DropGathered();
     AppendText(lpszText);
 }
 
@@ -127,12 +146,36 @@ LRESULT CProcessOutputView::OnAppendOutput(WPARAM wParam, LPARAM lParam)
 {
     LPCSTR lpszText = (LPCSTR)lParam;
     const BOOL bFlush = wParam == kFlushHeld;
-    if (!bFlush && (lpszText == NULL || *lpszText == '\0'))
+    // What the tool printed since the window last took its output comes
+    // first, in one append.
+    std::string gathered;
+    BOOL bGivingWay = FALSE;
+    {
+        CSingleLock lock(&m_gatheredLock, TRUE);
+        gathered.swap(m_strGathered);
+        bGivingWay = m_bGivingWay;
+        m_bTakePosted = bGivingWay;
+    }
+    if (m_hTaken != NULL)
+        ::SetEvent(m_hTaken);
+    // A tool that prints without pause has its output taken over and over,
+    // and a posted message comes ahead of input and painting: the window
+    // would answer neither the mouse nor the keys (nor reach "Stop User
+    // Tool") until the tool ends. After a stretch of output the next take
+    // waits for a timer, which comes only once this thread has nothing else
+    // to do.
+    if (!bGivingWay && !gathered.empty() && ::GetTickCount() - m_dwTurnAt >= (DWORD)kTakeStretch &&
+        ::SetTimer(m_hWnd, kTakeTimer, USER_TIMER_MINIMUM, NULL)) {
+        CSingleLock lock(&m_gatheredLock, TRUE);
+        m_bGivingWay = TRUE;
+        m_bTakePosted = TRUE;
+    }
+    if (!bFlush && gathered.empty() && (lpszText == NULL || *lpszText == '\0'))
         return 0;
     // The window speaks UTF-8 and takes each piece on its own: a letter the
     // piece ends inside waits for the rest of it. At the end of a run no
     // rest comes (text in a code page, not UTF-8): what waits is shown.
-    std::string piece = m_strHeld + (bFlush || lpszText == NULL ? "" : lpszText);
+    std::string piece = m_strHeld + gathered + (bFlush || lpszText == NULL ? "" : lpszText);
     size_t nHeld = bFlush ? 0 : UnfinishedLetter(piece);
     m_strHeld = piece.substr(piece.size() - nHeld);
     piece.resize(piece.size() - nHeld);
@@ -159,9 +202,59 @@ LRESULT CProcessOutputView::OnAppendOutput(WPARAM wParam, LPARAM lParam)
 
 void CProcessOutputView::OnOutput(LPCSTR lpszOutput)
 {
-    if (m_bClosing)
+    if (m_bClosing || lpszOutput == NULL || *lpszOutput == '\0')
         return;
-    AppendText(lpszOutput);
+    HWND hWnd = m_hWnd;
+    if (hWnd == NULL || !::IsWindow(hWnd))
+        return;
+    if (::GetWindowThreadProcessId(hWnd, NULL) == ::GetCurrentThreadId()) {
+        AppendText(lpszOutput);
+        return;
+    }
+    // On the reader thread: the piece joins what waits for the window, which
+    // takes it all when it comes to it. Past kGatheredMax the reader waits
+    // until the window has taken it (and the tool, its pipe full, waits too).
+    BOOL bPost = FALSE;
+    BOOL bFull = FALSE;
+    {
+        CSingleLock lock(&m_gatheredLock, TRUE);
+        m_strGathered += lpszOutput;
+        if (!m_bTakePosted)
+            bPost = m_bTakePosted = TRUE;
+        bFull = m_strGathered.size() >= (size_t)kGatheredMax;
+    }
+    if (bPost && !::PostMessageA(hWnd, WM_QM_APPENDOUTPUT, 0, 0)) {
+        CSingleLock lock(&m_gatheredLock, TRUE);
+        m_bTakePosted = FALSE;
+    }
+    // A full load waits until the window has taken it, or the run is
+    // stopped; a window in a modal loop that dispatches no timers is asked
+    // again now and then.
+    while (bFull && !m_bClosing && ::IsWindow(hWnd)) {
+        if (!WaitUnlessStopped(m_hTaken, kTakeWait)) {
+            if (IsStopRequested())
+                return;
+            ::PostMessageA(hWnd, WM_QM_APPENDOUTPUT, 0, 0);
+        }
+        CSingleLock lock(&m_gatheredLock, TRUE);
+        bFull = m_strGathered.size() >= (size_t)kGatheredMax;
+    }
+}
+
+void CProcessOutputView::OnTimer(UINT_PTR nIDEvent)
+{
+    if (nIDEvent != kTakeTimer) {
+        CQXEdit::OnTimer(nIDEvent);
+        return;
+    }
+    // The window's thread had its turn: the output is taken again.
+    ::KillTimer(m_hWnd, kTakeTimer);
+    m_dwTurnAt = ::GetTickCount();
+    {
+        CSingleLock lock(&m_gatheredLock, TRUE);
+        m_bGivingWay = FALSE;
+    }
+    OnAppendOutput(0, 0);
 }
 
 void CProcessOutputView::OnChildEnded()

@@ -223,6 +223,11 @@ BOOL CProcessRedirector::WaitUnlessStopped(HANDLE hEvent, DWORD dwTimeout)
     return ::WaitForMultipleObjects(2, handles, FALSE, dwTimeout) == WAIT_OBJECT_0 + 1;
 }
 
+BOOL CProcessRedirector::IsStopRequested() const
+{
+    return m_hStopEvent != NULL && ::WaitForSingleObject(m_hStopEvent, 0) == WAIT_OBJECT_0;
+}
+
 void CToolOutputDecoder::Reset()
 {
     m_form = kUnknown;
@@ -423,6 +428,12 @@ void CProcessRedirector::CloseRun(BOOL bNotify)
                     hWait = NULL;
                 if (m_hStopEvent != NULL)
                     ::SetEvent(m_hStopEvent);
+                // The child's console is hidden: one that runs on (it waits,
+                // loops, or does not mind its closed output) would stay
+                // behind unseen, holding its files and folder. A stopped run
+                // ends its child.
+                if (m_hProcess != NULL && ::WaitForSingleObject(m_hProcess, 0) == WAIT_TIMEOUT)
+                    ::TerminateProcess(m_hProcess, kStoppedExitCode);
             }
         }
     }

@@ -258,6 +258,36 @@ TEST(Redirector, ProgramThatRunsOnRunsUntilStopped)
     EXPECT_EQ(r.EndedCount(), 1);    // reported once, by the stop
 }
 
+// Stopping a run ends the tool too: its console is hidden, and a tool that
+// runs on (waits, loops, ignores its closed output) would stay behind unseen.
+// A run that a new one replaces, and one whose owner goes, end their tool the
+// same way.
+TEST(Redirector, StoppingARunEndsItsTool)
+{
+    enum How { kStop, kNewRun, kOwnerGone };
+    for (How nHow : {kStop, kNewRun, kOwnerGone}) {
+        const char* how = nHow == kStop ? "Close" : nHow == kNewRun ? "a new run" : "the destructor";
+        RecordingRedirector* r = new RecordingRedirector;
+        ASSERT_TRUE(r->Open(Helper("pid 120000").c_str())) << how;
+        ASSERT_TRUE(scitest::PumpUntil([&] { return r->Output().find('\n') != std::string::npos; }, 20000)) << how;
+        const DWORD pid = (DWORD)strtoul(r->Output().c_str(), NULL, 10);
+        HANDLE hTool = OpenProcess(SYNCHRONIZE, FALSE, pid);
+        ASSERT_NE(hTool, (HANDLE)NULL) << how << ": process " << pid;
+        if (nHow == kStop)
+            r->Close();
+        else if (nHow == kNewRun)
+            ASSERT_TRUE(r->Open(Helper("nothing").c_str())) << how;
+        else
+            delete r;
+        EXPECT_EQ(WaitForSingleObject(hTool, 20000), (DWORD)WAIT_OBJECT_0) << how << ": the tool still runs";
+        CloseHandle(hTool);
+        if (nHow != kOwnerGone) {
+            EXPECT_TRUE(r->Errors().empty()) << how;
+            delete r;
+        }
+    }
+}
+
 TEST(Redirector, NewRunStopsThePreviousOne)
 {
     RecordingRedirector r;
@@ -457,6 +487,99 @@ TEST_F(OutputViewTest, StoppingAToolWhilePrintingDoesNotFreezeTheWindow)
     // Nothing to wait for: output arriving after the stop would show within this time.
     scitest::PumpFor(100);
     EXPECT_EQ(SendMessageA(view.m_hWnd, WM_GETTEXTLENGTH, 0, 0), length); // nothing after the stop
+}
+
+// The reader's side of the window: pieces handed over as a tool's reader
+// thread hands them, from a thread of their own.
+class FedOutputView : public CProcessOutputView {
+public:
+    struct Feed {
+        FedOutputView* view;
+        std::vector<std::string> pieces;
+    };
+    static DWORD WINAPI FeedThread(LPVOID p)
+    {
+        Feed* feed = static_cast<Feed*>(p);
+        for (const std::string& piece : feed->pieces)
+            feed->view->OnOutput(piece.c_str());
+        return 0;
+    }
+};
+
+// Counts the texts inserted into one edit window on this thread.
+struct InsertCounter {
+    static HWND s_hWnd;
+    static int s_nInserts;
+    static LRESULT CALLBACK Hook(int nCode, WPARAM wParam, LPARAM lParam)
+    {
+        const CWPSTRUCT* p = reinterpret_cast<const CWPSTRUCT*>(lParam);
+        if (nCode == HC_ACTION && p->hwnd == s_hWnd && p->message == EM_REPLACESEL)
+            ++s_nInserts;
+        return CallNextHookEx(NULL, nCode, wParam, lParam);
+    }
+};
+HWND InsertCounter::s_hWnd = NULL;
+int InsertCounter::s_nInserts = 0;
+
+// A tool printing a lot reaches the window in pieces of 255 bytes, and the
+// edit control takes about as long to insert one piece as many together: the
+// pieces that arrive while the window is busy are shown in one insertion, and
+// the tool is not held up piece by piece meanwhile.
+TEST(OutputViewLife, OutputArrivingWhileTheWindowIsBusyIsShownTogether)
+{
+    CHostWnd host;
+    ASSERT_TRUE(host.CreateHost());
+    FedOutputView view;
+    CRect rc(0, 0, 400, 200);
+    ASSERT_TRUE(view.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_AUTOVSCROLL, rc, &host, 100));
+    InsertCounter::s_hWnd = view.m_hWnd;
+    InsertCounter::s_nInserts = 0;
+    HHOOK hHook = SetWindowsHookExA(WH_CALLWNDPROC, &InsertCounter::Hook, NULL, GetCurrentThreadId());
+    ASSERT_NE(hHook, (HHOOK)NULL);
+
+    struct {
+        int nPieces;
+        int nMaxInserts; // -1: as many as the window needs
+    } rows[] = {
+        {100, 1},  // all of it waits while the window is busy
+        {1000, -1}, // more than waits at most: the reader waits for the window in turn
+    };
+    for (const auto& row : rows) {
+        view.ReplaceText("");
+        InsertCounter::s_nInserts = 0;
+        FedOutputView::Feed feed = {&view, {}};
+        std::string expected;
+        for (int i = 0; i < row.nPieces; ++i) {
+            std::string piece = "piece " + std::to_string(i) + " ";
+            piece.resize(CProcessRedirector::READ_CHUNK - 2, (char)('a' + i % 26));
+            piece += "\r\n";
+            feed.pieces.push_back(piece);
+            expected += piece;
+        }
+        HANDLE hThread = CreateThread(NULL, 0, &FedOutputView::FeedThread, &feed, 0, NULL);
+        ASSERT_NE(hThread, (HANDLE)NULL);
+        if (row.nMaxInserts >= 0) {
+            // The window's thread is busy (it handles no message): the reader
+            // hands over everything all the same.
+            EXPECT_EQ(WaitForSingleObject(hThread, 20000), (DWORD)WAIT_OBJECT_0)
+                << "the reader waited for the window for each piece";
+        }
+        EXPECT_TRUE(scitest::PumpUntil([&] { return WaitForSingleObject(hThread, 0) == WAIT_OBJECT_0; }, 60000));
+        scitest::PumpMessages();
+        CloseHandle(hThread);
+        int n = GetWindowTextLengthA(view.m_hWnd);
+        std::string shown((size_t)n + 1, '\0');
+        GetWindowTextA(view.m_hWnd, &shown[0], n + 1);
+        shown.resize((size_t)n);
+        EXPECT_TRUE(shown == expected) << row.nPieces << " pieces: " << shown.size() << " bytes shown of "
+                                       << expected.size();
+        if (row.nMaxInserts >= 0) {
+            EXPECT_LE(InsertCounter::s_nInserts, row.nMaxInserts) << row.nPieces << " pieces";
+        }
+    }
+    UnhookWindowsHookEx(hHook);
+    view.DestroyWindow();
+    host.DestroyWindow();
 }
 
 TEST(OutputViewLife, DestroyingTheWindowWhileAToolPrintsStopsIt)
