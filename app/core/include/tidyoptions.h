@@ -58,8 +58,9 @@ std::vector<CTidyOptionInfo> ReadTidyOptions(LPCSTR lpszFile);
 
 // Whether an existing option file is one Tidy can read: text without zero
 // bytes once a byte-order mark is taken into account (UTF-16 without its
-// mark, or a binary file, is not). TRUE for a file that does not exist.
-// FALSE with the reason in strError.
+// mark, or a binary file, is not) and whose every line Tidy takes (a value
+// none of the option's, or a name Tidy does not know, it does not). TRUE
+// for a file that does not exist. FALSE with the reason in strError.
 BOOL IsTidyOptionFileReadable(LPCSTR lpszFile, CString& strError);
 
 // Writes an option file from name = value pairs (values as the pages show

@@ -473,12 +473,44 @@ BOOL IsTidyOptionFileReadable(LPCSTR lpszFile, CString& strError)
     // UTF-16 with its mark is read as its text; without one, or a binary
     // file, holds zero bytes that end Tidy's reading.
     OptionFileText(bytes, text);
-    if (text.find('\0') == std::string::npos)
+    if (text.find('\0') != std::string::npos) {
+        strError.Format("The option file \"%s\" is not text that HTML Tidy can read (UTF-16 without a byte-order "
+                        "mark, or not a text file). The page shows Tidy's defaults; the file is kept as it is unless "
+                        "you change an option.",
+                        lpszFile);
+        return FALSE;
+    }
+    // A value Tidy refuses ("indent: sometimes") or a name it does not know
+    // leaves the option at Tidy's default: the page would show the default
+    // and write it back over the file's own line.
+    TidyDocument tidy;
+    TidyBuffer errors = {};
+    tidyBufInit(&errors);
+    tidySetErrorBuffer(tidy.doc, &errors);
+    LoadTidyOptionFile(tidy.doc, lpszFile);
+    const bool bRefused = tidyConfigErrorCount(tidy.doc) > 0;
+    const std::string report = errors.bp != NULL ? std::string((const char*)errors.bp, errors.size) : std::string();
+    tidyBufFree(&errors);
+    if (!bRefused)
         return TRUE;
-    strError.Format("The option file \"%s\" is not text that HTML Tidy can read (UTF-16 without a byte-order mark, "
-                    "or not a text file). The page shows Tidy's defaults; the file is kept as it is unless you change "
-                    "an option.",
-                    lpszFile);
+    // Tidy may say the same of a line twice; each is told once.
+    CString strReport;
+    std::set<std::string> told;
+    for (size_t nStart = 0; nStart < report.size();) {
+        size_t nEnd = report.find('\n', nStart);
+        if (nEnd == std::string::npos)
+            nEnd = report.size();
+        std::string line = report.substr(nStart, nEnd - nStart);
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' '))
+            line.pop_back();
+        if (!line.empty() && told.insert(line).second)
+            strReport += CString(line.c_str()) + "\n";
+        nStart = nEnd + 1;
+    }
+    strReport.TrimRight();
+    strError.Format("HTML Tidy does not take some of the options in \"%s\":\n\n%s\n\nThe page shows Tidy's defaults "
+                    "for them; the file is kept as it is unless you change an option.",
+                    lpszFile, strReport.GetString());
     return FALSE;
 }
 

@@ -132,6 +132,45 @@ std::string Saved(const std::string& how, const std::string& text)
     return out;
 }
 
+// A file with a value Tidy refuses or a name it does not know is reported,
+// the lines named, so the page keeps it until an option is changed (the
+// page would write Tidy's defaults over them); the files the editor ships,
+// and one saved with a byte-order mark, are taken whole.
+TEST(TidyOptions, LinesTidyDoesNotTakeAreReportedByName)
+{
+    qmtest::TempDir temp;
+    const std::string file = temp.Path("opts.tidy");
+    const struct {
+        const char* text;
+        const char* named;
+    } refused[] = {
+        {"wrap: 40\nindent: sometimes\n", "option: indent"},
+        {"char-encoding: klingon\r\n", "option: char-encoding"},
+        {"wrapp: 40\n", "wrapp"},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.text);
+        WriteBytes(file, r.text);
+        CString error;
+        EXPECT_FALSE(IsTidyOptionFileReadable(file.c_str(), error));
+        EXPECT_NE(std::string(error).find(r.named), std::string::npos) << (LPCSTR)error;
+        const size_t first = std::string(error).find(r.named);
+        EXPECT_EQ(std::string(error).find(r.named, first + 1), std::string::npos) << "told twice: " << (LPCSTR)error;
+        EXPECT_NE(std::string(error).find("opts.tidy"), std::string::npos) << (LPCSTR)error;
+    }
+    for (const char* name : {"html_clean.tidy", "xhtml_clean.tidy", "xml_pretty_print.tidy"}) {
+        SCOPED_TRACE(name);
+        std::string shipped = std::string(QM_SOURCE_DIR) + "/resources/tidy/" + name;
+        std::replace(shipped.begin(), shipped.end(), '/', '\\');
+        CString error;
+        EXPECT_TRUE(IsTidyOptionFileReadable(shipped.c_str(), error)) << (LPCSTR)error;
+    }
+    WriteBytes(file, Saved("utf-16le", "indent: yes\r\nwrap: 0\r\n"));
+    CString error;
+    EXPECT_TRUE(IsTidyOptionFileReadable(file.c_str(), error)) << (LPCSTR)error;
+}
+
+
 // An option file saved with a byte-order mark (as Notepad, or this editor,
 // saves UTF-8 or "Unicode" text) gives its options like any other file: to
 // the page, to a run and to the bounds a run keeps.

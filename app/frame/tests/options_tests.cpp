@@ -1060,9 +1060,11 @@ TEST_F(OptionsTest, XmlTidyPageWritesItsFile)
 }
 
 // An option file HTML Tidy cannot read (UTF-16 without its byte-order
-// mark, or not text at all) shows Tidy's defaults with a warning; OK keeps
-// the file as it was, until an option is changed on the page. UTF-16 with
-// its mark is read as its text: no warning, and OK keeps its option.
+// mark, or not text at all), or one with a line it does not take (a value
+// none of the option's, a name it does not know), shows Tidy's defaults
+// with a warning that says why; OK keeps the file as it was, until an
+// option is changed on the page. UTF-16 with its mark is read as its text:
+// no warning, and OK keeps its option.
 TEST_F(OptionsTest, ATidyFileTidyCannotReadIsKeptUntilAnOptionChanges)
 {
     Create();
@@ -1071,23 +1073,25 @@ TEST_F(OptionsTest, ATidyFileTidyCannotReadIsKeptUntilAnOptionChanges)
     const struct {
         const char* kind;
         std::string bytes;
-        bool warned;
+        const char* said; // what the warning says, none when there is none
     } files[] = {
-        {"UTF-16 LE without a mark", std::string("w\0r\0a\0p\0:\0 \0" "4\0" "0\0\r\0\n\0", 20), true},
-        {"binary", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16), true},
-        {"UTF-16 LE", std::string("\xFF\xFEw\0r\0a\0p\0:\0 \0" "4\0" "0\0\r\0\n\0", 22), false},
-        {"UTF-16 BE", std::string("\xFE\xFF\0w\0r\0a\0p\0:\0 \0" "4\0" "0\0\r\0\n", 22), false},
+        {"UTF-16 LE without a mark", std::string("w\0r\0a\0p\0:\0 \0" "4\0" "0\0\r\0\n\0", 20),
+         "not text that HTML Tidy can read"},
+        {"binary", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16), "not text that HTML Tidy can read"},
+        {"a value Tidy refuses", "wrap: 40\r\nindent: sometimes\r\n", "option: indent"},
+        {"a name Tidy does not know", "wrap: 40\r\nwrapp: 60\r\n", "wrapp"},
+        {"UTF-16 LE", std::string("\xFF\xFEw\0r\0a\0p\0:\0 \0" "4\0" "0\0\r\0\n\0", 22), nullptr},
+        {"UTF-16 BE", std::string("\xFE\xFF\0w\0r\0a\0p\0:\0 \0" "4\0" "0\0\r\0\n", 22), nullptr},
     };
     for (const auto& f : files) {
         SCOPED_TRACE(f.kind);
         qmtest::WriteFileBytes(xml, f.bytes);
         qmtest::MessageBoxRecorder boxes;
         ASSERT_TRUE(RunSheet(ID_TOOLS_XML_TIDY_PROPERTIES, "Tidy Properties", {Ok}));
-        if (f.warned) {
+        if (f.said != nullptr) {
             EXPECT_EQ(qmtest::ReadWholeFile(xml), f.bytes) << "OK replaced the file with the defaults it showed";
             ASSERT_EQ(1u, boxes.Texts().size());
-            EXPECT_NE(boxes.Texts()[0].find("not text that HTML Tidy can read"), std::string::npos)
-                << boxes.Texts()[0];
+            EXPECT_NE(boxes.Texts()[0].find(f.said), std::string::npos) << boxes.Texts()[0];
             EXPECT_NE(boxes.Texts()[0].find("xml_pretty_print.tidy"), std::string::npos) << boxes.Texts()[0];
         } else {
             EXPECT_TRUE(boxes.Texts().empty()) << boxes.Texts()[0];

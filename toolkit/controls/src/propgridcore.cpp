@@ -570,7 +570,10 @@ void MaskEngine::Paste(LPCSTR lpszText)
     int nPos = m_nStart;
     const int nLen = m_strText.GetLength();
     for (const char* p = lpszText ? lpszText : ""; *p && nPos < nLen; ++p) {
-        if (*p != m_chPrompt && !IsValidInput(*p, nPos))
+        // A line end or a tab that came with the text is no character of
+        // any position: put in, it would stand before the input characters
+        // that follow and push them all out of the field.
+        if (*p != m_chPrompt && (!IsPrintable(*p) || !IsValidInput(*p, nPos)))
             continue;
         InsertChar(nPos, *p);
         nPos = FindInputPos(nPos + 1, TRUE);

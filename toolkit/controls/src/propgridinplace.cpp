@@ -2,9 +2,57 @@
 // selected value and the drop-down list of an item's constraints.
 #include <qx/propertygrid.h>
 
+#include <fx/clipboard.h>
 #include <qx/drawing.h>
 
 #include <algorithm>
+
+namespace {
+
+// The clipboard's text made one line: the line ends at either end dropped,
+// each run of them inside it a single space (none after a space or a tab
+// already there).
+CStringW JoinLines(const wchar_t* psz)
+{
+    CStringW str(psz);
+    str.Trim(L"\r\n");
+    CStringW strJoined;
+    for (int i = 0; i < str.GetLength();) {
+        if (str[i] != L'\r' && str[i] != L'\n') {
+            strJoined += str[i++];
+            continue;
+        }
+        while (i < str.GetLength() && (str[i] == L'\r' || str[i] == L'\n'))
+            ++i;
+        const int n = strJoined.GetLength();
+        if (n > 0 && strJoined[n - 1] != L' ' && strJoined[n - 1] != L'\t')
+            strJoined += L' ';
+    }
+    return strJoined;
+}
+
+// A one-line edit takes text of several lines only up to its first line
+// end and drops the rest without a word; it gets the lines joined instead.
+// FALSE when the clipboard holds one line or none: the edit pastes it.
+BOOL PasteLinesAsOne(HWND hWnd)
+{
+    if (!::IsClipboardFormatAvailable(CF_UNICODETEXT) || !fx::OpenClipboardPatiently(hWnd))
+        return FALSE;
+    CStringW str;
+    if (HANDLE h = ::GetClipboardData(CF_UNICODETEXT)) {
+        if (const wchar_t* p = (const wchar_t*)::GlobalLock(h)) {
+            str = p;
+            ::GlobalUnlock(h);
+        }
+    }
+    ::CloseClipboard();
+    if (str.FindOneOf(L"\r\n") < 0)
+        return FALSE;
+    ::SendMessageW(hWnd, EM_REPLACESEL, TRUE, (LPARAM)JoinLines(str).GetString());
+    return TRUE;
+}
+
+} // namespace
 
 // ---------------------------------------------------------------------------
 // Masked edit
@@ -483,6 +531,13 @@ LRESULT CQXPPropertyGridInplaceEdit::WindowProc(UINT message, WPARAM wParam, LPA
                 if (CQXPPropertyGridButton* p = m_pItem->GetInplaceButtons()->Find(QXP_GRID_BUTTON_COMBO))
                     m_pItem->OnInplaceButtonDown(p);
             return 0;
+        case VK_INSERT:
+            // Shift+Insert pastes as Ctrl+V does: through WM_PASTE.
+            if (::GetKeyState(VK_SHIFT) < 0 && ::GetKeyState(VK_CONTROL) >= 0 && !IsMaskActive()) {
+                SendMessage(WM_PASTE);
+                return 0;
+            }
+            break;
         default:
             break;
         }
@@ -536,6 +591,10 @@ LRESULT CQXPPropertyGridInplaceEdit::WindowProc(UINT message, WPARAM wParam, LPA
         m_bTyped = nChar != VK_BACK && nChar != 127;
         break;
     }
+    case WM_PASTE:
+        if (!IsMaskActive() && !(GetStyle() & (ES_MULTILINE | ES_READONLY)) && PasteLinesAsOne(m_hWnd))
+            return 0;
+        break;
     case WM_LBUTTONDBLCLK:
         if (m_pItem && !m_pItem->IsReadOnly() && SelectConstraint(1, TRUE)) {
             if (m_pView)

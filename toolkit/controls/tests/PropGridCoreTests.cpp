@@ -349,6 +349,28 @@ TEST_F(Mask, PasteSkipsRefusedCharactersAndTypesTheRest)
     EXPECT_EQ(10, e.GetSelStart());
 }
 
+// Text copied from a document brings its line end or a tab along; no field
+// holds one, and the digits already in the field stay.
+TEST_F(Mask, PastedLineEndsAndTabsAreSkippedAndTheLaterDigitsStay)
+{
+    struct Case {
+        const char* name;
+        const char* start;
+        int selStart, selEnd;
+        const char* pasted;
+        const char* shown;
+    } cases[] = {
+        {"a line with its line end over the area code", "(555) 123-4567", 1, 4, "800\r\n", "(800) 123-4567"},
+        {"a line end alone before the digits", "(555) 123-4___", 1, 1, "\n", "(555) 123-4___"},
+        {"fields split by a tab", "(___) ___-____", 0, 0, "555\t123\t4567", "(555) 123-4567"},
+    };
+    for (Case& c : cases) {
+        e.SetShown(c.start, c.selStart, c.selEnd);
+        e.Paste(c.pasted);
+        EXPECT_EQ(c.shown, Shown()) << c.name;
+    }
+}
+
 TEST_F(Mask, ALiteralOfAnotherLengthFailsAndTheTextStays)
 {
     e.SetShown("(555) 123-4567", 0, 0);

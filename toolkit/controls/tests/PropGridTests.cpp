@@ -8,6 +8,8 @@
 #include <qmtest/qmatedriver.h>
 #include <qmtest/screenshot.h>
 
+#include <fx/clipboard.h>
+
 #include <oleacc.h>
 
 #include <string>
@@ -286,6 +288,36 @@ TEST_F(GridPageTest, TypingAndEnterEditTheValueAndKeepThePageOpen)
     Type("beta");
     Press({VK_RETURN});
     EXPECT_STREQ("beta", pText->GetValue());
+}
+
+// Lines copied from a document and pasted into a value keep every word: the
+// one-line edit would keep the first line and drop the rest unannounced.
+TEST_F(GridPageTest, LinesPastedIntoAValueAreJoinedIntoOne)
+{
+    const struct {
+        const char* clipboard;
+        std::initializer_list<WORD> keys;
+        const char* value;
+    } cases[] = {
+        {"div, \r\nspan\r\n", {VK_CONTROL, 'V'}, "div, span"},
+        {"id\nname\r\n\r\nclass", {VK_SHIFT, VK_INSERT}, "id name class"},
+        {"\xC3\xA9t\xC3\xA9\r\n\xE5\xA4\x8F", {VK_CONTROL, 'V'}, "\xC3\xA9t\xC3\xA9 \xE5\xA4\x8F"},
+        {"one line", {VK_CONTROL, 'V'}, "one line"},
+    };
+    int dx = 10;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        ASSERT_TRUE(fx::SetClipboardText(NULL, c.clipboard));
+        // Each click a little further right: the last one is no double click.
+        Click(ScreenOf(pText->GetValueRect(), dx, 3));
+        dx += 2 * ::GetSystemMetrics(SM_CXDOUBLECLK);
+        ASSERT_EQ(EditHwnd(), ::GetFocus());
+        ::SendMessage(EditHwnd(), EM_SETSEL, 0, -1);
+        Press(c.keys);
+        EXPECT_EQ(c.value, EditText());
+        Press({VK_RETURN});
+        EXPECT_STREQ(c.value, pText->GetValue());
+    }
 }
 
 // A letter of any script typed on a selected row starts the row's edit with
