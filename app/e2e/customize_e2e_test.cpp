@@ -440,6 +440,47 @@ TEST_F(CustomizeTest, AToolRenamedOnTheToolsPageKeepsItsNewName)
     EXPECT_EQ(bytes.find(old), std::string::npos) << e2e::Hex(bytes, 200);
 }
 
+// Insert starts a new entry and Escape takes it away again, leaving no
+// entry selected: the fields then belong to no tool, so they show nothing
+// and take no typing (before, they went on showing the tool selected
+// before, and what was typed into them was lost).
+TEST_F(CustomizeTest, ANewToolCancelledWithEscapeLeavesTheFieldsEmpty)
+{
+    HWND sheet = nullptr, page = nullptr, list = nullptr;
+    ASSERT_TRUE(OpenToolsPage(sheet, page, list));
+    const int nExplorer = FindListText(list, "Explorer");
+    ASSERT_GE(nExplorer, 0) << "the second tool of a first start";
+    RECT rc = {};
+    ASSERT_NE(SendMessageA(list, LB_GETITEMRECT, nExplorer, reinterpret_cast<LPARAM>(&rc)), LB_ERR);
+    qmtest::ClickInWindow(list, POINT{rc.left + 8, (rc.top + rc.bottom) / 2});
+    HWND command = GetDlgItem(page, IDC_TOOLS_COMMAND);
+    ASSERT_TRUE(qmtest::WaitUntil(
+        [&] { return qmtest::FocusOnThreadOf(list) == list && qmtest::WindowTextOf(command) == "explorer.exe"; }, 5000));
+    auto itemEdit = [&] {
+        for (HWND h : qmtest::DescendantsOfClass(page, "Edit", true))
+            if (GetDlgCtrlID(h) == 101)
+                return h;
+        return HWND(nullptr);
+    };
+    qmtest::SendChord({VK_INSERT});
+    ASSERT_TRUE(qmtest::WaitUntil([&] { return itemEdit() != nullptr; }, 5000)) << "no in-place edit";
+    qmtest::SendChord({VK_ESCAPE});
+    ASSERT_TRUE(qmtest::WaitUntil([&] { return itemEdit() == nullptr; }, 5000));
+    EXPECT_TRUE(IsWindow(sheet)) << "Escape ended the edit, not the dialog";
+    EXPECT_EQ(SendMessageA(list, LB_GETCOUNT, 0, 0), 2);
+    EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), LB_ERR);
+    EXPECT_TRUE(qmtest::WaitUntil([&] { return !IsWindowEnabled(command); }, 5000)) << "no tool to type into";
+    EXPECT_EQ(qmtest::WindowTextOf(command), "");
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(page, IDC_TOOLS_ARGS)));
+    // The tool chosen again shows its own fields (the click away from the
+    // first one, so that the two make no double click).
+    qmtest::ClickInWindow(list, POINT{rc.left + 40, (rc.top + rc.bottom) / 2});
+    EXPECT_TRUE(qmtest::WaitUntil([&] { return qmtest::WindowTextOf(command) == "explorer.exe"; }, 5000));
+    EXPECT_TRUE(IsWindowEnabled(command));
+    ASSERT_TRUE(CloseSheet(sheet));
+    ASSERT_TRUE(Close());
+}
+
 // The browse button beside an edit of the page: level with it, after it.
 HWND BrowseButtonOf(HWND page, int editId)
 {

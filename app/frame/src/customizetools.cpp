@@ -170,6 +170,12 @@ BOOL CCustomizePageTools::OnCommand(WPARAM wParam, LPARAM lParam)
                 LoadSelection();
             }
             break;
+        case QXN_ELB_LABEL_UNCHANGED:
+            // Escape on a new entry takes it away again and leaves no entry
+            // selected: the fields no longer belong to any tool (what was
+            // typed into them would go nowhere), so they show so.
+            LoadSelection();
+            break;
         case QXN_ELB_PRE_DELETE:
             break;
         case QXN_ELB_DELETE_ITEM:
