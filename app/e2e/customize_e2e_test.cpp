@@ -1125,8 +1125,6 @@ TEST_F(CustomizeTest, AContextMenuEditedOnTheMenusPageIsWhatTheEditorShows)
     ASSERT_TRUE(CloseDiscarding());
 }
 
-
-
 // The stored shortcut table (value "Accelerators", six bytes an entry);
 // empty when it is missing or not whole entries.
 std::vector<ACCEL> StoredShortcuts()
