@@ -440,6 +440,103 @@ TEST_F(CustomizeTest, AToolRenamedOnTheToolsPageKeepsItsNewName)
     EXPECT_EQ(bytes.find(old), std::string::npos) << e2e::Hex(bytes, 200);
 }
 
+// Every entry of a list box of another process, in order.
+std::vector<std::string> ListTexts(HWND list)
+{
+    std::vector<std::string> texts;
+    for (LRESULT i = 0; i < SendMessageA(list, LB_GETCOUNT, 0, 0); ++i) {
+        // Another process's list: its text comes over as UTF-16.
+        wchar_t text[512] = {};
+        if (SendMessageW(list, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0) < 512)
+            SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+        texts.push_back(std::string(text, text + wcslen(text)));
+    }
+    return texts;
+}
+
+// A tool's name emptied in place (selected, Delete, Enter) would be a
+// blank line in the list and a blank command on the Tools menu: the entry
+// keeps its name, as a new entry left empty is not added.
+TEST_F(CustomizeTest, AToolNameEmptiedInPlaceIsKept)
+{
+    HWND sheet = nullptr, page = nullptr, list = nullptr;
+    ASSERT_TRUE(OpenToolsPage(sheet, page, list));
+    const int nExplorer = FindListText(list, "Explorer");
+    ASSERT_GE(nExplorer, 0) << "the second tool of a first start";
+    RECT rc = {};
+    ASSERT_NE(SendMessageA(list, LB_GETITEMRECT, nExplorer, reinterpret_cast<LPARAM>(&rc)), LB_ERR);
+    qmtest::ClickInWindow(list, POINT{rc.left + 8, (rc.top + rc.bottom) / 2});
+    ASSERT_TRUE(qmtest::WaitUntil([&] { return SendMessageA(list, LB_GETCURSEL, 0, 0) == nExplorer; }, 5000));
+    qmtest::ClickInWindow(list, POINT{rc.left + 8, (rc.top + rc.bottom) / 2}, true);
+    HWND itemEdit = nullptr;
+    ASSERT_TRUE(qmtest::WaitUntil(
+        [&] {
+            HWND focus = qmtest::FocusOnThreadOf(list);
+            itemEdit = focus != nullptr && GetDlgCtrlID(focus) == 101 ? focus : nullptr;
+            return itemEdit != nullptr && qmtest::WindowTextOf(itemEdit) == "Explorer";
+        },
+        5000))
+        << "no in-place edit";
+    qmtest::SendChord({VK_HOME});
+    qmtest::SendChord({VK_SHIFT, VK_END});
+    qmtest::SendChord({VK_DELETE});
+    ASSERT_TRUE(qmtest::WaitUntil([&] { return qmtest::WindowTextOf(itemEdit).empty(); }, 5000));
+    qmtest::SendChord({VK_RETURN});
+    ASSERT_TRUE(qmtest::WaitUntil([&] { return !IsWindow(itemEdit); }, 5000));
+    EXPECT_EQ((std::vector<std::string>{"Command Prompt", "Explorer"}), ListTexts(list));
+    EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), nExplorer);
+    EXPECT_EQ(qmtest::WindowTextOf(GetDlgItem(page, IDC_TOOLS_COMMAND)), "explorer.exe") << "still its tool";
+    ASSERT_TRUE(IsWindow(sheet)) << "Enter ended the edit, not the dialog";
+    ASSERT_TRUE(CloseSheet(sheet));
+    ASSERT_TRUE(Close());
+
+    std::string bytes = StoredTools();
+    ASSERT_GE(bytes.size(), 1u);
+    EXPECT_EQ(static_cast<unsigned char>(bytes[0]), 2) << "still two tools";
+    EXPECT_NE(bytes.find(std::string(1, '\x08') + "Explorer"), std::string::npos) << e2e::Hex(bytes, 200);
+}
+
+// Insert starts a new entry and Escape takes it away again, leaving no
+// entry selected: the fields then belong to no tool, so they show nothing
+// and take no typing (before, they went on showing the tool selected
+// before, and what was typed into them was lost).
+TEST_F(CustomizeTest, ANewToolCancelledWithEscapeLeavesTheFieldsEmpty)
+{
+    HWND sheet = nullptr, page = nullptr, list = nullptr;
+    ASSERT_TRUE(OpenToolsPage(sheet, page, list));
+    const int nExplorer = FindListText(list, "Explorer");
+    ASSERT_GE(nExplorer, 0) << "the second tool of a first start";
+    RECT rc = {};
+    ASSERT_NE(SendMessageA(list, LB_GETITEMRECT, nExplorer, reinterpret_cast<LPARAM>(&rc)), LB_ERR);
+    qmtest::ClickInWindow(list, POINT{rc.left + 8, (rc.top + rc.bottom) / 2});
+    HWND command = GetDlgItem(page, IDC_TOOLS_COMMAND);
+    ASSERT_TRUE(qmtest::WaitUntil(
+        [&] { return qmtest::FocusOnThreadOf(list) == list && qmtest::WindowTextOf(command) == "explorer.exe"; }, 5000));
+    auto itemEdit = [&] {
+        for (HWND h : qmtest::DescendantsOfClass(page, "Edit", true))
+            if (GetDlgCtrlID(h) == 101)
+                return h;
+        return HWND(nullptr);
+    };
+    qmtest::SendChord({VK_INSERT});
+    ASSERT_TRUE(qmtest::WaitUntil([&] { return itemEdit() != nullptr; }, 5000)) << "no in-place edit";
+    qmtest::SendChord({VK_ESCAPE});
+    ASSERT_TRUE(qmtest::WaitUntil([&] { return itemEdit() == nullptr; }, 5000));
+    EXPECT_TRUE(IsWindow(sheet)) << "Escape ended the edit, not the dialog";
+    EXPECT_EQ(SendMessageA(list, LB_GETCOUNT, 0, 0), 2);
+    EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), LB_ERR);
+    EXPECT_TRUE(qmtest::WaitUntil([&] { return !IsWindowEnabled(command); }, 5000)) << "no tool to type into";
+    EXPECT_EQ(qmtest::WindowTextOf(command), "");
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(page, IDC_TOOLS_ARGS)));
+    // The tool chosen again shows its own fields (the click away from the
+    // first one, so that the two make no double click).
+    qmtest::ClickInWindow(list, POINT{rc.left + 40, (rc.top + rc.bottom) / 2});
+    EXPECT_TRUE(qmtest::WaitUntil([&] { return qmtest::WindowTextOf(command) == "explorer.exe"; }, 5000));
+    EXPECT_TRUE(IsWindowEnabled(command));
+    ASSERT_TRUE(CloseSheet(sheet));
+    ASSERT_TRUE(Close());
+}
+
 // The browse button beside an edit of the page: level with it, after it.
 HWND BrowseButtonOf(HWND page, int editId)
 {
@@ -1026,21 +1123,6 @@ TEST_F(CustomizeTest, AContextMenuEditedOnTheMenusPageIsWhatTheEditorShows)
         EXPECT_TRUE(qmtest::WaitUntil([&] { return ed.Text() == "abc"; }, 5000)) << "[" << ed.Text() << "]";
     }
     ASSERT_TRUE(CloseDiscarding());
-}
-
-
-// Every entry of a list box of another process, in order.
-std::vector<std::string> ListTexts(HWND list)
-{
-    std::vector<std::string> texts;
-    for (LRESULT i = 0; i < SendMessageA(list, LB_GETCOUNT, 0, 0); ++i) {
-        // Another process's list: its text comes over as UTF-16.
-        wchar_t text[512] = {};
-        if (SendMessageW(list, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0) < 512)
-            SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
-        texts.push_back(std::string(text, text + wcslen(text)));
-    }
-    return texts;
 }
 
 // The stored shortcut table (value "Accelerators", six bytes an entry);

@@ -155,8 +155,21 @@ BOOL CCustomizePageTools::OnCommand(WPARAM wParam, LPARAM lParam)
             // notice); it kept its record as item data.
             nItem = m_list.m_nIndex;
             if (nItem >= 0 && nItem < m_list.GetCount()) {
-                if (CToolRecord* pRecord = (CToolRecord*)m_list.GetItemDataPtr(nItem))
-                    m_list.GetText(nItem, pRecord->strMenuText);
+                if (CToolRecord* pRecord = (CToolRecord*)m_list.GetItemDataPtr(nItem)) {
+                    CString strText;
+                    m_list.GetText(nItem, strText);
+                    if (strText.IsEmpty() && !pRecord->strMenuText.IsEmpty()) {
+                        // A tool without a name would be a blank line here
+                        // and a blank command on the Tools menu: the entry
+                        // keeps its name (a new entry left empty is not
+                        // added either).
+                        m_list.DeleteString(nItem);
+                        m_list.InsertString(nItem, pRecord->strMenuText);
+                        m_list.SetItemDataPtr(nItem, pRecord);
+                    } else {
+                        pRecord->strMenuText = strText;
+                    }
+                }
             }
             break;
         case QXN_ELB_NEW_ITEM:
@@ -169,6 +182,12 @@ BOOL CCustomizePageTools::OnCommand(WPARAM wParam, LPARAM lParam)
                 m_list.SetItemDataPtr(nItem, m_records.back().get());
                 LoadSelection();
             }
+            break;
+        case QXN_ELB_LABEL_UNCHANGED:
+            // Escape on a new entry takes it away again and leaves no entry
+            // selected: the fields no longer belong to any tool (what was
+            // typed into them would go nowhere), so they show so.
+            LoadSelection();
             break;
         case QXN_ELB_PRE_DELETE:
             break;

@@ -166,6 +166,9 @@ BOOL CQXBrowseButton::Create(CQXBrowseEdit* pEditWnd, DWORD dwBStyle, UINT nID, 
     CWnd* pParent = pEditWnd->GetParent();
     if (!CQXButton::Create(strCaption, dwStyle, CRect(0, 0, 0, 0), pParent, nID))
         return FALSE;
+    // Next after its edit in the tab order (a new window comes after every
+    // other control of the dialog).
+    SetWindowPos(pEditWnd, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     GetThemeHolder().SetTheme(new CButtonThemeStateImage);
     if (bIcon)
         SetImage(CSize(10, 10), m_icon.GetIcon(), NULL, FALSE);

@@ -410,6 +410,30 @@ TEST_F(BrowseEditTest, EnterAndSpaceOnTheFocusedButtonBrowse)
     EXPECT_EQ(2u, host->Codes(IDC_EDIT).size()) << "one browse per key";
 }
 
+// Tab from the text goes to its browse button, and from there on to the
+// next control of the dialog: the button follows its edit in the tab order,
+// not after every other control.
+TEST_F(BrowseEditTest, TabGoesFromTheTextToItsButtonThenOn)
+{
+    Open(qxBrowseFolder);
+    ASSERT_TRUE(qmtest::BringToForeground(host->GetSafeHwnd()));
+    edit.SetFocus();
+    ASSERT_EQ(edit.GetSafeHwnd(), ::GetFocus());
+    HWND hButton = edit.GetBrowseButton()->GetSafeHwnd();
+    HWND hList = ::GetDlgItem(host->GetSafeHwnd(), IDC_LIST);
+    // The dialog's own keys, as the loop of a modeless dialog handles them.
+    auto focusComesTo = [&](HWND hWanted) {
+        return qmtest::PumpUntilTranslated([&] { return ::GetFocus() == hWanted; },
+                                           [&](MSG* pMsg) { return ::IsDialogMessageA(host->GetSafeHwnd(), pMsg) != 0; });
+    };
+    qmtest::SendChord({VK_TAB});
+    EXPECT_TRUE(focusComesTo(hButton)) << "Tab from the text";
+    qmtest::SendChord({VK_TAB});
+    EXPECT_TRUE(focusComesTo(hList)) << "Tab from the button";
+    qmtest::SendChord({VK_SHIFT, VK_TAB});
+    EXPECT_TRUE(focusComesTo(hButton)) << "Shift+Tab from the list";
+}
+
 TEST_F(BrowseEditTest, StyleZeroHasNoButton)
 {
     Open(0);

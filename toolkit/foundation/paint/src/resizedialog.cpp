@@ -256,6 +256,11 @@ void CQXResizeLayout::Size()
         if (p->m_bRepaint && p->m_pWnd && ::IsWindow(p->m_pWnd->GetSafeHwnd()))
             p->m_pWnd->Invalidate(TRUE);
     }
+    // Sized from its left or top edge, the dialog keeps the picture of its
+    // client area at the top left, and the controls that moved took pieces
+    // of that stale picture along (a button kept to the right showed the
+    // field that used to lie there): everything is painted afresh.
+    ::RedrawWindow(m_pWnd->GetSafeHwnd(), NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
     m_szWindow = sz;
 }
 

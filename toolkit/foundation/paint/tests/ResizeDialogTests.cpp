@@ -6,6 +6,7 @@
 #include <qx/resizedialog.h>
 
 #include <qmtest/qmatedriver.h>
+#include <qmtest/screenshot.h>
 
 #include <functional>
 #include <string>
@@ -166,6 +167,66 @@ TEST_F(ResizeDialogTest, GroupBoxesShowTheDialogFaceInside)
     }
     ::DestroyWindow(h);
     PumpMessages();
+}
+
+// Sized from its left or top edge, the dialog moves its anchored controls
+// across pictures of their old places: what the screen shows afterwards is
+// what the dialog and its controls paint, with nothing left of the old
+// layout (buttons kept to the right showed pieces of the field beside them).
+TEST_F(ResizeDialogTest, SizingFromTheLeftOrTopEdgeLeavesNoPicturesOfTheOldLayout)
+{
+    enum {
+        IDC_FIELD = 120,
+        IDC_NEXT = 121,
+        IDC_AGAIN = 122,
+        IDC_NOTE = 123
+    };
+    struct Edge {
+        const char* name;
+        int dx, dy; // how far the left and the top edge move out
+    };
+    const Edge edges[] = {{"left", 160, 0}, {"top", 0, 90}, {"top-left", 120, 60}};
+    for (const Edge& edge : edges) {
+        std::unique_ptr<TestDialog> dlg(new TestDialog());
+        dlg->anchor = [](TestDialog* d) {
+            d->SetResize(IDC_FIELD, CQXResizeRect(0, 0, 1, 0));
+            d->SetResize(IDC_NEXT, CQXResizeRect(1, 0, 1, 0));
+            d->SetResize(IDC_AGAIN, CQXResizeRect(1, 1, 1, 1));
+            d->SetResize(IDC_NOTE, CQXResizeRect(0, 1, 0, 1));
+        };
+        DialogTemplate t(WS_THICKFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU, 10, 10, 200, 90, "Replace");
+        t.Add(0x82, IDC_FIELD, SS_SUNKEN, 8, 8, 120, 12, "Find what: a text to look for");
+        t.Add(0x80, IDC_NEXT, BS_PUSHBUTTON, 140, 8, 50, 14, "Find Next");
+        t.Add(0x80, IDC_AGAIN, BS_PUSHBUTTON, 140, 68, 50, 14, "Close");
+        t.Add(0x82, IDC_NOTE, 0, 8, 70, 100, 10, "Match case");
+        ASSERT_TRUE(dlg->CreateIndirect(t.Get(), NULL));
+        HWND h = dlg->GetSafeHwnd();
+        ::SetWindowPos(h, HWND_TOPMOST, 300, 300, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW | SWP_NOACTIVATE);
+        qmtest::PumpUntilStillWindow(h);
+
+        const int nGap = ChildRect(h, IDC_NEXT).left - ChildRect(h, IDC_FIELD).right;
+        CRect rc;
+        ::GetWindowRect(h, &rc);
+        ::SetWindowPos(h, NULL, rc.left - edge.dx, rc.top - edge.dy, rc.Width() + edge.dx, rc.Height() + edge.dy,
+                       SWP_NOZORDER | SWP_NOACTIVATE);
+        qmtest::PumpUntilStillWindow(h);
+        EXPECT_EQ(nGap, ChildRect(h, IDC_NEXT).left - ChildRect(h, IDC_FIELD).right) << edge.name;
+        const qmtest::Picture shown = qmtest::CaptureWindow(h);
+        ::GetWindowRect(h, &rc);
+        qmtest::SaveScreenPng(rc, qmtest::ScreenshotDir(QM_BIN_DIR) + "/resize-from-" + edge.name + ".png");
+        // Everything painted afresh.
+        ::RedrawWindow(h, NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        qmtest::PumpUntilStillWindow(h);
+        const qmtest::Picture painted = qmtest::CaptureWindow(h);
+        ASSERT_GT(shown.width, 0);
+        ASSERT_EQ(shown.width, painted.width);
+        size_t nDiffer = 0;
+        for (size_t i = 0; i < shown.rgb.size() && i < painted.rgb.size(); ++i)
+            nDiffer += shown.rgb[i] != painted.rgb[i];
+        EXPECT_EQ(0u, nDiffer) << "sized from the " << edge.name << " edge";
+        ::DestroyWindow(h);
+        PumpMessages();
+    }
 }
 
 TEST_F(ResizeDialogTest, AnchoringAnIdTwiceAddsTheAnchors)
