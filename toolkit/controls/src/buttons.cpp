@@ -873,6 +873,11 @@ BOOL CQXButton::PreCreateWindow(CREATESTRUCTA& cs)
 LRESULT CQXButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_SETTINGCHANGE || message == WM_SYSCOLORCHANGE) {
+        // The window that holds the button may pass the change on before
+        // anything else in the program has read the new system colours:
+        // the theme's colours are taken from the palette made from them.
+        if (message == WM_SYSCOLORCHANGE)
+            ToolkitColorManager::Refresh();
         if (CButtonTheme* p = GetButtonTheme())
             p->RefreshMetrics();
         if (m_hWnd)

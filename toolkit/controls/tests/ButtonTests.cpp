@@ -680,4 +680,51 @@ TEST_F(ButtonTest, ButtonsWithoutAThemeAnswerDefaults)
     EXPECT_STREQ("Save & Close", str.GetString());
 }
 
+// The colours a user switches to while the program runs: a dark face with
+// yellow text.
+COLORREF AFXAPI ContrastSysColor(int n)
+{
+    if (n == COLOR_BTNFACE)
+        return RGB(0, 0, 0);
+    if (n == COLOR_BTNTEXT)
+        return RGB(255, 255, 0);
+    return ClassicSysColor(n);
+}
+
+// Puts the system colours the test began with back, and tells the window,
+// whatever the test's end.
+struct SysColorChange {
+    CWnd& wnd;
+    explicit SysColorChange(CWnd& w, COLORREF(AFXAPI* pfn)(int)) : wnd(w) { Apply(pfn); }
+    ~SysColorChange() { Apply(ClassicSysColor); }
+    void Apply(COLORREF(AFXAPI* pfn)(int))
+    {
+        ToolkitColorManager::SystemQueries q;
+        q.pfnSysColor = pfn;
+        q.pfnBitsPerPixel = TrueColorDepth;
+        ToolkitColorManager::Instance()->SetSystemQueries(q);
+        // As the system does: the top-level window alone is told.
+        wnd.SendMessage(WM_SYSCOLORCHANGE, 0, 0);
+    }
+};
+
+TEST_F(ButtonTest, ChangedSystemColoursReachButtonsThroughTheirWindow)
+{
+    CQXButton* b = Make("Colour");
+    const CRect rcAll(0, 0, 80, 24);
+    auto before = Draw(b);
+    ASSERT_EQ(RGB(212, 208, 200), before->Pixel(40, 2));
+    ASSERT_EQ(0, before->Count(rcAll, RGB(255, 255, 0)));
+    {
+        SysColorChange change(parent, ContrastSysColor);
+        auto after = Draw(b);
+        EXPECT_EQ(RGB(0, 0, 0), after->Pixel(40, 2)) << "the face keeps the colour of before the change";
+        EXPECT_LT(0, after->Count(rcAll, RGB(255, 255, 0))) << "the caption keeps the text colour of before";
+        // Another button takes the same shared look.
+        CQXButton* other = Make("Other", BS_PUSHBUTTON, CRect(10, 40, 90, 64));
+        EXPECT_EQ(RGB(0, 0, 0), Draw(other)->Pixel(40, 2));
+    }
+    EXPECT_EQ(RGB(212, 208, 200), Draw(b)->Pixel(40, 2));
+}
+
 } // namespace
