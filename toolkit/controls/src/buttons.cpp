@@ -188,10 +188,14 @@ void CButtonTheme::DrawCaption(CDC* pDC, UINT nItemState, CRect rc, CQXButton* p
     UINT nOldAlign = ::SetTextAlign(pDC->GetSafeHdc(), 0);
     // Drawn in the wide form, as measured: the ANSI form draws the
     // program's text (UTF-8) in the font's character set.
-    const CString& strDrawn = (nItemState & ODS_NOACCEL) ? strStripped : strText;
+    // With the keyboard cues hidden the stripped text is drawn as it
+    // stands: read for markers again, the "&" left of a "&&" would vanish
+    // and underline the character after it.
+    BOOL bNoAccel = (nItemState & ODS_NOACCEL) != 0;
+    const CString& strDrawn = bNoAccel ? strStripped : strText;
     CStringW wideDrawn = fx::ToWide(strDrawn.GetString(), CP_ACP, strDrawn.GetLength());
     ::DrawStateW(pDC->GetSafeHdc(), NULL, NULL, (LPARAM)wideDrawn.GetString(), (WPARAM)wideDrawn.GetLength(), pt.x, pt.y, sz.cx,
-                 sz.cy, DSS_NORMAL | DST_PREFIXTEXT);
+                 sz.cy, DSS_NORMAL | (bNoAccel ? DST_TEXT : DST_PREFIXTEXT));
     ::SetTextAlign(pDC->GetSafeHdc(), nOldAlign);
     pDC->SetTextColor(clrOld);
     if (hOld)

@@ -455,6 +455,58 @@ TEST_F(ButtonTest, ACentredCaptionInEveryScriptStandsInTheMiddle)
     }
 }
 
+TEST_F(ButtonTest, KeyboardCuesHiddenOrShownTheCaptionKeepsItsAmpersands)
+{
+    // The caption drawn with the cues shown and hidden (as a dialog opened
+    // with the mouse has them), pixel for pixel.
+    auto drawWith = [this](CQXButton* b, UINT nState) {
+        std::unique_ptr<MemoryDC> mem(new MemoryDC(120, 30, RGB(1, 2, 3)));
+        DRAWITEMSTRUCT dis = {};
+        dis.CtlType = ODT_BUTTON;
+        dis.itemAction = ODA_DRAWENTIRE;
+        dis.itemState = nState;
+        dis.hwndItem = b->GetSafeHwnd();
+        dis.hDC = mem->dc()->GetSafeHdc();
+        b->GetClientRect(&dis.rcItem);
+        b->DrawItem(&dis);
+        return mem;
+    };
+    auto differing = [](MemoryDC& a, MemoryDC& b) {
+        int n = 0;
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 120; ++x)
+                n += a.Pixel(x, y) != b.Pixel(x, y);
+        return n;
+    };
+    struct Row {
+        const char* caption;
+        bool bSame; // an access key is underlined only with the cues shown
+    } rows[] = {
+        {"Save && Close", true},
+        {"R&&D", true},
+        {"&Save", false},
+        {"Tom && &Jerry", false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.caption);
+        CQXButton* b = Make(r.caption, BS_PUSHBUTTON | BS_CENTER, CRect(10, 50, 130, 80));
+        auto shown = drawWith(b, 0);
+        auto hidden = drawWith(b, ODS_NOACCEL);
+        ASSERT_LT(0, shown->Count(CRect(0, 0, 120, 30), b->GetButtonTheme()->m_crText));
+        if (r.bSame)
+            EXPECT_EQ(0, differing(*shown, *hidden));
+        else
+            EXPECT_LT(0, differing(*shown, *hidden));
+    }
+    // Without cues the text is the caption without its markers: the same
+    // ink as "Tom & Jerry" written plainly.
+    CQXButton* marked = Make("Tom && &Jerry", BS_PUSHBUTTON | BS_CENTER, CRect(10, 50, 130, 80));
+    CQXButton* plain = Make("Tom && Jerry", BS_PUSHBUTTON | BS_CENTER, CRect(10, 50, 130, 80));
+    auto a = drawWith(marked, ODS_NOACCEL);
+    auto b = drawWith(plain, 0);
+    EXPECT_EQ(0, differing(*a, *b));
+}
+
 TEST_F(ButtonTest, MessagesTheButtonHandlesItself)
 {
     // Group boxes never become hot.
