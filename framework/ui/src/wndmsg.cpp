@@ -85,6 +85,11 @@ BOOL CWnd::DispatchMapMessage(UINT message, WPARAM wParam, LPARAM lParam, UINT n
 BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
     LRESULT lResult = 0;
+    // The system tells only top-level windows that its colours changed; the
+    // controls inside them (themed buttons, panes, common controls) keep
+    // colours of their own and hear of it from the window that holds them.
+    if (message == WM_SYSCOLORCHANGE && m_hWnd != NULL && !(::GetWindowLongPtrA(m_hWnd, GWL_STYLE) & WS_CHILD))
+        SendMessageToDescendants(m_hWnd, message, wParam, lParam, TRUE, FALSE);
     if (message == WM_COMMAND) {
         if (OnCommand(wParam, lParam)) {
             if (pResult != NULL)

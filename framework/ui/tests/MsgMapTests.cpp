@@ -5,6 +5,7 @@
 #include <qmtest/anylanguage.h>
 #include <qmtest/qmatedriver.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <tuple>
 
@@ -677,6 +678,64 @@ TEST(PreTranslateTest, WalksFromTheMessageWindowUpToTheMainWindow)
     EXPECT_EQ("Pre leaf | Pre panel", Log::Joined());
 
     app.m_pMainWnd = NULL;
+    main.DestroyWindow();
+}
+
+// --- system colour changes ------------------------------------------------------
+
+class CColorProbe : public CWnd {
+public:
+    explicit CColorProbe(const char* name) : m_name(name) {}
+    afx_msg void OnSysColorChange()
+    {
+        Log::Add("Colours %s", m_name);
+        Default();
+    }
+    DECLARE_MESSAGE_MAP()
+    const char* m_name;
+};
+
+BEGIN_MESSAGE_MAP(CColorProbe, CWnd)
+    ON_WM_SYSCOLORCHANGE()
+END_MESSAGE_MAP()
+
+LRESULT CALLBACK ForeignColorProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_SYSCOLORCHANGE)
+        Log::Add("Colours foreign");
+    return DefWindowProcA(hWnd, message, wParam, lParam);
+}
+
+TEST(SysColorTest, TopLevelWindowsTellEveryWindowInsideThemOnce)
+{
+    // The system sends the change to top-level windows only; the controls
+    // inside (framework windows or not, at any depth) hear of it from there.
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = ForeignColorProc;
+    wc.hInstance = ::GetModuleHandleA(NULL);
+    wc.lpszClassName = "FxTestForeignColours";
+    ::RegisterClassA(&wc);
+    CColorProbe main("main"), panel("panel"), leaf("leaf");
+    ASSERT_TRUE(main.CreateEx(0, uitest::TestClass(), "main", WS_POPUP, 0, 0, 200, 200, NULL, NULL));
+    ASSERT_TRUE(panel.Create(NULL, "panel", WS_CHILD, CRect(0, 0, 100, 100), &main, 1));
+    ASSERT_TRUE(leaf.Create(NULL, "leaf", WS_CHILD, CRect(0, 0, 50, 50), &panel, 2));
+    HWND hForeign = ::CreateWindowExA(0, "FxTestForeignColours", "", WS_CHILD, 0, 0, 10, 10, panel.GetSafeHwnd(), NULL,
+                                      NULL, NULL);
+    ASSERT_TRUE(hForeign != NULL);
+
+    Log::Clear();
+    main.SendMessage(WM_SYSCOLORCHANGE, 0, 0);
+    std::vector<std::string> lines = Log::Lines();
+    std::sort(lines.begin(), lines.end());
+    const std::vector<std::string> expected = {"Colours foreign", "Colours leaf", "Colours main", "Colours panel"};
+    EXPECT_EQ(expected, lines);
+
+    // A window inside another passes nothing on: its own are told by the
+    // top-level window.
+    Log::Clear();
+    panel.SendMessage(WM_SYSCOLORCHANGE, 0, 0);
+    EXPECT_EQ("Colours panel", Log::Joined());
+
     main.DestroyWindow();
 }
 

@@ -188,10 +188,14 @@ void CButtonTheme::DrawCaption(CDC* pDC, UINT nItemState, CRect rc, CQXButton* p
     UINT nOldAlign = ::SetTextAlign(pDC->GetSafeHdc(), 0);
     // Drawn in the wide form, as measured: the ANSI form draws the
     // program's text (UTF-8) in the font's character set.
-    const CString& strDrawn = (nItemState & ODS_NOACCEL) ? strStripped : strText;
+    // With the keyboard cues hidden the stripped text is drawn as it
+    // stands: read for markers again, the "&" left of a "&&" would vanish
+    // and underline the character after it.
+    BOOL bNoAccel = (nItemState & ODS_NOACCEL) != 0;
+    const CString& strDrawn = bNoAccel ? strStripped : strText;
     CStringW wideDrawn = fx::ToWide(strDrawn.GetString(), CP_ACP, strDrawn.GetLength());
     ::DrawStateW(pDC->GetSafeHdc(), NULL, NULL, (LPARAM)wideDrawn.GetString(), (WPARAM)wideDrawn.GetLength(), pt.x, pt.y, sz.cx,
-                 sz.cy, DSS_NORMAL | DST_PREFIXTEXT);
+                 sz.cy, DSS_NORMAL | (bNoAccel ? DST_TEXT : DST_PREFIXTEXT));
     ::SetTextAlign(pDC->GetSafeHdc(), nOldAlign);
     pDC->SetTextColor(clrOld);
     if (hOld)
@@ -873,6 +877,11 @@ BOOL CQXButton::PreCreateWindow(CREATESTRUCTA& cs)
 LRESULT CQXButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_SETTINGCHANGE || message == WM_SYSCOLORCHANGE) {
+        // The window that holds the button may pass the change on before
+        // anything else in the program has read the new system colours:
+        // the theme's colours are taken from the palette made from them.
+        if (message == WM_SYSCOLORCHANGE)
+            ToolkitColorManager::Refresh();
         if (CButtonTheme* p = GetButtonTheme())
             p->RefreshMetrics();
         if (m_hWnd)

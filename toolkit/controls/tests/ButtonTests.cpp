@@ -455,6 +455,58 @@ TEST_F(ButtonTest, ACentredCaptionInEveryScriptStandsInTheMiddle)
     }
 }
 
+TEST_F(ButtonTest, KeyboardCuesHiddenOrShownTheCaptionKeepsItsAmpersands)
+{
+    // The caption drawn with the cues shown and hidden (as a dialog opened
+    // with the mouse has them), pixel for pixel.
+    auto drawWith = [this](CQXButton* b, UINT nState) {
+        std::unique_ptr<MemoryDC> mem(new MemoryDC(120, 30, RGB(1, 2, 3)));
+        DRAWITEMSTRUCT dis = {};
+        dis.CtlType = ODT_BUTTON;
+        dis.itemAction = ODA_DRAWENTIRE;
+        dis.itemState = nState;
+        dis.hwndItem = b->GetSafeHwnd();
+        dis.hDC = mem->dc()->GetSafeHdc();
+        b->GetClientRect(&dis.rcItem);
+        b->DrawItem(&dis);
+        return mem;
+    };
+    auto differing = [](MemoryDC& a, MemoryDC& b) {
+        int n = 0;
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 120; ++x)
+                n += a.Pixel(x, y) != b.Pixel(x, y);
+        return n;
+    };
+    struct Row {
+        const char* caption;
+        bool bSame; // an access key is underlined only with the cues shown
+    } rows[] = {
+        {"Save && Close", true},
+        {"R&&D", true},
+        {"&Save", false},
+        {"Tom && &Jerry", false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.caption);
+        CQXButton* b = Make(r.caption, BS_PUSHBUTTON | BS_CENTER, CRect(10, 50, 130, 80));
+        auto shown = drawWith(b, 0);
+        auto hidden = drawWith(b, ODS_NOACCEL);
+        ASSERT_LT(0, shown->Count(CRect(0, 0, 120, 30), b->GetButtonTheme()->m_crText));
+        if (r.bSame)
+            EXPECT_EQ(0, differing(*shown, *hidden));
+        else
+            EXPECT_LT(0, differing(*shown, *hidden));
+    }
+    // Without cues the text is the caption without its markers: the same
+    // ink as "Tom & Jerry" written plainly.
+    CQXButton* marked = Make("Tom && &Jerry", BS_PUSHBUTTON | BS_CENTER, CRect(10, 50, 130, 80));
+    CQXButton* plain = Make("Tom && Jerry", BS_PUSHBUTTON | BS_CENTER, CRect(10, 50, 130, 80));
+    auto a = drawWith(marked, ODS_NOACCEL);
+    auto b = drawWith(plain, 0);
+    EXPECT_EQ(0, differing(*a, *b));
+}
+
 TEST_F(ButtonTest, MessagesTheButtonHandlesItself)
 {
     // Group boxes never become hot.
@@ -678,6 +730,53 @@ TEST_F(ButtonTest, ButtonsWithoutAThemeAnswerDefaults)
     b->SetWindowText("&Save && Close");
     b->GetButtonText(str, TRUE);
     EXPECT_STREQ("Save & Close", str.GetString());
+}
+
+// The colours a user switches to while the program runs: a dark face with
+// yellow text.
+COLORREF AFXAPI ContrastSysColor(int n)
+{
+    if (n == COLOR_BTNFACE)
+        return RGB(0, 0, 0);
+    if (n == COLOR_BTNTEXT)
+        return RGB(255, 255, 0);
+    return ClassicSysColor(n);
+}
+
+// Puts the system colours the test began with back, and tells the window,
+// whatever the test's end.
+struct SysColorChange {
+    CWnd& wnd;
+    explicit SysColorChange(CWnd& w, COLORREF(AFXAPI* pfn)(int)) : wnd(w) { Apply(pfn); }
+    ~SysColorChange() { Apply(ClassicSysColor); }
+    void Apply(COLORREF(AFXAPI* pfn)(int))
+    {
+        ToolkitColorManager::SystemQueries q;
+        q.pfnSysColor = pfn;
+        q.pfnBitsPerPixel = TrueColorDepth;
+        ToolkitColorManager::Instance()->SetSystemQueries(q);
+        // As the system does: the top-level window alone is told.
+        wnd.SendMessage(WM_SYSCOLORCHANGE, 0, 0);
+    }
+};
+
+TEST_F(ButtonTest, ChangedSystemColoursReachButtonsThroughTheirWindow)
+{
+    CQXButton* b = Make("Colour");
+    const CRect rcAll(0, 0, 80, 24);
+    auto before = Draw(b);
+    ASSERT_EQ(RGB(212, 208, 200), before->Pixel(40, 2));
+    ASSERT_EQ(0, before->Count(rcAll, RGB(255, 255, 0)));
+    {
+        SysColorChange change(parent, ContrastSysColor);
+        auto after = Draw(b);
+        EXPECT_EQ(RGB(0, 0, 0), after->Pixel(40, 2)) << "the face keeps the colour of before the change";
+        EXPECT_LT(0, after->Count(rcAll, RGB(255, 255, 0))) << "the caption keeps the text colour of before";
+        // Another button takes the same shared look.
+        CQXButton* other = Make("Other", BS_PUSHBUTTON, CRect(10, 40, 90, 64));
+        EXPECT_EQ(RGB(0, 0, 0), Draw(other)->Pixel(40, 2));
+    }
+    EXPECT_EQ(RGB(212, 208, 200), Draw(b)->Pixel(40, 2));
 }
 
 } // namespace
