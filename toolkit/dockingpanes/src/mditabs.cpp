@@ -53,12 +53,16 @@ void RegisterStripClass()
     AfxRegisterClass(&wc);
 }
 
-// Data dragged over a tab brings its document forward; nothing is dropped.
+// Data dragged over a tab brings its document forward (with the tab
+// painter's option for it, as for the panes' tabs); nothing is dropped.
 class TabDropTarget : public DragOverTarget {
 public:
     explicit TabDropTarget(CQXPTabClientWnd* pClient) : m_pClient(pClient) {}
     DROPEFFECT OnDragOver(CWnd* pWnd, COleDataObject*, DWORD, CPoint point) override
     {
+        CQXPTabPainter* pPaint = m_pClient->GetPaintManager();
+        if (!pPaint || !pPaint->m_bActivateOnDragOver)
+            return DROPEFFECT_NONE;
         HWND hWnd = pWnd ? pWnd->GetSafeHwnd() : NULL;
         for (int i = 0; hWnd && i < m_pClient->GetWorkspaceCount(); ++i) {
             CQXPTabWorkspace* w = m_pClient->GetWorkspace(i);

@@ -582,7 +582,17 @@ TEST_F(MdiFixture, DataDraggedOverATabBringsItsDocumentForward)
     ASSERT_NE(children[0], Active());
     RECT r = tabs.FindItem(children[0])->GetRect();
     CPoint pt((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-    EXPECT_EQ((DROPEFFECT)DROPEFFECT_NONE, tabs.GetDropTarget()->OnDragOver(CWnd::FromHandle(ws->GetOwnerObject()), NULL, 0, pt));
+    CWnd* pStrip = CWnd::FromHandle(ws->GetOwnerObject());
+    // Not with the tab painter's option off: the document stays behind.
+    HWND hBefore = Active();
+    ASSERT_TRUE(tabs.GetPaintManager()->m_bActivateOnDragOver); // on when the painter is made
+    tabs.GetPaintManager()->m_bActivateOnDragOver = FALSE;
+    EXPECT_EQ((DROPEFFECT)DROPEFFECT_NONE, tabs.GetDropTarget()->OnDragOver(pStrip, NULL, 0, pt));
+    Pump();
+    EXPECT_EQ(hBefore, Active());
+    EXPECT_NE(tabs.FindItem(children[0]), ws->GetSelectedItem());
+    tabs.GetPaintManager()->m_bActivateOnDragOver = TRUE;
+    EXPECT_EQ((DROPEFFECT)DROPEFFECT_NONE, tabs.GetDropTarget()->OnDragOver(pStrip, NULL, 0, pt));
     Pump();
     EXPECT_EQ(children[0], Active());
     EXPECT_EQ(tabs.FindItem(children[0]), ws->GetSelectedItem());
