@@ -53,12 +53,16 @@ void RegisterStripClass()
     AfxRegisterClass(&wc);
 }
 
-// Data dragged over a tab brings its document forward; nothing is dropped.
+// Data dragged over a tab brings its document forward (with the tab
+// painter's option for it, as for the panes' tabs); nothing is dropped.
 class TabDropTarget : public DragOverTarget {
 public:
     explicit TabDropTarget(CQXPTabClientWnd* pClient) : m_pClient(pClient) {}
     DROPEFFECT OnDragOver(CWnd* pWnd, COleDataObject*, DWORD, CPoint point) override
     {
+        CQXPTabPainter* pPaint = m_pClient->GetPaintManager();
+        if (!pPaint || !pPaint->m_bActivateOnDragOver)
+            return DROPEFFECT_NONE;
         HWND hWnd = pWnd ? pWnd->GetSafeHwnd() : NULL;
         for (int i = 0; hWnd && i < m_pClient->GetWorkspaceCount(); ++i) {
             CQXPTabWorkspace* w = m_pClient->GetWorkspace(i);
@@ -860,6 +864,13 @@ void CQXPTabClientWnd::ShowActiveFiles(CQXPTabWorkspace* pWorkspace, CQXPTabMana
     RECT rcButton = pButton ? pButton->m_rc : RECT{0, 0, 0, 0};
     ::MapWindowPoints(hOwner, HWND_DESKTOP, (LPPOINT)&rcButton, 2);
     POINT pt = {rcButton.left, rcButton.bottom};
+    // The tabs as listed: a document may close while the list is open, and
+    // the choice is the listed tab, not whatever then sits at its place.
+    std::vector<CQXPTabManagerItem*> listed;
+    for (int i = 0; i < pWorkspace->GetItemCount(); ++i) {
+        listed.push_back(pWorkspace->GetItem(i));
+        listed.back()->InternalAddRef();
+    }
     int nIndex = -1;
     if (m_pActiveFilesPopup) {
         std::vector<CQXPActiveFilesPopup::Item> items;
@@ -881,9 +892,13 @@ void CQXPTabClientWnd::ShowActiveFiles(CQXPTabWorkspace* pWorkspace, CQXPTabMana
         nIndex = TrackActiveFilesMenu(hMenu, pt, rcButton);
         ::DestroyMenu(hMenu);
     }
-    CQXPTabManagerItem* pItem = pWorkspace->GetItem(nIndex);
-    if (pItem && pItem != pWorkspace->GetSelectedItem() && pItem->m_hWnd && ::IsWindow(pItem->m_hWnd))
+    CQXPTabManagerItem* pItem = nIndex >= 0 && nIndex < (int)listed.size() ? listed[nIndex] : NULL;
+    // Its group too may have gone meanwhile: the tab is looked for afresh.
+    CQXPTabWorkspace* pOwner = pItem ? FindWorkspace(pItem) : NULL;
+    if (pOwner && pItem != pOwner->GetSelectedItem() && pItem->m_hWnd && ::IsWindow(pItem->m_hWnd))
         ::SendMessage(m_hWnd, WM_MDIACTIVATE, (WPARAM)pItem->m_hWnd, 0);
+    for (CQXPTabManagerItem* p : listed)
+        p->InternalRelease();
 }
 
 int CQXPTabClientWnd::TrackActiveFilesMenu(HMENU hMenu, POINT ptScreen, const RECT& rcExclude)

@@ -874,12 +874,20 @@ BOOL CQXPTabManager::TrackNavigateButton(HWND hWnd, CQXPTabManagerNavigateButton
 {
     if (::GetCapture() != NULL || !pButton->m_bEnabled)
         return FALSE;
+    // A tab's own close button lives as long as its tab: the tab is kept
+    // while the button is held, and a tab that leaves the strip meanwhile
+    // (its document closed) ends the press without acting.
+    CQXPTabManagerItem* pItem = pButton->m_pItem;
+    if (pItem)
+        pItem->InternalAddRef();
     ::SetCapture(hWnd);
     pButton->m_bPressed = TRUE;
     RedrawControl(&pButton->m_rc, FALSE);
     DWORD dwLast = ::GetTickCount();
     BOOL bInside = TRUE, bExecute = FALSE;
     for (;;) {
+        if (pItem && !IsLiveItem(pItem))
+            break;
         // Scrolling repeats while the button is held, wherever the mouse is.
         if (pButton->m_bEnabled && ::GetTickCount() - dwLast > 20) {
             dwLast = ::GetTickCount();
@@ -924,10 +932,14 @@ BOOL CQXPTabManager::TrackNavigateButton(HWND hWnd, CQXPTabManagerNavigateButton
     if (::GetCapture() == hWnd)
         ::ReleaseCapture();
     pButton->m_bPressed = FALSE;
+    if (pItem && !IsLiveItem(pItem))
+        bExecute = FALSE;
     // The hot button (or tab) is the one under the last point now.
     TrackMouse(hWnd, pt);
     RedrawControl(NULL, FALSE);
     if (bExecute)
         pButton->OnExecute(FALSE);
+    if (pItem)
+        pItem->InternalRelease();
     return bExecute;
 }

@@ -27,6 +27,7 @@
 #include <gtest/gtest.h>
 #include <qmtest/icons.h>
 
+#include <functional>
 #include <memory>
 
 #include "PaintTestSupport.h"
@@ -582,7 +583,17 @@ TEST_F(MdiFixture, DataDraggedOverATabBringsItsDocumentForward)
     ASSERT_NE(children[0], Active());
     RECT r = tabs.FindItem(children[0])->GetRect();
     CPoint pt((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-    EXPECT_EQ((DROPEFFECT)DROPEFFECT_NONE, tabs.GetDropTarget()->OnDragOver(CWnd::FromHandle(ws->GetOwnerObject()), NULL, 0, pt));
+    CWnd* pStrip = CWnd::FromHandle(ws->GetOwnerObject());
+    // Not with the tab painter's option off: the document stays behind.
+    HWND hBefore = Active();
+    ASSERT_TRUE(tabs.GetPaintManager()->m_bActivateOnDragOver); // on when the painter is made
+    tabs.GetPaintManager()->m_bActivateOnDragOver = FALSE;
+    EXPECT_EQ((DROPEFFECT)DROPEFFECT_NONE, tabs.GetDropTarget()->OnDragOver(pStrip, NULL, 0, pt));
+    Pump();
+    EXPECT_EQ(hBefore, Active());
+    EXPECT_NE(tabs.FindItem(children[0]), ws->GetSelectedItem());
+    tabs.GetPaintManager()->m_bActivateOnDragOver = TRUE;
+    EXPECT_EQ((DROPEFFECT)DROPEFFECT_NONE, tabs.GetDropTarget()->OnDragOver(pStrip, NULL, 0, pt));
     Pump();
     EXPECT_EQ(children[0], Active());
     EXPECT_EQ(tabs.FindItem(children[0]), ws->GetSelectedItem());
@@ -1191,8 +1202,11 @@ public:
         }
         at = ptScreen;
         excluded = rcExclude;
+        if (whileOpen)
+            whileOpen();
         return choice;
     }
+    std::function<void()> whileOpen; // what happens while the list is open
     std::vector<std::string> listed;
     POINT at = {0, 0};
     RECT excluded = {0, 0, 0, 0};
@@ -1245,6 +1259,56 @@ TEST_F(MdiFixture, ActiveFilesListsTheTabsAndActivatesTheChosenOne)
     Pump();
     EXPECT_EQ(children[0], Active());
     listing.Detach();
+}
+
+// A document that closes while the list is open takes its line with it:
+// the choice is still the document that was picked, and a picked document
+// that has closed is not replaced by the one now at its place.
+TEST_F(MdiFixture, ActiveFilesActivatesThePickedDocumentThoughAnotherClosedMeanwhile)
+{
+    struct {
+        const char* name;
+        int closed; // listed line whose document closes while the list is open
+        int picked; // listed line picked
+    } cases[] = {
+        {"a document listed before the picked one closes", 0, 2},
+        {"the picked document itself closes", 1, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ListingTabs listing;
+        ASSERT_TRUE(listing.Attach(frame, FALSE));
+        listing.SetFlags(4);
+        listing.Refresh();
+        Pump();
+        CQXPTabWorkspace* ws = listing.GetWorkspace();
+        CQXPTabManagerNavigateButton* files = ws->FindNavigateButton(CQXPTabManagerNavigateButton::idActiveFiles);
+        ASSERT_TRUE(files && !IsRectEmpty(&files->m_rc));
+        ASSERT_EQ(3, ws->GetItemCount());
+        const HWND hClosed = ws->GetItem(c.closed)->m_hWnd, hPicked = ws->GetItem(c.picked)->m_hWnd;
+        // Neither document is the active one to begin with.
+        HWND hOther = NULL;
+        for (int i = 0; i < ws->GetItemCount() && !hOther; ++i)
+            if (i != c.closed && i != c.picked)
+                hOther = ws->GetItem(i)->m_hWnd;
+        ASSERT_NE(nullptr, hOther);
+        SendMessageA(frame->m_hWndMDIClient, WM_MDIACTIVATE, (WPARAM)hOther, 0);
+        Pump();
+        ASSERT_EQ(hOther, Active());
+        listing.choice = c.picked;
+        listing.whileOpen = [&] { SendMessageA(frame->m_hWndMDIClient, WM_MDIDESTROY, (WPARAM)hClosed, 0); };
+        listing.ShowActiveFiles(ws, files);
+        Pump();
+        ASSERT_FALSE(IsWindow(hClosed));
+        EXPECT_EQ(2, ws->GetItemCount());
+        EXPECT_EQ(hClosed == hPicked ? hOther : hPicked, Active());
+        listing.Detach();
+        // The fixture's documents for the next case: the closed one again.
+        CMDIChildWnd* child = new CMDIChildWnd();
+        ASSERT_TRUE(child->Create(NULL, "Doc again", WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW,
+                                  CFrameWnd::rectDefault, frame));
+        Pump();
+    }
 }
 
 // The real list is a popup menu: Down to the first document and Enter

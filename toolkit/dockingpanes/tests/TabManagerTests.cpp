@@ -692,6 +692,41 @@ TEST(TabLoops, TabRemovedDuringTheDragIsNotUsed)
         DispatchMessageA(&msg);
 }
 
+// A tab's own close button held while its tab leaves the strip (its
+// document closed meanwhile): the press ends, and the button does not act
+// for a tab that is gone.
+TEST(TabLoops, TabRemovedWhileItsCloseButtonIsHeldIsNotClosedAgain)
+{
+    LoopHost host;
+    host.tabs.SetItemCloseMode(2); // a close button on every tab
+    host.tabs.OnPropertyChanged();
+    // The tabs' own buttons take their places as the strip is drawn.
+    painttest::MemoryDC pic(host.tabs.area.right, host.tabs.area.bottom);
+    host.tabs.painter.DrawTabControl(&host.tabs, pic.dc()->GetSafeHdc(), host.tabs.area);
+    CQXPTabManagerItem* pGone = host.tabs.GetItem(1);
+    CQXPTabManagerNavigateButton* pClose = NULL;
+    for (CQXPTabManagerNavigateButton* b : pGone->m_arrNavigateButtons)
+        if (b->m_nID == CQXPTabManagerNavigateButton::idClose)
+            pClose = b;
+    ASSERT_NE(nullptr, pClose);
+    ASSERT_FALSE(IsRectEmpty(&pClose->m_rc));
+    const POINT on = LoopHost::Centre(pClose);
+    // The test keeps the tab (and so its button) alive to look at them after.
+    pGone->InternalAddRef();
+    PostMessageA(host.hWnd, WM_REMOVE_TAB, 1, 0);
+    PostMessageA(host.hWnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(on.x, on.y));
+    PostMessageA(host.hWnd, WM_LBUTTONUP, 0, MAKELPARAM(on.x, on.y));
+    host.tabs.PerformClick(host.hWnd, on);
+    EXPECT_EQ(3, host.tabs.GetItemCount());
+    EXPECT_TRUE(host.tabs.buttonClicks.empty());
+    EXPECT_FALSE(pClose->m_bPressed);
+    EXPECT_EQ(nullptr, GetCapture());
+    pGone->InternalRelease();
+    MSG msg;
+    while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE))
+        DispatchMessageA(&msg);
+}
+
 // When a loop ends, the hot tab and the hot navigate button are what lies
 // under the last point, not what the press held or what was hot before it.
 TEST(TabLoops, HoverIsTakenAgainWhereALoopEnds)

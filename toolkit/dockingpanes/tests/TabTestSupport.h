@@ -31,6 +31,12 @@ public:
         clicked.push_back(pItem);
         CQXPTabManager::OnItemClick(pItem);
     }
+    // The tab whose own button acted (NULL for the strip's buttons).
+    void OnNavigateButtonClick(CQXPTabManagerNavigateButton* pButton) override
+    {
+        buttonClicks.push_back(pButton->m_pItem);
+        CQXPTabManager::OnNavigateButtonClick(pButton);
+    }
     void Fill(int n)
     {
         for (int i = 0; i < n; ++i)
@@ -50,6 +56,7 @@ public:
     int redraws = 0;
     int changes = 0;
     std::vector<CQXPTabManagerItem*> clicked;
+    std::vector<CQXPTabManagerItem*> buttonClicks;
 };
 
 // The lines an appearance frames its client with: the near edges (top,
