@@ -790,6 +790,21 @@ TEST_F(RibbonKeyTipTest, ACollapsedGroupsKeyOpensItsPopup)
     ASSERT_TRUE(qmtest::PumpUntil([&] { return IsOpen(dynamic_cast<CQXPPopupBar*>(pButton->GetCommandBar())); }));
     EXPECT_TRUE(qmtest::PumpUntil([&] { return Tips() && Tips()->GetBar() == pButton->GetCommandBar(); }))
         << "the group's copy shows its own tips";
+    // Escape steps back one level: the popup closes and the tab's groups
+    // show their tips again, the collapsed group's among them; the next
+    // Escape goes back to the tabs, and the last one leaves.
+    Key(VK_ESCAPE);
+    EXPECT_TRUE(qmtest::PumpUntil([&] {
+        const CQXPKeyboardTip* p = TipOf(pButton);
+        return p && p->hWnd && ::IsWindowVisible(p->hWnd);
+    })) << Texts();
+    EXPECT_FALSE(IsOpen(dynamic_cast<CQXPPopupBar*>(pButton->GetCommandBar())));
+    EXPECT_EQ(2, Ribbon()->GetKeyTipLevel());
+    EXPECT_EQ(0, Ribbon()->GetSelectedTabIndex());
+    Key(VK_ESCAPE);
+    EXPECT_TRUE(WaitForTexts("1 H I V"));
+    Key(VK_ESCAPE);
+    EXPECT_TRUE(qmtest::PumpUntil([&] { return !Ribbon()->IsTrackingMode(); }));
 }
 
 // The group's popup walks every group of the tab: its copies keep the
