@@ -1033,4 +1033,23 @@ TEST_F(RibbonBarTest, TheTabPopupShowsTheTooltipOfTheControlUnderThePointer)
     qmtest::ParkPointer();
 }
 
+// A tooltip shown for a control of the groups goes with the groups: the
+// wheel brings the next tab while the pointer rests on Cut, and "Cut" no
+// longer shows over what the new tab has there.
+TEST_F(RibbonBarTest, ATabChangeTakesAwayTheTooltipOfTheGroupsItHid)
+{
+    CQXPControl* pCut = Ribbon()->GetTab(0)->GetGroup(0)->GetAt(1);
+    ASSERT_EQ(ID_R_CUT, pCut->GetID());
+    const CPoint pt = ScreenPoint(pCut->GetRect().CenterPoint());
+    qmtest::MouseAt(pt, MOUSEEVENTF_MOVE);
+    qmtest::MouseAt(CPoint(pt.x + 1, pt.y), MOUSEEVENTF_MOVE);
+    ASSERT_TRUE(qmtest::PumpUntil([&] { return qmtest::ShownBarTipText(Ribbon()) == "Cut"; }, 10000))
+        << "tooltip shown: \"" << qmtest::ShownBarTipText(Ribbon()) << "\"";
+    qmtest::WheelAt(CPoint(pt.x + 1, pt.y), -WHEEL_DELTA);
+    ASSERT_TRUE(qmtest::PumpUntil([&] { return Ribbon()->GetSelectedTabIndex() == 1; }));
+    EXPECT_TRUE(qmtest::PumpUntil([&] { return qmtest::ShownBarTip(Ribbon()) == NULL; }))
+        << "tooltip shown: \"" << qmtest::ShownBarTipText(Ribbon()) << "\"";
+    qmtest::ParkPointer();
+}
+
 } // namespace
