@@ -71,6 +71,13 @@ BOOL CQXPRibbonBar::OnKeyMenu(UINT nChar)
         // the frame starts no menu loop of its own.
         if (ToolkitMouseManager::GetInstance()->GetTrackedCount() > 0)
             return TRUE;
+        // The release of an Alt that went with another key (Alt and a
+        // digit ran a QAT command) or ended an Alt+drag shows no tips: the
+        // keys typed next are the document's again.
+        if (m_pCommandBars && m_pCommandBars->m_bSkipAltRelease) {
+            m_pCommandBars->m_bSkipAltRelease = FALSE;
+            return TRUE;
+        }
         if (m_pCommandBars) {
             m_pCommandBars->ClosePopups();
             m_pCommandBars->ShowKeyboardCues(TRUE);

@@ -655,7 +655,16 @@ TEST_F(RibbonKeyTipTest, AltWithADigitRunsAQuickAccessCommandAndWithATabsKeyOpen
     altWith('1');
     ASSERT_TRUE(qmtest::PumpUntilTranslated([&] { return !frame.m_commands.empty(); }, translate));
     EXPECT_EQ((UINT)ID_R_SAVE, frame.m_commands[0]);
-    qmtest::PumpUntilTranslated([&] { return !Ribbon()->IsTrackingMode(); }, translate);
+    EXPECT_TRUE(qmtest::PumpUntilTranslated(
+        [] { return HIWORD(::GetQueueStatus(QS_INPUT | QS_POSTMESSAGE)) == 0; }, translate));
+    EXPECT_FALSE(Ribbon()->IsTrackingMode());
+    // The system, which never saw the digit (the command bars took it),
+    // may still make the menu key of that Alt's release; it shows no tips
+    // and leaves the keyboard to the program.
+    frame.SendMessage(WM_SYSCOMMAND, SC_KEYMENU, 0);
+    EXPECT_EQ("", Texts());
+    EXPECT_FALSE(Ribbon()->IsTrackingMode());
+    EXPECT_EQ(1u, frame.m_commands.size());
 
     altWith('I');
     EXPECT_TRUE(qmtest::PumpUntilTranslated([&] { return Texts() == "P T"; }, translate)) << Texts();
