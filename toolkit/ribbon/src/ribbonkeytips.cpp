@@ -71,6 +71,13 @@ BOOL CQXPRibbonBar::OnKeyMenu(UINT nChar)
         // the frame starts no menu loop of its own.
         if (ToolkitMouseManager::GetInstance()->GetTrackedCount() > 0)
             return TRUE;
+        // The release of an Alt that went with another key (Alt and a
+        // digit ran a QAT command) or ended an Alt+drag shows no tips: the
+        // keys typed next are the document's again.
+        if (m_pCommandBars && m_pCommandBars->m_bSkipAltRelease) {
+            m_pCommandBars->m_bSkipAltRelease = FALSE;
+            return TRUE;
+        }
         if (m_pCommandBars) {
             m_pCommandBars->ClosePopups();
             m_pCommandBars->ShowKeyboardCues(TRUE);
@@ -137,6 +144,12 @@ void CQXPRibbonBar::CreateKeyboardTips(CQXPKeyboardTips* pTips)
 {
     if (!pTips || !::IsWindow(m_hWnd))
         return;
+    // Escape from a popup that a control of the groups opened (a collapsed
+    // group's, a split button's menu) ends the ribbon's tracking with the
+    // popup's and takes it up again on that control: the tips are still
+    // the groups', one level back, not the tabs'.
+    if (m_nKeyTipLevel < 2 && m_bTracking && !m_bMinimized && IsGroupsVisible() && IsShownGroupControl(GetSelected()))
+        m_nKeyTipLevel = 2;
     if (m_nKeyTipLevel >= 2) {
         CQXPRibbonTab* pTab = GetSelectedTab();
         if (pTab && IsGroupsVisible())
@@ -248,6 +261,17 @@ void CQXPRibbonBar::OnKeyboardTip(CQXPKeyboardTip* pTip)
         SetSelected(m_pTabControl->GetIndex(), 2);
     }
     InternalRelease();
+}
+
+BOOL CQXPRibbonBar::IsShownGroupControl(const CQXPControl* pControl) const
+{
+    CQXPRibbonTab* pTab = GetSelectedTab();
+    if (!pControl || !pTab)
+        return FALSE;
+    for (CQXPRibbonGroup* g : *pTab->m_pGroups)
+        if (g->IndexOf(pControl) >= 0 || pControl == g->m_pOptionButton || pControl == g->m_pPopupButton)
+            return TRUE;
+    return FALSE;
 }
 
 BOOL CQXPRibbonBar::OpenCollapsedControl(CQXPControl* pControl)

@@ -8,6 +8,7 @@
 #include <qx/ribbonpopups.h>
 #include <qx/sysutil.h>
 #include <qx/tabpaint.h>
+#include <qx/tooltips.h>
 
 #include <algorithm>
 
@@ -201,6 +202,12 @@ void CQXPRibbonControlTab::SetSelectedItem(CQXPTabManagerItem* pItem)
     // open one's place).
     if (pCommandBars && !m_bKeyboardFocus && !pBar->IsRibbonMinimized())
         pCommandBars->ClosePopups();
+    // A tooltip of a control of the groups that go would stay where it is,
+    // naming a command the new tab does not have there.
+    CQXPToolTipContext* pToolTips = pBar->GetToolTipContext();
+    CWnd* pToolTip = pToolTips ? pToolTips->GetToolTip() : NULL;
+    if (pToolTip && ::IsWindow(pToolTip->GetSafeHwnd()))
+        pToolTip->SendMessage(TTM_POP, 0, 0);
     CQXPTabManager::SetSelectedItem(pItem);
     pBar->UpdateGroupsVisibility();
     pBar->OnRecalcLayout();

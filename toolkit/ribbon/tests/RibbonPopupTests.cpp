@@ -655,7 +655,16 @@ TEST_F(RibbonKeyTipTest, AltWithADigitRunsAQuickAccessCommandAndWithATabsKeyOpen
     altWith('1');
     ASSERT_TRUE(qmtest::PumpUntilTranslated([&] { return !frame.m_commands.empty(); }, translate));
     EXPECT_EQ((UINT)ID_R_SAVE, frame.m_commands[0]);
-    qmtest::PumpUntilTranslated([&] { return !Ribbon()->IsTrackingMode(); }, translate);
+    EXPECT_TRUE(qmtest::PumpUntilTranslated(
+        [] { return HIWORD(::GetQueueStatus(QS_INPUT | QS_POSTMESSAGE)) == 0; }, translate));
+    EXPECT_FALSE(Ribbon()->IsTrackingMode());
+    // The system, which never saw the digit (the command bars took it),
+    // may still make the menu key of that Alt's release; it shows no tips
+    // and leaves the keyboard to the program.
+    frame.SendMessage(WM_SYSCOMMAND, SC_KEYMENU, 0);
+    EXPECT_EQ("", Texts());
+    EXPECT_FALSE(Ribbon()->IsTrackingMode());
+    EXPECT_EQ(1u, frame.m_commands.size());
 
     altWith('I');
     EXPECT_TRUE(qmtest::PumpUntilTranslated([&] { return Texts() == "P T"; }, translate)) << Texts();
@@ -790,6 +799,21 @@ TEST_F(RibbonKeyTipTest, ACollapsedGroupsKeyOpensItsPopup)
     ASSERT_TRUE(qmtest::PumpUntil([&] { return IsOpen(dynamic_cast<CQXPPopupBar*>(pButton->GetCommandBar())); }));
     EXPECT_TRUE(qmtest::PumpUntil([&] { return Tips() && Tips()->GetBar() == pButton->GetCommandBar(); }))
         << "the group's copy shows its own tips";
+    // Escape steps back one level: the popup closes and the tab's groups
+    // show their tips again, the collapsed group's among them; the next
+    // Escape goes back to the tabs, and the last one leaves.
+    Key(VK_ESCAPE);
+    EXPECT_TRUE(qmtest::PumpUntil([&] {
+        const CQXPKeyboardTip* p = TipOf(pButton);
+        return p && p->hWnd && ::IsWindowVisible(p->hWnd);
+    })) << Texts();
+    EXPECT_FALSE(IsOpen(dynamic_cast<CQXPPopupBar*>(pButton->GetCommandBar())));
+    EXPECT_EQ(2, Ribbon()->GetKeyTipLevel());
+    EXPECT_EQ(0, Ribbon()->GetSelectedTabIndex());
+    Key(VK_ESCAPE);
+    EXPECT_TRUE(WaitForTexts("1 H I V"));
+    Key(VK_ESCAPE);
+    EXPECT_TRUE(qmtest::PumpUntil([&] { return !Ribbon()->IsTrackingMode(); }));
 }
 
 // The group's popup walks every group of the tab: its copies keep the
@@ -1015,6 +1039,25 @@ TEST_F(RibbonBarTest, TheTabPopupShowsTheTooltipOfTheControlUnderThePointer)
     EXPECT_TRUE(IsOpen(pPopup)) << "the tooltip leaves the popup open";
     ShotWithPopup("ribbon-tab-popup-tooltip.png", pPopup);
     // The next test's bars start with nothing under the pointer.
+    qmtest::ParkPointer();
+}
+
+// A tooltip shown for a control of the groups goes with the groups: the
+// wheel brings the next tab while the pointer rests on Cut, and "Cut" no
+// longer shows over what the new tab has there.
+TEST_F(RibbonBarTest, ATabChangeTakesAwayTheTooltipOfTheGroupsItHid)
+{
+    CQXPControl* pCut = Ribbon()->GetTab(0)->GetGroup(0)->GetAt(1);
+    ASSERT_EQ(ID_R_CUT, pCut->GetID());
+    const CPoint pt = ScreenPoint(pCut->GetRect().CenterPoint());
+    qmtest::MouseAt(pt, MOUSEEVENTF_MOVE);
+    qmtest::MouseAt(CPoint(pt.x + 1, pt.y), MOUSEEVENTF_MOVE);
+    ASSERT_TRUE(qmtest::PumpUntil([&] { return qmtest::ShownBarTipText(Ribbon()) == "Cut"; }, 10000))
+        << "tooltip shown: \"" << qmtest::ShownBarTipText(Ribbon()) << "\"";
+    qmtest::WheelAt(CPoint(pt.x + 1, pt.y), -WHEEL_DELTA);
+    ASSERT_TRUE(qmtest::PumpUntil([&] { return Ribbon()->GetSelectedTabIndex() == 1; }));
+    EXPECT_TRUE(qmtest::PumpUntil([&] { return qmtest::ShownBarTip(Ribbon()) == NULL; }))
+        << "tooltip shown: \"" << qmtest::ShownBarTipText(Ribbon()) << "\"";
     qmtest::ParkPointer();
 }
 

@@ -913,6 +913,9 @@ protected:
     // A control that only its group's reduction hides: the group's popup
     // opens and the control's copy there runs. FALSE for any other control.
     BOOL OpenCollapsedControl(CQXPControl* pControl);
+    // Whether the control is one of the selected tab's groups' (a control,
+    // an option button, a collapsed group's button).
+    BOOL IsShownGroupControl(const CQXPControl* pControl) const;
 
 public:
     // The same for a control of pGroup on pBar (the ribbon, or a popup
