@@ -165,6 +165,29 @@ protected:
         return static_cast<int>(
             SendMessageA(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text)));
     }
+    // Selects the entry of the tool list that reads text with a click and
+    // starts editing its name with a double click: the in-place edit, with
+    // the focus and the name in it, or null. nItem: the entry's index.
+    static HWND EditNameInPlace(HWND list, const char* text, int& nItem)
+    {
+        nItem = FindListText(list, text);
+        RECT rc = {};
+        if (nItem < 0 || SendMessageA(list, LB_GETITEMRECT, nItem, reinterpret_cast<LPARAM>(&rc)) == LB_ERR)
+            return nullptr;
+        qmtest::ClickInWindow(list, POINT{rc.left + 8, (rc.top + rc.bottom) / 2});
+        if (!qmtest::WaitUntil([&] { return SendMessageA(list, LB_GETCURSEL, 0, 0) == nItem; }, 5000))
+            return nullptr;
+        qmtest::ClickInWindow(list, POINT{rc.left + 8, (rc.top + rc.bottom) / 2}, true);
+        HWND itemEdit = nullptr;
+        qmtest::WaitUntil(
+            [&] {
+                HWND focus = qmtest::FocusOnThreadOf(list);
+                itemEdit = focus != nullptr && GetDlgCtrlID(focus) == 101 ? focus : nullptr;
+                return itemEdit != nullptr && qmtest::WindowTextOf(itemEdit) == text;
+            },
+            5000);
+        return itemEdit != nullptr && qmtest::WindowTextOf(itemEdit) == text ? itemEdit : nullptr;
+    }
     // The question box the program shows: its text; answered with nAnswer.
     std::string Answer(int nAnswer)
     {
@@ -405,23 +428,10 @@ TEST_F(CustomizeTest, AToolRenamedOnTheToolsPageKeepsItsNewName)
 {
     HWND sheet = nullptr, page = nullptr, list = nullptr;
     ASSERT_TRUE(OpenToolsPage(sheet, page, list));
-    const int nExplorer = FindListText(list, "Explorer");
+    int nExplorer = -1;
+    HWND itemEdit = EditNameInPlace(list, "Explorer", nExplorer);
     ASSERT_GE(nExplorer, 0) << "the second tool of a first start";
-    RECT rc = {};
-    ASSERT_NE(SendMessageA(list, LB_GETITEMRECT, nExplorer, reinterpret_cast<LPARAM>(&rc)), LB_ERR);
-    qmtest::ClickInWindow(list, POINT{rc.left + 8, (rc.top + rc.bottom) / 2});
-    ASSERT_TRUE(qmtest::WaitUntil([&] { return SendMessageA(list, LB_GETCURSEL, 0, 0) == nExplorer; }, 5000));
-    qmtest::ClickInWindow(list, POINT{rc.left + 8, (rc.top + rc.bottom) / 2}, true);
-    HWND itemEdit = nullptr;
-    ASSERT_TRUE(qmtest::WaitUntil(
-        [&] {
-            for (HWND h : qmtest::DescendantsOfClass(page, "Edit", true))
-                if (GetDlgCtrlID(h) == 101)
-                    itemEdit = h;
-            return itemEdit != nullptr;
-        },
-        5000))
-        << "no in-place edit";
+    ASSERT_NE(itemEdit, nullptr) << "no in-place edit";
     SendMessageA(itemEdit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("Files"));
     PostMessageA(itemEdit, WM_KEYDOWN, VK_RETURN, 0);
     ASSERT_TRUE(qmtest::WaitUntil([&] { return FindListText(list, "Files") == nExplorer; }, 5000));
@@ -461,22 +471,10 @@ TEST_F(CustomizeTest, AToolNameEmptiedInPlaceIsKept)
 {
     HWND sheet = nullptr, page = nullptr, list = nullptr;
     ASSERT_TRUE(OpenToolsPage(sheet, page, list));
-    const int nExplorer = FindListText(list, "Explorer");
+    int nExplorer = -1;
+    HWND itemEdit = EditNameInPlace(list, "Explorer", nExplorer);
     ASSERT_GE(nExplorer, 0) << "the second tool of a first start";
-    RECT rc = {};
-    ASSERT_NE(SendMessageA(list, LB_GETITEMRECT, nExplorer, reinterpret_cast<LPARAM>(&rc)), LB_ERR);
-    qmtest::ClickInWindow(list, POINT{rc.left + 8, (rc.top + rc.bottom) / 2});
-    ASSERT_TRUE(qmtest::WaitUntil([&] { return SendMessageA(list, LB_GETCURSEL, 0, 0) == nExplorer; }, 5000));
-    qmtest::ClickInWindow(list, POINT{rc.left + 8, (rc.top + rc.bottom) / 2}, true);
-    HWND itemEdit = nullptr;
-    ASSERT_TRUE(qmtest::WaitUntil(
-        [&] {
-            HWND focus = qmtest::FocusOnThreadOf(list);
-            itemEdit = focus != nullptr && GetDlgCtrlID(focus) == 101 ? focus : nullptr;
-            return itemEdit != nullptr && qmtest::WindowTextOf(itemEdit) == "Explorer";
-        },
-        5000))
-        << "no in-place edit";
+    ASSERT_NE(itemEdit, nullptr) << "no in-place edit";
     qmtest::SendChord({VK_HOME});
     qmtest::SendChord({VK_SHIFT, VK_END});
     qmtest::SendChord({VK_DELETE});

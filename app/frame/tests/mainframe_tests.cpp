@@ -30,6 +30,7 @@
 #include <qmtest/screen.h>
 
 #include <algorithm>
+#include <functional>
 
 using namespace frametest;
 
@@ -2128,31 +2129,48 @@ TEST_F(MainFrameTest, StopUserToolStopsAToolWritingIntoADocument)
     EXPECT_EQ(0, frame->m_bToolRunning);
 }
 
-// A tool that prints without pause into a new document leaves the editor
-// answering the keys: the Tools menu opens (Alt, T) and "Stop User Tool"
-// (S) ends the run. What arrived is the tool's output, whole and in order.
-TEST_F(MainFrameTest, StopUserToolIsReachedByTheMenuWhileAToolFloodsADocument)
+// A tool that prints without pause leaves the editor answering the keys:
+// the Tools menu opens (Alt, T) and "Stop User Tool" (S) ends the run before
+// the tool ends by itself. What arrived is the tool's output, whole and in
+// order. Output mode 1 writes into a new document (the one lastDocument
+// gives once the tool runs), 0 into the Tool Window.
+void StopUserToolByTheMenuDuringAFlood(CMainFrame* frame, HWND hFrame, int nOutputMode,
+                                       const std::function<CDoodleDoc*()>& lastDocument)
 {
-    Create();
     CToolRecord tool;
     // The helper ends by itself after a minute, with "flood end": a window
     // that takes no keys while it prints takes them only then.
-    ASSERT_TRUE(HelperTool("flood 60000", 1, tool)) << RedirHelperPath();
+    ASSERT_TRUE(HelperTool("flood 60000", nOutputMode, tool)) << RedirHelperPath();
     ASSERT_TRUE(frame->RunTool(tool));
-    CDoodleDoc* pDoc = LastTextDocument();
-    ASSERT_NE(nullptr, pDoc);
-    CMFCScintilla* pEditor = pDoc->GetEditor();
-    ASSERT_NE(nullptr, pEditor);
-    auto text = [&] {
-        std::string s((size_t)pEditor->GetLength() + 1, '\0');
-        pEditor->GetText((Sci_Position)s.size(), &s[0]);
-        s.resize(s.size() - 1);
-        return s;
-    };
-    for (DWORD start = GetTickCount(); pEditor->GetLength() < 20000 && GetTickCount() - start < 60000;)
+    CProcessRedirector* pRun = NULL;
+    std::function<std::string()> text;
+    if (nOutputMode == 1) {
+        CDoodleDoc* pDoc = lastDocument();
+        ASSERT_NE(nullptr, pDoc);
+        CMFCScintilla* pEditor = pDoc->GetEditor();
+        ASSERT_NE(nullptr, pEditor);
+        pRun = pEditor;
+        text = [pEditor] {
+            std::string s((size_t)pEditor->GetLength() + 1, '\0');
+            pEditor->GetText((Sci_Position)s.size(), &s[0]);
+            s.resize(s.size() - 1);
+            return s;
+        };
+    } else {
+        CProcessOutputView* pOutput = frame->ShowToolWindow();
+        ASSERT_NE(nullptr, pOutput);
+        pRun = pOutput;
+        HWND hOutput = pOutput->GetSafeHwnd();
+        text = [hOutput] {
+            std::string s((size_t)GetWindowTextLengthA(hOutput) + 1, '\0');
+            s.resize((size_t)GetWindowTextA(hOutput, &s[0], (int)s.size()));
+            return s;
+        };
+    }
+    for (DWORD start = GetTickCount(); text().size() < 20000 && GetTickCount() - start < 60000;)
         Pump(1);
-    ASSERT_TRUE(pEditor->IsRunning()) << "the tool ended by itself before the keys could be sent: the window's "
-                                         "thread took nothing but the tool's output while it printed";
+    ASSERT_TRUE(pRun->IsRunning()) << "the tool ended by itself before the keys could be sent: the window's "
+                                      "thread took nothing but the tool's output while it printed";
     ASSERT_TRUE(qmtest::BringToForeground(hFrame));
     // The keys wait in the input in their order; should the menu stay open
     // (nothing to stop any more), the Escapes close it.
@@ -2161,10 +2179,10 @@ TEST_F(MainFrameTest, StopUserToolIsReachedByTheMenuWhileAToolFloodsADocument)
     qmtest::SendChord({'S'});
     qmtest::SendChord({VK_ESCAPE});
     qmtest::SendChord({VK_ESCAPE});
-    for (DWORD start = GetTickCount(); pEditor->IsRunning() && GetTickCount() - start < 120000;)
+    for (DWORD start = GetTickCount(); pRun->IsRunning() && GetTickCount() - start < 120000;)
         Pump(1);
     Pump();
-    EXPECT_FALSE(pEditor->IsRunning());
+    EXPECT_FALSE(pRun->IsRunning());
     EXPECT_EQ(0, frame->m_bToolRunning);
     const std::string shown = text();
     EXPECT_EQ(shown.find("flood end"), std::string::npos)
@@ -2178,45 +2196,16 @@ TEST_F(MainFrameTest, StopUserToolIsReachedByTheMenuWhileAToolFloodsADocument)
     EXPECT_TRUE(shown == expected.substr(0, shown.size())) << "the output differs from what the tool wrote";
 }
 
-// The same for a tool flooding the Tool Window: the menu opens and Stop User
-// Tool ends the run before the tool ends by itself, and what arrived is the
-// tool's output, whole and in order.
+TEST_F(MainFrameTest, StopUserToolIsReachedByTheMenuWhileAToolFloodsADocument)
+{
+    Create();
+    StopUserToolByTheMenuDuringAFlood(frame, hFrame, 1, [this] { return LastTextDocument(); });
+}
+
 TEST_F(MainFrameTest, StopUserToolIsReachedByTheMenuWhileAToolFloodsTheToolWindow)
 {
     Create();
-    CToolRecord tool;
-    ASSERT_TRUE(HelperTool("flood 60000", 0, tool)) << RedirHelperPath();
-    ASSERT_TRUE(frame->RunTool(tool));
-    CProcessOutputView* pOutput = frame->ShowToolWindow();
-    ASSERT_NE(nullptr, pOutput);
-    HWND hOutput = pOutput->GetSafeHwnd();
-    auto text = [&] {
-        std::string s((size_t)GetWindowTextLengthA(hOutput) + 1, '\0');
-        s.resize((size_t)GetWindowTextA(hOutput, &s[0], (int)s.size()));
-        return s;
-    };
-    for (DWORD start = GetTickCount(); GetWindowTextLengthA(hOutput) < 20000 && GetTickCount() - start < 60000;)
-        Pump(1);
-    ASSERT_TRUE(pOutput->IsRunning()) << "the tool ended by itself before the keys could be sent";
-    ASSERT_TRUE(qmtest::BringToForeground(hFrame));
-    qmtest::SendChord({VK_MENU});
-    qmtest::SendChord({'T'});
-    qmtest::SendChord({'S'});
-    qmtest::SendChord({VK_ESCAPE});
-    qmtest::SendChord({VK_ESCAPE});
-    for (DWORD start = GetTickCount(); pOutput->IsRunning() && GetTickCount() - start < 120000;)
-        Pump(1);
-    Pump();
-    EXPECT_FALSE(pOutput->IsRunning());
-    EXPECT_EQ(0, frame->m_bToolRunning);
-    const std::string shown = text();
-    EXPECT_EQ(shown.find("flood end"), std::string::npos)
-        << "the keys were taken only once the tool had ended by itself: Stop User Tool could not be reached";
-    std::string expected;
-    for (unsigned long i = 0; expected.size() < shown.size(); ++i)
-        expected += "flood line " + std::to_string(i) + " with some text to fill the pipe quickly\r\n";
-    EXPECT_GT(shown.size(), 20000u);
-    EXPECT_TRUE(shown == expected.substr(0, shown.size())) << "the output differs from what the tool wrote";
+    StopUserToolByTheMenuDuringAFlood(frame, hFrame, 0, [this] { return LastTextDocument(); });
 }
 
 // A tool that still runs when the window it writes into is closed (the Tool
