@@ -6,10 +6,8 @@
 // that reads its input ends instead of waiting), and a reader thread that
 // polls the output pipe, the child process and a stop event every 100 ms. The run ends when the child
 // has ended and its output is drained, when a read fails, or when Close is
-// called. Stopping a run (Close, a new Open, the destructor) ends a child
-// that still runs (its console is hidden: nobody could end it otherwise); a
-// child that closed its output and lives on after a run that ended by
-// itself is left alone.
+// called. The child process itself is never terminated: stopping ends the
+// reading, and the child then finds its pipes closed.
 //
 // Threads: OnOutput, OnError and OnChildEnded run on the reader thread
 // (OnError also on the caller of Open/Close). Close may be called from any
@@ -85,10 +83,6 @@ public:
     // Largest piece handed to OnOutput in one call.
     enum {
         READ_CHUNK = 255
-    };
-    // Exit code of a child ended by a stop.
-    enum {
-        kStoppedExitCode = 1
     };
 
     // The message of a run that could not start, for the system error code:

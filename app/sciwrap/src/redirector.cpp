@@ -428,12 +428,6 @@ void CProcessRedirector::CloseRun(BOOL bNotify)
                     hWait = NULL;
                 if (m_hStopEvent != NULL)
                     ::SetEvent(m_hStopEvent);
-                // The child's console is hidden: one that runs on (it waits,
-                // loops, or does not mind its closed output) would stay
-                // behind unseen, holding its files and folder. A stopped run
-                // ends its child.
-                if (m_hProcess != NULL && ::WaitForSingleObject(m_hProcess, 0) == WAIT_TIMEOUT)
-                    ::TerminateProcess(m_hProcess, kStoppedExitCode);
             }
         }
     }

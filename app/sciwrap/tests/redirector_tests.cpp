@@ -258,36 +258,6 @@ TEST(Redirector, ProgramThatRunsOnRunsUntilStopped)
     EXPECT_EQ(r.EndedCount(), 1);    // reported once, by the stop
 }
 
-// Stopping a run ends the tool too: its console is hidden, and a tool that
-// runs on (waits, loops, ignores its closed output) would stay behind unseen.
-// A run that a new one replaces, and one whose owner goes, end their tool the
-// same way.
-TEST(Redirector, StoppingARunEndsItsTool)
-{
-    enum How { kStop, kNewRun, kOwnerGone };
-    for (How nHow : {kStop, kNewRun, kOwnerGone}) {
-        const char* how = nHow == kStop ? "Close" : nHow == kNewRun ? "a new run" : "the destructor";
-        RecordingRedirector* r = new RecordingRedirector;
-        ASSERT_TRUE(r->Open(Helper("pid 120000").c_str())) << how;
-        ASSERT_TRUE(scitest::PumpUntil([&] { return r->Output().find('\n') != std::string::npos; }, 20000)) << how;
-        const DWORD pid = (DWORD)strtoul(r->Output().c_str(), NULL, 10);
-        HANDLE hTool = OpenProcess(SYNCHRONIZE, FALSE, pid);
-        ASSERT_NE(hTool, (HANDLE)NULL) << how << ": process " << pid;
-        if (nHow == kStop)
-            r->Close();
-        else if (nHow == kNewRun)
-            ASSERT_TRUE(r->Open(Helper("nothing").c_str())) << how;
-        else
-            delete r;
-        EXPECT_EQ(WaitForSingleObject(hTool, 20000), (DWORD)WAIT_OBJECT_0) << how << ": the tool still runs";
-        CloseHandle(hTool);
-        if (nHow != kOwnerGone) {
-            EXPECT_TRUE(r->Errors().empty()) << how;
-            delete r;
-        }
-    }
-}
-
 TEST(Redirector, NewRunStopsThePreviousOne)
 {
     RecordingRedirector r;

@@ -8,8 +8,6 @@
 //               still ends)
 //   stdin       reads standard input to its end, then prints "eof"
 //   sleep N     waits N ms, then prints "awake" (a tool that runs on)
-//   pid N       prints its process id and a line break, then waits N ms
-//               and prints "awake"
 //   rawlf       "a" LF "b" LF in binary mode (no CR)
 //   utf8        254 "a", then UTF-8 letters (the first one across the
 //               redirector's 255-byte pieces) and "-END", in binary mode
@@ -92,11 +90,6 @@ int main(int argc, char** argv)
         while (fgets(buf, sizeof(buf), stdin) != NULL) {
         }
         fputs("eof\n", stdout);
-    } else if (strcmp(mode, "pid") == 0) {
-        printf("%lu\n", (unsigned long)GetCurrentProcessId());
-        fflush(stdout);
-        Sleep((DWORD)n);
-        fputs("awake\n", stdout);
     } else if (strcmp(mode, "sleep") == 0) {
         Sleep((DWORD)n);
         fputs("awake\n", stdout);
