@@ -757,7 +757,10 @@ BOOL CDoodleDoc::DoSave(LPCSTR lpszPathName, BOOL /*bReplace*/)
             Sci_Position nLine = pEditor->GetCurrentLine();
             BOOL bWasReadOnly = pEditor->GetReadOnly();
             pEditor->SetReadOnly(FALSE);
-            pEditor->Call(SCI_SETTEXT, 0, (sptr_t)shown.c_str());
+            // By its length: a NUL character in the text would end a
+            // zero-terminated one there, and the rest would be gone.
+            pEditor->ClearAll();
+            pEditor->Call(SCI_APPENDTEXT, (uptr_t)shown.size(), (sptr_t)shown.data());
             pEditor->EmptyUndoBuffer();
             pEditor->SetReadOnly(bWasReadOnly);
             pEditor->GotoLine(nLine, TRUE);

@@ -1597,6 +1597,43 @@ TEST_F(TextDocTest, SaveAsBetweenAnsiAndUtfConvertsTheText)
     EXPECT_NE(saved.find('?'), std::string::npos);
 }
 
+// A text holding a NUL character (generated files and data dumps have them)
+// saved as ANSI with letters the code page lacks: once the user agreed to
+// the "?", the editor shows all of what the file now holds, the NUL and the
+// text after it included, and the next save writes that whole text again.
+TEST_F(TextDocTest, ALossyAnsiSaveKeepsTheTextAfterANul)
+{
+    ASSERT_EQ(1252u, fx::LegacyAnsiCodePage()) << "the test session's locale gives a code page without Greek";
+    const std::string source = m_temp.Path("with-nul.txt");
+    const std::string text = std::string("before") + '\0' + "after \xCE\xB1\xCE\xB2\r\nlast line\r\n";
+    WriteBytes(source, "\xEF\xBB\xBF" + text);
+    CDoodleDoc* pDoc = Open(source);
+    ASSERT_NE(pDoc, nullptr);
+    ASSERT_EQ(pDoc->GetEncoding(), ENC_UTF8);
+    ASSERT_EQ(EditorText(Editor(pDoc)), text);
+
+    const std::string target = m_temp.Path("with-nul-ansi.txt");
+    g_choice.strPath = target.c_str();
+    g_choice.strDefExt = "txt";
+    g_choice.nEncoding = ENC_ANSI;
+    g_choice.nEOLMode = EOL_CRLF;
+    CDoodleDoc::SetSaveAsPrompt(&ScriptedSaveAs);
+    {
+        qmtest::MessageBoxRecorder yes(IDYES);
+        ASSERT_TRUE(pDoc->DoSave(NULL));
+        EXPECT_EQ(yes.Texts().size(), 1u) << "the replacement by \"?\" is asked about once";
+    }
+    const std::string written = std::string("before") + '\0' + "after ??\r\nlast line\r\n";
+    EXPECT_EQ(ReadBytes(target), written);
+    EXPECT_EQ(EditorText(Editor(pDoc)), written);
+    EXPECT_FALSE(pDoc->IsModified());
+
+    Editor(pDoc).Call(SCI_DOCUMENTEND);
+    Type(Editor(pDoc), "!");
+    ASSERT_TRUE(pDoc->DoFileSave());
+    EXPECT_EQ(ReadBytes(target), written + "!");
+}
+
 // A new document holds UTF-8; saved as ANSI its accented letters are ANSI
 // bytes.
 // A document never saved has no encoding yet: its copy holds the text as
