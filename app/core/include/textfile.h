@@ -322,6 +322,12 @@ BOOL ConvertTextCodePage(const std::string& text, BOOL bFromAnsi, BOOL bToAnsi, 
 // byte: a UTF-16 file holds it as that half again.
 size_t CountBytesOutsideUtf8(const char* p, size_t nLength);
 
+// The number of surrogate halves in the component's text, in the
+// three-byte form a UTF-16 file's unpaired halves are read into. UTF-8 has
+// no form for them: a UTF-8 file keeps those three bytes, which UTF-8
+// readers refuse.
+size_t CountSurrogateHalves(const char* p, size_t nLength);
+
 // The text as a UTF-16 file written from it reads back: each byte that
 // CountBytesOutsideUtf8 counts becomes the character numbered as the byte.
 std::string Utf8AsUtf16WouldReadBack(const std::string& text);

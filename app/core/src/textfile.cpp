@@ -1030,6 +1030,21 @@ size_t CountBytesOutsideUtf8(const char* p, size_t nLength)
     return nCount;
 }
 
+size_t CountSurrogateHalves(const char* p, size_t nLength)
+{
+    if (p == NULL)
+        return 0;
+    const BYTE* b = reinterpret_cast<const BYTE*>(p);
+    size_t nCount = 0;
+    for (size_t i = 0; i + 2 < nLength; ++i) {
+        if (b[i] == 0xED && b[i + 1] >= 0xA0 && b[i + 1] <= 0xBF && (b[i + 2] & 0xC0) == 0x80) {
+            ++nCount;
+            i += 2;
+        }
+    }
+    return nCount;
+}
+
 std::string Utf8AsUtf16WouldReadBack(const std::string& text)
 {
     Utf8ToUtf16 encoder(false);

@@ -44,6 +44,11 @@ const char kInexactAnsiMessage[] =
     "The file held bytes that are not characters of the system's code page. Saved in that code page, they will "
     "be written differently.\n"
     "Save anyway?";
+const char kSurrogateHalvesMessage[] =
+    "The text holds halves of characters (unpaired surrogates of a UTF-16 file, shown by the values of their "
+    "bytes) that UTF-8 has no form for. Saved as UTF-8, they are written as bytes that other programs may refuse "
+    "or show as other characters.\n"
+    "Save anyway?";
 const char kNotUtf8Message[] =
     "The text holds bytes that are not UTF-8 characters (the editor shows them by their value, such as \"xE9\"). "
     "Saved in the chosen encoding, each becomes the character numbered as the byte, which may not be the letter "
@@ -722,6 +727,17 @@ BOOL CDoodleDoc::DoSave(LPCSTR lpszPathName, BOOL /*bReplace*/)
                 return FALSE;
             }
             bStrayBytes = TRUE;
+        }
+    }
+    // Unpaired surrogate halves read from a UTF-16 file are no UTF-8: turned
+    // into UTF-8 they are kept in a form UTF-8 readers refuse. Only once the
+    // user agreed (a UTF-8 file that held them already keeps them as it was).
+    if (nEncoding == ENC_UTF8 && IsUtf16Encoding(m_nEncoding)) {
+        const char* pNow = (const char*)pEditor->Call(SCI_GETCHARACTERPOINTER);
+        if (pNow != NULL && CountSurrogateHalves(pNow, (size_t)pEditor->GetLength()) > 0 &&
+            AfxMessageBox(kSurrogateHalvesMessage, MB_YESNO | MB_ICONEXCLAMATION) != IDYES) {
+            restore();
+            return FALSE;
         }
     }
 

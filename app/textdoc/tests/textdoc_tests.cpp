@@ -1719,6 +1719,71 @@ TEST_F(TextDocTest, SaveAsUnicodeAsksBeforeWritingBytesThatAreNoUtf8)
     EXPECT_EQ(ReadBytes(m_temp.Path("halves-be.txt")), std::string("\xFE\xFF\0a\xD8\x00\0b\xDC\x00", 10));
 }
 
+// A UTF-16 file with unpaired surrogate halves (a character cut in two by
+// a program that wrote it): UTF-8 has no form for them. Save As "UTF-8"
+// asks first; agreed, the halves are written in the three-byte form the
+// editor holds them in, which comes back as the same halves when saved as
+// UTF-16 again. A character beyond U+FFFF whose halves are paired converts
+// without a question.
+TEST_F(TextDocTest, SaveAsUtf8AsksBeforeWritingUnpairedSurrogateHalves)
+{
+    const std::string original = Utf16LeFile(std::u16string{u'a', 0xD800, u'b', 0xDC00, u'c'});
+    const std::string source = m_temp.Path("halves16.txt");
+    WriteBytes(source, original);
+    CDoodleDoc* pDoc = Open(source);
+    ASSERT_NE(pDoc, nullptr);
+    ASSERT_EQ(pDoc->GetEncoding(), ENC_UTF16LE);
+
+    const std::string target = m_temp.Path("halves8.txt");
+    g_choice.strPath = target.c_str();
+    g_choice.strDefExt = "txt";
+    g_choice.nEncoding = ENC_UTF8;
+    g_choice.nEOLMode = EOL_CRLF;
+    CDoodleDoc::SetSaveAsPrompt(&ScriptedSaveAs);
+    {
+        qmtest::MessageBoxRecorder no(IDNO);
+        EXPECT_FALSE(pDoc->DoSave(NULL));
+        ASSERT_EQ(no.Texts().size(), 1u);
+        EXPECT_NE(no.Texts()[0].find("unpaired surrogates"), std::string::npos) << no.Texts()[0];
+    }
+    EXPECT_FALSE(coretest::FileExists(target));
+    EXPECT_EQ(pDoc->GetEncoding(), ENC_UTF16LE);
+    {
+        qmtest::MessageBoxRecorder yes(IDYES);
+        ASSERT_TRUE(pDoc->DoSave(NULL));
+        EXPECT_EQ(yes.Texts().size(), 1u);
+    }
+    EXPECT_EQ(ReadBytes(target), "\xEF\xBB\xBF"
+                                 "a\xED\xA0\x80"
+                                 "b\xED\xB0\x80"
+                                 "c");
+
+    // Back to UTF-16: the file's own halves again, without a question.
+    const std::string back = m_temp.Path("halves16-again.txt");
+    g_choice.strPath = back.c_str();
+    g_choice.nEncoding = ENC_UTF16LE;
+    {
+        qmtest::MessageBoxRecorder none(IDNO);
+        ASSERT_TRUE(pDoc->DoSave(NULL));
+        EXPECT_TRUE(none.Texts().empty());
+    }
+    EXPECT_EQ(ReadBytes(back), original);
+
+    const std::string paired = m_temp.Path("paired16.txt");
+    WriteBytes(paired, Utf16LeFile(std::u16string(u"smile ") + char16_t(0xD83D) + char16_t(0xDE00)));
+    CDoodleDoc* pPaired = Open(paired);
+    ASSERT_NE(pPaired, nullptr);
+    g_choice.strPath = m_temp.Path("paired8.txt").c_str();
+    g_choice.nEncoding = ENC_UTF8;
+    {
+        qmtest::MessageBoxRecorder none(IDNO);
+        ASSERT_TRUE(pPaired->DoSave(NULL));
+        EXPECT_TRUE(none.Texts().empty());
+    }
+    EXPECT_EQ(ReadBytes(m_temp.Path("paired8.txt")), "\xEF\xBB\xBF"
+                                                     "smile \xF0\x9F\x98\x80");
+}
+
 // A new document holds UTF-8; saved as ANSI its accented letters are ANSI
 // bytes.
 // A document never saved has no encoding yet: its copy holds the text as
