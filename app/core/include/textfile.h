@@ -314,6 +314,24 @@ private:
 BOOL ConvertTextCodePage(const std::string& text, BOOL bFromAnsi, BOOL bToAnsi, std::string& out,
                          BOOL* pbLossy = NULL);
 
+// The number of bytes of the component's text that a UTF-16 file cannot
+// hold as the characters they stand for: bytes that are no part of a UTF-8
+// character (stray bytes of another code page in a UTF-8 file, shown by the
+// editor as their values). Written as UTF-16 each becomes the character
+// numbered as the byte. The three-byte form of a surrogate half is no such
+// byte: a UTF-16 file holds it as that half again.
+size_t CountBytesOutsideUtf8(const char* p, size_t nLength);
+
+// The number of surrogate halves in the component's text, in the
+// three-byte form a UTF-16 file's unpaired halves are read into. UTF-8 has
+// no form for them: a UTF-8 file keeps those three bytes, which UTF-8
+// readers refuse.
+size_t CountSurrogateHalves(const char* p, size_t nLength);
+
+// The text as a UTF-16 file written from it reads back: each byte that
+// CountBytesOutsideUtf8 counts becomes the character numbered as the byte.
+std::string Utf8AsUtf16WouldReadBack(const std::string& text);
+
 // The text of a file read whole into memory (nLength bytes at p; the file
 // is nFileSize bytes long, -1 when that is nLength), turned into the
 // component's UTF-8 as a document is when it is opened: the file's head

@@ -1005,6 +1005,58 @@ BOOL ConvertTextCodePage(const std::string& text, BOOL bFromAnsi, BOOL bToAnsi, 
                   pbLossy);
 }
 
+size_t CountBytesOutsideUtf8(const char* p, size_t nLength)
+{
+    if (p == NULL)
+        return 0;
+    const BYTE* b = reinterpret_cast<const BYTE*>(p);
+    size_t nCount = 0;
+    size_t i = 0;
+    while (i < nLength) {
+        if (b[i] < 0x80) {
+            ++i;
+            continue;
+        }
+        size_t nLetter = (size_t)Utf8LetterLength(b + i, nLength - i);
+        if (nLetter == 0 && nLength - i >= 3 && b[i] == 0xED && b[i + 1] >= 0xA0 && b[i + 1] <= 0xBF &&
+            (b[i + 2] & 0xC0) == 0x80)
+            nLetter = 3; // a surrogate half
+        if (nLetter == 0) {
+            ++nCount;
+            nLetter = 1;
+        }
+        i += nLetter;
+    }
+    return nCount;
+}
+
+size_t CountSurrogateHalves(const char* p, size_t nLength)
+{
+    if (p == NULL)
+        return 0;
+    const BYTE* b = reinterpret_cast<const BYTE*>(p);
+    size_t nCount = 0;
+    for (size_t i = 0; i + 2 < nLength; ++i) {
+        if (b[i] == 0xED && b[i + 1] >= 0xA0 && b[i + 1] <= 0xBF && (b[i + 2] & 0xC0) == 0x80) {
+            ++nCount;
+            i += 2;
+        }
+    }
+    return nCount;
+}
+
+std::string Utf8AsUtf16WouldReadBack(const std::string& text)
+{
+    Utf8ToUtf16 encoder(false);
+    std::vector<unsigned char> units(Utf8ToUtf16::MaxOutput(text.size()) + 8);
+    size_t nUnits = encoder.Convert(reinterpret_cast<const unsigned char*>(text.data()), text.size(), units.data());
+    nUnits += encoder.Finish(units.data() + nUnits);
+    Utf16ToUtf8 decoder(false);
+    std::string out(Utf16ToUtf8::MaxOutput(nUnits), '\0');
+    out.resize(decoder.Convert(units.data(), nUnits, true, &out[0]));
+    return out;
+}
+
 std::string DecodeFileText(const char* p, size_t nLength, LONGLONG nFileSize, int* pnEncoding)
 {
     if (p == NULL)

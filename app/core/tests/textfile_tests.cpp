@@ -1025,6 +1025,36 @@ TEST(AnsiText, Utf8TextNeedsLegalSequencesAndOneOfSeveralBytes)
             << ::testing::PrintToString(c.bytes);
 }
 
+// Bytes of the editor's text that UTF-16 cannot hold as what they stand
+// for, the surrogate halves UTF-8 has no form for, and the text a UTF-16
+// file written from it reads back as: each such byte becomes the character
+// numbered as it; letters and the three-byte form of a surrogate half come
+// back as they are.
+TEST(WriteConverter, BytesThatAreNoUtf8AreCountedAndReadBackAsTheirNumbers)
+{
+    const struct {
+        std::string text;
+        size_t stray;
+        size_t halves;
+        std::string back;
+    } cases[] = {
+        {"plain ascii", 0, 0, "plain ascii"},
+        {"caf\xC3\xA9 \xF0\x9F\x98\x80", 0, 0, "caf\xC3\xA9 \xF0\x9F\x98\x80"},
+        {"a\xED\xA0\x80z\xED\xBF\xBF", 0, 2, "a\xED\xA0\x80z\xED\xBF\xBF"}, // surrogate halves
+        {"\xED\x9F\xBF", 0, 0, "\xED\x9F\xBF"},                             // U+D7FF, a letter
+        {"caf\xE9 ok", 1, 0, "caf\xC3\xA9 ok"},                               // a code page's letter
+        {"\x80\x9F", 2, 0, "\xC2\x80\xC2\x9F"},                               // stray continuations
+        {"abc\xE6\x97", 2, 0, "abc\xC3\xA6\xC2\x97"},                         // a letter cut by the end
+        {"\xF8!", 1, 0, "\xC3\xB8!"},                                          // no lead byte of UTF-8
+        {std::string("nul\0\xE9", 5), 1, 0, std::string("nul\0\xC3\xA9", 6)},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CountBytesOutsideUtf8(c.text.data(), c.text.size()), c.stray) << ::testing::PrintToString(c.text);
+        EXPECT_EQ(CountSurrogateHalves(c.text.data(), c.text.size()), c.halves) << ::testing::PrintToString(c.text);
+        EXPECT_EQ(Utf8AsUtf16WouldReadBack(c.text), c.back) << ::testing::PrintToString(c.text);
+    }
+}
+
 // The letter at the start of some bytes: its whole length when it is a
 // legal UTF-8 letter, 0 for a byte of a code page, a stray or cut sequence.
 TEST(AnsiText, Utf8LetterLengthIsTheWholeLegalLetterOrNone)

@@ -44,6 +44,16 @@ const char kInexactAnsiMessage[] =
     "The file held bytes that are not characters of the system's code page. Saved in that code page, they will "
     "be written differently.\n"
     "Save anyway?";
+const char kSurrogateHalvesMessage[] =
+    "The text holds halves of characters (unpaired surrogates of a UTF-16 file, shown by the values of their "
+    "bytes) that UTF-8 has no form for. Saved as UTF-8, they are written as bytes that other programs may refuse "
+    "or show as other characters.\n"
+    "Save anyway?";
+const char kNotUtf8Message[] =
+    "The text holds bytes that are not UTF-8 characters (the editor shows them by their value, such as \"xE9\"). "
+    "Saved in the chosen encoding, each becomes the character numbered as the byte, which may not be the letter "
+    "it stood for.\n"
+    "Save anyway?";
 
 CString LoadStringOr(UINT nID, LPCSTR lpszDefault)
 {
@@ -74,6 +84,22 @@ BOOL DefaultSaveAsPrompt(CDoodleDoc* pDoc, CDoodleDoc::SaveAsChoice& choice)
     choice.nEOLMode = dlg.GetLineEnding();
     choice.strDefExt = dlg.GetDefaultExtension();
     return TRUE;
+}
+
+// Puts the text a save wrote in place of the editor's (which the file could
+// not hold as it was), as one change that is not undone.
+void ShowWrittenText(CMFCScintilla* pEditor, const std::string& text)
+{
+    Sci_Position nLine = pEditor->GetCurrentLine();
+    BOOL bWasReadOnly = pEditor->GetReadOnly();
+    pEditor->SetReadOnly(FALSE);
+    // By its length: a NUL character in the text would end a zero-terminated
+    // one there, and the rest would be gone.
+    pEditor->ClearAll();
+    pEditor->Call(SCI_APPENDTEXT, (uptr_t)text.size(), (sptr_t)text.data());
+    pEditor->EmptyUndoBuffer();
+    pEditor->SetReadOnly(bWasReadOnly);
+    pEditor->GotoLine(nLine, TRUE);
 }
 
 // Whether the text holds a line end that is not of the given mode, that is
@@ -689,6 +715,31 @@ BOOL CDoodleDoc::DoSave(LPCSTR lpszPathName, BOOL /*bReplace*/)
         restore();
         return FALSE;
     }
+    // Bytes that are no UTF-8 characters (stray bytes of a code page in a
+    // UTF-8 file) have no place in UTF-16: each would be written as the
+    // character numbered as the byte. Only once the user agreed.
+    BOOL bStrayBytes = FALSE;
+    if (IsUtf16Encoding(nEncoding)) {
+        const char* pNow = (const char*)pEditor->Call(SCI_GETCHARACTERPOINTER);
+        if (pNow != NULL && CountBytesOutsideUtf8(pNow, (size_t)pEditor->GetLength()) > 0) {
+            if (AfxMessageBox(kNotUtf8Message, MB_YESNO | MB_ICONEXCLAMATION) != IDYES) {
+                restore();
+                return FALSE;
+            }
+            bStrayBytes = TRUE;
+        }
+    }
+    // Unpaired surrogate halves read from a UTF-16 file are no UTF-8: turned
+    // into UTF-8 they are kept in a form UTF-8 readers refuse. Only once the
+    // user agreed (a UTF-8 file that held them already keeps them as it was).
+    if (nEncoding == ENC_UTF8 && IsUtf16Encoding(m_nEncoding)) {
+        const char* pNow = (const char*)pEditor->Call(SCI_GETCHARACTERPOINTER);
+        if (pNow != NULL && CountSurrogateHalves(pNow, (size_t)pEditor->GetLength()) > 0 &&
+            AfxMessageBox(kSurrogateHalvesMessage, MB_YESNO | MB_ICONEXCLAMATION) != IDYES) {
+            restore();
+            return FALSE;
+        }
+    }
 
     // The file as it is on disk is copied before it is replaced. A copy
     // that fails is reported once the save is over, and only when the save
@@ -753,15 +804,16 @@ BOOL CDoodleDoc::DoSave(LPCSTR lpszPathName, BOOL /*bReplace*/)
     if (bLossy) {
         // The editor shows what the file now holds: the "?" replacements.
         std::string shown;
-        if (ConvertTextCodePage(converted.GetText(), TRUE, FALSE, shown)) {
-            Sci_Position nLine = pEditor->GetCurrentLine();
-            BOOL bWasReadOnly = pEditor->GetReadOnly();
-            pEditor->SetReadOnly(FALSE);
-            pEditor->Call(SCI_SETTEXT, 0, (sptr_t)shown.c_str());
-            pEditor->EmptyUndoBuffer();
-            pEditor->SetReadOnly(bWasReadOnly);
-            pEditor->GotoLine(nLine, TRUE);
-        }
+        if (ConvertTextCodePage(converted.GetText(), TRUE, FALSE, shown))
+            ShowWrittenText(pEditor, shown);
+    }
+    if (bStrayBytes) {
+        // And the characters the stray bytes became.
+        CScintillaText current(pEditor->GetDirectFunction(), pEditor->GetDirectPointer());
+        std::string text((size_t)current.GetLength() + 1, '\0');
+        current.GetTextRange(0, current.GetLength(), &text[0]);
+        text.resize((size_t)current.GetLength());
+        ShowWrittenText(pEditor, Utf8AsUtf16WouldReadBack(text));
     }
     m_nEOLMode = nEOLMode;
     if (bNewName || m_nMarkLength == 0) {

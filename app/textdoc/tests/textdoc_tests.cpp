@@ -1597,6 +1597,193 @@ TEST_F(TextDocTest, SaveAsBetweenAnsiAndUtfConvertsTheText)
     EXPECT_NE(saved.find('?'), std::string::npos);
 }
 
+// A text holding a NUL character (generated files and data dumps have them)
+// saved as ANSI with letters the code page lacks: once the user agreed to
+// the "?", the editor shows all of what the file now holds, the NUL and the
+// text after it included, and the next save writes that whole text again.
+TEST_F(TextDocTest, ALossyAnsiSaveKeepsTheTextAfterANul)
+{
+    ASSERT_EQ(1252u, fx::LegacyAnsiCodePage()) << "the test session's locale gives a code page without Greek";
+    const std::string source = m_temp.Path("with-nul.txt");
+    const std::string text = std::string("before") + '\0' + "after \xCE\xB1\xCE\xB2\r\nlast line\r\n";
+    WriteBytes(source, "\xEF\xBB\xBF" + text);
+    CDoodleDoc* pDoc = Open(source);
+    ASSERT_NE(pDoc, nullptr);
+    ASSERT_EQ(pDoc->GetEncoding(), ENC_UTF8);
+    ASSERT_EQ(EditorText(Editor(pDoc)), text);
+
+    const std::string target = m_temp.Path("with-nul-ansi.txt");
+    g_choice.strPath = target.c_str();
+    g_choice.strDefExt = "txt";
+    g_choice.nEncoding = ENC_ANSI;
+    g_choice.nEOLMode = EOL_CRLF;
+    CDoodleDoc::SetSaveAsPrompt(&ScriptedSaveAs);
+    {
+        qmtest::MessageBoxRecorder yes(IDYES);
+        ASSERT_TRUE(pDoc->DoSave(NULL));
+        EXPECT_EQ(yes.Texts().size(), 1u) << "the replacement by \"?\" is asked about once";
+    }
+    const std::string written = std::string("before") + '\0' + "after ??\r\nlast line\r\n";
+    EXPECT_EQ(ReadBytes(target), written);
+    EXPECT_EQ(EditorText(Editor(pDoc)), written);
+    EXPECT_FALSE(pDoc->IsModified());
+
+    Editor(pDoc).Call(SCI_DOCUMENTEND);
+    Type(Editor(pDoc), "!");
+    ASSERT_TRUE(pDoc->DoFileSave());
+    EXPECT_EQ(ReadBytes(target), written + "!");
+}
+
+namespace {
+// UTF-16 text as the bytes of a file, little-endian, behind a mark.
+std::string Utf16LeFile(const std::u16string& text)
+{
+    std::string out = "\xFF\xFE";
+    for (char16_t unit : text) {
+        out += (char)(unit & 0xFF);
+        out += (char)(unit >> 8);
+    }
+    return out;
+}
+} // namespace
+
+// A UTF-8 file with bytes of a code page among its letters (a file edited
+// with two editors): the editor shows those bytes by their value, and UTF-16
+// has no place for them. Save As "Unicode" asks first: refused, nothing is
+// written; agreed, each such byte becomes the character numbered as it, and
+// the editor shows the text the file now holds, which later saves write
+// without asking again. A text without such bytes converts without a
+// question, surrogate halves of a UTF-16 file included.
+TEST_F(TextDocTest, SaveAsUnicodeAsksBeforeWritingBytesThatAreNoUtf8)
+{
+    const std::string source = m_temp.Path("stray-bytes.txt");
+    WriteBytes(source, "\xEF\xBB\xBF"
+                       "caf\xC3\xA9 \x80 na\xEFve\r\n");
+    CDoodleDoc* pDoc = Open(source);
+    ASSERT_NE(pDoc, nullptr);
+    ASSERT_EQ(pDoc->GetEncoding(), ENC_UTF8);
+    const std::string text = EditorText(Editor(pDoc));
+
+    const std::string target = m_temp.Path("stray-bytes-utf16.txt");
+    g_choice.strPath = target.c_str();
+    g_choice.strDefExt = "txt";
+    g_choice.nEncoding = ENC_UTF16LE;
+    g_choice.nEOLMode = EOL_CRLF;
+    CDoodleDoc::SetSaveAsPrompt(&ScriptedSaveAs);
+    {
+        qmtest::MessageBoxRecorder no(IDNO);
+        EXPECT_FALSE(pDoc->DoSave(NULL));
+        ASSERT_EQ(no.Texts().size(), 1u);
+        EXPECT_NE(no.Texts()[0].find("not UTF-8 characters"), std::string::npos) << no.Texts()[0];
+    }
+    EXPECT_FALSE(coretest::FileExists(target));
+    EXPECT_EQ(EditorText(Editor(pDoc)), text);
+    EXPECT_EQ(pDoc->GetEncoding(), ENC_UTF8);
+
+    {
+        qmtest::MessageBoxRecorder yes(IDYES);
+        ASSERT_TRUE(pDoc->DoSave(NULL));
+        EXPECT_EQ(yes.Texts().size(), 1u);
+    }
+    EXPECT_EQ(ReadBytes(target), Utf16LeFile(u"caf\u00e9 \u0080 na\u00efve\r\n"));
+    EXPECT_EQ(EditorText(Editor(pDoc)), "caf\xC3\xA9 \xC2\x80 na\xC3\xAFve\r\n");
+    EXPECT_EQ(pDoc->GetEncoding(), ENC_UTF16LE);
+    EXPECT_FALSE(pDoc->IsModified());
+
+    Editor(pDoc).Call(SCI_DOCUMENTEND);
+    Type(Editor(pDoc), "!");
+    {
+        qmtest::MessageBoxRecorder none(IDNO);
+        ASSERT_TRUE(pDoc->DoFileSave());
+        EXPECT_TRUE(none.Texts().empty());
+    }
+    EXPECT_EQ(ReadBytes(target), Utf16LeFile(u"caf\u00e9 \u0080 na\u00efve\r\n!"));
+
+    // Unpaired surrogate halves of a UTF-16 file go to UTF-16 big-endian as
+    // they are, without a question.
+    const std::string halves = m_temp.Path("halves.txt");
+    WriteBytes(halves, std::string("\xFF\xFE"
+                                   "a\0\x00\xD8"
+                                   "b\0\x00\xDC",
+                                   10));
+    CDoodleDoc* pHalves = Open(halves);
+    ASSERT_NE(pHalves, nullptr);
+    ASSERT_EQ(pHalves->GetEncoding(), ENC_UTF16LE);
+    g_choice.strPath = m_temp.Path("halves-be.txt").c_str();
+    g_choice.nEncoding = ENC_UTF16BE;
+    {
+        qmtest::MessageBoxRecorder none(IDNO);
+        ASSERT_TRUE(pHalves->DoSave(NULL));
+        EXPECT_TRUE(none.Texts().empty());
+    }
+    EXPECT_EQ(ReadBytes(m_temp.Path("halves-be.txt")), std::string("\xFE\xFF\0a\xD8\x00\0b\xDC\x00", 10));
+}
+
+// A UTF-16 file with unpaired surrogate halves (a character cut in two by
+// a program that wrote it): UTF-8 has no form for them. Save As "UTF-8"
+// asks first; agreed, the halves are written in the three-byte form the
+// editor holds them in, which comes back as the same halves when saved as
+// UTF-16 again. A character beyond U+FFFF whose halves are paired converts
+// without a question.
+TEST_F(TextDocTest, SaveAsUtf8AsksBeforeWritingUnpairedSurrogateHalves)
+{
+    const std::string original = Utf16LeFile(std::u16string{u'a', 0xD800, u'b', 0xDC00, u'c'});
+    const std::string source = m_temp.Path("halves16.txt");
+    WriteBytes(source, original);
+    CDoodleDoc* pDoc = Open(source);
+    ASSERT_NE(pDoc, nullptr);
+    ASSERT_EQ(pDoc->GetEncoding(), ENC_UTF16LE);
+
+    const std::string target = m_temp.Path("halves8.txt");
+    g_choice.strPath = target.c_str();
+    g_choice.strDefExt = "txt";
+    g_choice.nEncoding = ENC_UTF8;
+    g_choice.nEOLMode = EOL_CRLF;
+    CDoodleDoc::SetSaveAsPrompt(&ScriptedSaveAs);
+    {
+        qmtest::MessageBoxRecorder no(IDNO);
+        EXPECT_FALSE(pDoc->DoSave(NULL));
+        ASSERT_EQ(no.Texts().size(), 1u);
+        EXPECT_NE(no.Texts()[0].find("unpaired surrogates"), std::string::npos) << no.Texts()[0];
+    }
+    EXPECT_FALSE(coretest::FileExists(target));
+    EXPECT_EQ(pDoc->GetEncoding(), ENC_UTF16LE);
+    {
+        qmtest::MessageBoxRecorder yes(IDYES);
+        ASSERT_TRUE(pDoc->DoSave(NULL));
+        EXPECT_EQ(yes.Texts().size(), 1u);
+    }
+    EXPECT_EQ(ReadBytes(target), "\xEF\xBB\xBF"
+                                 "a\xED\xA0\x80"
+                                 "b\xED\xB0\x80"
+                                 "c");
+
+    // Back to UTF-16: the file's own halves again, without a question.
+    const std::string back = m_temp.Path("halves16-again.txt");
+    g_choice.strPath = back.c_str();
+    g_choice.nEncoding = ENC_UTF16LE;
+    {
+        qmtest::MessageBoxRecorder none(IDNO);
+        ASSERT_TRUE(pDoc->DoSave(NULL));
+        EXPECT_TRUE(none.Texts().empty());
+    }
+    EXPECT_EQ(ReadBytes(back), original);
+
+    const std::string paired = m_temp.Path("paired16.txt");
+    WriteBytes(paired, Utf16LeFile(std::u16string(u"smile ") + char16_t(0xD83D) + char16_t(0xDE00)));
+    CDoodleDoc* pPaired = Open(paired);
+    ASSERT_NE(pPaired, nullptr);
+    g_choice.strPath = m_temp.Path("paired8.txt").c_str();
+    g_choice.nEncoding = ENC_UTF8;
+    {
+        qmtest::MessageBoxRecorder none(IDNO);
+        ASSERT_TRUE(pPaired->DoSave(NULL));
+        EXPECT_TRUE(none.Texts().empty());
+    }
+    EXPECT_EQ(ReadBytes(m_temp.Path("paired8.txt")), "\xEF\xBB\xBF"
+                                                     "smile \xF0\x9F\x98\x80");
+}
+
 // A new document holds UTF-8; saved as ANSI its accented letters are ANSI
 // bytes.
 // A document never saved has no encoding yet: its copy holds the text as
