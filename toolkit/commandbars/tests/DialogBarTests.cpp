@@ -583,3 +583,42 @@ TEST_F(DialogBarOnFrame, TheOffice2003GripIsHotWhileTheFocusIsInside)
 }
 
 } // namespace
+
+// A floating bar, widened, and a bar docked on the left come back after a
+// save and load as they were: place, window size and hosted window size.
+TEST_F(DialogBarOnFrame, AFloatingOrLeftDockedBarComesBackAsItWas)
+{
+    pBar->SetFloatingClientSize(CSize(260, 140));
+    ASSERT_TRUE(pBar->SetFloating(CPoint(160, 170)));
+    HWND hChild = HostEdit();
+    qmtest::PumpMessages();
+    const CRect rcFloating = WindowRect(pBar->GetSafeHwnd());
+    const CSize szChild = WindowRect(hChild).Size();
+    ASSERT_EQ(CSize(260, 140), szChild);
+    pBars->SaveBarState("DialogBarFloat");
+    Stop();
+    Start();
+    hChild = HostEdit();
+    pBars->LoadBarState("DialogBarFloat", TRUE);
+    qmtest::PumpMessages();
+    ASSERT_TRUE(pBar->IsFloating());
+    EXPECT_EQ(rcFloating, WindowRect(pBar->GetSafeHwnd()));
+    EXPECT_EQ(szChild, WindowRect(hChild).Size());
+
+    pBar->SetDockingClientSize(CSize(150, 220));
+    pBar->DockTo(qxpBarLeft, NULL);
+    m_frame->RecalcLayout();
+    qmtest::PumpMessages();
+    ASSERT_EQ(qxpBarLeft, pBar->GetPosition());
+    const CRect rcDocked = WindowRect(pBar->GetSafeHwnd());
+    pBars->SaveBarState("DialogBarLeft");
+    Stop();
+    Start();
+    hChild = HostEdit();
+    pBars->LoadBarState("DialogBarLeft", TRUE);
+    m_frame->RecalcLayout();
+    qmtest::PumpMessages();
+    EXPECT_EQ(qxpBarLeft, pBar->GetPosition());
+    EXPECT_EQ(rcDocked, WindowRect(pBar->GetSafeHwnd()));
+    EXPECT_EQ(150, WindowRect(hChild).Width());
+}
