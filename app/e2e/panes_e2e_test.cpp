@@ -7,8 +7,8 @@
 // they were docked (by the pin of their slid-out caption, by a double click
 // on it, after a restart). Alt+minus opens a pane's Move popup, Alt+F6 walks
 // through the panes. A saved layout with a pane of a foreign or repeated id
-// is not applied; a pane's damaged stored title or option bits give way to
-// the editor's own.
+// is not applied, and is kept until the user rearranges the panes; a pane's
+// damaged stored title or option bits give way to the editor's own.
 #include "qmate_fixture.h"
 
 #include <qmtest/mouse.h>
@@ -586,6 +586,44 @@ TEST_F(PanesTest, ASavedLayoutWithAPaneOfAForeignOrRepeatedIdIsNotApplied)
             EXPECT_FALSE(IsWindowVisible(frame)) << "a floating frame shows: " << qmtest::WindowTextOf(frame);
         ASSERT_TRUE(Close());
     }
+}
+
+// The saved layout of a floating Function List, its pane's width damaged:
+// the layout is not applied and the panes come in the editor's own
+// arrangement. A close that finds the panes as the editor arranged them
+// keeps the stored layout (before, it wrote that arrangement over it, and
+// the user's layout, or one of another build, was gone for good); a close
+// after the user rearranged them stores the new arrangement.
+TEST_F(PanesTest, ARefusedStoredLayoutIsKeptUntilThePanesAreRearranged)
+{
+    const std::string section = SaveTheListFloatingAndFindItsSection();
+    ASSERT_FALSE(section.empty());
+    const DWORD damaged = static_cast<DWORD>(-5);
+    ASSERT_TRUE(qmtest::WriteRegistryDword(HKEY_CURRENT_USER, section, "DockingCX", damaged));
+    auto storedWidth = [&] {
+        DWORD type = 0;
+        std::vector<BYTE> data;
+        if (!qmtest::ReadRegistryValue(HKEY_CURRENT_USER, section, "DockingCX", type, data) || type != REG_DWORD ||
+            data.size() != 4)
+            return static_cast<DWORD>(0);
+        return *reinterpret_cast<const DWORD*>(data.data());
+    };
+
+    ASSERT_NE(nullptr, Start());
+    EXPECT_TRUE(DockedAndLaidOut()) << "the Function List is not in its own docked place";
+    EXPECT_EQ(nullptr, ListFrame());
+    ASSERT_TRUE(Close());
+    EXPECT_EQ(damaged, storedWidth()) << "the stored layout was written over";
+
+    ASSERT_NE(nullptr, Start());
+    ASSERT_TRUE(DockedAndLaidOut());
+    qmtest::DoubleClickAt(CaptionPoint());
+    ASSERT_TRUE(qmtest::WaitUntil([&] { return ListFrame() != nullptr; }, 10000)) << "the pane did not float";
+    ASSERT_TRUE(Close());
+    ASSERT_NE(nullptr, Start());
+    EXPECT_TRUE(qmtest::WaitUntil([&] { return ListFrame() != nullptr; }, 20000))
+        << "the arrangement the user made was not stored";
+    ASSERT_TRUE(Close());
 }
 
 // The saved layout of a floating Function List, its stored title damaged:

@@ -108,6 +108,9 @@ public:
     // Makes the windows of the panes that were present but not in sight
     // when the frame was made (tabs behind another, auto-hidden panes).
     void CreateDeferredPaneWindows();
+    // Takes, at the first idle, the arrangement of the panes that stands in
+    // for a stored layout that was not applied (see m_layoutFromRefused).
+    void NoteArrangementForRefusedLayout();
     CToolbarFindComboBox* GetFindBox() const { return m_pFindBox; }
     CFindDialog* GetFindDialog() const { return m_pFindDialog; }
     CReplaceDialog* GetReplaceDialog() const { return m_pReplaceDialog; }
@@ -276,6 +279,13 @@ protected:
     // packed entries start-up used instead).
     BOOL m_bStoredShortcutsDamaged = FALSE;
     std::vector<BYTE> m_shortcutsFromDamaged;
+    // And for the pane layout: a stored layout that was not applied
+    // (damaged, or written by another build) is kept until the user
+    // rearranges the panes. These are the saved form of the arrangement the
+    // editor showed instead, as it stood at the first idle (empty until
+    // then, and when the stored layout was applied or missing).
+    BOOL m_bStoredLayoutRefused = FALSE;
+    std::vector<BYTE> m_layoutFromRefused;
     CQXPStatusBar m_statusBar;
     HWND m_hProgress;
     BOOL m_bProgressOn = FALSE; // a progress runs: its range is set

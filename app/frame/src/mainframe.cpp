@@ -53,6 +53,24 @@ namespace {
 const char kMainFrameClass[] = "FernbrightMainFrame";
 const char kCommandBarsSection[] = "CommandBars";
 const char kLayoutName[] = "NormalLayout";
+// Where the stored layout keeps its count of panes and containers.
+const char kLayoutSummarySection[] = "DockingPaneLayouts\\NormalLayout\\Summary";
+
+// The saved form of the live pane arrangement.
+std::vector<BYTE> SavedFormOf(DockingLayoutStore& layout)
+{
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        layout.Serialize(ar);
+        ar.Close();
+    }
+    std::vector<BYTE> bytes((size_t)file.GetLength());
+    file.SeekToBegin();
+    if (!bytes.empty())
+        file.Read(bytes.data(), (UINT)bytes.size());
+    return bytes;
+}
 
 // A stored layout holds the editor's own panes, each once. A pane of
 // another id (a damaged or foreign record) would show as an empty pane, and
@@ -537,9 +555,13 @@ BOOL CMainFrame::CreatePanes()
     // The stored layout, applied only when it loads whole and holds the
     // editor's own panes, each once.
     DockingLayoutStore* pLayout = m_paneManager.CreateLayout();
+    m_bStoredLayoutRefused = FALSE;
+    m_layoutFromRefused.clear();
     if (pLayout != NULL) {
         if (pLayout->LoadFromRegistry(kLayoutName) && HoldsOwnPanesOnce(*pLayout))
             m_paneManager.SetLayout(pLayout);
+        else
+            m_bStoredLayoutRefused = CQXProfileStore().HasProfileValue(kLayoutSummarySection, "Panes");
         delete pLayout;
     }
     for (int i = 0; i < kPaneCount; i++) {
@@ -577,6 +599,18 @@ BOOL CMainFrame::CreatePanes()
             m_bPaneWindowsDeferred = TRUE;
     }
     return TRUE;
+}
+
+void CMainFrame::NoteArrangementForRefusedLayout()
+{
+    if (!m_bStoredLayoutRefused || !m_layoutFromRefused.empty() || !m_bPanesInstalled)
+        return;
+    DockingLayoutStore* pLayout = m_paneManager.CreateLayout();
+    if (pLayout == NULL)
+        return;
+    m_paneManager.GetLayout(pLayout);
+    m_layoutFromRefused = SavedFormOf(*pLayout);
+    delete pLayout;
 }
 
 void CMainFrame::CreateDeferredPaneWindows()
@@ -2128,7 +2162,13 @@ void CMainFrame::OnClose()
         DockingLayoutStore* pLayout = m_paneManager.CreateLayout();
         if (pLayout != NULL) {
             m_paneManager.GetLayout(pLayout);
-            pLayout->SaveToRegistry(kLayoutName);
+            // A stored layout that was not applied stays for the user (or
+            // the build that wrote it) while the panes are as the editor
+            // arranged them in its place: writing that arrangement would
+            // lose the stored one for good.
+            if (!m_bStoredLayoutRefused || m_layoutFromRefused.empty() ||
+                SavedFormOf(*pLayout) != m_layoutFromRefused)
+                pLayout->SaveToRegistry(kLayoutName);
             delete pLayout;
         }
     }

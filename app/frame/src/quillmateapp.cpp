@@ -304,6 +304,7 @@ BOOL CQuillmateApp::OnIdle(LONG lCount)
     // its pane is shown later.
     if (m_pMainFrame != NULL) {
         m_pMainFrame->CreateDeferredPaneWindows();
+        m_pMainFrame->NoteArrangementForRefusedLayout();
         m_pMainFrame->LoadDeferredToolIcons();
         m_pMainFrame->FillFileTreeIfShown();
     }

@@ -1293,12 +1293,18 @@ void CQXPCommandBars::LoadBarState(LPCSTR lpszProfileName, BOOL bSilent)
             continue;
         CQXPDialogBar* pDialogBar = pBar->IsDialogBar() ? DYNAMIC_DOWNCAST(CQXPDialogBar, pBar) : NULL;
         if (pDialogBar != NULL && store.GetProfileInt(strSection, "DialogBar", 0) == 1) {
-            // Client sizes outside any screen are damage: the bar keeps its own.
+            // Client sizes no screen can show are damage: the bar keeps its
+            // own. Docked on a side, a bar taller or wider than every
+            // screen together would take the frame with its sizing edge
+            // out of reach.
             CSize szDocked(store.GetProfileInt(strSection, "DialogBarDockingClientCx", 200),
                            store.GetProfileInt(strSection, "DialogBarDockingClientCy", 200));
             CSize szFloating(store.GetProfileInt(strSection, "DialogBarFloatingClientCx", 200),
                              store.GetProfileInt(strSection, "DialogBarFloatingClientCy", 200));
-            auto usable = [](CSize sz) { return sz.cx > 0 && sz.cy > 0 && sz.cx <= 0x10000 && sz.cy <= 0x10000; };
+            const CSize szVirtual(::GetSystemMetrics(SM_CXVIRTUALSCREEN), ::GetSystemMetrics(SM_CYVIRTUALSCREEN));
+            auto usable = [&](CSize sz) {
+                return sz.cx > 0 && sz.cy > 0 && sz.cx <= szVirtual.cx && sz.cy <= szVirtual.cy;
+            };
             if (usable(szDocked))
                 pDialogBar->SetDockingClientSize(szDocked);
             if (usable(szFloating))

@@ -583,3 +583,79 @@ TEST_F(DialogBarOnFrame, TheOffice2003GripIsHotWhileTheFocusIsInside)
 }
 
 } // namespace
+
+// A floating bar, widened, and a bar docked on the left come back after a
+// save and load as they were: place, window size and hosted window size.
+TEST_F(DialogBarOnFrame, AFloatingOrLeftDockedBarComesBackAsItWas)
+{
+    pBar->SetFloatingClientSize(CSize(260, 140));
+    ASSERT_TRUE(pBar->SetFloating(CPoint(160, 170)));
+    HWND hChild = HostEdit();
+    qmtest::PumpMessages();
+    const CRect rcFloating = WindowRect(pBar->GetSafeHwnd());
+    const CSize szChild = WindowRect(hChild).Size();
+    ASSERT_EQ(CSize(260, 140), szChild);
+    pBars->SaveBarState("DialogBarFloat");
+    Stop();
+    Start();
+    hChild = HostEdit();
+    pBars->LoadBarState("DialogBarFloat", TRUE);
+    qmtest::PumpMessages();
+    ASSERT_TRUE(pBar->IsFloating());
+    EXPECT_EQ(rcFloating, WindowRect(pBar->GetSafeHwnd()));
+    EXPECT_EQ(szChild, WindowRect(hChild).Size());
+
+    pBar->SetDockingClientSize(CSize(150, 220));
+    pBar->DockTo(qxpBarLeft, NULL);
+    m_frame->RecalcLayout();
+    qmtest::PumpMessages();
+    ASSERT_EQ(qxpBarLeft, pBar->GetPosition());
+    const CRect rcDocked = WindowRect(pBar->GetSafeHwnd());
+    pBars->SaveBarState("DialogBarLeft");
+    Stop();
+    Start();
+    hChild = HostEdit();
+    pBars->LoadBarState("DialogBarLeft", TRUE);
+    m_frame->RecalcLayout();
+    qmtest::PumpMessages();
+    EXPECT_EQ(qxpBarLeft, pBar->GetPosition());
+    EXPECT_EQ(rcDocked, WindowRect(pBar->GetSafeHwnd()));
+    EXPECT_EQ(150, WindowRect(hChild).Width());
+}
+
+// Stored client sizes no screen can show (a damaged value) are not taken:
+// docked on top, a bar 30000 pixels high took the frame's whole height with
+// its lower edge, the one that sizes it, out of reach.
+TEST_F(DialogBarOnFrame, StoredSizesNoScreenCanShowLeaveTheBarItsOwn)
+{
+    HostEdit();
+    const CSize szDocked = pBar->GetDockingClientSize();
+    const CSize szFloating = pBar->GetFloatingClientSize();
+    pBars->SaveBarState("DialogBarHuge");
+    std::string section = "DialogBarHuge-Bar" + std::to_string(pBars->IndexOf(pBar));
+    struct Damage {
+        const char* pszEntry;
+        int nValue;
+    };
+    const int cxScreen = ::GetSystemMetrics(SM_CXVIRTUALSCREEN), cyScreen = ::GetSystemMetrics(SM_CYVIRTUALSCREEN);
+    const Damage damages[] = {{"DialogBarDockingClientCy", 30000}, {"DialogBarDockingClientCx", cxScreen + 1},
+                              {"DialogBarFloatingClientCx", 40000}, {"DialogBarFloatingClientCy", cyScreen + 1}};
+    for (const Damage& d : damages) {
+        SCOPED_TRACE(d.pszEntry);
+        pBars->SaveBarState("DialogBarHuge");
+        ASSERT_TRUE(m_app->WriteProfileInt(section.c_str(), d.pszEntry, d.nValue));
+        Stop();
+        Start();
+        HWND hChild = HostEdit();
+        pBars->LoadBarState("DialogBarHuge", TRUE);
+        m_frame->RecalcLayout();
+        qmtest::PumpMessages();
+        EXPECT_EQ(szDocked, pBar->GetDockingClientSize());
+        EXPECT_EQ(szFloating, pBar->GetFloatingClientSize());
+        EXPECT_EQ(szDocked.cy, WindowRect(hChild).Height());
+        CRect rcFrame;
+        m_frame->GetClientRect(&rcFrame);
+        m_frame->ClientToScreen(&rcFrame);
+        EXPECT_LT(WindowRect(pBar->GetSafeHwnd()).bottom, rcFrame.bottom) << "the lower edge within reach";
+    }
+}
