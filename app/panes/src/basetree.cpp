@@ -213,8 +213,21 @@ void CBaseTreeCtrl::OnMouseMove(UINT nFlags, CPoint point)
         m_nTimer = 0;
     }
     m_hHoverItem = hItem;
-    if (hItem == NULL)
+    if (hItem == NULL) {
+        // Off the items (below the last one, or out of the tree, over the
+        // document or another window): nothing to drop on. The last folder
+        // passed over is no target any more, or letting go there would
+        // still move the item into it.
+        m_bDropAllowed = FALSE;
+        m_hDropTarget = NULL;
+        ::SetCursor(::LoadCursor(NULL, IDC_NO));
+        if (m_pDragImage != NULL)
+            CImageList::DragShowNolock(FALSE);
+        SelectDropTarget(NULL);
+        if (m_pDragImage != NULL)
+            CImageList::DragShowNolock(TRUE);
         return;
+    }
     m_bDropAllowed = !IsInBranch(hItem, m_hDragItem);
     ::SetCursor(::LoadCursor(NULL, m_bDropAllowed ? IDC_ARROW : IDC_NO));
     if (m_pDragImage != NULL)
@@ -273,7 +286,9 @@ void CBaseTreeCtrl::OnLButtonUp(UINT nFlags, CPoint point)
         return;
     }
     HTREEITEM hDrag = m_hDragItem, hTarget = m_hDropTarget;
-    BOOL bDrop = hTarget != NULL && hTarget != hDrag && m_bDropAllowed;
+    // Let go where no item is (even with no move reported since the last
+    // item): no drop.
+    BOOL bDrop = hTarget != NULL && hTarget != hDrag && m_bDropAllowed && HitTest(point) != NULL;
     EndDragging();
     if (bDrop && ItemMoved(hDrag, hTarget)) {
         if (CopyBranch(hDrag, hTarget) != NULL)

@@ -233,6 +233,56 @@ TEST_F(BaseTreeTest, ADragWhoseMouseAnotherWindowTakesEndsWithoutADrop)
     EXPECT_EQ(Shape(m_hRoot), "A(A1),B(B1,A2(A2x)),F");
 }
 
+// Let go where no item is (out of the tree, over the document beside it,
+// or below the last item) after passing over a folder: nothing moves, the
+// folder is no longer marked, and the cursor says no drop.
+TEST_F(BaseTreeTest, ADragLetGoWhereNoItemIsDropsNothing)
+{
+    CRect rcClient;
+    m_tree.GetClientRect(&rcClient);
+    CRect rcLast;
+    ASSERT_TRUE(m_tree.GetItemRect(m_hF, &rcLast, FALSE));
+    ASSERT_LT(rcLast.bottom + 20, rcClient.bottom);
+    const CPoint inside = PointOn(m_hB);
+    // The item pressed on to drag it was clicked before.
+    m_tree.SelectItem(m_hA2);
+    struct Case {
+        const char* name;
+        CPoint moveTo;    // the last move reported
+        CPoint releaseAt; // where the button comes up
+    } cases[] = {
+        {"out to the right", CPoint(rcClient.right + 150, inside.y), CPoint(rcClient.right + 150, inside.y)},
+        {"out above", CPoint(inside.x, -40), CPoint(inside.x, -40)},
+        {"below the last item", CPoint(inside.x, rcLast.bottom + 20), CPoint(inside.x, rcLast.bottom + 20)},
+        {"let go out with no move reported", inside, CPoint(rcClient.right + 150, inside.y)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BeginDrag(m_hA2);
+        ASSERT_TRUE(m_tree.IsDragging());
+        MoveTo(m_hB);
+        ASSERT_TRUE(m_tree.IsDropAllowed());
+        m_tree.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(c.moveTo.x, c.moveTo.y));
+        if (c.moveTo != inside) {
+            EXPECT_FALSE(m_tree.IsDropAllowed());
+            EXPECT_EQ(::GetCursor(), ::LoadCursor(NULL, IDC_NO));
+            EXPECT_EQ(m_tree.GetDropHilightItem(), nullptr);
+        }
+        m_tree.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(c.releaseAt.x, c.releaseAt.y));
+        EXPECT_FALSE(m_tree.IsDragging());
+        EXPECT_TRUE(m_tree.m_moves.empty());
+        EXPECT_TRUE(m_tree.m_copies.empty());
+        EXPECT_EQ(Shape(m_hRoot), "A(A1,A2(A2x)),B(B1),F");
+        EXPECT_FALSE(m_tree.GetModified());
+    }
+    // Back over the folder, the drop goes there.
+    BeginDrag(m_hA2);
+    MoveTo(m_hF);
+    m_tree.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(rcClient.right + 150, inside.y));
+    DropOn(m_hB);
+    EXPECT_EQ(Shape(m_hRoot), "A(A1),B(B1,A2(A2x)),F");
+}
+
 TEST_F(BaseTreeTest, HoveringOverAFolderWhileDraggingExpandsItAfter800ms)
 {
     ASSERT_FALSE(m_tree.GetItemState(m_hB, TVIS_EXPANDED) & TVIS_EXPANDED);
