@@ -421,6 +421,14 @@ void CBaseTreeCtrl::ShowSelectedItemMenu()
 
 void CBaseTreeCtrl::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
 {
+    // Escape in the middle of a drag ends it where it started, as a drag
+    // in Explorer ends: letting go of the button then drops nothing.
+    if (nChar == VK_ESCAPE && m_bDragging) {
+        EndDragging();
+        m_hDragItem = m_hHoverItem = m_hDropTarget = NULL;
+        m_bDropAllowed = FALSE;
+        return;
+    }
     // The menu key: the selected item's context menu, as the right button
     // shows it (Shift+F10 is a system key, below).
     if (nChar == VK_APPS) {

@@ -283,6 +283,34 @@ TEST_F(BaseTreeTest, ADragLetGoWhereNoItemIsDropsNothing)
     EXPECT_EQ(Shape(m_hRoot), "A(A1),B(B1,A2(A2x)),F");
 }
 
+// Escape pressed in the middle of a drag ends it: the button let go over a
+// folder afterwards moves nothing, and the tree's keys work again.
+TEST_F(BaseTreeTest, EscapeEndsADragWithoutADrop)
+{
+    m_frame.ShowWindow(SW_SHOW);
+    ASSERT_TRUE(qmtest::PumpUntilForeground(m_frame.GetSafeHwnd()));
+    m_tree.SetFocus();
+    m_tree.SelectItem(m_hA2);
+    BeginDrag(m_hA2);
+    MoveTo(m_hB);
+    ASSERT_TRUE(m_tree.IsDropAllowed());
+    qmtest::SendChord({VK_ESCAPE});
+    qmtest::PumpUntil([&] { return !m_tree.IsDragging(); });
+    EXPECT_FALSE(m_tree.IsDragging()) << "Escape left the drag going";
+    EXPECT_NE(::GetCapture(), m_tree.m_hWnd);
+    DropOn(m_hB);
+    EXPECT_TRUE(m_tree.m_moves.empty());
+    EXPECT_TRUE(m_tree.m_copies.empty());
+    EXPECT_EQ(Shape(m_hRoot), "A(A1,A2(A2x)),B(B1),F");
+    EXPECT_FALSE(m_tree.GetModified());
+    // Escape with no drag is the tree's as before, and a new drag works.
+    qmtest::SendChord({VK_ESCAPE});
+    qmtest::PumpMessages();
+    BeginDrag(m_hA2);
+    DropOn(m_hB);
+    EXPECT_EQ(Shape(m_hRoot), "A(A1),B(B1,A2(A2x)),F");
+}
+
 TEST_F(BaseTreeTest, HoveringOverAFolderWhileDraggingExpandsItAfter800ms)
 {
     ASSERT_FALSE(m_tree.GetItemState(m_hB, TVIS_EXPANDED) & TVIS_EXPANDED);
