@@ -2,6 +2,8 @@
 // the image list and the modified flag.
 #include "basetree.h"
 
+#include <algorithm>
+
 // ===========================================================================
 // CTreeEditCtrl
 
@@ -50,7 +52,8 @@ END_MESSAGE_MAP()
 
 CBaseTreeCtrl::CBaseTreeCtrl()
     : m_pDragImage(NULL), m_bDragging(FALSE), m_bDropAllowed(FALSE), m_hDragItem(NULL), m_hHoverItem(NULL),
-      m_hDropTarget(NULL), m_hEditItem(NULL), m_nTimer(0), m_bModified(FALSE)
+      m_hDropTarget(NULL), m_hEditItem(NULL), m_nTimer(0), m_bScrollTimer(FALSE), m_ptDrag(0, 0),
+      m_bModified(FALSE)
 {
 }
 
@@ -206,6 +209,35 @@ void CBaseTreeCtrl::OnMouseMove(UINT nFlags, CPoint point)
         ClientToScreen(&ptScreen);
         CImageList::DragMove(ptScreen);
     }
+    m_ptDrag = point;
+    DragOver(point);
+    // Near the top or bottom edge the tree scrolls, so that an item can be
+    // dropped into a folder that lies out of view.
+    const bool bScroll = ScrollDirectionAt(point) != 0;
+    if (bScroll && !m_bScrollTimer)
+        m_bScrollTimer = SetTimer(kScrollTimer, kScrollDelayMs, NULL) != 0;
+    else if (!bScroll && m_bScrollTimer) {
+        KillTimer(kScrollTimer);
+        m_bScrollTimer = FALSE;
+    }
+}
+
+int CBaseTreeCtrl::ScrollDirectionAt(CPoint point) const
+{
+    CRect rc;
+    GetClientRect(&rc);
+    if (point.x < rc.left || point.x >= rc.right)
+        return 0;
+    const int nRow = std::max(1, (int)GetItemHeight());
+    if (point.y < rc.top + nRow)
+        return -1;
+    if (point.y >= rc.bottom - nRow)
+        return 1;
+    return 0;
+}
+
+void CBaseTreeCtrl::DragOver(CPoint point)
+{
     UINT nHitFlags = 0;
     HTREEITEM hItem = HitTest(point, &nHitFlags);
     if (hItem != m_hHoverItem && m_nTimer != 0) {
@@ -224,6 +256,7 @@ void CBaseTreeCtrl::OnMouseMove(UINT nFlags, CPoint point)
         if (m_pDragImage != NULL)
             CImageList::DragShowNolock(FALSE);
         SelectDropTarget(NULL);
+        UpdateWindow();
         if (m_pDragImage != NULL)
             CImageList::DragShowNolock(TRUE);
         return;
@@ -233,6 +266,7 @@ void CBaseTreeCtrl::OnMouseMove(UINT nFlags, CPoint point)
     if (m_pDragImage != NULL)
         CImageList::DragShowNolock(FALSE);
     SelectDropTarget(hItem);
+    UpdateWindow();
     if (m_pDragImage != NULL)
         CImageList::DragShowNolock(TRUE);
     m_hDropTarget = hItem;
@@ -242,6 +276,24 @@ void CBaseTreeCtrl::OnMouseMove(UINT nFlags, CPoint point)
 
 void CBaseTreeCtrl::OnTimer(UINT_PTR nIDEvent)
 {
+    if (nIDEvent == kScrollTimer) {
+        const int nDirection = m_bDragging ? ScrollDirectionAt(m_ptDrag) : 0;
+        if (nDirection == 0) {
+            KillTimer(kScrollTimer);
+            m_bScrollTimer = FALSE;
+            return;
+        }
+        if (m_pDragImage != NULL)
+            CImageList::DragShowNolock(FALSE);
+        SendMessage(WM_VSCROLL, nDirection < 0 ? SB_LINEUP : SB_LINEDOWN, 0);
+        // Painted before the drag image comes back: it keeps the pixels
+        // under it to put back when it moves, and the rows have moved.
+        UpdateWindow();
+        DragOver(m_ptDrag);
+        if (m_pDragImage != NULL)
+            CImageList::DragShowNolock(TRUE);
+        return;
+    }
     if (nIDEvent != kExpandTimer) {
         CTreeCtrl::OnTimer(nIDEvent);
         return;
@@ -262,6 +314,10 @@ void CBaseTreeCtrl::EndDragging()
     if (m_nTimer != 0) {
         KillTimer(m_nTimer);
         m_nTimer = 0;
+    }
+    if (m_bScrollTimer) {
+        KillTimer(kScrollTimer);
+        m_bScrollTimer = FALSE;
     }
     if (m_pDragImage != NULL) {
         CImageList::DragLeave(NULL);

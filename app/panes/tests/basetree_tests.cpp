@@ -311,6 +311,46 @@ TEST_F(BaseTreeTest, EscapeEndsADragWithoutADrop)
     EXPECT_EQ(Shape(m_hRoot), "A(A1),B(B1,A2(A2x)),F");
 }
 
+// A tree longer than its window: holding a dragged item in the bottom row
+// scrolls the tree down until a folder out of view shows, and the item is
+// dropped there; the top row scrolls back up. Elsewhere nothing scrolls.
+TEST_F(BaseTreeTest, ADragNearTheTopOrBottomEdgeScrollsTheTree)
+{
+    for (int i = 0; i < 40; ++i)
+        Add(("N" + std::to_string(i)).c_str(), m_hRoot, &m_file);
+    HTREEITEM hZ = Add("Z", m_hRoot, &m_folder);
+    CRect rcClient;
+    m_tree.GetClientRect(&rcClient);
+    auto inView = [&](HTREEITEM hItem) {
+        CRect rc;
+        return m_tree.GetItemRect(hItem, &rc, TRUE) && rc.top >= rcClient.top && rc.bottom <= rcClient.bottom;
+    };
+    ASSERT_FALSE(inView(hZ)) << "the last folder starts out of view";
+    const int x = PointOn(m_hA).x;
+    BeginDrag(m_hA1);
+    ASSERT_TRUE(m_tree.IsDragging());
+    // In the middle nothing scrolls.
+    MoveTo(m_hB);
+    qmtest::PumpFor(400);
+    EXPECT_EQ(m_tree.GetFirstVisibleItem(), m_hRoot);
+    m_tree.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x, rcClient.bottom - 2));
+    EXPECT_TRUE(qmtest::PumpUntil([&] { return inView(hZ); }, 20000)) << "the tree did not scroll down";
+    MoveTo(hZ);
+    const HTREEITEM hTop = m_tree.GetFirstVisibleItem();
+    qmtest::PumpFor(400);
+    EXPECT_EQ(m_tree.GetFirstVisibleItem(), hTop) << "off the edge rows the scrolling stops";
+    DropOn(hZ);
+    EXPECT_FALSE(m_tree.IsDragging());
+    ASSERT_NE(Child(hZ, "A1"), nullptr) << "the item went into the folder scrolled to";
+    EXPECT_EQ(Child(m_hA, "A1"), nullptr);
+
+    BeginDrag(Child(hZ, "A1"));
+    m_tree.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x, rcClient.top + 2));
+    EXPECT_TRUE(qmtest::PumpUntil([&] { return inView(m_hA); }, 20000)) << "the tree did not scroll up";
+    DropOn(m_hA);
+    EXPECT_NE(Child(m_hA, "A1"), nullptr);
+}
+
 TEST_F(BaseTreeTest, HoveringOverAFolderWhileDraggingExpandsItAfter800ms)
 {
     ASSERT_FALSE(m_tree.GetItemState(m_hB, TVIS_EXPANDED) & TVIS_EXPANDED);
