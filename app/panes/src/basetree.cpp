@@ -189,6 +189,10 @@ void CBaseTreeCtrl::OnBeginDrag(NMHDR* pNMHDR, LRESULT* pResult)
     m_bDragging = TRUE;
     delete m_pDragImage;
     m_pDragImage = CreateDragImage(hItem);
+    // The keys go to the tree while it drags (Escape ends the drag): the
+    // press that started it did not always take the focus to the tree.
+    if (::GetFocus() != m_hWnd)
+        SetFocus();
     CPoint pt;
     ::GetCursorPos(&pt);
     if (m_pDragImage != NULL) {

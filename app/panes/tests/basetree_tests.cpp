@@ -284,14 +284,18 @@ TEST_F(BaseTreeTest, ADragLetGoWhereNoItemIsDropsNothing)
 }
 
 // Escape pressed in the middle of a drag ends it: the button let go over a
-// folder afterwards moves nothing, and the tree's keys work again.
+// folder afterwards moves nothing, and the tree's keys work again. The
+// focus was elsewhere when the drag began (the press that starts a drag
+// does not give the tree the focus).
 TEST_F(BaseTreeTest, EscapeEndsADragWithoutADrop)
 {
     m_frame.ShowWindow(SW_SHOW);
     ASSERT_TRUE(qmtest::PumpUntilForeground(m_frame.GetSafeHwnd()));
-    m_tree.SetFocus();
+    m_frame.SetFocus();
+    ASSERT_NE(::GetFocus(), m_tree.m_hWnd);
     m_tree.SelectItem(m_hA2);
     BeginDrag(m_hA2);
+    EXPECT_EQ(::GetFocus(), m_tree.m_hWnd) << "the dragging tree takes the keys";
     MoveTo(m_hB);
     ASSERT_TRUE(m_tree.IsDropAllowed());
     qmtest::SendChord({VK_ESCAPE});
