@@ -13,7 +13,8 @@
 // ROOT has one NODE per top-level item; a NODE's attributes come in that
 // order: label, pathname (empty for a folder), encoding (the text
 // document's encoding code; 4 for folders), type (1: a file found binary),
-// folder (1: a folder). Labels and paths are the program's ANSI bytes.
+// folder (1: a folder). Labels and paths are written in UTF-8; a value
+// read that is no UTF-8 text is taken as text of the system's code page.
 #pragma once
 
 #include <fx/fx.h>

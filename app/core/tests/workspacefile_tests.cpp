@@ -83,15 +83,14 @@ TEST(WorkspaceFile, IsWrittenAsTinyXmlPrintsItWithoutADeclaration)
     EXPECT_EQ(ReadBytes(path), kGolden);
 }
 
-// Paths are the program's UTF-8; Windows-1252 letters (and bytes that are
-// no UTF-8 at all) come back as they went.
+// Paths are the program's UTF-8; Windows-1252 letters come back as they
+// went.
 TEST(WorkspaceFile, SaveLoadSaveIsByteEqualWithWindows1252Letters)
 {
     qmtest::TempDir temp;
     std::vector<WorkspaceNode> nodes = GoldenNodes();
     nodes[0].children.push_back(
         Entry("caf\xC3\xA9 \xC2\xBD \xE2\x82\xAC.txt", "C:\\Fran\xC3\xA7ois\\caf\xC3\xA9 \xC2\xBD \xE2\x82\xAC.txt", 3));
-    nodes[0].children.push_back(Entry("raw \xE9.txt", "C:\\raw \xE9.txt", 3));
     std::string first = temp.Path("first.dpf"), second = temp.Path("second.dpf");
     ASSERT_TRUE(WriteWorkspaceFile(first.c_str(), nodes));
     std::vector<WorkspaceNode> read;
@@ -143,6 +142,49 @@ std::string Nested(int depth)
 }
 
 } // namespace
+
+// A workspace whose names are in the system's code page (saved by Notepad
+// as "ANSI", written by hand or by an editor that kept names so) lists its
+// entries by their letters, so they open; a file of ours holding names of
+// both kinds reads each as written. Saved again, every name is UTF-8.
+TEST(WorkspaceFile, NamesInTheSystemCodePageAreReadAsTheirLetters)
+{
+    const std::string cafeAnsi = "caf\xE9 \x80", cafeUtf8 = "caf\xC3\xA9 \xE2\x82\xAC";
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string shape;
+    } cases[] = {
+        {"all in the code page",
+         "<ROOT><NODE label=\"Project [" + cafeAnsi + "]\" pathname=\"\" encoding=\"4\" type=\"0\" folder=\"1\">"
+         "<NODE label=\"Fran\xE7ois\" folder=\"1\"><NODE label=\"" + cafeAnsi + ".txt\" pathname=\"C:\\" + cafeAnsi +
+             ".txt\" encoding=\"0\" type=\"0\" folder=\"0\" /></NODE></NODE></ROOT>",
+         "Project [" + cafeUtf8 + "](Fran\xC3\xA7ois(" + cafeUtf8 + ".txt=C:\\" + cafeUtf8 + ".txt:0:0))"},
+        {"with a declaration of its code page",
+         "<?xml version=\"1.0\" encoding=\"windows-1252\"?>" + RootFolder(FileNode("C:\\" + cafeAnsi + ".txt")),
+         "P(f=C:\\" + cafeUtf8 + ".txt:0:0)"},
+        {"names of both kinds", RootFolder(FileNode("C:\\" + cafeAnsi + ".txt") + FileNode("C:\\" + cafeUtf8 + ".h")),
+         "P(f=C:\\" + cafeUtf8 + ".txt:0:0,f=C:\\" + cafeUtf8 + ".h:0:0)"},
+        {"a letter written as a number", RootFolder(FileNode("C:\\caf&#233;.txt")), "P(f=C:\\caf\xC3\xA9.txt:0:0)"},
+    };
+    qmtest::TempDir temp;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string path = temp.Path("ansi.dpf");
+        WriteBytes(path, c.bytes);
+        std::vector<WorkspaceNode> nodes;
+        CString error;
+        ASSERT_TRUE(ReadWorkspaceFile(path.c_str(), nodes, error)) << error.GetString();
+        EXPECT_EQ(Shape(nodes), c.shape);
+        EXPECT_EQ(ReadBytes(path), c.bytes) << "the file is left alone";
+        std::string saved = temp.Path("saved.dpf");
+        ASSERT_TRUE(WriteWorkspaceFile(saved.c_str(), nodes));
+        std::vector<WorkspaceNode> again;
+        ASSERT_TRUE(ReadWorkspaceFile(saved.c_str(), again, error)) << error.GetString();
+        EXPECT_EQ(Shape(again), c.shape);
+        EXPECT_EQ(ReadBytes(saved).find("\xE9"), std::string::npos) << "no code-page byte is written";
+    }
+}
 
 // Damaged and unusual files: each is read from disk, never changed, and
 // either gives the readable part or is refused with a reason.

@@ -57,7 +57,11 @@ class CBaseTreeCtrl : public CTreeCtrl {
 public:
     enum {
         kExpandTimer = 1,
-        kExpandDelayMs = 800
+        kExpandDelayMs = 800,
+        // While a drag holds the pointer in the row at the top or bottom of
+        // the tree (or above or below it), the tree scrolls a row per tick.
+        kScrollTimer = 2,
+        kScrollDelayMs = 100
     };
 
     CBaseTreeCtrl();
@@ -127,6 +131,11 @@ protected:
     HTREEITEM DropParent(HTREEITEM hTarget) const;
     HTREEITEM CopyItem(HTREEITEM hItem, HTREEITEM hParent, HTREEITEM hAfter);
     void EndDragging();
+    // A drag over a client point: the item there becomes the drop target.
+    void DragOver(CPoint point);
+    // -1: the point lies in the top row of the tree or above it, 1: the
+    // bottom row or below it, 0: elsewhere (or out to a side).
+    int ScrollDirectionAt(CPoint point) const;
 
     CImageList m_imageList;
     CImageList* m_pDragImage; // owned while dragging, else null
@@ -138,5 +147,7 @@ protected:
     HTREEITEM m_hDropTarget; // where a drop goes (null: nowhere)
     HTREEITEM m_hEditItem;   // the item whose label is being edited, else null
     UINT_PTR m_nTimer;       // the expand timer, 0 when not running
+    BOOL m_bScrollTimer;     // the scroll timer runs
+    CPoint m_ptDrag;         // the client point of the last move of a drag
     BOOL m_bModified;
 };

@@ -77,7 +77,9 @@ public:
     // closing?" first. FALSE (still open) when the save was cancelled or failed.
     BOOL SaveIfModified();
     // The editor is closing: a modified workspace with a file asks to be
-    // saved (an unnamed one is dropped). FALSE when the save failed.
+    // saved, as does an unnamed one that holds folders (one of documents
+    // alone, gathered as they were opened, is dropped). FALSE when the save
+    // failed or its file dialog was cancelled.
     BOOL SaveOnExit();
 
     // Adds a file entry below hParent (none: the selected item, or the
@@ -126,6 +128,10 @@ protected:
     void CloseWorkspace();
     // Closes the open workspace before another replaces it; FALSE keeps it.
     BOOL ReplaceWorkspace();
+    // Whether an unnamed workspace is the user's own work, to be offered
+    // for saving before it goes: it holds a folder the user made (one of
+    // documents alone is made again by opening them).
+    BOOL IsArranged() const;
     // What a load carries from entry to entry: the paths it added (in
     // upper case, for the any-case test of AddFile without a walk of the
     // tree) and the folders that got entries, to be opened once at the end.

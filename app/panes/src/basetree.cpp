@@ -2,6 +2,8 @@
 // the image list and the modified flag.
 #include "basetree.h"
 
+#include <algorithm>
+
 // ===========================================================================
 // CTreeEditCtrl
 
@@ -50,7 +52,8 @@ END_MESSAGE_MAP()
 
 CBaseTreeCtrl::CBaseTreeCtrl()
     : m_pDragImage(NULL), m_bDragging(FALSE), m_bDropAllowed(FALSE), m_hDragItem(NULL), m_hHoverItem(NULL),
-      m_hDropTarget(NULL), m_hEditItem(NULL), m_nTimer(0), m_bModified(FALSE)
+      m_hDropTarget(NULL), m_hEditItem(NULL), m_nTimer(0), m_bScrollTimer(FALSE), m_ptDrag(0, 0),
+      m_bModified(FALSE)
 {
 }
 
@@ -186,6 +189,10 @@ void CBaseTreeCtrl::OnBeginDrag(NMHDR* pNMHDR, LRESULT* pResult)
     m_bDragging = TRUE;
     delete m_pDragImage;
     m_pDragImage = CreateDragImage(hItem);
+    // The keys go to the tree while it drags (Escape ends the drag): the
+    // press that started it did not always take the focus to the tree.
+    if (::GetFocus() != m_hWnd)
+        SetFocus();
     CPoint pt;
     ::GetCursorPos(&pt);
     if (m_pDragImage != NULL) {
@@ -206,6 +213,35 @@ void CBaseTreeCtrl::OnMouseMove(UINT nFlags, CPoint point)
         ClientToScreen(&ptScreen);
         CImageList::DragMove(ptScreen);
     }
+    m_ptDrag = point;
+    DragOver(point);
+    // Near the top or bottom edge the tree scrolls, so that an item can be
+    // dropped into a folder that lies out of view.
+    const bool bScroll = ScrollDirectionAt(point) != 0;
+    if (bScroll && !m_bScrollTimer)
+        m_bScrollTimer = SetTimer(kScrollTimer, kScrollDelayMs, NULL) != 0;
+    else if (!bScroll && m_bScrollTimer) {
+        KillTimer(kScrollTimer);
+        m_bScrollTimer = FALSE;
+    }
+}
+
+int CBaseTreeCtrl::ScrollDirectionAt(CPoint point) const
+{
+    CRect rc;
+    GetClientRect(&rc);
+    if (point.x < rc.left || point.x >= rc.right)
+        return 0;
+    const int nRow = std::max(1, (int)GetItemHeight());
+    if (point.y < rc.top + nRow)
+        return -1;
+    if (point.y >= rc.bottom - nRow)
+        return 1;
+    return 0;
+}
+
+void CBaseTreeCtrl::DragOver(CPoint point)
+{
     UINT nHitFlags = 0;
     HTREEITEM hItem = HitTest(point, &nHitFlags);
     if (hItem != m_hHoverItem && m_nTimer != 0) {
@@ -213,13 +249,28 @@ void CBaseTreeCtrl::OnMouseMove(UINT nFlags, CPoint point)
         m_nTimer = 0;
     }
     m_hHoverItem = hItem;
-    if (hItem == NULL)
+    if (hItem == NULL) {
+        // Off the items (below the last one, or out of the tree, over the
+        // document or another window): nothing to drop on. The last folder
+        // passed over is no target any more, or letting go there would
+        // still move the item into it.
+        m_bDropAllowed = FALSE;
+        m_hDropTarget = NULL;
+        ::SetCursor(::LoadCursor(NULL, IDC_NO));
+        if (m_pDragImage != NULL)
+            CImageList::DragShowNolock(FALSE);
+        SelectDropTarget(NULL);
+        UpdateWindow();
+        if (m_pDragImage != NULL)
+            CImageList::DragShowNolock(TRUE);
         return;
+    }
     m_bDropAllowed = !IsInBranch(hItem, m_hDragItem);
     ::SetCursor(::LoadCursor(NULL, m_bDropAllowed ? IDC_ARROW : IDC_NO));
     if (m_pDragImage != NULL)
         CImageList::DragShowNolock(FALSE);
     SelectDropTarget(hItem);
+    UpdateWindow();
     if (m_pDragImage != NULL)
         CImageList::DragShowNolock(TRUE);
     m_hDropTarget = hItem;
@@ -229,6 +280,24 @@ void CBaseTreeCtrl::OnMouseMove(UINT nFlags, CPoint point)
 
 void CBaseTreeCtrl::OnTimer(UINT_PTR nIDEvent)
 {
+    if (nIDEvent == kScrollTimer) {
+        const int nDirection = m_bDragging ? ScrollDirectionAt(m_ptDrag) : 0;
+        if (nDirection == 0) {
+            KillTimer(kScrollTimer);
+            m_bScrollTimer = FALSE;
+            return;
+        }
+        if (m_pDragImage != NULL)
+            CImageList::DragShowNolock(FALSE);
+        SendMessage(WM_VSCROLL, nDirection < 0 ? SB_LINEUP : SB_LINEDOWN, 0);
+        // Painted before the drag image comes back: it keeps the pixels
+        // under it to put back when it moves, and the rows have moved.
+        UpdateWindow();
+        DragOver(m_ptDrag);
+        if (m_pDragImage != NULL)
+            CImageList::DragShowNolock(TRUE);
+        return;
+    }
     if (nIDEvent != kExpandTimer) {
         CTreeCtrl::OnTimer(nIDEvent);
         return;
@@ -249,6 +318,10 @@ void CBaseTreeCtrl::EndDragging()
     if (m_nTimer != 0) {
         KillTimer(m_nTimer);
         m_nTimer = 0;
+    }
+    if (m_bScrollTimer) {
+        KillTimer(kScrollTimer);
+        m_bScrollTimer = FALSE;
     }
     if (m_pDragImage != NULL) {
         CImageList::DragLeave(NULL);
@@ -273,7 +346,9 @@ void CBaseTreeCtrl::OnLButtonUp(UINT nFlags, CPoint point)
         return;
     }
     HTREEITEM hDrag = m_hDragItem, hTarget = m_hDropTarget;
-    BOOL bDrop = hTarget != NULL && hTarget != hDrag && m_bDropAllowed;
+    // Let go where no item is (even with no move reported since the last
+    // item): no drop.
+    BOOL bDrop = hTarget != NULL && hTarget != hDrag && m_bDropAllowed && HitTest(point) != NULL;
     EndDragging();
     if (bDrop && ItemMoved(hDrag, hTarget)) {
         if (CopyBranch(hDrag, hTarget) != NULL)
@@ -406,6 +481,14 @@ void CBaseTreeCtrl::ShowSelectedItemMenu()
 
 void CBaseTreeCtrl::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
 {
+    // Escape in the middle of a drag ends it where it started, as a drag
+    // in Explorer ends: letting go of the button then drops nothing.
+    if (nChar == VK_ESCAPE && m_bDragging) {
+        EndDragging();
+        m_hDragItem = m_hHoverItem = m_hDropTarget = NULL;
+        m_bDropAllowed = FALSE;
+        return;
+    }
     // The menu key: the selected item's context menu, as the right button
     // shows it (Shift+F10 is a system key, below).
     if (nChar == VK_APPS) {

@@ -176,11 +176,25 @@ BOOL CSolutionBarProjTree::ReplaceWorkspace()
     // A loaded workspace replaces an unnamed one gathered by opening
     // documents (at start-up the restored ones) without a question, as when
     // the editor closes; New Workspace and Close Workspace still offer to
-    // save it.
-    if (m_bOpen && !m_strPath.IsEmpty() && !SaveIfModified())
+    // save it, and so does this once the user gave it folders.
+    if (m_bOpen && (!m_strPath.IsEmpty() || IsArranged()) && !SaveIfModified())
         return FALSE;
     CloseWorkspace();
     return TRUE;
+}
+
+BOOL CSolutionBarProjTree::IsArranged() const
+{
+    if (GetSafeHwnd() == NULL)
+        return FALSE;
+    for (HTREEITEM hTop = GetRootItem(); hTop != NULL; hTop = GetNextSiblingItem(hTop)) {
+        if (hTop != GetRootItem())
+            return TRUE;
+        for (HTREEITEM h = GetChildItem(hTop); h != NULL; h = GetNextSiblingItem(h))
+            if (IsFolderItem(h))
+                return TRUE;
+    }
+    return FALSE;
 }
 
 BOOL CSolutionBarProjTree::NewWorkspace(LPCSTR lpszPath)
@@ -336,7 +350,7 @@ BOOL CSolutionBarProjTree::SaveIfModified()
 
 BOOL CSolutionBarProjTree::SaveOnExit()
 {
-    if (!m_bOpen || !GetModified() || m_strPath.IsEmpty())
+    if (!m_bOpen || !GetModified() || (m_strPath.IsEmpty() && !IsArranged()))
         return TRUE;
     if (AfxMessageBox(kAskSave, MB_YESNO | MB_ICONQUESTION) != IDYES)
         return TRUE;

@@ -233,6 +233,128 @@ TEST_F(BaseTreeTest, ADragWhoseMouseAnotherWindowTakesEndsWithoutADrop)
     EXPECT_EQ(Shape(m_hRoot), "A(A1),B(B1,A2(A2x)),F");
 }
 
+// Let go where no item is (out of the tree, over the document beside it,
+// or below the last item) after passing over a folder: nothing moves, the
+// folder is no longer marked, and the cursor says no drop.
+TEST_F(BaseTreeTest, ADragLetGoWhereNoItemIsDropsNothing)
+{
+    CRect rcClient;
+    m_tree.GetClientRect(&rcClient);
+    CRect rcLast;
+    ASSERT_TRUE(m_tree.GetItemRect(m_hF, &rcLast, FALSE));
+    ASSERT_LT(rcLast.bottom + 20, rcClient.bottom);
+    const CPoint inside = PointOn(m_hB);
+    // The item pressed on to drag it was clicked before.
+    m_tree.SelectItem(m_hA2);
+    struct Case {
+        const char* name;
+        CPoint moveTo;    // the last move reported
+        CPoint releaseAt; // where the button comes up
+    } cases[] = {
+        {"out to the right", CPoint(rcClient.right + 150, inside.y), CPoint(rcClient.right + 150, inside.y)},
+        {"out above", CPoint(inside.x, -40), CPoint(inside.x, -40)},
+        {"below the last item", CPoint(inside.x, rcLast.bottom + 20), CPoint(inside.x, rcLast.bottom + 20)},
+        {"let go out with no move reported", inside, CPoint(rcClient.right + 150, inside.y)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BeginDrag(m_hA2);
+        ASSERT_TRUE(m_tree.IsDragging());
+        MoveTo(m_hB);
+        ASSERT_TRUE(m_tree.IsDropAllowed());
+        m_tree.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(c.moveTo.x, c.moveTo.y));
+        if (c.moveTo != inside) {
+            EXPECT_FALSE(m_tree.IsDropAllowed());
+            EXPECT_EQ(::GetCursor(), ::LoadCursor(NULL, IDC_NO));
+            EXPECT_EQ(m_tree.GetDropHilightItem(), nullptr);
+        }
+        m_tree.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(c.releaseAt.x, c.releaseAt.y));
+        EXPECT_FALSE(m_tree.IsDragging());
+        EXPECT_TRUE(m_tree.m_moves.empty());
+        EXPECT_TRUE(m_tree.m_copies.empty());
+        EXPECT_EQ(Shape(m_hRoot), "A(A1,A2(A2x)),B(B1),F");
+        EXPECT_FALSE(m_tree.GetModified());
+    }
+    // Back over the folder, the drop goes there.
+    BeginDrag(m_hA2);
+    MoveTo(m_hF);
+    m_tree.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(rcClient.right + 150, inside.y));
+    DropOn(m_hB);
+    EXPECT_EQ(Shape(m_hRoot), "A(A1),B(B1,A2(A2x)),F");
+}
+
+// Escape pressed in the middle of a drag ends it: the button let go over a
+// folder afterwards moves nothing, and the tree's keys work again. The
+// focus was elsewhere when the drag began (the press that starts a drag
+// does not give the tree the focus).
+TEST_F(BaseTreeTest, EscapeEndsADragWithoutADrop)
+{
+    m_frame.ShowWindow(SW_SHOW);
+    ASSERT_TRUE(qmtest::PumpUntilForeground(m_frame.GetSafeHwnd()));
+    m_frame.SetFocus();
+    ASSERT_NE(::GetFocus(), m_tree.m_hWnd);
+    m_tree.SelectItem(m_hA2);
+    BeginDrag(m_hA2);
+    EXPECT_EQ(::GetFocus(), m_tree.m_hWnd) << "the dragging tree takes the keys";
+    MoveTo(m_hB);
+    ASSERT_TRUE(m_tree.IsDropAllowed());
+    qmtest::SendChord({VK_ESCAPE});
+    qmtest::PumpUntil([&] { return !m_tree.IsDragging(); });
+    EXPECT_FALSE(m_tree.IsDragging()) << "Escape left the drag going";
+    EXPECT_NE(::GetCapture(), m_tree.m_hWnd);
+    DropOn(m_hB);
+    EXPECT_TRUE(m_tree.m_moves.empty());
+    EXPECT_TRUE(m_tree.m_copies.empty());
+    EXPECT_EQ(Shape(m_hRoot), "A(A1,A2(A2x)),B(B1),F");
+    EXPECT_FALSE(m_tree.GetModified());
+    // Escape with no drag is the tree's as before, and a new drag works.
+    qmtest::SendChord({VK_ESCAPE});
+    qmtest::PumpMessages();
+    BeginDrag(m_hA2);
+    DropOn(m_hB);
+    EXPECT_EQ(Shape(m_hRoot), "A(A1),B(B1,A2(A2x)),F");
+}
+
+// A tree longer than its window: holding a dragged item in the bottom row
+// scrolls the tree down until a folder out of view shows, and the item is
+// dropped there; the top row scrolls back up. Elsewhere nothing scrolls.
+TEST_F(BaseTreeTest, ADragNearTheTopOrBottomEdgeScrollsTheTree)
+{
+    for (int i = 0; i < 40; ++i)
+        Add(("N" + std::to_string(i)).c_str(), m_hRoot, &m_file);
+    HTREEITEM hZ = Add("Z", m_hRoot, &m_folder);
+    CRect rcClient;
+    m_tree.GetClientRect(&rcClient);
+    auto inView = [&](HTREEITEM hItem) {
+        CRect rc;
+        return m_tree.GetItemRect(hItem, &rc, TRUE) && rc.top >= rcClient.top && rc.bottom <= rcClient.bottom;
+    };
+    ASSERT_FALSE(inView(hZ)) << "the last folder starts out of view";
+    const int x = PointOn(m_hA).x;
+    BeginDrag(m_hA1);
+    ASSERT_TRUE(m_tree.IsDragging());
+    // In the middle nothing scrolls.
+    MoveTo(m_hB);
+    qmtest::PumpFor(400);
+    EXPECT_EQ(m_tree.GetFirstVisibleItem(), m_hRoot);
+    m_tree.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x, rcClient.bottom - 2));
+    EXPECT_TRUE(qmtest::PumpUntil([&] { return inView(hZ); }, 20000)) << "the tree did not scroll down";
+    MoveTo(hZ);
+    const HTREEITEM hTop = m_tree.GetFirstVisibleItem();
+    qmtest::PumpFor(400);
+    EXPECT_EQ(m_tree.GetFirstVisibleItem(), hTop) << "off the edge rows the scrolling stops";
+    DropOn(hZ);
+    EXPECT_FALSE(m_tree.IsDragging());
+    ASSERT_NE(Child(hZ, "A1"), nullptr) << "the item went into the folder scrolled to";
+    EXPECT_EQ(Child(m_hA, "A1"), nullptr);
+
+    BeginDrag(Child(hZ, "A1"));
+    m_tree.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x, rcClient.top + 2));
+    EXPECT_TRUE(qmtest::PumpUntil([&] { return inView(m_hA); }, 20000)) << "the tree did not scroll up";
+    DropOn(m_hA);
+    EXPECT_NE(Child(m_hA, "A1"), nullptr);
+}
+
 TEST_F(BaseTreeTest, HoveringOverAFolderWhileDraggingExpandsItAfter800ms)
 {
     ASSERT_FALSE(m_tree.GetItemState(m_hB, TVIS_EXPANDED) & TVIS_EXPANDED);

@@ -480,6 +480,44 @@ TEST_F(ProjTreeTest, ClosingAsksOnlyWhenModifiedAndTheEditorDropsAnUnnamedWorksp
     EXPECT_NE(ReadBytes(path).find("y.txt"), std::string::npos);
 }
 
+// An unnamed workspace given folders is the user's own arrangement: the
+// editor's close and a workspace loaded in its place offer to save it (No
+// drops it), where one of documents alone goes without a question.
+TEST_F(ProjTreeTest, AnUnnamedWorkspaceWithFoldersIsOfferedBeforeItGoes)
+{
+    std::string other = File("other.dpf");
+    WriteBytes(other, "<ROOT><NODE label=\"P\" folder=\"1\"><NODE pathname=\"C:\\o.txt\" folder=\"0\" /></NODE></ROOT>");
+    auto arrange = [&] {
+        ASSERT_TRUE(Tree().NewWorkspace(""));
+        ASSERT_NE(Tree().AddFolder(NULL, NULL), nullptr);
+        Tree().SendMessage(TVM_ENDEDITLABELNOW, FALSE, 0);
+        qmtest::PumpMessages();
+        Tree().AddFile("C:\\x.txt", NULL, 0, 0);
+        ASSERT_EQ(Shape(), "Project*(New Folder,x.txt)");
+    };
+    qmtest::MessageBoxRecorder boxes(IDNO);
+    arrange();
+    EXPECT_TRUE(Tree().SaveOnExit());
+    ASSERT_EQ(boxes.Texts().size(), 1u) << "the editor's close asked nothing";
+    EXPECT_EQ(boxes.Texts()[0], "Save workspace before closing?");
+
+    EXPECT_TRUE(Tree().SaveIfModified());
+    ASSERT_EQ(boxes.Texts().size(), 2u);
+    arrange();
+    EXPECT_TRUE(Tree().LoadWorkspace(other.c_str()));
+    ASSERT_EQ(boxes.Texts().size(), 3u) << "loading another dropped it without a question";
+    EXPECT_EQ(boxes.Texts()[2], "Save workspace before closing?");
+    EXPECT_EQ(Shape(), "Project [other](o.txt)");
+
+    // Documents alone, as before: no question.
+    EXPECT_TRUE(Tree().SaveIfModified());
+    Tree().AddFile("C:\\x.txt", NULL, 0, 0);
+    EXPECT_EQ(Shape(), "Project*(x.txt)");
+    EXPECT_TRUE(Tree().SaveOnExit());
+    EXPECT_TRUE(Tree().LoadWorkspace(other.c_str()));
+    EXPECT_EQ(boxes.Texts().size(), 3u);
+}
+
 // --- real input ----------------------------------------------------------------------------
 
 TEST_F(ProjTreeTest, AnEntryDraggedWithTheMouseMovesIntoAFolder)
