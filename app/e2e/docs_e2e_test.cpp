@@ -508,6 +508,25 @@ TEST_F(HexTest, BinaryFileOpensInTheHexViewAndCtrlSSavesTheEditByteExact)
     EXPECT_EQ(e2e::Hex(qmtest::ReadWholeFile(path)), e2e::Hex(expected));
 }
 
+// Save All (Ctrl+Shift+S) saves a changed hex document too: it saved the
+// text documents only, and left the hex one changed without a word.
+TEST_F(HexTest, SaveAllSavesAChangedHexDocument)
+{
+    const std::string original = BinaryBytes();
+    std::string path = WriteFile("data.bin", original);
+    std::string expected;
+    HWND grid = OpenAndEdit(path, original, expected);
+    ASSERT_TRUE(grid);
+    ASSERT_TRUE(qmtest::BringToForeground(Main()));
+    qmtest::SendChord({VK_CONTROL, VK_SHIFT, 'S'});
+    EXPECT_EQ(e2e::Hex(WaitForFile(path, expected)), e2e::Hex(expected));
+    EXPECT_TRUE(qmtest::WaitUntil([&] { return SendMessageA(grid, kBgmIsModified, 0, 0) == 0; }, 5000))
+        << "the hex document is still changed";
+    EXPECT_EQ(FilesInWork(), 1);
+    ASSERT_TRUE(Close());
+    EXPECT_EQ(e2e::Hex(qmtest::ReadWholeFile(path)), e2e::Hex(expected));
+}
+
 // Keys typed after a binary file opened reach the hex window, without a
 // click into it first: the arrows move, digits overwrite a byte.
 TEST_F(HexTest, KeysMoveAndTypeInTheHexViewWithoutAClickFirst)
