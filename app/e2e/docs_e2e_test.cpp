@@ -38,6 +38,7 @@ enum : UINT {
     kBgmSetPane = 2145,
     kBgmSetModeFlag = 2143,
     kBgmGetSelStart = 2124,
+    kBgmGetSelLength = 2125,
     kBgmGetPosition = 2116,
 };
 // Message of the compare window: 1 while a selection exists.
@@ -503,6 +504,46 @@ TEST_F(HexTest, BinaryFileOpensInTheHexViewAndCtrlSSavesTheEditByteExact)
     if (!m_marks)
         std::cout << "note: the title of a changed hex document carries no modified mark\n";
     // No temporary file is left beside the saved one.
+    EXPECT_EQ(FilesInWork(), 1);
+    ASSERT_TRUE(Close());
+    EXPECT_EQ(e2e::Hex(qmtest::ReadWholeFile(path)), e2e::Hex(expected));
+}
+
+// Ctrl+A selects every byte of the hex view: the frame took the key as its
+// Select All, which the hex view did not handle, so nothing was selected.
+TEST_F(HexTest, CtrlASelectsEveryByte)
+{
+    const std::string original = BinaryBytes();
+    std::string path = WriteFile("data.bin", original);
+    ASSERT_TRUE(Start("\"" + path + "\""));
+    HWND grid = WaitForVisible("BytegridWin");
+    ASSERT_TRUE(grid) << "the binary file opened in no hex window";
+    ASSERT_TRUE(qmtest::BringToForeground(Main()));
+    ASSERT_TRUE(qmtest::WaitUntil([&] { return qmtest::FocusOnThreadOf(grid) == grid; }, 10000));
+    qmtest::SendChord({VK_CONTROL, 'A'});
+    EXPECT_TRUE(qmtest::WaitUntil([&] { return SendMessageA(grid, kBgmGetSelLength, 0, 0) != 0; }, 5000))
+        << "Ctrl+A selected nothing";
+    EXPECT_EQ(SendMessageA(grid, kBgmGetSelStart, 0, 0), 0);
+    EXPECT_EQ(SendMessageA(grid, kBgmGetSelLength, 0, 0), static_cast<LRESULT>(original.size()));
+    EXPECT_EQ(SendMessageA(grid, kBgmGetPosition, 0, 0), static_cast<LRESULT>(original.size()));
+    ASSERT_TRUE(Close());
+    EXPECT_EQ(e2e::Hex(qmtest::ReadWholeFile(path)), e2e::Hex(original));
+}
+
+// Save All (Ctrl+Shift+S) saves a changed hex document too: it saved the
+// text documents only, and left the hex one changed without a word.
+TEST_F(HexTest, SaveAllSavesAChangedHexDocument)
+{
+    const std::string original = BinaryBytes();
+    std::string path = WriteFile("data.bin", original);
+    std::string expected;
+    HWND grid = OpenAndEdit(path, original, expected);
+    ASSERT_TRUE(grid);
+    ASSERT_TRUE(qmtest::BringToForeground(Main()));
+    qmtest::SendChord({VK_CONTROL, VK_SHIFT, 'S'});
+    EXPECT_EQ(e2e::Hex(WaitForFile(path, expected)), e2e::Hex(expected));
+    EXPECT_TRUE(qmtest::WaitUntil([&] { return SendMessageA(grid, kBgmIsModified, 0, 0) == 0; }, 5000))
+        << "the hex document is still changed";
     EXPECT_EQ(FilesInWork(), 1);
     ASSERT_TRUE(Close());
     EXPECT_EQ(e2e::Hex(qmtest::ReadWholeFile(path)), e2e::Hex(expected));

@@ -481,6 +481,11 @@ bool Document::Save(const std::string& path, DWORD* error)
         *error = GetLastError();
         DeleteFileA(temp);
         return false;
+    } else {
+        // Saved under another name (or the file was gone): the document is
+        // that file now, and lets go of the one it came from.
+        DWORD openError = 0;
+        ReadFrom(target, &openError); // when it fails the old bytes are still valid
     }
     if (exists && (attrs & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)))
         SetFileAttributesA(target.c_str(), attrs & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
@@ -544,13 +549,13 @@ void Document::SavedAs(const std::string& target)
     savedAt_ = done_;
     sealed_ = true;
     // The written file was renamed to the target or copied over it (and
-    // deleted): read from the target itself when it holds the bytes.
+    // deleted): read from the target itself, which holds the bytes. Saved
+    // under another name, this lets go of the file the document came from,
+    // which another program may then write again.
     before_ = Before();
-    if (readingWritten_) {
-        readingWritten_ = false;
-        DWORD error = 0;
-        ReadFrom(target, &error); // when it fails the written file's bytes are still valid
-    }
+    readingWritten_ = false;
+    DWORD error = 0;
+    ReadFrom(target, &error); // when it fails the bytes read so far are still valid
 }
 
 void Document::WriteDropped()

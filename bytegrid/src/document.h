@@ -42,7 +42,7 @@ public:
     // caller's to delete.
     bool WriteTo(const std::string& path, const std::string& target, DWORD* error);
     // The bytes last written by WriteTo are now the file `target`: the
-    // document is saved.
+    // document is saved, and reads from that file from now on.
     void SavedAs(const std::string& target);
     // The file WriteTo wrote did not take the target's place (the target is
     // as it was) and is being deleted: the bytes are read from the target

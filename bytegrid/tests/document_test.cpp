@@ -439,6 +439,68 @@ TEST(Document, SaveAsLeavesTheLoadedFileAlone)
     EXPECT_EQ(bgtest::ReadBytes(other), Bytes("Original!"));
 }
 
+// Saved under another name, the document is that file: the file it was
+// loaded from is let go, so another program can write it again, and the
+// saved bytes are no longer shown as edited. Both ways of saving: the
+// control's own, and the editor's (the bytes written to a file it then puts
+// in place).
+struct SaveAsCase {
+    const char* name;
+    bool (*save)(Document& doc, const std::string& target, DWORD* error);
+};
+
+bool SaveThroughTheControl(Document& doc, const std::string& target, DWORD* error)
+{
+    return doc.Save(target, error);
+}
+
+bool SaveThroughTheEditor(Document& doc, const std::string& target, DWORD* error)
+{
+    const std::string written = target + ".new";
+    if (!bgtest::WriteBytes(written, {}) || !doc.WriteTo(written, target, error))
+        return false;
+    if (!MoveFileExA(written.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+        *error = GetLastError();
+        return false;
+    }
+    doc.SavedAs(target);
+    return true;
+}
+
+const SaveAsCase kSaveAs[] = {
+    {"ThroughTheControl", SaveThroughTheControl},
+    {"ThroughTheEditor", SaveThroughTheEditor},
+};
+
+class SavesAs : public ::testing::TestWithParam<SaveAsCase> {};
+
+TEST_P(SavesAs, LetGoOfTheLoadedFile)
+{
+    Loaded l("original");
+    ASSERT_TRUE(Put(l.doc, 0, 1, "O"));
+    DWORD error = 0;
+    const std::string other = l.folder.Path("copy.bin");
+    ASSERT_TRUE(GetParam().save(l.doc, other, &error)) << error;
+    EXPECT_EQ(bgtest::ReadBytes(other), Bytes("Original"));
+    EXPECT_FALSE(l.doc.Modified());
+    bool edited = false;
+    l.doc.Table().ForEachRun(0, l.doc.Length(), [&](const uint8_t*, size_t, bool e) { edited = edited || e; });
+    EXPECT_FALSE(edited) << "the saved bytes still show as edited";
+
+    ASSERT_TRUE(bgtest::WriteBytes(l.path, Bytes("written by another program")))
+        << "the loaded file is still held: " << GetLastError();
+    EXPECT_EQ(Text(l.doc), "Original");
+    CaretState c;
+    ASSERT_TRUE(l.doc.Undo(&c));
+    EXPECT_EQ(Text(l.doc), "original") << "the undone byte came from the file let go";
+    ASSERT_TRUE(l.doc.Save(other, &error)) << error;
+    EXPECT_EQ(bgtest::ReadBytes(other), Bytes("original"));
+    EXPECT_EQ(bgtest::ReadBytes(l.path), Bytes("written by another program"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Document, SavesAs, ::testing::ValuesIn(kSaveAs),
+                         [](const ::testing::TestParamInfo<SaveAsCase>& i) { return std::string(i.param.name); });
+
 struct LongSaveCase {
     const char* name;
     size_t size;     // of the original

@@ -848,6 +848,13 @@ void CCompareWinCtrl::onKeyDown(WPARAM key)
     }
     if (lines_.empty())
         return;
+    // A Shift or Ctrl pressed before the window had the focus sent its
+    // key-down elsewhere (Ctrl held through Ctrl+Tab into this document, then
+    // End): the thread's key state tells that it is held.
+    if (GetKeyState(VK_SHIFT) < 0)
+        shift_ = true;
+    if (GetKeyState(VK_CONTROL) < 0)
+        ctrl_ = true;
     caret_.line = std::max(0LL, std::min(caret_.line, lineCount() - 1));
     caret_.col = std::max(0LL, std::min(caret_.col, columns(caret_.line)));
     if (!shift_ && hasSelection())

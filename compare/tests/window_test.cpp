@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 #include <qmtest/pump.h>
+#include <qmtest/script.h>
 
 using pairview_test::Exists;
 using pairview_test::ReadBytes;
@@ -403,6 +404,39 @@ TEST_F(CompareWindow, ShiftKeepsSelectingWhileOtherKeysAreReleased)
     key(VK_LEFT);
     SendMessageA(view_, WM_KEYUP, VK_SHIFT, 0xC0000001);
     EXPECT_EQ(copied(), "a\n");
+}
+
+// A modifier pressed while another window had the focus (Ctrl held through
+// Ctrl+Tab into the compare document) counts once the view has it: real
+// keys, the modifier's key-down gone to the host window.
+TEST_F(CompareWindow, ModifiersHeldBeforeTheFocusCameCount)
+{
+    struct Case {
+        WORD modifier, key;
+        const char* meant;
+    } cases[] = {{VK_CONTROL, VK_END, "Ctrl+End goes to the last line"},
+                 {VK_SHIFT, VK_DOWN, "Shift+Down selects the line"}};
+    const std::string text = Numbered(200);
+    for (const Case& c : cases) {
+        compareTexts(text, text);
+        SetFocus(host_);
+        qmtest::KeyEvent(c.modifier, false);
+        ASSERT_TRUE(qmtest::PumpUntilInputHandled());
+        ASSERT_LT(GetKeyState(c.modifier), 0) << c.meant;
+        SetFocus(view_);
+        qmtest::KeyStroke(c.key);
+        ASSERT_TRUE(qmtest::PumpUntilInputHandled());
+        qmtest::KeyEvent(c.modifier, true);
+        ASSERT_TRUE(qmtest::PumpUntilInputHandled());
+        if (c.modifier == VK_CONTROL) {
+            EXPECT_EQ(vpos(), 201 - pageLines()) << c.meant;
+            POINT p;
+            ASSERT_TRUE(GetCaretPos(&p));
+            EXPECT_EQ(p.y, (pageLines() - 1) * lineHeight_) << c.meant; // the empty row after the last '\n'
+        } else {
+            EXPECT_EQ(copied(), "    line 0\n") << c.meant;
+        }
+    }
 }
 
 TEST_F(CompareWindow, CaretFollowsClicksAndKeys)

@@ -92,6 +92,7 @@ protected:
     afx_msg void OnEditPaste();
     afx_msg void OnEditUndo();
     afx_msg void OnEditRedo();
+    afx_msg void OnEditSelectAll();
     afx_msg void OnUpdateEditCopy(CCmdUI* pCmdUI);
     afx_msg void OnUpdateEditPaste(CCmdUI* pCmdUI);
     afx_msg void OnUpdateEditUndo(CCmdUI* pCmdUI);

@@ -170,6 +170,7 @@ BEGIN_MESSAGE_MAP(CHexEditView, CView)
     ON_COMMAND(ID_EDIT_PASTE, OnEditPaste)
     ON_COMMAND(ID_EDIT_UNDO, OnEditUndo)
     ON_COMMAND(ID_EDIT_REDO, OnEditRedo)
+    ON_COMMAND(ID_EDIT_SELECT_ALL, OnEditSelectAll)
     ON_UPDATE_COMMAND_UI(ID_EDIT_COPY, OnUpdateEditCopy)
     ON_UPDATE_COMMAND_UI(ID_EDIT_CUT, OnUpdateEditCopy)
     ON_UPDATE_COMMAND_UI(ID_EDIT_PASTE, OnUpdateEditPaste)
@@ -288,6 +289,10 @@ void CHexEditView::OnEditCut() { m_wndGrid.Cut(); }
 void CHexEditView::OnEditPaste() { m_wndGrid.Paste(); }
 void CHexEditView::OnEditUndo() { m_wndGrid.Undo(); }
 void CHexEditView::OnEditRedo() { m_wndGrid.Redo(); }
+
+// Ctrl+A reaches the view as the frame's Select All: every byte, the caret
+// after the last, as the control itself selects on Ctrl+A.
+void CHexEditView::OnEditSelectAll() { m_wndGrid.SetSelection(0, m_wndGrid.GetLength()); }
 void CHexEditView::OnUpdateEditCopy(CCmdUI* pCmdUI) { pCmdUI->Enable(m_wndGrid.CanCopy() != 0); }
 
 void CHexEditView::OnUpdateEditPaste(CCmdUI* pCmdUI)

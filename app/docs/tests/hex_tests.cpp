@@ -190,6 +190,14 @@ TEST_F(HexDocTest, SaveAsWritesTheNewFileAndTakesItsName)
     // The workspace took the opened file (its head is binary) and the copy.
     const std::vector<std::string> want = {path + "|1|4", copy + "|0|4"};
     EXPECT_EQ(want, m_pMain->m_workspaceFiles);
+
+    // The document is the copy now: the opened file is free for another
+    // program to write, and what it writes there changes nothing shown.
+    coretest::WriteBytes(path, "rebuilt by another program");
+    EXPECT_EQ("rebuilt by another program", coretest::ReadBytes(path));
+    EXPECT_EQ(expected, Shown(pView));
+    EXPECT_TRUE(pDoc->DoSave(copy.c_str(), TRUE));
+    EXPECT_EQ(expected, coretest::ReadBytes(copy));
 }
 
 TEST_F(HexDocTest, AFailedSaveIsReportedAndKeepsTheDocumentModified)

@@ -622,13 +622,18 @@ void CQuillmateApp::OnFileCompare()
 
 void CQuillmateApp::OnFileSaveAll()
 {
-    if (m_pTextTemplate == NULL)
-        return;
-    POSITION pos = m_pTextTemplate->GetFirstDocPosition();
-    while (pos != NULL) {
-        CDocument* pDoc = m_pTextTemplate->GetNextDoc(pos);
-        if (pDoc != NULL && pDoc->IsModified())
-            pDoc->DoFileSave();
+    // Every document that can be changed: the text documents and the hex
+    // documents (compare and preview documents hold nothing to save).
+    CDocTemplate* templates[] = {m_pTextTemplate, m_pHexTemplate};
+    for (CDocTemplate* pTemplate : templates) {
+        if (pTemplate == NULL)
+            continue;
+        POSITION pos = pTemplate->GetFirstDocPosition();
+        while (pos != NULL) {
+            CDocument* pDoc = pTemplate->GetNextDoc(pos);
+            if (pDoc != NULL && pDoc->IsModified())
+                pDoc->DoFileSave();
+        }
     }
 }
 

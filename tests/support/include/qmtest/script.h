@@ -107,6 +107,17 @@ inline void KeyStroke(WORD vk)
     ::SendInput(2, in, sizeof(INPUT));
 }
 
+// Presses (bUp false) or releases one key, for a key held across other steps
+// (a modifier pressed before the focus moves).
+inline void KeyEvent(WORD vk, bool bUp)
+{
+    INPUT in = {};
+    in.type = INPUT_KEYBOARD;
+    in.ki.wVk = vk;
+    in.ki.dwFlags = bUp ? KEYEVENTF_KEYUP : 0;
+    ::SendInput(1, &in, sizeof(INPUT));
+}
+
 // A key pressed and released while a modifier (VK_SHIFT, VK_MENU ...) is held.
 inline void KeyStrokeWith(WORD modifier, WORD vk)
 {
