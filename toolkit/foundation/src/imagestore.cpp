@@ -18,6 +18,10 @@ const char kCheckSum[] = "CQXPImageManagerIcons";
 const UINT kImageSchema = 24;
 // Largest header we accept: BITMAPINFOHEADER and a 256-entry colour table.
 const size_t kMaxHeader = sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD);
+// Largest picture we make from stored data, as the button editor reads
+// pictures: a damaged header of a few bytes' worth of pixels must not have
+// us make (and at every paint premultiply) a bitmap of gigabytes.
+const long long kMaxPixels = 4096LL * 4096LL;
 
 [[noreturn]] void Refuse() { AfxThrowArchiveException(CArchiveException::badSchema); }
 
@@ -95,7 +99,7 @@ HBITMAP ReadBitmap(CArchive& ar)
         bih.biHeight == 0 || bih.biHeight > 0x7FFF || bih.biHeight < -0x7FFF ||
         (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 16 && bitCount != 24 && bitCount != 32) ||
         (bih.biCompression != BI_RGB && !(bih.biCompression == BI_BITFIELDS && (bitCount == 16 || bitCount == 32))) ||
-        bih.biClrUsed > 256)
+        bih.biClrUsed > 256 || (long long)bih.biWidth * (bih.biHeight < 0 ? -bih.biHeight : bih.biHeight) > kMaxPixels)
         Refuse();
 
     DWORD_PTR nPixels = ar.ReadCount();

@@ -933,6 +933,13 @@ TEST_F(ImageManager, DamagedImageDataIsRefused)
         b.insert(b.end(), pixelsPresent, 0x11);
         return b;
     };
+    // The normal image's colour bitmap, then an empty mask and four empty
+    // handles: nothing but the colour bitmap can be refused.
+    auto whole = [&](const Bytes& normalColour) {
+        Bytes b = image(normalColour);
+        b.insert(b.end(), 2 + 4 * 2 * 2, 0);
+        return b;
+    };
     struct Case {
         const char* name;
         Bytes bytes;
@@ -942,6 +949,11 @@ TEST_F(ImageManager, DamagedImageDataIsRefused)
         {"pixels missing", image(withCounts(header(4, 4, 32), 64, 10))},
         {"negative width", image(withCounts(header(-4, 4, 32), 64, 64))},
         {"absurd size", image(withCounts(header(100000, 4, 32), 64, 64))},
+        // A few pixels under the header of a huge picture, in an otherwise
+        // whole stream: a bitmap of a quarter of a gigabyte made at start
+        // and premultiplied at every paint.
+        {"picture far larger than any button's", whole(withCounts(header(8192, 8192, 32), 64, 64))},
+        {"top-down picture just past 4096 x 4096", whole(withCounts(header(4097, -4096, 32), 64, 64))},
         {"bad depth", image(withCounts(header(4, 4, 7), 64, 64))},
         {"stream ends in the header", Bytes{16, 0, 0, 0, 24, 0, 0, 0, 52, 0, 40, 0}},
         {"bad height", Bytes{0, 0, 0, 0, 24, 0, 0, 0}},
@@ -961,12 +973,12 @@ TEST_F(ImageManager, DamagedImageDataIsRefused)
     // Fewer pixel bytes than the image needs, within the stream: the DIB is
     // made and only what is there is copied.
     CQXPIconImage img(1, 4, 15);
-    Bytes shortPixels = image(withCounts(header(4, 4, 32), 8, 8));
-    Bytes tail(16, 0);
-    shortPixels.insert(shortPixels.end(), 2, 0); // empty mask: an alpha bitmap
-    shortPixels.insert(shortPixels.end(), tail.begin(), tail.end());
-    qxtest::LoadBytes(shortPixels, [&](CArchive& ar) { img.Serialize(ar); });
+    qxtest::LoadBytes(whole(withCounts(header(4, 4, 32), 8, 8)), [&](CArchive& ar) { img.Serialize(ar); });
     EXPECT_TRUE(img.GetNormalIcon().IsAlpha());
+    // So is a picture of 4096 x 4096, the largest one read.
+    CQXPIconImage large(1, 4096, 15);
+    qxtest::LoadBytes(whole(withCounts(header(4096, 4096, 32), 8, 8)), [&](CArchive& ar) { large.Serialize(ar); });
+    EXPECT_EQ(4096, large.GetNormalIcon().GetExtent().cx);
 }
 
 TEST_F(ImageManager, SetsRoundTripThroughRegistryAndIni)
