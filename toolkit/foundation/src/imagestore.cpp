@@ -99,12 +99,16 @@ HBITMAP ReadBitmap(CArchive& ar)
         bih.biHeight == 0 || bih.biHeight > 0x7FFF || bih.biHeight < -0x7FFF ||
         (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 16 && bitCount != 24 && bitCount != 32) ||
         (bih.biCompression != BI_RGB && !(bih.biCompression == BI_BITFIELDS && (bitCount == 16 || bitCount == 32))) ||
-        bih.biClrUsed > 256 || (long long)bih.biWidth * (bih.biHeight < 0 ? -bih.biHeight : bih.biHeight) > kMaxPixels)
+        bih.biClrUsed > 256)
         Refuse();
 
     DWORD_PTR nPixels = ar.ReadCount();
     std::vector<BYTE> bits;
     ReadExactly(ar, bits, nPixels);
+    // A larger picture is read past and left empty: the stream goes on
+    // with what follows it, so the rest of a saved layout still loads.
+    if ((long long)bih.biWidth * (bih.biHeight < 0 ? -bih.biHeight : bih.biHeight) > kMaxPixels)
+        return NULL;
     if (bih.biSizeImage == 0)
         bih.biSizeImage = (DWORD)nPixels;
 

@@ -949,11 +949,6 @@ TEST_F(ImageManager, DamagedImageDataIsRefused)
         {"pixels missing", image(withCounts(header(4, 4, 32), 64, 10))},
         {"negative width", image(withCounts(header(-4, 4, 32), 64, 64))},
         {"absurd size", image(withCounts(header(100000, 4, 32), 64, 64))},
-        // A few pixels under the header of a huge picture, in an otherwise
-        // whole stream: a bitmap of a quarter of a gigabyte made at start
-        // and premultiplied at every paint.
-        {"picture far larger than any button's", whole(withCounts(header(8192, 8192, 32), 64, 64))},
-        {"top-down picture just past 4096 x 4096", whole(withCounts(header(4097, -4096, 32), 64, 64))},
         {"bad depth", image(withCounts(header(4, 4, 7), 64, 64))},
         {"stream ends in the header", Bytes{16, 0, 0, 0, 24, 0, 0, 0, 52, 0, 40, 0}},
         {"bad height", Bytes{0, 0, 0, 0, 24, 0, 0, 0}},
@@ -975,10 +970,30 @@ TEST_F(ImageManager, DamagedImageDataIsRefused)
     CQXPIconImage img(1, 4, 15);
     qxtest::LoadBytes(whole(withCounts(header(4, 4, 32), 8, 8)), [&](CArchive& ar) { img.Serialize(ar); });
     EXPECT_TRUE(img.GetNormalIcon().IsAlpha());
-    // So is a picture of 4096 x 4096, the largest one read.
-    CQXPIconImage large(1, 4096, 15);
-    qxtest::LoadBytes(whole(withCounts(header(4096, 4096, 32), 8, 8)), [&](CArchive& ar) { large.Serialize(ar); });
-    EXPECT_EQ(4096, large.GetNormalIcon().GetExtent().cx);
+    // So is a picture of 4096 x 4096, the largest one read. A larger one
+    // (a few pixels under the header of a huge picture: a bitmap of a
+    // quarter of a gigabyte made at start and premultiplied at every
+    // paint) is read past and left empty, and the stream goes on after it.
+    struct Large {
+        int cx, cy;
+        bool bRead;
+    } large[] = {{4096, 4096, true}, {8192, 8192, false}, {4097, -4096, false}};
+    for (const Large& c : large) {
+        SCOPED_TRACE(testing::Message() << c.cx << " x " << c.cy);
+        Bytes bytes = whole(withCounts(header(c.cx, c.cy, 32), 8, 8));
+        bytes.push_back(0xAB);
+        bytes.push_back(0xCD);
+        CQXPIconImage img(1, 16, 15);
+        qxtest::LoadBytes(bytes, [&](CArchive& ar) {
+            img.Serialize(ar);
+            WORD marker = 0;
+            ar >> marker;
+            EXPECT_EQ(0xCDABu, marker) << "what follows the image is read";
+        });
+        EXPECT_EQ(c.bRead, !img.GetNormalIcon().IsEmpty());
+        if (c.bRead)
+            EXPECT_EQ(c.cx, img.GetNormalIcon().GetExtent().cx);
+    }
 }
 
 TEST_F(ImageManager, SetsRoundTripThroughRegistryAndIni)
