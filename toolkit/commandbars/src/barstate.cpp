@@ -334,8 +334,22 @@ void CQXPControl::DoPropExchange(CQXPPropExchange* pPX)
     if (m_nCustomIconId > 0) {
         // The picture the user gave the button travels with it.
         PropExchangeSectionPtr section(pPX, "CustomIcon");
-        if (section.get())
-            GetGlobalImageManager()->DoPropExchange((UINT)m_nCustomIconId, section);
+        if (section.get()) {
+            CQXPImageManager* pImages = GetGlobalImageManager();
+            pImages->DoPropExchange((UINT)m_nCustomIconId, section);
+            // A stored picture that could not be read (damaged, larger than
+            // any we read) leaves the button its own picture, not none.
+            CQXPIconSet* pSet = pPX->IsLoading() ? pImages->GetIconSet((UINT)m_nCustomIconId) : NULL;
+            if (pSet) {
+                BOOL bPicture = FALSE;
+                for (int i = 0; i < pSet->GetCount() && !bPicture; i++)
+                    bPicture = !pSet->GetAt(i)->GetNormalIcon().IsEmpty();
+                if (!bPicture) {
+                    pImages->RemoveIcon((UINT)m_nCustomIconId);
+                    m_nCustomIconId = 0;
+                }
+            }
+        }
     }
     if (nSchema > 3) {
         ExchangeIdList(pPX, "DocTemplatesExcluded", m_mapDocTemplatesExcluded);

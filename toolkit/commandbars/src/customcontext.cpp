@@ -440,6 +440,14 @@ BOOL CQXPCustomizeContextMenu::PasteImage()
     if (!nNewId && ::IsClipboardFormatAvailable(CF_BITMAP) && ::OpenClipboard(NULL)) {
         const BOOL bAlpha = ::IsClipboardFormatAvailable(QxpAlphaBitmapClipboardFormat());
         HBITMAP hClip = (HBITMAP)::GetClipboardData(CF_BITMAP);
+        // A picture larger than 4096 x 4096 (a screen shot of a wall of
+        // monitors) is no button's: the stored layout would refuse it at
+        // the next start, and the editor's paste refuses it too.
+        BITMAP bmClip = {};
+        if (hClip && (!::GetObjectA(hClip, sizeof(bmClip), &bmClip) ||
+                      (long long)bmClip.bmWidth * (bmClip.bmHeight < 0 ? -bmClip.bmHeight : bmClip.bmHeight) >
+                          4096LL * 4096LL))
+            hClip = NULL;
         CQXPIconHandle image;
         if (hClip && bAlpha) {
             if (HBITMAP hCopy = CopyAlphaBitmap(hClip))

@@ -168,8 +168,11 @@ BOOL AFXAPI QxpPictureFromBitmap(HBITMAP hBitmap, BOOL bAlpha, int cx, int cy, Q
         for (int x = 0; x < cx && x < cxSource; x++) {
             const DWORD bgra = PixelAt(pBits, cxSource, cySource, x, y);
             if (bAlpha) {
-                // A pixel that is nothing at all is transparent.
-                if (bgra == 0)
+                // A clear pixel is transparent, whatever colour it hides:
+                // pictures from other programs keep one under their clear
+                // background, which would split it into regions for the fill
+                // and give the pick a colour nobody sees.
+                if ((bgra >> 24) == 0)
                     result.Set(x, y, QXP_EDITOR_TRANSPARENT, 0);
                 else
                     result.Set(x, y, ColorOf(bgra), (BYTE)(bgra >> 24));

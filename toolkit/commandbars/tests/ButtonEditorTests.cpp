@@ -402,6 +402,42 @@ TEST(ButtonEditorPictures, IconsComeBackAsTheyWentIn)
     EXPECT_FALSE(QxpIconFromPicture(QXPEditorPicture(), icon));
 }
 
+// An alpha picture whose clear pixels hide colours, as pictures from other
+// programs often do: every clear pixel is the editor's transparent colour,
+// so a fill of the clear background reaches all of it and the pick takes
+// the transparent swatch's colour.
+TEST(ButtonEditorPictures, ClearPixelsAreTransparentWhateverColourTheyHide)
+{
+    BYTE* pBits = NULL;
+    HBITMAP hBitmap = Create32BitDIBSection(NULL, 4, 4, &pBits);
+    ASSERT_NE(nullptr, hBitmap);
+    DWORD* px = (DWORD*)pBits;
+    for (int i = 0; i < 16; i++)
+        px[i] = (i % 4) < 2 ? 0x00FFFFFF : 0x00000000; // clear, white or black underneath
+    px[0] = 0xFFFF0000;                                  // one opaque red pixel (bottom-left)
+    ::GdiFlush();
+    QXPEditorPicture picture;
+    ASSERT_TRUE(QxpPictureFromBitmap(hBitmap, TRUE, 4, 4, picture));
+    ::DeleteObject(hBitmap);
+    EXPECT_EQ(kRed, picture.Get(0, 3));
+    for (int y = 0; y < 4; y++)
+        for (int x = 0; x < 4; x++) {
+            if (x == 0 && y == 3)
+                continue;
+            EXPECT_EQ(kT, picture.Get(x, y)) << x << "," << y;
+            EXPECT_EQ(0, picture.GetAlpha(x, y)) << x << "," << y;
+        }
+
+    CQXPImageEditorModel model(4, 4);
+    model.SetPicture(picture);
+    model.SetColor(kBlue);
+    model.SetTool(qxpToolFill);
+    model.BeginStroke(0, 0);
+    for (int y = 0; y < 4; y++)
+        for (int x = 0; x < 4; x++)
+            EXPECT_EQ(x == 0 && y == 3 ? kRed : kBlue, model.GetPicture().Get(x, y)) << x << "," << y;
+}
+
 TEST(ButtonEditorPictures, GoodFilesOfEachKindLoadAtThePictureSize)
 {
     qmtest::TempDir dir("qxbe");

@@ -1368,6 +1368,36 @@ TEST_F(CustomizeMenuTest, ADamagedIconSetOnTheClipboardChangesNothing)
     EXPECT_EQ(0, pSave->m_nCustomIconId);
 }
 
+// A bitmap larger than 4096 x 4096 on the clipboard, with or without the
+// alpha marker, is no button's picture: the layout would refuse it at the
+// next start. (Monochrome bitmaps keep the test small.)
+TEST_F(CustomizeMenuTest, APictureLargerThanAnyButtonsIsNotPasted)
+{
+    pBars->SetDragControl(pSave);
+    struct Case {
+        int cx, cy;
+        BOOL bAlpha, bPasted;
+    } cases[] = {{4097, 4096, FALSE, FALSE}, {4096, 4097, TRUE, FALSE}, {24, 24, FALSE, TRUE}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.cx << " x " << c.cy << (c.bAlpha ? " alpha" : ""));
+        pSave->m_nCustomIconId = 0;
+        HBITMAP hBitmap = ::CreateBitmap(c.cx, c.cy, 1, 1, NULL);
+        ASSERT_NE(nullptr, hBitmap);
+        ASSERT_TRUE(::OpenClipboard(NULL));
+        ::EmptyClipboard();
+        ASSERT_NE(nullptr, ::SetClipboardData(CF_BITMAP, hBitmap));
+        if (c.bAlpha)
+            ::SetClipboardData(::RegisterClipboardFormatA("Alpha Bitmap Image"), ::GlobalAlloc(GMEM_MOVEABLE, 1));
+        ::CloseClipboard();
+        EXPECT_EQ(c.bPasted, pMenu->PasteImage());
+        EXPECT_EQ(c.bPasted, pSave->m_nCustomIconId > 0);
+    }
+    pSave->m_nCustomIconId = 0;
+    ASSERT_TRUE(::OpenClipboard(NULL));
+    ::EmptyClipboard();
+    ::CloseClipboard();
+}
+
 TEST_F(CustomizeMenuTest, ARightClickOpensTheMenuWhoseItemsWorkOnTheControl)
 {
     CQXPPopupBar* pBar = pMenu->GetContextBar();

@@ -933,6 +933,13 @@ TEST_F(ImageManager, DamagedImageDataIsRefused)
         b.insert(b.end(), pixelsPresent, 0x11);
         return b;
     };
+    // The normal image's colour bitmap, then an empty mask and four empty
+    // handles: nothing but the colour bitmap can be refused.
+    auto whole = [&](const Bytes& normalColour) {
+        Bytes b = image(normalColour);
+        b.insert(b.end(), 2 + 4 * 2 * 2, 0);
+        return b;
+    };
     struct Case {
         const char* name;
         Bytes bytes;
@@ -961,12 +968,32 @@ TEST_F(ImageManager, DamagedImageDataIsRefused)
     // Fewer pixel bytes than the image needs, within the stream: the DIB is
     // made and only what is there is copied.
     CQXPIconImage img(1, 4, 15);
-    Bytes shortPixels = image(withCounts(header(4, 4, 32), 8, 8));
-    Bytes tail(16, 0);
-    shortPixels.insert(shortPixels.end(), 2, 0); // empty mask: an alpha bitmap
-    shortPixels.insert(shortPixels.end(), tail.begin(), tail.end());
-    qxtest::LoadBytes(shortPixels, [&](CArchive& ar) { img.Serialize(ar); });
+    qxtest::LoadBytes(whole(withCounts(header(4, 4, 32), 8, 8)), [&](CArchive& ar) { img.Serialize(ar); });
     EXPECT_TRUE(img.GetNormalIcon().IsAlpha());
+    // So is a picture of 4096 x 4096, the largest one read. A larger one
+    // (a few pixels under the header of a huge picture: a bitmap of a
+    // quarter of a gigabyte made at start and premultiplied at every
+    // paint) is read past and left empty, and the stream goes on after it.
+    struct Large {
+        int cx, cy;
+        bool bRead;
+    } large[] = {{4096, 4096, true}, {8192, 8192, false}, {4097, -4096, false}};
+    for (const Large& c : large) {
+        SCOPED_TRACE(testing::Message() << c.cx << " x " << c.cy);
+        Bytes bytes = whole(withCounts(header(c.cx, c.cy, 32), 8, 8));
+        bytes.push_back(0xAB);
+        bytes.push_back(0xCD);
+        CQXPIconImage img(1, 16, 15);
+        qxtest::LoadBytes(bytes, [&](CArchive& ar) {
+            img.Serialize(ar);
+            WORD marker = 0;
+            ar >> marker;
+            EXPECT_EQ(0xCDABu, marker) << "what follows the image is read";
+        });
+        EXPECT_EQ(c.bRead, !img.GetNormalIcon().IsEmpty());
+        if (c.bRead)
+            EXPECT_EQ(c.cx, img.GetNormalIcon().GetExtent().cx);
+    }
 }
 
 TEST_F(ImageManager, SetsRoundTripThroughRegistryAndIni)

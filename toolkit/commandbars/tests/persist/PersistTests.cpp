@@ -21,6 +21,7 @@
 #include <qmtest/files.h>
 #include <qmtest/pump.h>
 
+#include <algorithm>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -526,6 +527,49 @@ TEST_P(LayoutStore, APictureChangedAloneSurvivesARestart)
     ASSERT_NE(nullptr, pOpen);
     EXPECT_EQ((int)kCustomIcon, pOpen->m_nCustomIconId);
     EXPECT_NE(nullptr, GetGlobalImageManager()->GetImage(kCustomIcon, 16)) << "the picture was stored too";
+}
+
+// A stored picture damaged to a huge size (its header says 8192 x 8192 over
+// the pixels of 16 x 16) is read past: Open shows its own picture, not an
+// empty button, and the rest of the layout comes back.
+TEST_P(LayoutStore, AStoredPictureDamagedToAHugeSizeLeavesTheButtonItsOwn)
+{
+    BYTE* pBits = NULL;
+    CQXPIconHandle alpha;
+    alpha.SetBitmap(Create32BitDIBSection(NULL, 16, 16, &pBits));
+    ASSERT_NE(nullptr, pBits);
+    memset(pBits, 0xFF, 16 * 16 * 4);
+    ASSERT_TRUE(GetGlobalImageManager()->SetIcon(alpha, kCustomIcon, 16, 16));
+    CQXPControls* pControls = m_frame->m_pToolBar->GetControls();
+    pControls->FindControl(ID_TEST_OPEN)->m_nCustomIconId = (int)kCustomIcon;
+    pControls->FindControl(ID_TEST_SAVE)->SetCaption("Store");
+    Bars()->SaveBarState(kProfile);
+    GetGlobalImageManager()->RemoveIcon(kCustomIcon);
+
+    ASSERT_EQ(0, m_store.GetProfileInt("CommandBars-Controls", "LoadFromFile", 0)) << "a small layout stays in the profile";
+    BYTE* pData = NULL;
+    UINT nBytes = 0;
+    ASSERT_TRUE(m_store.GetProfileBinary("CommandBars-Controls", "Controls", &pData, &nBytes));
+    Bytes archive;
+    BOOL bExpanded = QxpExpandLayoutBlock(pData, nBytes, archive);
+    delete[] pData;
+    ASSERT_TRUE(bExpanded);
+    const BYTE header[] = {40, 0, 0, 0, 16, 0, 0, 0, 16, 0, 0, 0, 1, 0, 32, 0};
+    auto at = std::search(archive.begin(), archive.end(), std::begin(header), std::end(header));
+    ASSERT_NE(archive.end(), at) << "the picture's header";
+    at[5] = 0x20; // width 8192
+    at[9] = 0x20; // height 8192
+    ASSERT_TRUE(m_store.WriteProfileBinary("CommandBars-Controls", "Controls", archive.data(), (UINT)archive.size()));
+
+    Restart();
+    pControls = m_frame->m_pToolBar->GetControls();
+    CQXPControl* pOpen = pControls->FindControl(ID_TEST_OPEN);
+    ASSERT_NE(nullptr, pOpen);
+    EXPECT_EQ(0, pOpen->m_nCustomIconId);
+    EXPECT_EQ(nullptr, GetGlobalImageManager()->GetIconSet(kCustomIcon));
+    EXPECT_NE(nullptr, GetGlobalImageManager()->GetImage((UINT)pOpen->GetIconId(), 16)) << "Open's own picture";
+    ASSERT_NE(nullptr, pControls->FindControl(ID_TEST_SAVE));
+    EXPECT_STREQ("Store", pControls->FindControl(ID_TEST_SAVE)->GetCaption()) << "the rest of the layout";
 }
 
 TEST_P(LayoutStore, CustomisedLayoutSurvivesARestartInTheProfile)
