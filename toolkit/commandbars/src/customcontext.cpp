@@ -445,8 +445,7 @@ BOOL CQXPCustomizeContextMenu::PasteImage()
         // the next start, and the editor's paste refuses it too.
         BITMAP bmClip = {};
         if (hClip && (!::GetObjectA(hClip, sizeof(bmClip), &bmClip) ||
-                      (long long)bmClip.bmWidth * (bmClip.bmHeight < 0 ? -bmClip.bmHeight : bmClip.bmHeight) >
-                          4096LL * 4096LL))
+                      QxpPictureTooLarge(bmClip.bmWidth, bmClip.bmHeight)))
             hClip = NULL;
         CQXPIconHandle image;
         if (hClip && bAlpha) {

@@ -35,7 +35,7 @@ HBITMAP ReadPixels(HBITMAP hBitmap, int& cx, int& cy, DWORD** ppBits)
         return NULL;
     cx = bm.bmWidth;
     cy = bm.bmHeight < 0 ? -bm.bmHeight : bm.bmHeight;
-    if ((long long)cx * cy > 4096LL * 4096LL)
+    if (QxpPictureTooLarge(cx, cy))
         return NULL;
     HBITMAP hCopy = CreateDib(cx, cy, ppBits);
     if (!hCopy)

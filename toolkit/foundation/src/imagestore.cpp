@@ -18,10 +18,6 @@ const char kCheckSum[] = "CQXPImageManagerIcons";
 const UINT kImageSchema = 24;
 // Largest header we accept: BITMAPINFOHEADER and a 256-entry colour table.
 const size_t kMaxHeader = sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD);
-// Largest picture we make from stored data, as the button editor reads
-// pictures: a damaged header of a few bytes' worth of pixels must not have
-// us make (and at every paint premultiply) a bitmap of gigabytes.
-const long long kMaxPixels = 4096LL * 4096LL;
 
 [[noreturn]] void Refuse() { AfxThrowArchiveException(CArchiveException::badSchema); }
 
@@ -105,9 +101,11 @@ HBITMAP ReadBitmap(CArchive& ar)
     DWORD_PTR nPixels = ar.ReadCount();
     std::vector<BYTE> bits;
     ReadExactly(ar, bits, nPixels);
-    // A larger picture is read past and left empty: the stream goes on
-    // with what follows it, so the rest of a saved layout still loads.
-    if ((long long)bih.biWidth * (bih.biHeight < 0 ? -bih.biHeight : bih.biHeight) > kMaxPixels)
+    // A larger picture than the button editor reads (a damaged header of a
+    // few bytes' worth of pixels) is read past and left empty: the stream
+    // goes on with what follows it, so the rest of a saved layout still
+    // loads.
+    if (QxpPictureTooLarge(bih.biWidth, bih.biHeight))
         return NULL;
     if (bih.biSizeImage == 0)
         bih.biSizeImage = (DWORD)nPixels;

@@ -15,7 +15,7 @@ WORD BigWord(const BYTE* p) { return (WORD)((p[0] << 8) | p[1]); }
 
 // No side of a picture beyond this, and no more pixels than a square of it:
 // the loaders make a bitmap of the whole picture before it is scaled.
-const unsigned long long kMaxSide = 4096;
+const unsigned long long kMaxSide = QXP_MAX_PICTURE_SIDE;
 
 bool SizeFits(unsigned long long cx, unsigned long long cy)
 {

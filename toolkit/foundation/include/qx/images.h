@@ -416,6 +416,14 @@ HBITMAP AFXAPI LoadBitmapFromResourceHandle(HMODULE hModule, LPCSTR lpszName, BO
 HBITMAP AFXAPI LoadAlphaBitmapResource(UINT nID, HMODULE hModule = NULL);
 // A PNG or BMP file.
 HBITMAP AFXAPI LoadBitmapFromFile(LPCSTR lpszPath, BOOL* pbAlpha = NULL);
+// The largest picture made from outside data (a picture file, a stored or
+// pasted button picture): 4096 pixels a side, or as many pixels as that
+// square. A damaged size must not have us make a bitmap of gigabytes.
+const int QXP_MAX_PICTURE_SIDE = 4096;
+inline bool QxpPictureTooLarge(long long cx, long long cy)
+{
+    return (cx < 0 ? -cx : cx) * (cy < 0 ? -cy : cy) > (long long)QXP_MAX_PICTURE_SIDE * QXP_MAX_PICTURE_SIDE;
+}
 // Whether the bytes of a picture file for the system's picture loader
 // (BMP and DIB, GIF, JPEG, placeable WMF, EMF, ICO and CUR, told by their
 // bytes) hold the whole picture: a known header, and every size the file
