@@ -300,6 +300,31 @@ TEST_F(EditingTest, ContextMenuRunsTheViewsCommands)
     ASSERT_TRUE(CloseDiscarding());
 }
 
+// The same menu from the keyboard: Shift+F10 opens it and it stays open
+// after the keys are released (the frame's menu bar does not take F10's
+// release); the context-menu key opens it too, and its Select All runs.
+TEST_F(EditingTest, ShiftF10AndTheMenuKeyOpenTheContextMenu)
+{
+    RemoteScintilla ed = StartOnCppFile("keys.cpp", "int a;\r\nint b;");
+    ASSERT_TRUE(ed);
+    ASSERT_TRUE(FocusEditor(ed));
+    qmtest::SendChord({VK_SHIFT, VK_F10});
+    ASSERT_TRUE(qmtest::WaitUntil([&] { return !Popups().empty(); }, 10000)) << "Shift+F10 opened no menu";
+    Sleep(500);
+    EXPECT_FALSE(Popups().empty()) << "the menu closed when the keys were released";
+    qmtest::SendChord({VK_ESCAPE});
+    ASSERT_TRUE(qmtest::WaitUntil([&] { return Popups().empty(); }, 5000)) << "the menu stayed open";
+    EXPECT_EQ(ed.Text(), "int a;\r\nint b;");
+
+    qmtest::SendChord({VK_APPS});
+    ASSERT_TRUE(qmtest::WaitUntil([&] { return !Popups().empty(); }, 10000)) << "the menu key opened no menu";
+    qmtest::SendChord({'A'});
+    EXPECT_TRUE(qmtest::WaitUntil(
+        [&] { return ed.Send(kGetSelectionStart) == 0 && ed.Send(kGetSelectionEnd) == ed.Length(); }, 5000))
+        << "Select All from the menu selected " << ed.Send(kGetSelectionStart) << ".." << ed.Send(kGetSelectionEnd);
+    ASSERT_TRUE(CloseDiscarding());
+}
+
 // A macro recorded under a name through the naming dialog is stored in
 // macros.xml and plays back in another document through the Macros dialog,
 // its menu command (Comment) on the line where it plays.

@@ -414,6 +414,10 @@ public:
 protected:
     afx_msg int OnCreate(LPCREATESTRUCTA lpCreateStruct);
     afx_msg void OnRButtonDown(UINT nFlags, CPoint point);
+    // The context menu from the keyboard: Shift+F10, and the context-menu
+    // key (a WM_CONTEXTMENU without a point).
+    afx_msg LRESULT OnContextMenuKey(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnContextMenuMessage(WPARAM wParam, LPARAM lParam);
     void OnOutput(LPCSTR lpszOutput) override;
     // A piece of a tool's output, sent by the reader thread: appended on
     // the window's thread. Answers kGiveWay when the reader is to wait until
@@ -479,6 +483,10 @@ private:
     // nLength bytes, nLinesAdded lines more (or fewer) than before.
     void NotifyBatchModified(Sci_Position nPos, Sci_Position nLength, Sci_Position nLinesAdded);
     HWND ContextMenuTarget() const;
+    // The editor's context menu at a point of the screen: the frame's own
+    // when it shows one, else the menu resource tracked for the document.
+    void ShowContextMenu(POINT ptScreen);
+    void ShowContextMenuAtCaret();
 
     enum {
         WM_QM_TOOLOUTPUT = WM_APP + 0x172,

@@ -21,6 +21,9 @@ IMPLEMENT_DYNAMIC(CMFCScintilla, CWnd)
 BEGIN_MESSAGE_MAP(CMFCScintilla, CWnd)
     ON_WM_CREATE()
     ON_WM_RBUTTONDOWN()
+    ON_MESSAGE(WM_CONTEXTMENU, OnContextMenuMessage)
+    ON_MESSAGE(WM_KEYDOWN, OnContextMenuKey)
+    ON_MESSAGE(WM_SYSKEYDOWN, OnContextMenuKey)
     ON_WM_TIMER()
     ON_MESSAGE(WM_MOUSEWHEEL, OnMouseWheelMessage)
     ON_MESSAGE(WM_MOUSEHWHEEL, OnMouseHWheelMessage)
@@ -236,6 +239,50 @@ void CMFCScintilla::OnRButtonDown(UINT, CPoint point)
 {
     POINT pt = {point.x, point.y};
     ::ClientToScreen(m_hWnd, &pt);
+    ShowContextMenu(pt);
+}
+
+// Shift+F10 opens the menu below the caret, or inside the top-left corner
+// when the caret is scrolled out of sight. The key is taken here rather
+// than left to the default procedure: that would also send the window's
+// root the menu-bar key on F10's release, which closes the menu just opened.
+LRESULT CMFCScintilla::OnContextMenuKey(WPARAM wParam, LPARAM lParam)
+{
+    if (wParam != VK_F10 || !(::GetKeyState(VK_SHIFT) & 0x8000) || (::GetKeyState(VK_CONTROL) & 0x8000) ||
+        (lParam & (1 << 29)))
+        return Default();
+    ShowContextMenuAtCaret();
+    return 0;
+}
+
+// A request with no point comes from the keyboard (the context-menu key):
+// the menu opens at the caret as for Shift+F10. One from the mouse (the
+// right button's release) is left to the component: the press has shown
+// the menu already.
+LRESULT CMFCScintilla::OnContextMenuMessage(WPARAM wParam, LPARAM lParam)
+{
+    (void)wParam;
+    if ((short)LOWORD(lParam) != -1 || (short)HIWORD(lParam) != -1)
+        return Default();
+    ShowContextMenuAtCaret();
+    return 0;
+}
+
+void CMFCScintilla::ShowContextMenuAtCaret()
+{
+    CRect rcClient;
+    GetClientRect(&rcClient);
+    const Sci_Position nCaret = Call(SCI_GETCURRENTPOS);
+    POINT pt = {(int)Call(SCI_POINTXFROMPOSITION, 0, nCaret), (int)Call(SCI_POINTYFROMPOSITION, 0, nCaret)};
+    pt.y += (int)Call(SCI_TEXTHEIGHT, (uptr_t)Call(SCI_LINEFROMPOSITION, (uptr_t)nCaret));
+    if (!rcClient.PtInRect(pt))
+        pt = POINT{rcClient.left + 5, rcClient.top + 5};
+    ::ClientToScreen(m_hWnd, &pt);
+    ShowContextMenu(pt);
+}
+
+void CMFCScintilla::ShowContextMenu(POINT pt)
+{
     CWnd* pMain = AfxGetMainWnd();
     if (pMain != NULL && ::IsWindow(pMain->GetSafeHwnd()) &&
         pMain->SendMessage(WM_EDITOR_CONTEXTMENU, IDR_EDITOR_CONTEXT, MAKELPARAM(pt.x, pt.y)) != 0)

@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "apphelpers.h"
+#include <qmtest/mouse.h>
+#include <qmtest/qmatedriver.h>
 #include <qmtest/walllimit.h>
 #include "lexerconfig.h"
 #include "regexguard.h"
@@ -1738,6 +1740,65 @@ TEST_F(EditorTest, RightButtonShowsTheEditorMenuForTheDocumentWindow)
     ASSERT_EQ(host.m_popupFirstIds.size(), 1u);
     EXPECT_EQ(host.m_popupFirstIds[0], (UINT)IDC_EDITOR);
     EXPECT_EQ(host.m_nDeleteLineCommands, 0);
+}
+
+// The keyboard asks for the same menu as the right button: Shift+F10 and
+// the context-menu key, pressed for real in the focused editor, open it
+// just below the caret.
+HWND g_hwndMenuSeen = NULL;
+RECT g_rcMenuSeen = {};
+int g_nMenuTicks = 0;
+
+// Ticks until a menu shows, notes where, and closes it; after two seconds
+// without one it ends whatever menu mode the keys started and gives up.
+void CALLBACK NoteAndCloseMenu(HWND, UINT, UINT_PTR id, DWORD)
+{
+    HWND hwndMenu = FindWindowA("#32768", NULL);
+    if (hwndMenu != NULL && IsWindowVisible(hwndMenu)) {
+        g_hwndMenuSeen = hwndMenu;
+        GetWindowRect(hwndMenu, &g_rcMenuSeen);
+    } else if (++g_nMenuTicks < 20) {
+        return;
+    }
+    KillTimer(NULL, id);
+    g_nMenuTicks = -1;
+    EndMenu();
+}
+
+TEST_F(EditorTest, TheKeyboardOpensTheEditorMenuBelowTheCaret)
+{
+    SetText("first line\nsecond line\nthird");
+    editor.SetSel(14, 14); // in "second"
+    host.SetForegroundWindow();
+    ASSERT_TRUE(qmtest::PumpUntilForeground(host.m_hWnd));
+    editor.SetFocus();
+    scitest::PumpMessages();
+    ASSERT_EQ(GetFocus(), editor.m_hWnd);
+    POINT ptCaret = {(int)editor.Call(SCI_POINTXFROMPOSITION, 0, 14),
+                     (int)editor.Call(SCI_POINTYFROMPOSITION, 0, 14) + (int)editor.Call(SCI_TEXTHEIGHT, 1)};
+    ClientToScreen(editor.m_hWnd, &ptCaret);
+
+    struct Case {
+        const char* name;
+        void (*press)();
+    };
+    const Case cases[] = {{"Shift+F10", [] { qmtest::SendChord({VK_SHIFT, VK_F10}); }},
+                          {"the context-menu key", [] { qmtest::SendChord({VK_APPS}); }}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host.m_popupFirstIds.clear();
+        g_hwndMenuSeen = NULL;
+        g_nMenuTicks = 0;
+        ASSERT_NE(SetTimer(NULL, 0, 100, NoteAndCloseMenu), 0u);
+        ASSERT_TRUE(qmtest::InputFromAnotherThread(c.press));
+        ASSERT_TRUE(qmtest::PumpUntil([] { return g_nMenuTicks < 0; }, 10000));
+        ASSERT_EQ(host.m_popupFirstIds.size(), 1u) << "one context menu, once";
+        EXPECT_EQ(host.m_popupFirstIds[0], (UINT)IDC_EDITOR);
+        ASSERT_NE(g_hwndMenuSeen, (HWND)NULL);
+        EXPECT_EQ(g_rcMenuSeen.left, ptCaret.x);
+        EXPECT_EQ(g_rcMenuSeen.top, ptCaret.y);
+        EXPECT_EQ(Text(), "first line\nsecond line\nthird") << "the keys reached the text";
+    }
 }
 
 // --- notifications of the component --------------------------------------------------
