@@ -31,6 +31,12 @@ namespace {
 
 const char kNoSuggestions[] = "(no spelling suggestions)";
 
+// The longest word, in bytes, that Aspell takes into a word list: it keeps
+// each word in a block of about a kilobyte and ends the whole program (a
+// failed assertion) on a longer one, whether the word is added or read back
+// from the personal word list.
+const int kLongestWord = 1000;
+
 CEditorSettings* FrameSettings()
 {
     IEditorFrame* pFrame = GetEditorFrame();
@@ -459,6 +465,22 @@ void CSpellCheckDialog::OnIgnore()
     NextMisspelling(TRUE);
 }
 
+BOOL CSpellCheckDialog::WordFits(LPCSTR lpszList)
+{
+    if (m_strCurrent.GetLength() <= kLongestWord)
+        return TRUE;
+    CString strMsg;
+    strMsg.Format("The word could not be added to %s: it is %d bytes long, and a word list holds words of at most "
+                  "%d bytes.",
+                  lpszList, m_strCurrent.GetLength(), kLongestWord);
+    AfxMessageBox(strMsg, MB_ICONEXCLAMATION);
+    if (m_edit.GetSafeHwnd() != NULL) {
+        m_edit.SetFocus();
+        m_edit.SetSel(0, -1);
+    }
+    return FALSE;
+}
+
 BOOL CSpellCheckDialog::WordTaken(BOOL bTaken, LPCSTR lpszList)
 {
     const AspellLibrary* pAspell = BoundAspell();
@@ -482,7 +504,8 @@ void CSpellCheckDialog::OnIgnoreAll()
 {
     const AspellLibrary* pAspell = BoundAspell();
     if (m_pSpeller != NULL && !m_strCurrent.IsEmpty() &&
-        !WordTaken(pAspell->aspell_speller_add_to_session(m_pSpeller, m_strCurrent, -1), "the words ignored"))
+        (!WordFits("the words ignored") ||
+         !WordTaken(pAspell->aspell_speller_add_to_session(m_pSpeller, m_strCurrent, -1), "the words ignored")))
         return;
     NextMisspelling(TRUE);
 }
@@ -491,7 +514,7 @@ void CSpellCheckDialog::OnAddToDictionary()
 {
     const AspellLibrary* pAspell = BoundAspell();
     if (m_pSpeller != NULL && !m_strCurrent.IsEmpty()) {
-        if (!WordTaken(pAspell->aspell_speller_add_to_personal(m_pSpeller, m_strCurrent, -1), "the dictionary"))
+        if (!WordFits("the dictionary") || !WordTaken(pAspell->aspell_speller_add_to_personal(m_pSpeller, m_strCurrent, -1), "the dictionary"))
             return;
         m_bPersonalChanged = TRUE;
     }

@@ -588,6 +588,43 @@ TEST_F(SpellingTest, AWordAspellRefusesIsReportedAndStaysShown)
     EXPECT_EQ(coretest::ReadBytes(std::string((LPCSTR)GetAppDataFolder()) + "\\en.pws").find("two"), std::string::npos);
 }
 
+// A word longer than Aspell's word lists hold (a line of encoded data, a
+// run of letters) is not taken by "Add to Dictionary" nor by "Ignore All":
+// Aspell would end the program. The user is told, the dialog stays on the
+// word, and the word list keeps no part of it.
+TEST_F(SpellingTest, AWordTooLongForTheWordListsIsRefused)
+{
+    std::string word;
+    while (word.size() < 1500)
+        word += "qzx";
+    CDoodleView* pView = NewView(word + " teh");
+    ASSERT_NE(pView, nullptr);
+    CMFCScintilla& ed = pView->GetEditor();
+    qmtest::MessageBoxRecorder boxes;
+    std::vector<Shown> shown;
+    ModalScript script({
+        OnWord(ed, shown, word, [](HWND hDlg) { Click(hDlg, IDC_SPELL_ADD); }),
+        OnWord(ed, shown, word, [](HWND hDlg) { Click(hDlg, IDC_SPELL_IGNORE_ALL); }),
+        OnWord(ed, shown, word, [](HWND hDlg) { Click(hDlg, IDC_SPELL_IGNORE); }),
+        OnWord(ed, shown, "teh", [](HWND hDlg) { Click(hDlg, IDCANCEL); }),
+    });
+    Spelling();
+    EXPECT_TRUE(script.Finished());
+    ASSERT_EQ(shown.size(), 4u);
+    EXPECT_EQ(shown[2].selected, word);
+    const std::vector<std::string> expected = {
+        "The word could not be added to the dictionary: it is 1500 bytes long, and a word list holds words of at "
+        "most 1000 bytes.",
+        "The word could not be added to the words ignored: it is 1500 bytes long, and a word list holds words of at "
+        "most 1000 bytes.",
+        kComplete};
+    EXPECT_EQ(boxes.Texts(), expected);
+    EXPECT_EQ(boxes.Types()[0] & MB_ICONMASK, (UINT)MB_ICONEXCLAMATION);
+    EXPECT_EQ(coretest::ReadBytes(std::string((LPCSTR)GetAppDataFolder()) + "\\en.pws").find("qzxqzx"),
+              std::string::npos);
+    EXPECT_EQ(EditorText(ed), word + " teh");
+}
+
 // A personal word list that cannot be written (a folder stands in its
 // place) loses the words added: the user is told when the check ends.
 TEST_F(SpellingTest, AddedWordsThatCannotBeSavedAreReported)
