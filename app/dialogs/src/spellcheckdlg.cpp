@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
+
+#include <fx/file.h>
 
 #include "apphelpers.h"
 #include "aspelldict.h"
@@ -36,6 +39,23 @@ const char kNoSuggestions[] = "(no spelling suggestions)";
 // failed assertion) on a longer one, whether the word is added or read back
 // from the personal word list.
 const int kLongestWord = 1000;
+
+// The length in bytes of the longest line of a text, without its line end.
+size_t LongestLine(const std::string& text)
+{
+    size_t nLongest = 0;
+    for (size_t pos = 0; pos < text.size();) {
+        size_t end = text.find('\n', pos);
+        if (end == std::string::npos)
+            end = text.size();
+        size_t nLength = end - pos;
+        if (nLength > 0 && text[end - 1] == '\r')
+            --nLength;
+        nLongest = std::max(nLongest, nLength);
+        pos = end + 1;
+    }
+    return nLongest;
+}
 
 CEditorSettings* FrameSettings()
 {
@@ -259,6 +279,16 @@ int CSpellCheckDialog::InitSpeller(LPCSTR lpszDictionaryPath, LPCSTR lpszLanguag
     const char* pszPersonal = pAspell->aspell_config_retrieve(pConfig, "personal-path");
     CString personal(pszPersonal != NULL ? pszPersonal : "");
     personal.Replace('/', '\\');
+    // A word longer than Aspell holds (a list written by hand or by another
+    // program) would end the program while Aspell reads the list.
+    std::string personalText;
+    if (!personal.IsEmpty() && fx::ReadWholeFile(personal, personalText) && LongestLine(personalText) > (size_t)kLongestWord) {
+        pAspell->delete_aspell_config(pConfig);
+        m_strInitError.Format("The personal word list \"%s\" cannot be read: it holds a word longer than %d bytes, "
+                              "more than Aspell takes.\n\nCorrect the file or move it away; it is left as it is.",
+                              personal.GetString(), kLongestWord);
+        return 0;
+    }
     AspellCanHaveError* pResult = pAspell->new_aspell_speller(pConfig);
     pAspell->delete_aspell_config(pConfig);
     if (pAspell->aspell_error_number(pResult) != 0) {

@@ -675,6 +675,9 @@ TEST_F(SpellingTest, ADamagedPersonalWordListIsNamedAndKept)
     std::string garbage;
     for (int i = 0; i < 5000; ++i)
         garbage += (char)((i * 7919) & 0xFF);
+    std::string longWord;
+    while (longWord.size() < 1100)
+        longWord += "qzx";
     const struct {
         const char* name;
         std::string bytes;
@@ -683,6 +686,8 @@ TEST_F(SpellingTest, ADamagedPersonalWordListIsNamedAndKept)
         {"another language", "personal_ws-1.1 de 2\nqmzorkle\nblorv\n"},
         {"UTF-16", std::string("\xFF\xFEp\0e\0r\0s\0", 10)},
         {"a word Aspell refuses", "personal_ws-1.1 en 2\nqmzorkle\nqm2word\n"},
+        // Aspell would end the program while it reads the list.
+        {"a word too long for Aspell", "personal_ws-1.1 en 2\r\nqmzorkle\r\n" + longWord + "\r\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
