@@ -397,6 +397,10 @@ int CSpellCheckDialog::NextMisspelling(BOOL bShow)
     if (m_nMissLength > 0) {
         int nPos = m_nChunkStart + m_nOffsetCorrection + m_nMissOffset;
         m_pEditor->SetSel(nPos, nPos + m_nMissLength);
+        // The whole word in sight, from its start: the caret alone at its
+        // end can leave the word out of view to the left (a short line after
+        // a long one whose end was shown).
+        m_pEditor->Call(SCI_SCROLLRANGE, (uptr_t)(nPos + m_nMissLength), nPos);
         m_strMisspelled = m_pEditor->GetSelText();
         if (bShow) {
             FillSuggestions();

@@ -554,6 +554,46 @@ TEST_F(SpellingTest, AddedWordsLastAndLiveInTheUserFolder)
     EXPECT_EQ(boxes.Texts(), std::vector<std::string>{kComplete});
 }
 
+// Each unknown word is shown in the editor whole: after one at the end of a
+// line wider than the window, the next one at the start of a short line was
+// left out of view to the left of the caret.
+TEST_F(SpellingTest, TheWordShownIsInSight)
+{
+    std::string text;
+    while (text.size() < 600)
+        text += "the ";
+    text += "teh\nthe wrod\n";
+    CDoodleView* pView = NewView(text);
+    ASSERT_NE(pView, nullptr);
+    CMFCScintilla& ed = pView->GetEditor();
+    CRect client;
+    ed.GetClientRect(&client);
+    ASSERT_LT(client.Width(), 600 * 4) << "the first line must be wider than the window";
+    qmtest::MessageBoxRecorder boxes;
+    std::vector<Shown> shown;
+    // Where the word's ends are drawn, and where the text area starts (the
+    // margins cover what is left of it).
+    struct Sight {
+        long start, end, textLeft;
+    };
+    std::vector<Sight> sights;
+    auto inSight = [&](HWND hDlg) {
+        const Sci_Position nLineStart = ed.PositionFromLine(ed.LineFromPosition(ed.GetSelectionStart()));
+        sights.push_back({(long)ed.Call(SCI_POINTXFROMPOSITION, 0, ed.GetSelectionStart()),
+                          (long)ed.Call(SCI_POINTXFROMPOSITION, 0, ed.GetSelectionEnd()),
+                          (long)(ed.Call(SCI_POINTXFROMPOSITION, 0, nLineStart) + ed.Call(SCI_GETXOFFSET))});
+        Click(hDlg, IDC_SPELL_IGNORE);
+    };
+    ModalScript script({OnWord(ed, shown, "teh", inSight), OnWord(ed, shown, "wrod", inSight)});
+    Spelling();
+    EXPECT_TRUE(script.Finished());
+    ASSERT_EQ(sights.size(), 2u);
+    for (const Sight& sight : sights) {
+        EXPECT_GE(sight.start, sight.textLeft) << "the word starts left of the text area";
+        EXPECT_LE(sight.end, client.right) << "the word ends right of the window";
+    }
+}
+
 // A typed word Aspell cannot hold (two words) is not taken by "Add to
 // Dictionary" nor by "Ignore All": the user is told why and the dialog stays
 // on the unknown word.
