@@ -98,6 +98,9 @@ protected:
     // TRUE when Aspell took the current word into a word list (bTaken: what
     // the call returned); otherwise says why and keeps the word shown.
     BOOL WordTaken(BOOL bTaken, LPCSTR lpszList);
+    // TRUE when the current word is short enough for Aspell's word lists;
+    // otherwise says so and keeps the word shown.
+    BOOL WordFits(LPCSTR lpszList);
 
     CEdit m_edit;
     CStatic m_suggestionsLabel;

@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
+
+#include <fx/file.h>
 
 #include "apphelpers.h"
 #include "aspelldict.h"
@@ -30,6 +33,29 @@ const char kAspellLibrary[] = "aspell-15.dll";
 namespace {
 
 const char kNoSuggestions[] = "(no spelling suggestions)";
+
+// The longest word, in bytes, that Aspell takes into a word list: it keeps
+// each word in a block of about a kilobyte and ends the whole program (a
+// failed assertion) on a longer one, whether the word is added or read back
+// from the personal word list.
+const int kLongestWord = 1000;
+
+// The length in bytes of the longest line of a text, without its line end.
+size_t LongestLine(const std::string& text)
+{
+    size_t nLongest = 0;
+    for (size_t pos = 0; pos < text.size();) {
+        size_t end = text.find('\n', pos);
+        if (end == std::string::npos)
+            end = text.size();
+        size_t nLength = end - pos;
+        if (nLength > 0 && text[end - 1] == '\r')
+            --nLength;
+        nLongest = std::max(nLongest, nLength);
+        pos = end + 1;
+    }
+    return nLongest;
+}
 
 CEditorSettings* FrameSettings()
 {
@@ -253,6 +279,16 @@ int CSpellCheckDialog::InitSpeller(LPCSTR lpszDictionaryPath, LPCSTR lpszLanguag
     const char* pszPersonal = pAspell->aspell_config_retrieve(pConfig, "personal-path");
     CString personal(pszPersonal != NULL ? pszPersonal : "");
     personal.Replace('/', '\\');
+    // A word longer than Aspell holds (a list written by hand or by another
+    // program) would end the program while Aspell reads the list.
+    std::string personalText;
+    if (!personal.IsEmpty() && fx::ReadWholeFile(personal, personalText) && LongestLine(personalText) > (size_t)kLongestWord) {
+        pAspell->delete_aspell_config(pConfig);
+        m_strInitError.Format("The personal word list \"%s\" cannot be read: it holds a word longer than %d bytes, "
+                              "more than Aspell takes.\n\nCorrect the file or move it away; it is left as it is.",
+                              personal.GetString(), kLongestWord);
+        return 0;
+    }
     AspellCanHaveError* pResult = pAspell->new_aspell_speller(pConfig);
     pAspell->delete_aspell_config(pConfig);
     if (pAspell->aspell_error_number(pResult) != 0) {
@@ -361,6 +397,10 @@ int CSpellCheckDialog::NextMisspelling(BOOL bShow)
     if (m_nMissLength > 0) {
         int nPos = m_nChunkStart + m_nOffsetCorrection + m_nMissOffset;
         m_pEditor->SetSel(nPos, nPos + m_nMissLength);
+        // The whole word in sight, from its start: the caret alone at its
+        // end can leave the word out of view to the left (a short line after
+        // a long one whose end was shown).
+        m_pEditor->Call(SCI_SCROLLRANGE, (uptr_t)(nPos + m_nMissLength), nPos);
         m_strMisspelled = m_pEditor->GetSelText();
         if (bShow) {
             FillSuggestions();
@@ -459,6 +499,22 @@ void CSpellCheckDialog::OnIgnore()
     NextMisspelling(TRUE);
 }
 
+BOOL CSpellCheckDialog::WordFits(LPCSTR lpszList)
+{
+    if (m_strCurrent.GetLength() <= kLongestWord)
+        return TRUE;
+    CString strMsg;
+    strMsg.Format("The word could not be added to %s: it is %d bytes long, and a word list holds words of at most "
+                  "%d bytes.",
+                  lpszList, m_strCurrent.GetLength(), kLongestWord);
+    AfxMessageBox(strMsg, MB_ICONEXCLAMATION);
+    if (m_edit.GetSafeHwnd() != NULL) {
+        m_edit.SetFocus();
+        m_edit.SetSel(0, -1);
+    }
+    return FALSE;
+}
+
 BOOL CSpellCheckDialog::WordTaken(BOOL bTaken, LPCSTR lpszList)
 {
     const AspellLibrary* pAspell = BoundAspell();
@@ -482,7 +538,8 @@ void CSpellCheckDialog::OnIgnoreAll()
 {
     const AspellLibrary* pAspell = BoundAspell();
     if (m_pSpeller != NULL && !m_strCurrent.IsEmpty() &&
-        !WordTaken(pAspell->aspell_speller_add_to_session(m_pSpeller, m_strCurrent, -1), "the words ignored"))
+        (!WordFits("the words ignored") ||
+         !WordTaken(pAspell->aspell_speller_add_to_session(m_pSpeller, m_strCurrent, -1), "the words ignored")))
         return;
     NextMisspelling(TRUE);
 }
@@ -491,7 +548,7 @@ void CSpellCheckDialog::OnAddToDictionary()
 {
     const AspellLibrary* pAspell = BoundAspell();
     if (m_pSpeller != NULL && !m_strCurrent.IsEmpty()) {
-        if (!WordTaken(pAspell->aspell_speller_add_to_personal(m_pSpeller, m_strCurrent, -1), "the dictionary"))
+        if (!WordFits("the dictionary") || !WordTaken(pAspell->aspell_speller_add_to_personal(m_pSpeller, m_strCurrent, -1), "the dictionary"))
             return;
         m_bPersonalChanged = TRUE;
     }

@@ -1,6 +1,8 @@
 // dialogtest.cpp - the modal dialog driver of the dialog tests.
 #include "dialogtest.h"
 
+#include <algorithm>
+
 namespace dlgtest {
 
 namespace {
@@ -110,9 +112,10 @@ std::vector<std::string> ListLines(HWND hDlg, int nListID)
 
 std::string WindowText(HWND hWnd)
 {
-    char buf[256] = "";
-    ::GetWindowTextA(hWnd, buf, sizeof(buf));
-    return buf;
+    // The whole text, however long (a field can hold a long word or path).
+    std::string text((size_t)std::max(::GetWindowTextLengthA(hWnd), 0) + 1, '\0');
+    text.resize((size_t)std::max(::GetWindowTextA(hWnd, &text[0], (int)text.size()), 0));
+    return text;
 }
 
 } // namespace dlgtest

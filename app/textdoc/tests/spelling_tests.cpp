@@ -554,6 +554,46 @@ TEST_F(SpellingTest, AddedWordsLastAndLiveInTheUserFolder)
     EXPECT_EQ(boxes.Texts(), std::vector<std::string>{kComplete});
 }
 
+// Each unknown word is shown in the editor whole: after one at the end of a
+// line wider than the window, the next one at the start of a short line was
+// left out of view to the left of the caret.
+TEST_F(SpellingTest, TheWordShownIsInSight)
+{
+    std::string text;
+    while (text.size() < 600)
+        text += "the ";
+    text += "teh\nthe wrod\n";
+    CDoodleView* pView = NewView(text);
+    ASSERT_NE(pView, nullptr);
+    CMFCScintilla& ed = pView->GetEditor();
+    CRect client;
+    ed.GetClientRect(&client);
+    ASSERT_LT(client.Width(), 600 * 4) << "the first line must be wider than the window";
+    qmtest::MessageBoxRecorder boxes;
+    std::vector<Shown> shown;
+    // Where the word's ends are drawn, and where the text area starts (the
+    // margins cover what is left of it).
+    struct Sight {
+        long start, end, textLeft;
+    };
+    std::vector<Sight> sights;
+    auto inSight = [&](HWND hDlg) {
+        const Sci_Position nLineStart = ed.PositionFromLine(ed.LineFromPosition(ed.GetSelectionStart()));
+        sights.push_back({(long)ed.Call(SCI_POINTXFROMPOSITION, 0, ed.GetSelectionStart()),
+                          (long)ed.Call(SCI_POINTXFROMPOSITION, 0, ed.GetSelectionEnd()),
+                          (long)(ed.Call(SCI_POINTXFROMPOSITION, 0, nLineStart) + ed.Call(SCI_GETXOFFSET))});
+        Click(hDlg, IDC_SPELL_IGNORE);
+    };
+    ModalScript script({OnWord(ed, shown, "teh", inSight), OnWord(ed, shown, "wrod", inSight)});
+    Spelling();
+    EXPECT_TRUE(script.Finished());
+    ASSERT_EQ(sights.size(), 2u);
+    for (const Sight& sight : sights) {
+        EXPECT_GE(sight.start, sight.textLeft) << "the word starts left of the text area";
+        EXPECT_LE(sight.end, client.right) << "the word ends right of the window";
+    }
+}
+
 // A typed word Aspell cannot hold (two words) is not taken by "Add to
 // Dictionary" nor by "Ignore All": the user is told why and the dialog stays
 // on the unknown word.
@@ -586,6 +626,43 @@ TEST_F(SpellingTest, AWordAspellRefusesIsReportedAndStaysShown)
     EXPECT_EQ(boxes.Types()[0] & MB_ICONMASK, (UINT)MB_ICONEXCLAMATION);
     EXPECT_EQ(boxes.Texts()[2], kComplete);
     EXPECT_EQ(coretest::ReadBytes(std::string((LPCSTR)GetAppDataFolder()) + "\\en.pws").find("two"), std::string::npos);
+}
+
+// A word longer than Aspell's word lists hold (a line of encoded data, a
+// run of letters) is not taken by "Add to Dictionary" nor by "Ignore All":
+// Aspell would end the program. The user is told, the dialog stays on the
+// word, and the word list keeps no part of it.
+TEST_F(SpellingTest, AWordTooLongForTheWordListsIsRefused)
+{
+    std::string word;
+    while (word.size() < 1500)
+        word += "qzx";
+    CDoodleView* pView = NewView(word + " teh");
+    ASSERT_NE(pView, nullptr);
+    CMFCScintilla& ed = pView->GetEditor();
+    qmtest::MessageBoxRecorder boxes;
+    std::vector<Shown> shown;
+    ModalScript script({
+        OnWord(ed, shown, word, [](HWND hDlg) { Click(hDlg, IDC_SPELL_ADD); }),
+        OnWord(ed, shown, word, [](HWND hDlg) { Click(hDlg, IDC_SPELL_IGNORE_ALL); }),
+        OnWord(ed, shown, word, [](HWND hDlg) { Click(hDlg, IDC_SPELL_IGNORE); }),
+        OnWord(ed, shown, "teh", [](HWND hDlg) { Click(hDlg, IDCANCEL); }),
+    });
+    Spelling();
+    EXPECT_TRUE(script.Finished());
+    ASSERT_EQ(shown.size(), 4u);
+    EXPECT_EQ(shown[2].selected, word);
+    const std::vector<std::string> expected = {
+        "The word could not be added to the dictionary: it is 1500 bytes long, and a word list holds words of at "
+        "most 1000 bytes.",
+        "The word could not be added to the words ignored: it is 1500 bytes long, and a word list holds words of at "
+        "most 1000 bytes.",
+        kComplete};
+    EXPECT_EQ(boxes.Texts(), expected);
+    EXPECT_EQ(boxes.Types()[0] & MB_ICONMASK, (UINT)MB_ICONEXCLAMATION);
+    EXPECT_EQ(coretest::ReadBytes(std::string((LPCSTR)GetAppDataFolder()) + "\\en.pws").find("qzxqzx"),
+              std::string::npos);
+    EXPECT_EQ(EditorText(ed), word + " teh");
 }
 
 // A personal word list that cannot be written (a folder stands in its
@@ -638,6 +715,9 @@ TEST_F(SpellingTest, ADamagedPersonalWordListIsNamedAndKept)
     std::string garbage;
     for (int i = 0; i < 5000; ++i)
         garbage += (char)((i * 7919) & 0xFF);
+    std::string longWord;
+    while (longWord.size() < 1100)
+        longWord += "qzx";
     const struct {
         const char* name;
         std::string bytes;
@@ -646,6 +726,8 @@ TEST_F(SpellingTest, ADamagedPersonalWordListIsNamedAndKept)
         {"another language", "personal_ws-1.1 de 2\nqmzorkle\nblorv\n"},
         {"UTF-16", std::string("\xFF\xFEp\0e\0r\0s\0", 10)},
         {"a word Aspell refuses", "personal_ws-1.1 en 2\nqmzorkle\nqm2word\n"},
+        // Aspell would end the program while it reads the list.
+        {"a word too long for Aspell", "personal_ws-1.1 en 2\r\nqmzorkle\r\n" + longWord + "\r\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
