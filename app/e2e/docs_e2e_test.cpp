@@ -428,15 +428,28 @@ class HexTest : public DocsTest {
 protected:
     // Opens the binary file, types "AB" over its third byte and returns the
     // hex window; the file's bytes with that change in expected.
-    HWND OpenAndEdit(const std::string& path, const std::string& original, std::string& expected)
+    // Starts the editor on "data.bin" holding these bytes (its path in
+    // path): the hex window it opened in, or null.
+    HWND StartOnBinaryFile(const std::string& bytes, std::string& path)
+    {
+        path = WriteFile("data.bin", bytes);
+        return StartOnHexFile(path);
+    }
+    HWND StartOnHexFile(const std::string& path)
     {
         if (!Start("\"" + path + "\""))
             return nullptr;
         HWND grid = WaitForVisible("BytegridWin");
-        if (!grid) {
+        if (!grid)
             ADD_FAILURE() << "the binary file opened in no hex window; windows: " << CaptionList();
+        return grid;
+    }
+
+    HWND OpenAndEdit(const std::string& path, const std::string& original, std::string& expected)
+    {
+        HWND grid = StartOnHexFile(path);
+        if (!grid)
             return nullptr;
-        }
         EXPECT_EQ(SendMessageA(grid, kBgmGetLength, 0, 0), static_cast<LRESULT>(original.size()));
         EXPECT_EQ(SendMessageA(grid, kBgmIsModified, 0, 0), 0);
         EXPECT_TRUE(Visible("Scintilla").empty()) << "the binary file also opened as text";
@@ -514,10 +527,9 @@ TEST_F(HexTest, BinaryFileOpensInTheHexViewAndCtrlSSavesTheEditByteExact)
 TEST_F(HexTest, CtrlASelectsEveryByte)
 {
     const std::string original = BinaryBytes();
-    std::string path = WriteFile("data.bin", original);
-    ASSERT_TRUE(Start("\"" + path + "\""));
-    HWND grid = WaitForVisible("BytegridWin");
-    ASSERT_TRUE(grid) << "the binary file opened in no hex window";
+    std::string path;
+    HWND grid = StartOnBinaryFile(original, path);
+    ASSERT_TRUE(grid);
     ASSERT_TRUE(qmtest::BringToForeground(Main()));
     ASSERT_TRUE(qmtest::WaitUntil([&] { return qmtest::FocusOnThreadOf(grid) == grid; }, 10000));
     qmtest::SendChord({VK_CONTROL, 'A'});
@@ -554,10 +566,9 @@ TEST_F(HexTest, SaveAllSavesAChangedHexDocument)
 TEST_F(HexTest, KeysMoveAndTypeInTheHexViewWithoutAClickFirst)
 {
     const std::string original = BinaryBytes();
-    std::string path = WriteFile("data.bin", original);
-    ASSERT_TRUE(Start("\"" + path + "\""));
-    HWND grid = WaitForVisible("BytegridWin");
-    ASSERT_TRUE(grid) << "the binary file opened in no hex window";
+    std::string path;
+    HWND grid = StartOnBinaryFile(original, path);
+    ASSERT_TRUE(grid);
     ASSERT_TRUE(qmtest::BringToForeground(Main()));
     EXPECT_TRUE(qmtest::WaitUntil([&] { return qmtest::FocusOnThreadOf(grid) == grid; }, 10000))
         << "the keyboard focus is on " << qmtest::WindowClassOf(qmtest::FocusOnThreadOf(grid))
@@ -583,10 +594,9 @@ TEST_F(HexTest, KeysMoveAndTypeInTheHexViewWithoutAClickFirst)
 TEST_F(HexTest, TheToolbarFindBoxFindsBytesInTheHexView)
 {
     const std::string original = BinaryBytes();
-    std::string path = WriteFile("data.bin", original);
-    ASSERT_TRUE(Start("\"" + path + "\""));
-    HWND grid = WaitForVisible("BytegridWin");
-    ASSERT_TRUE(grid) << "the binary file opened in no hex window";
+    std::string path;
+    HWND grid = StartOnBinaryFile(original, path);
+    ASSERT_TRUE(grid);
     HWND box = FindBox();
     ASSERT_TRUE(box) << "no find box on the toolbar";
     HWND boxEdit = GetWindow(box, GW_CHILD);
@@ -664,10 +674,9 @@ TEST_F(HexTest, BinaryFileNamedInAnyLanguageOpensEditsAndSaves)
 TEST_F(HexTest, F3InTheHexFindDialogFindsTheNextMatch)
 {
     const std::string original = BinaryBytes();
-    std::string path = WriteFile("data.bin", original);
-    ASSERT_TRUE(Start("\"" + path + "\""));
-    HWND grid = WaitForVisible("BytegridWin");
-    ASSERT_TRUE(grid) << "the binary file opened in no hex window";
+    std::string path;
+    HWND grid = StartOnBinaryFile(original, path);
+    ASSERT_TRUE(grid);
     PostCommand(kCmdEditFind);
     HWND dlg = nullptr;
     ASSERT_TRUE(qmtest::WaitUntil(

@@ -213,6 +213,16 @@ BOOL CancelledSaveAs(CDoodleDoc*, CDoodleDoc::SaveAsChoice&)
     g_nPrompts++;
     return FALSE;
 }
+// The Save As dialog answers with this file, extension, encoding and line
+// ends from now on.
+void ChooseInSaveAs(const std::string& path, const char* pszDefExt, int nEncoding, int nEOLMode)
+{
+    g_choice.strPath = path.c_str();
+    g_choice.strDefExt = pszDefExt;
+    g_choice.nEncoding = nEncoding;
+    g_choice.nEOLMode = nEOLMode;
+    CDoodleDoc::SetSaveAsPrompt(&ScriptedSaveAs);
+}
 } // namespace
 
 // Save As to a new extension switches the language, writes the chosen
@@ -229,11 +239,7 @@ TEST_F(TextDocTest, SaveAsWritesTheChosenFormAndSwitchesTheLanguage)
     std::string text = EditorText(ed);
 
     g_nPrompts = 0;
-    g_choice.strPath = (m_temp.Path("sample")).c_str(); // no dot: the filter's extension is added
-    g_choice.strDefExt = "cpp";
-    g_choice.nEncoding = ENC_UTF16LE;
-    g_choice.nEOLMode = EOL_LF;
-    CDoodleDoc::SetSaveAsPrompt(&ScriptedSaveAs);
+    ChooseInSaveAs(m_temp.Path("sample"), "cpp", ENC_UTF16LE, EOL_LF); // no dot: the filter's extension is added
     ASSERT_TRUE(pDoc->DoSave(NULL));
     EXPECT_EQ(g_nPrompts, 1);
     // The prompt was offered the document's own encoding and line ending.
@@ -338,11 +344,7 @@ TEST_F(TextDocTest, SaveAsOverItsOwnFileKeepsTheFilesMark)
         CDoodleDoc* pDoc = Open(path);
         ASSERT_NE(pDoc, nullptr);
         const int nOtherEOL = pDoc->GetEOLMode() == EOL_LF ? EOL_CRLF : EOL_LF;
-        g_choice.strPath = path.c_str();
-        g_choice.strDefExt = "txt";
-        g_choice.nEncoding = c.encoding;
-        g_choice.nEOLMode = nOtherEOL;
-        CDoodleDoc::SetSaveAsPrompt(&ScriptedSaveAs);
+        ChooseInSaveAs(path, "txt", c.encoding, nOtherEOL);
         ASSERT_TRUE(pDoc->DoSave(NULL));
         const std::string saved = ReadBytes(path);
         const std::string head(c.head);
@@ -1192,11 +1194,7 @@ TEST_F(TextDocTest, SaveAsOverItsOwnFileKeepsABackup)
     CDoodleDoc* pDoc = OpenKeepingBackups(3, path, original);
     ASSERT_NE(pDoc, nullptr);
     Type(Editor(pDoc), "v2 ");
-    g_choice.strPath = path.c_str();
-    g_choice.strDefExt = "txt";
-    g_choice.nEncoding = ENC_UTF16LE;
-    g_choice.nEOLMode = pDoc->GetEOLMode();
-    CDoodleDoc::SetSaveAsPrompt(&ScriptedSaveAs);
+    ChooseInSaveAs(path, "txt", ENC_UTF16LE, pDoc->GetEOLMode());
     ASSERT_TRUE(pDoc->DoSave(NULL));
     EXPECT_EQ(ReadBytes(path).substr(0, 6), std::string("\xFF\xFEv\0" "2\0", 6));
     ASSERT_EQ(pDoc->GetBackupStore().GetCount(), 1);
@@ -1330,11 +1328,7 @@ TEST_F(TextDocTest, ARefusedSaveKeepsTheOlderCopies)
         {
             qmtest::MessageBoxRecorder boxes;
             if (refusal == READ_ONLY_ON_DISK) {
-                g_choice.strPath = path.c_str();
-                g_choice.strDefExt = "txt";
-                g_choice.nEncoding = pDoc->GetEncoding();
-                g_choice.nEOLMode = pDoc->GetEOLMode();
-                CDoodleDoc::SetSaveAsPrompt(&ScriptedSaveAs);
+                ChooseInSaveAs(path, "txt", pDoc->GetEncoding(), pDoc->GetEOLMode());
                 EXPECT_FALSE(pDoc->DoSave(NULL));
             } else {
                 EXPECT_FALSE(pDoc->DoFileSave());
@@ -1523,11 +1517,7 @@ TEST_F(TextDocTest, SavingAFileWhoseFolderIsGoneAsksForAName)
 
         const std::string chosen = m_temp.Path(std::string("rescued-") + c.what + ".txt");
         g_nPrompts = 0;
-        g_choice.strPath = chosen.c_str();
-        g_choice.strDefExt = "txt";
-        g_choice.nEncoding = ENC_ANSI;
-        g_choice.nEOLMode = EOL_CRLF;
-        CDoodleDoc::SetSaveAsPrompt(&ScriptedSaveAs);
+        ChooseInSaveAs(chosen, "txt", ENC_ANSI, EOL_CRLF);
         {
             qmtest::MessageBoxRecorder boxes(IDYES);
             EXPECT_TRUE(c.bClosing ? pDoc->SaveModified() : pDoc->DoFileSave());
@@ -1557,11 +1547,7 @@ TEST_F(TextDocTest, SaveAsBetweenAnsiAndUtfConvertsTheText)
     std::string original = ReadBytes(ansi);
     CDoodleDoc* pDoc = Open(ansi);
     ASSERT_NE(pDoc, nullptr);
-    g_choice.strPath = (m_temp.Path("as-utf8.txt")).c_str();
-    g_choice.strDefExt = "txt";
-    g_choice.nEncoding = ENC_UTF8;
-    g_choice.nEOLMode = EOL_CRLF;
-    CDoodleDoc::SetSaveAsPrompt(&ScriptedSaveAs);
+    ChooseInSaveAs(m_temp.Path("as-utf8.txt"), "txt", ENC_UTF8, EOL_CRLF);
     ASSERT_TRUE(pDoc->DoSave(NULL));
     EXPECT_EQ(ReadBytes(m_temp.Path("as-utf8.txt")), "\xEF\xBB\xBF" + Utf8FromCodePage(original, 1252));
     EXPECT_EQ(Editor(pDoc).GetCodePage(), SC_CP_UTF8);
@@ -1613,11 +1599,7 @@ TEST_F(TextDocTest, ALossyAnsiSaveKeepsTheTextAfterANul)
     ASSERT_EQ(EditorText(Editor(pDoc)), text);
 
     const std::string target = m_temp.Path("with-nul-ansi.txt");
-    g_choice.strPath = target.c_str();
-    g_choice.strDefExt = "txt";
-    g_choice.nEncoding = ENC_ANSI;
-    g_choice.nEOLMode = EOL_CRLF;
-    CDoodleDoc::SetSaveAsPrompt(&ScriptedSaveAs);
+    ChooseInSaveAs(target, "txt", ENC_ANSI, EOL_CRLF);
     {
         qmtest::MessageBoxRecorder yes(IDYES);
         ASSERT_TRUE(pDoc->DoSave(NULL));
@@ -1665,11 +1647,7 @@ TEST_F(TextDocTest, SaveAsUnicodeAsksBeforeWritingBytesThatAreNoUtf8)
     const std::string text = EditorText(Editor(pDoc));
 
     const std::string target = m_temp.Path("stray-bytes-utf16.txt");
-    g_choice.strPath = target.c_str();
-    g_choice.strDefExt = "txt";
-    g_choice.nEncoding = ENC_UTF16LE;
-    g_choice.nEOLMode = EOL_CRLF;
-    CDoodleDoc::SetSaveAsPrompt(&ScriptedSaveAs);
+    ChooseInSaveAs(target, "txt", ENC_UTF16LE, EOL_CRLF);
     {
         qmtest::MessageBoxRecorder no(IDNO);
         EXPECT_FALSE(pDoc->DoSave(NULL));
@@ -1735,11 +1713,7 @@ TEST_F(TextDocTest, SaveAsUtf8AsksBeforeWritingUnpairedSurrogateHalves)
     ASSERT_EQ(pDoc->GetEncoding(), ENC_UTF16LE);
 
     const std::string target = m_temp.Path("halves8.txt");
-    g_choice.strPath = target.c_str();
-    g_choice.strDefExt = "txt";
-    g_choice.nEncoding = ENC_UTF8;
-    g_choice.nEOLMode = EOL_CRLF;
-    CDoodleDoc::SetSaveAsPrompt(&ScriptedSaveAs);
+    ChooseInSaveAs(target, "txt", ENC_UTF8, EOL_CRLF);
     {
         qmtest::MessageBoxRecorder no(IDNO);
         EXPECT_FALSE(pDoc->DoSave(NULL));
@@ -2151,11 +2125,7 @@ TEST_F(TextDocTest, AFailedSaveAsKeepsTheTextAsItWas)
         Type(Editor(pDoc), "edit ");
         std::string text = EditorText(Editor(pDoc));
         ASSERT_EQ(text, std::string("edit ") + c.bytes);
-        g_choice.strPath = (m_temp.Path("no-such-folder\\out.txt")).c_str();
-        g_choice.strDefExt = "txt";
-        g_choice.nEncoding = ENC_UTF8;
-        g_choice.nEOLMode = c.nChosenEOL;
-        CDoodleDoc::SetSaveAsPrompt(&ScriptedSaveAs);
+        ChooseInSaveAs(m_temp.Path("no-such-folder\\out.txt"), "txt", ENC_UTF8, c.nChosenEOL);
         {
             qmtest::MessageBoxRecorder boxes;
             EXPECT_FALSE(pDoc->DoSave(NULL));
