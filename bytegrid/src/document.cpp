@@ -114,15 +114,24 @@ Pieces SubList(const Pieces& list, uint64_t skip, uint64_t len)
     return out;
 }
 
-bool WriteAll(HANDLE h, const uint8_t* data, size_t n, DWORD* error)
+// Writes n bytes through `write` (WriteFile when empty). A write that
+// succeeds but takes fewer bytes than it was given has found the disk full;
+// it sets no error code of its own, so the one reported is ERROR_DISK_FULL,
+// not whatever an earlier call left behind.
+bool WriteAll(const Document::WriteCall& write, HANDLE h, const uint8_t* data, size_t n, DWORD* error)
 {
     while (n > 0) {
         DWORD part = n > kWriteChunk ? kWriteChunk : static_cast<DWORD>(n);
         DWORD written = 0;
-        if (!WriteFile(h, data, part, &written, nullptr) || written != part) {
+        const BOOL ok = write ? write(h, data, part, &written) : WriteFile(h, data, part, &written, nullptr);
+        if (!ok) {
             *error = GetLastError();
             if (*error == 0)
                 *error = ERROR_WRITE_FAULT;
+            return false;
+        }
+        if (written != part) {
+            *error = ERROR_DISK_FULL;
             return false;
         }
         data += part;
@@ -141,7 +150,7 @@ bool WriteAll(HANDLE h, const uint8_t* data, size_t n, DWORD* error)
 // instead of the whole file.
 class SaveOutput {
 public:
-    SaveOutput() = default;
+    explicit SaveOutput(const Document::WriteCall& write) : write_(write) {}
     SaveOutput(const SaveOutput&) = delete;
     SaveOutput& operator=(const SaveOutput&) = delete;
     ~SaveOutput() { Discard(); }
@@ -164,7 +173,7 @@ public:
 
     bool Write(const uint8_t* data, size_t n, DWORD* error)
     {
-        if (!WriteAll(file_, data, n, error))
+        if (!WriteAll(write_, file_, data, n, error))
             return false;
         unflushed_ += n;
         if (thread_ != nullptr && unflushed_ >= kFlushStep) {
@@ -245,6 +254,7 @@ private:
         }
     }
 
+    const Document::WriteCall& write_;
     HANDLE file_ = INVALID_HANDLE_VALUE;
     HANDLE flusher_ = INVALID_HANDLE_VALUE;
     HANDLE wake_ = nullptr;
@@ -502,7 +512,7 @@ bool Document::WriteTo(const std::string& path, const std::string& target, DWORD
         *error = ERROR_INVALID_PARAMETER;
         return false;
     }
-    SaveOutput out;
+    SaveOutput out(writeCall_);
     if (!out.Create(path.c_str(), table_.Length(), error))
         return false;
     bool ok = true;

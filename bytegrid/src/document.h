@@ -7,6 +7,7 @@
 
 #include <windows.h>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,6 +49,12 @@ public:
     // as it was) and is being deleted: the bytes are read from the target
     // again, so that nothing holds the deleted file.
     void WriteDropped();
+
+    // The call the saves write their files through, WriteFile's own
+    // arguments less the overlapped one; empty: WriteFile. A test puts one in
+    // that stands in for a disk that fills up.
+    using WriteCall = std::function<BOOL(HANDLE file, const void* data, DWORD n, DWORD* written)>;
+    void SetWriteCall(WriteCall call) { writeCall_ = std::move(call); }
 
     uint64_t Length() const { return table_.Length(); }
     const PieceTable& Table() const { return table_; }
@@ -98,6 +105,7 @@ private:
                       DWORD* error) const;
 
     std::unique_ptr<MappedFile> file_;
+    WriteCall writeCall_;
     PieceTable table_;
     std::vector<Step> history_;
     size_t done_ = 0;    // steps applied

@@ -600,6 +600,83 @@ TEST(Document, FailedSavesLeaveTheTargetAsItWas)
         << "no temporary file is left behind";
 }
 
+// A disk that fills up during a save: its writes succeed but take fewer
+// bytes than they are given once `room` bytes are written, as WriteFile does
+// on a full disk. The save fails as the disk being full, whichever way it
+// saves and wherever the disk fills, and leaves the target, the edits and
+// the folder as they were.
+struct DiskFullCase {
+    const char* name;
+    size_t size; // of the original
+    size_t room; // bytes the disk takes
+};
+
+const DiskFullCase kDiskFull[] = {
+    {"NoRoomAtAll", 20, 0},
+    {"RoomForPartOfTheBytes", 20, 5},
+    {"FullInTheCopiedOriginal", 2621447, (1u << 20) + 100},
+};
+
+class DiskFull : public ::testing::TestWithParam<DiskFullCase> {};
+
+TEST_P(DiskFull, FailsAsTheDiskBeingFullAndKeepsTheEdits)
+{
+    const DiskFullCase& c = GetParam();
+    std::string original(c.size, '\0');
+    for (size_t i = 0; i < original.size(); ++i)
+        original[i] = static_cast<char>('a' + i % 26);
+    Loaded l(original);
+    ASSERT_TRUE(Put(l.doc, 0, 8, "changed!"));
+    ASSERT_TRUE(Put(l.doc, l.doc.Length(), 0, "tail"));
+    const std::string edited = Text(l.doc);
+    const std::string other = l.folder.Path("other.bin");
+    ASSERT_TRUE(bgtest::WriteBytes(other, Bytes("another file")));
+
+    size_t room = 0;
+    l.doc.SetWriteCall([&room](HANDLE file, const void* data, DWORD n, DWORD* written) -> BOOL {
+        const DWORD part = static_cast<DWORD>(std::min<size_t>(n, room));
+        *written = 0;
+        if (part > 0 && !WriteFile(file, data, part, written, nullptr))
+            return FALSE;
+        room -= *written;
+        return TRUE;
+    });
+    const struct {
+        const char* name;
+        bool (*save)(Document& doc, const std::string& target, DWORD* error);
+    } ways[] = {{"through the control", SaveThroughTheControl}, {"through the editor", SaveThroughTheEditor}};
+    const struct {
+        const std::string& path;
+        std::string bytes;
+    } targets[] = {{l.path, original}, {other, "another file"}};
+    for (const auto& way : ways) {
+        for (const auto& target : targets) {
+            SCOPED_TRACE(std::string(way.name) + " onto " + target.path);
+            room = c.room;
+            DWORD error = 0;
+            EXPECT_FALSE(way.save(l.doc, target.path, &error));
+            EXPECT_EQ(error, static_cast<DWORD>(ERROR_DISK_FULL));
+            EXPECT_TRUE(bgtest::ReadBytes(target.path) == Bytes(target.bytes));
+            EXPECT_TRUE(l.doc.Modified());
+            EXPECT_TRUE(Text(l.doc) == edited);
+            DeleteFileA((target.path + ".new").c_str()); // the editor deletes the file it wrote
+        }
+    }
+    std::vector<std::string> files = l.folder.Files();
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"doc.bin", "other.bin"})) << "no temporary file is left behind";
+
+    // Room again: the kept edits save.
+    l.doc.SetWriteCall(nullptr);
+    DWORD error = 0;
+    ASSERT_TRUE(l.doc.Save(l.path, &error)) << error;
+    EXPECT_TRUE(bgtest::ReadBytes(l.path) == Bytes(edited));
+    EXPECT_FALSE(l.doc.Modified());
+}
+
+INSTANTIATE_TEST_SUITE_P(Document, DiskFull, ::testing::ValuesIn(kDiskFull),
+                         [](const ::testing::TestParamInfo<DiskFullCase>& i) { return std::string(i.param.name); });
+
 struct HexTextCase {
     const char* text;
     const char* bytes; // null: not hex text
