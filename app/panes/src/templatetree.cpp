@@ -517,9 +517,13 @@ HTREEITEM CSolutionBarTemplateTree::CreateTemplate(LPCSTR lpszName, LPCSTR lpszT
     }
     // Every byte written and on the disk, or no file at all (a full disk).
     DWORD nWritten = 0;
-    BOOL bOk = nLength == 0 || (::WriteFile(hFile, lpszText, (DWORD)nLength, &nWritten, NULL) && nWritten == nLength);
-    if (bOk && nLength != 0 && nWritten != nLength)
+    BOOL bOk = nLength == 0 || ::WriteFile(hFile, lpszText, (DWORD)nLength, &nWritten, NULL);
+    // A write that took fewer bytes than it was given sets no error of its
+    // own: the disk is full.
+    if (bOk && nLength != 0 && nWritten != nLength) {
         ::SetLastError(ERROR_DISK_FULL);
+        bOk = FALSE;
+    }
     bOk = bOk && ::FlushFileBuffers(hFile);
     const DWORD dwError = ::GetLastError();
     ::CloseHandle(hFile);
