@@ -103,6 +103,32 @@ protected:
     }
     // The program has handled what the last change asked of it.
     void WaitForPaint() { m_prog.WaitForInputIdle(10000); }
+    // Drags the docked toolbar by its gripper into the middle of a window
+    // of 900 by 700 pixels; the toolbar, or null when it did not float.
+    HWND FloatTheToolbar(HWND main)
+    {
+        if (!qmtest::BringToForeground(main))
+            return nullptr;
+        SizeMain(main, 900, 700);
+        HWND bar = ProgramBar(main, "Toolbar");
+        if (!bar)
+            return nullptr;
+        RECT rcBar = RectOf(bar);
+        qmtest::DragFromTo(POINT{rcBar.left + 3, (rcBar.top + rcBar.bottom) / 2}, POINT{300, 400},
+                           [](DWORD ms) { Sleep(ms); });
+        if (!qmtest::WaitUntil([&] { return !(GetWindowLongA(bar, GWL_STYLE) & WS_CHILD); }, 5000))
+            return nullptr;
+        WaitForPaint();
+        return bar;
+    }
+    // The program's toolbar when it floats (a window of its own).
+    HWND FloatingToolbar()
+    {
+        for (HWND h : qmtest::TopLevelWindowsOf(m_prog.Pid()))
+            if (qmtest::WindowClassOf(h) == "QXPToolBar" && qmtest::WindowTextOf(h) == "Toolbar")
+                return h;
+        return nullptr;
+    }
 };
 
 // At 300 pixels the toolbar stays one row high and hides what does not fit;
@@ -269,27 +295,15 @@ TEST_F(ToolbarsTest, AToolbarDraggedOffFloatsAndComesBackInFrontAfterARestart)
 {
     HWND main = Start();
     ASSERT_TRUE(main);
-    ASSERT_TRUE(qmtest::BringToForeground(main));
-    SizeMain(main, 900, 700);
-    HWND bar = ProgramBar(main, "Toolbar");
-    ASSERT_TRUE(bar);
-    RECT rcBar = RectOf(bar);
-    // By its gripper into the middle of the window.
-    POINT ptTo = {300, 400};
-    qmtest::DragFromTo(POINT{rcBar.left + 3, (rcBar.top + rcBar.bottom) / 2}, ptTo,
-                       [](DWORD ms) { Sleep(ms); });
-    ASSERT_TRUE(qmtest::WaitUntil([&] { return !(GetWindowLongA(bar, GWL_STYLE) & WS_CHILD); }, 5000)) << "floating";
-    WaitForPaint();
+    HWND bar = FloatTheToolbar(main);
+    ASSERT_TRUE(bar) << "floating";
     const RECT rcFloating = RectOf(bar);
     EXPECT_TRUE(Close());
 
     main = Start();
     ASSERT_TRUE(main);
     ASSERT_TRUE(qmtest::BringToForeground(main));
-    bar = nullptr;
-    for (HWND h : qmtest::TopLevelWindowsOf(m_prog.Pid()))
-        if (qmtest::WindowClassOf(h) == "QXPToolBar" && qmtest::WindowTextOf(h) == "Toolbar")
-            bar = h;
+    bar = FloatingToolbar();
     ASSERT_TRUE(bar) << "the toolbar floats again";
     RECT rc = RectOf(bar);
     EXPECT_EQ(rcFloating.left, rc.left);
@@ -313,5 +327,74 @@ TEST_F(ToolbarsTest, AToolbarDraggedOffFloatsAndComesBackInFrontAfterARestart)
     EXPECT_TRUE(Close());
 }
 
-} // namespace
+// A stored placement whose count of bars is damaged is refused at the start
+// (the toolbar stays in its own docked place); a close that follows keeps
+// the stored placement as it is (before, it wrote the program's own places
+// over the records of the user's). Once the user moves a bar, the close
+// stores the bars as they are again.
+TEST_F(ToolbarsTest, ARefusedStoredPlacementIsKeptUntilTheUserMovesABar)
+{
+    const std::string summary = e2e::SettingsKey("CommandBars-Summary");
+    // The records of the bars, a text of names and values each.
+    auto storedBars = [] {
+        std::vector<std::string> records;
+        for (int i = 0; i < 16; i++) {
+            const std::string section = "CommandBars-Bar" + std::to_string(i);
+            std::string record;
+            for (const char* name : {"BarID", "Visible", "Floating", "XPos", "YPos"})
+                record += std::string(name) + "=" +
+                          std::to_string(e2e::ReadSettingDword(section.c_str(), name, 0xBADBAD)) + " ";
+            records.push_back(record);
+        }
+        return records;
+    };
 
+    HWND main = Start();
+    ASSERT_TRUE(main);
+    ASSERT_TRUE(FloatTheToolbar(main)) << "floating";
+    ASSERT_TRUE(Close());
+    const std::vector<std::string> stored = storedBars();
+    ASSERT_NE(std::string::npos, (stored[0] + stored[1] + stored[2]).find("Floating=1 ")) << "no floating bar stored";
+
+    struct Case {
+        const char* what;
+        DWORD bars;
+    };
+    const Case cases[] = {
+        {"too many bars", 100000},
+        {"a count below nothing", static_cast<DWORD>(-3)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(qmtest::WriteRegistryDword(HKEY_CURRENT_USER, summary, "Bars", c.bars));
+        main = Start();
+        ASSERT_TRUE(main);
+        WaitForPaint();
+        EXPECT_EQ(nullptr, FloatingToolbar()) << "the refused placement was applied";
+        EXPECT_TRUE(ProgramBar(main, "Toolbar")) << "the toolbar is not in its docked place";
+        ASSERT_TRUE(Close());
+        EXPECT_EQ(c.bars, e2e::ReadSettingDword("CommandBars-Summary", "Bars", 0xBADBAD))
+            << "the stored placement was written over";
+        EXPECT_EQ(stored, storedBars()) << "the records of the bars were written over";
+    }
+
+    // The user moves the toolbar: its new place is stored and comes back.
+    main = Start();
+    ASSERT_TRUE(main);
+    ASSERT_TRUE(FloatTheToolbar(main)) << "floating";
+    const RECT rcFloating = RectOf(FloatingToolbar());
+    ASSERT_TRUE(Close());
+    EXPECT_LT(e2e::ReadSettingDword("CommandBars-Summary", "Bars", 0xBADBAD), 256u);
+    main = Start();
+    ASSERT_TRUE(main);
+    HWND bar = nullptr;
+    EXPECT_TRUE(qmtest::WaitUntil([&] { return (bar = FloatingToolbar()) != nullptr; }, 10000))
+        << "the place the user gave the toolbar was not stored";
+    if (bar) {
+        EXPECT_EQ(rcFloating.left, RectOf(bar).left);
+        EXPECT_EQ(rcFloating.top, RectOf(bar).top);
+    }
+    ASSERT_TRUE(Close());
+}
+
+} // namespace

@@ -111,6 +111,10 @@ public:
     // Takes, at the first idle, the arrangement of the panes that stands in
     // for a stored layout that was not applied (see m_layoutFromRefused).
     void NoteArrangementForRefusedLayout();
+    // The same for the command bars: takes, at the first idle, the bars'
+    // placement that stands in for a stored one that was refused (see
+    // m_barsFromRefused).
+    void NotePlacementForRefusedBars();
     CToolbarFindComboBox* GetFindBox() const { return m_pFindBox; }
     CFindDialog* GetFindDialog() const { return m_pFindDialog; }
     CReplaceDialog* GetReplaceDialog() const { return m_pReplaceDialog; }
@@ -286,6 +290,13 @@ protected:
     // then, and when the stored layout was applied or missing).
     BOOL m_bStoredLayoutRefused = FALSE;
     std::vector<BYTE> m_layoutFromRefused;
+    // And for the command bars' placement: a stored placement the command
+    // bars refused is kept until the user moves, docks, floats, hides,
+    // shows or customizes a bar. This is the bars' state as the first idle
+    // found it (empty until then, and when the placement was applied or
+    // missing); the bars' own layout-changed flag misses some changes (a
+    // floating toolbar hidden by its own close button).
+    std::vector<BYTE> m_barsFromRefused;
     CQXPStatusBar m_statusBar;
     HWND m_hProgress;
     BOOL m_bProgressOn = FALSE; // a progress runs: its range is set

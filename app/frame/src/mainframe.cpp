@@ -432,6 +432,7 @@ BOOL CMainFrame::CreateCommandBarsAndStatusBar()
     // and the bars stay as made above. A customized toolbar whose buttons
     // this version changed is not reset unasked: the user chooses.
     pBars->LoadBarState(kCommandBarsSection, FALSE);
+    m_barsFromRefused.clear();
     // The editor has no command that shows the menu bar or the status bar
     // again: a stored layout that hides either (damaged, or written by
     // another program) would take the menus or the status line away for
@@ -611,6 +612,13 @@ void CMainFrame::NoteArrangementForRefusedLayout()
     m_paneManager.GetLayout(pLayout);
     m_layoutFromRefused = SavedFormOf(*pLayout);
     delete pLayout;
+}
+
+void CMainFrame::NotePlacementForRefusedBars()
+{
+    if (m_pCommandBars == NULL || !m_pCommandBars->IsStoredPlacementRefused() || !m_barsFromRefused.empty())
+        return;
+    m_barsFromRefused = m_pCommandBars->GetBarStateSnapshot();
 }
 
 void CMainFrame::CreateDeferredPaneWindows()
@@ -2173,7 +2181,12 @@ void CMainFrame::OnClose()
         }
     }
     if (m_pCommandBars != NULL) {
-        m_pCommandBars->SaveBarState(kCommandBarsSection);
+        // A stored placement that was refused stays for the user (or the
+        // build that wrote it) while the bars are as the editor placed them
+        // in its stead: storing those places would lose the user's for good.
+        if (!m_pCommandBars->IsStoredPlacementRefused() || m_barsFromRefused.empty() ||
+            m_pCommandBars->GetBarStateSnapshot() != m_barsFromRefused)
+            m_pCommandBars->SaveBarState(kCommandBarsSection);
         m_pCommandBars->SaveOptions(kCommandBarsSection);
         CQXPKeyboardShortcuts* pShortcuts = GetShortcuts();
         if (pShortcuts != NULL && (!m_bStoredShortcutsDamaged ||

@@ -305,6 +305,7 @@ BOOL CQuillmateApp::OnIdle(LONG lCount)
     if (m_pMainFrame != NULL) {
         m_pMainFrame->CreateDeferredPaneWindows();
         m_pMainFrame->NoteArrangementForRefusedLayout();
+        m_pMainFrame->NotePlacementForRefusedBars();
         m_pMainFrame->LoadDeferredToolIcons();
         m_pMainFrame->FillFileTreeIfShown();
     }

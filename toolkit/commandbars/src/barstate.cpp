@@ -1100,6 +1100,48 @@ void CQXPCommandBars::SaveBarState(LPCSTR lpszProfileName, BOOL bOnlyCustomized)
     m_bLayoutChanged = FALSE;
 }
 
+std::vector<BYTE> CQXPCommandBars::GetBarStateSnapshot()
+{
+    Bytes snapshot;
+    auto put = [&](LONG v) {
+        const BYTE* p = reinterpret_cast<const BYTE*>(&v);
+        snapshot.insert(snapshot.end(), p, p + sizeof(v));
+    };
+    for (CQXPToolBar* pBar : m_arrBars) {
+        put((LONG)pBar->GetBarID());
+        put(pBar->IsVisible() ? 1 : 0);
+        put((LONG)pBar->GetPosition());
+        // A docked bar by its place in its dock bar (the frame may have
+        // moved), a floating one by its place on the screen.
+        CRect rc(0, 0, 0, 0);
+        if (::IsWindow(pBar->GetSafeHwnd())) {
+            ::GetWindowRect(pBar->GetSafeHwnd(), &rc);
+            if (pBar->GetPosition() != qxpBarFloating && pBar->GetDockBar())
+                ::MapWindowPoints(NULL, pBar->GetDockBar()->GetSafeHwnd(), (LPPOINT)&rc, 2);
+        }
+        put(rc.left);
+        put(rc.top);
+        put(rc.right);
+        put(rc.bottom);
+        put(pBar->m_nMRUWidth);
+        put(pBar->m_ptFloating.x);
+        put(pBar->m_ptFloating.y);
+    }
+    put(-1);
+    for (int i = 0; i < 4; i++) {
+        if (CQXPDockBar* pDock = m_pDocks[i])
+            for (CQXPToolBar* pBar : pDock->m_arrBars)
+                put(pBar ? (LONG)pBar->GetBarID() : 0);
+        put(-1);
+    }
+    CWnd* pStatus = m_pFrame ? m_pFrame->GetDlgItem(kStatusBarId) : NULL;
+    put(pStatus && !pStatus->IsWindowVisible() ? 0 : 1);
+    Bytes contents;
+    if (IsCustomizeAllowed() && MakeContentsBlock(this, TRUE, contents))
+        snapshot.insert(snapshot.end(), contents.begin(), contents.end());
+    return snapshot;
+}
+
 void CQXPCommandBars::RestoreContextMenu(CQXPPopupBar* pLoaded, CommandBarList* pList)
 {
     // Other popups come along through the controls that open them.
@@ -1231,13 +1273,18 @@ void CQXPCommandBars::LoadBarState(LPCSTR lpszProfileName, BOOL bSilent)
 
     // Placement.
     CString strSummary = ProfileSection(lpszProfileName, "%s-Summary");
-    int nBars = store.GetProfileInt(strSummary, "Bars", 0);
+    // A count that is there but not a number is as damaged as one out of
+    // range.
+    m_bStoredPlacementRefused = FALSE;
+    BOOL bHaveCount = store.HasProfileValue(strSummary, "Bars");
+    int nBars = bHaveCount ? store.GetProfileInt(strSummary, "Bars", -1) : 0;
     CSize szSaved(store.GetProfileInt(strSummary, "ScreenCX", 0), store.GetProfileInt(strSummary, "ScreenCY", 0));
     CSize szScreen(::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN));
     BOOL bRescale = szSaved.cx > 0 && szSaved.cy > 0 && szSaved != szScreen;
     CSize szIcon(::GetSystemMetrics(SM_CXICON), ::GetSystemMetrics(SM_CYICON));
     if (nBars < 0 || nBars > kMaxSavedBars) {
         // Damaged: the bars keep the places the program gave them.
+        m_bStoredPlacementRefused = bHaveCount;
         RecalcFrameLayout(FALSE);
         m_bLayoutChanged = FALSE;
         return;

@@ -374,6 +374,14 @@ public:
     // as customised) in "<name>-Controls", compressed.
     void SaveBarState(LPCSTR lpszProfileName, BOOL bOnlyCustomized = TRUE);
     void LoadBarState(LPCSTR lpszProfileName, BOOL bSilent = FALSE);
+    // TRUE after LoadBarState found a stored placement it would not apply
+    // (a count of bars that cannot be right): the bars keep the program's
+    // places, and the stored records are still there.
+    BOOL IsStoredPlacementRefused() const { return m_bStoredPlacementRefused; }
+    // The bars as SaveBarState would store them (where each toolbar sits,
+    // whether it shows, the dock rows, the status bar, the customized
+    // contents), in a form to compare: equal forms, nothing to store.
+    std::vector<BYTE> GetBarStateSnapshot();
     // The steps of the contents, for a manager that keeps more or other
     // bars. The bars to save: the toolbars (only the customized ones and
     // those the user made when pParam->bOnlyCustomized) and the context
@@ -404,6 +412,8 @@ public:
     // missing).
     BOOL m_bStoredContentsDamaged = FALSE;
     std::vector<BYTE> m_contentsFromDamaged;
+    // Set by LoadBarState when the stored placement was there and refused.
+    BOOL m_bStoredPlacementRefused = FALSE;
     // --- customize mode (custommode.cpp) ------------------------------------------
     // Enters or leaves customize mode: the options count as changed, the
     // selection clears, every bar redraws and refreshes, the frame is laid
