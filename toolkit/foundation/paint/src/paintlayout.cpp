@@ -673,7 +673,14 @@ CSize CQXPThemePainter::LayoutPopupItem(CDC* pDC, CQXPControlView* pControl, BOO
     }
 
     if (bDraw) {
-        DrawControlCaption(pDC, pControl, rcText, strCaption, DT_SINGLELINE | DT_VCENTER);
+        // An item narrower than its caption (popups are at most a third of
+        // the screen wide, and a window list shows whole paths) ends the
+        // caption with "..." short of the shortcut, or of the submenu arrow,
+        // rather than cutting it through a letter at the item's edge. The
+        // room is what the measure above gave the caption.
+        CRect rcCaption(rcText);
+        rcCaption.right = rc.right - 19 - (nShortcutWidth > 0 ? nShortcutWidth + 13 : 0);
+        DrawControlCaption(pDC, pControl, rcCaption, strCaption, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
         return CSize(0, 0);
     }
     return szRule5;

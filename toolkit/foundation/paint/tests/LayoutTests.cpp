@@ -2,6 +2,8 @@
 // bars and popups, and where icons, marks and captions are drawn.
 #include "PaintTestSupport.h"
 
+#include <climits>
+
 using namespace painttest;
 
 namespace {
@@ -603,6 +605,107 @@ TEST_F(LayoutTest, OfficeXPHotIconsCastAShadow)
     COLORREF shadow = out.Pixel(24, 24);
     EXPECT_NE(RGB(255, 0, 0), shadow);
     EXPECT_NE(RGB(255, 255, 255), shadow) << "the shadow one pixel down and right";
+}
+
+// The box of the pixels where two pictures of the same size differ, and the
+// rows of it that a range of its columns reach; empty when none differ.
+CRect DifferenceBox(MemoryDC& a, MemoryDC& b, const CRect& area, int xFrom = INT_MIN, int xTo = INT_MAX)
+{
+    CRect box(0, 0, 0, 0);
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = max(area.left, xFrom); x < min(area.right, xTo); ++x)
+            if (a.Pixel(x, y) != b.Pixel(x, y)) {
+                if (box.IsRectEmpty())
+                    box = CRect(x, y, x + 1, y + 1);
+                box.UnionRect(box, CRect(x, y, x + 1, y + 1));
+            }
+    return box;
+}
+
+TEST_F(LayoutTest, PopupCaptionsTooLongForTheItemEndWithAnEllipsis)
+{
+    // A window list entry with a long path, in a popup capped narrower than
+    // it: the caption ends with "..." before the shortcut (or the arrow's
+    // room), keeps its access-key underline, and the shortcut stays at the
+    // right; in every theme.
+    const int themes[] = {qxpThemeWindows2000, qxpThemeWindowsXP, qxpThemeWhidbey, qxpThemeOfficeXP,
+                          qxpThemeOffice2003};
+    const char* const shortcuts[] = {"", "Ctrl+F6"};
+    CString strLong = "&1 ";
+    for (int i = 0; i < 80; ++i)
+        strLong += "H";
+    CString strPlain = strLong.Mid(1);
+    TestBar popup;
+    popup.nType = qxpBarTypePopup;
+    popup.nPosition = qxpBarPopup;
+    const CRect rc(0, 2, 240, 24);
+    const CRect area(0, 0, 260, 26);
+
+    for (int nTheme : themes)
+        for (const char* shortcut : shortcuts) {
+            ThemeHolder p(nTheme);
+            std::string what = "theme " + std::to_string(p->GetCurrentTheme()) + (*shortcut ? ", with a shortcut" : "");
+            COLORREF back = p->GetColor(COLOR_BTNFACE);
+            HFONT hFont = (HFONT)p->m_fontRegular.GetSafeHandle();
+            int nShortcut = *shortcut ? TextExtent(hFont, shortcut).cx : 0;
+            auto Draw = [&](MemoryDC& out, const CString& caption, const char* keys) {
+                TestControl c(&popup, qxpControlButton, caption);
+                c.strShortcut = keys;
+                c.rc = rc;
+                p->DrawControl(out.dc(), &c, TRUE);
+            };
+            MemoryDC whole(260, 26, back), noCaption(260, 26, back), plain(260, 26, back), bare(260, 26, back);
+            Draw(whole, strLong, shortcut);
+            Draw(noCaption, "", shortcut);
+            Draw(plain, strPlain, shortcut);
+            Draw(bare, "", "");
+
+            CRect text = DifferenceBox(whole, noCaption, area);
+            ASSERT_FALSE(text.IsRectEmpty()) << what;
+            int nRoom = rc.right - 19 - (nShortcut ? nShortcut + 13 : 0);
+            EXPECT_LE(text.right, nRoom) << what << ": the caption stops short of the shortcut and the arrow";
+            EXPECT_GT(text.right, nRoom - TextExtent(hFont, "HH...").cx) << what << ": and fills its room";
+
+            // The last columns hold the dots of the ellipsis, low on the
+            // line, where a cut letter "H" would stand the full height.
+            int nDots = TextExtent(hFont, "...").cx;
+            CRect tail = DifferenceBox(whole, noCaption, area, text.right - nDots + 1, text.right);
+            CRect letters = DifferenceBox(whole, noCaption, area, text.left, text.left + 40);
+            ASSERT_FALSE(tail.IsRectEmpty()) << what;
+            EXPECT_LE(tail.Height() * 3, letters.Height()) << what << ": dots, not a cut letter";
+            EXPECT_GE(tail.top, letters.top + letters.Height() / 2) << what << ": dots sit low";
+
+            // The access key "1" is underlined: the only difference from the
+            // caption without it lies under the first letter.
+            CRect underline = DifferenceBox(whole, plain, area);
+            EXPECT_FALSE(underline.IsRectEmpty()) << what << ": the access key is underlined";
+            EXPECT_LE(underline.right, text.left + TextExtent(hFont, "1").cx + 1) << what;
+
+            if (*shortcut) {
+                CRect keys = DifferenceBox(noCaption, bare, area);
+                ASSERT_FALSE(keys.IsRectEmpty()) << what;
+                EXPECT_LE(keys.right, rc.right - 19) << what << ": the shortcut at the right";
+                EXPECT_GE(keys.right, rc.right - 19 - 3) << what;
+                EXPECT_GE(keys.left, text.right) << what << ": the caption does not run into the shortcut";
+            }
+
+            // An item as wide as it measures shows its whole caption.
+            CString strShort = "&1 HHHHHHHHHH";
+            TestControl item(&popup, qxpControlButton, strShort);
+            item.strShortcut = shortcut;
+            CSize sz = p->DrawControl(mem.dc(), &item, FALSE);
+            MemoryDC fits(sz.cx + 20, 26, back), fitsBare(sz.cx + 20, 26, back);
+            for (MemoryDC* out : {&fits, &fitsBare}) {
+                TestControl c(&popup, qxpControlButton, out == &fits ? strShort : CString());
+                c.strShortcut = shortcut;
+                c.rc = CRect(0, 2, sz.cx, 2 + sz.cy);
+                p->DrawControl(out->dc(), &c, TRUE);
+            }
+            CRect shown = DifferenceBox(fits, fitsBare, CRect(0, 0, sz.cx + 20, 26));
+            CRect shownTail = DifferenceBox(fits, fitsBare, CRect(0, 0, sz.cx + 20, 26), shown.right - 3, shown.right);
+            EXPECT_GT(shownTail.Height() * 2, shown.Height()) << what << ": no ellipsis when it fits, the last H stands whole";
+            EXPECT_LE(shown.right, sz.cx - 19 - (nShortcut ? nShortcut + 13 : 0)) << what;
+        }
 }
 
 } // namespace
