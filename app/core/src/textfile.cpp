@@ -1005,6 +1005,16 @@ BOOL ConvertTextCodePage(const std::string& text, BOOL bFromAnsi, BOOL bToAnsi, 
                   pbLossy);
 }
 
+namespace {
+// Whether the bytes at b (n of them) start with the three-byte form of a
+// surrogate half (ED A0..BF xx), which a UTF-16 file's unpaired halves are
+// read into.
+bool StartsWithSurrogateHalf(const BYTE* b, size_t n)
+{
+    return n >= 3 && b[0] == 0xED && b[1] >= 0xA0 && b[1] <= 0xBF && (b[2] & 0xC0) == 0x80;
+}
+} // namespace
+
 size_t CountBytesOutsideUtf8(const char* p, size_t nLength)
 {
     if (p == NULL)
@@ -1018,9 +1028,8 @@ size_t CountBytesOutsideUtf8(const char* p, size_t nLength)
             continue;
         }
         size_t nLetter = (size_t)Utf8LetterLength(b + i, nLength - i);
-        if (nLetter == 0 && nLength - i >= 3 && b[i] == 0xED && b[i + 1] >= 0xA0 && b[i + 1] <= 0xBF &&
-            (b[i + 2] & 0xC0) == 0x80)
-            nLetter = 3; // a surrogate half
+        if (nLetter == 0 && StartsWithSurrogateHalf(b + i, nLength - i))
+            nLetter = 3;
         if (nLetter == 0) {
             ++nCount;
             nLetter = 1;
@@ -1037,7 +1046,7 @@ size_t CountSurrogateHalves(const char* p, size_t nLength)
     const BYTE* b = reinterpret_cast<const BYTE*>(p);
     size_t nCount = 0;
     for (size_t i = 0; i + 2 < nLength; ++i) {
-        if (b[i] == 0xED && b[i + 1] >= 0xA0 && b[i + 1] <= 0xBF && (b[i + 2] & 0xC0) == 0x80) {
+        if (StartsWithSurrogateHalf(b + i, nLength - i)) {
             ++nCount;
             i += 2;
         }

@@ -3,7 +3,6 @@
 #include "workspacefile.h"
 #include "xmlparse.h"
 
-#include "filehead.h"
 #include "textfile.h"
 #include "xmlfile.h"
 
@@ -42,19 +41,6 @@ int ReadNumber(const TiXmlElement* pElement, const char* pszName)
     return (int)nValue;
 }
 
-// Whether every byte beyond ASCII belongs to a whole, legal UTF-8 letter.
-bool ReadsAsUtf8(const std::string& text)
-{
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(text.data());
-    for (size_t i = 0; i < text.size();) {
-        const int nLength = p[i] < 0x80 ? 1 : Utf8LetterLength(p + i, text.size() - i);
-        if (nLength == 0)
-            return false;
-        i += (size_t)nLength;
-    }
-    return true;
-}
-
 // A value that is no UTF-8 text was written in the system's code page (a
 // workspace saved by Notepad as "ANSI", or by an editor that kept its names
 // in the code page): its letters are taken from there, or the entry would
@@ -66,7 +52,7 @@ CString ReadText(const TiXmlElement* pElement, const char* pszName)
     const char* pszText = pElement->Attribute(pszName);
     std::string text(pszText != NULL ? pszText : "");
     std::string converted;
-    if (!ReadsAsUtf8(text) && ConvertTextCodePage(text, TRUE, FALSE, converted))
+    if (CountBytesOutsideUtf8(text.data(), text.size()) > 0 && ConvertTextCodePage(text, TRUE, FALSE, converted))
         text.swap(converted);
     return CString(text.c_str());
 }

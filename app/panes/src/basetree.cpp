@@ -249,23 +249,11 @@ void CBaseTreeCtrl::DragOver(CPoint point)
         m_nTimer = 0;
     }
     m_hHoverItem = hItem;
-    if (hItem == NULL) {
-        // Off the items (below the last one, or out of the tree, over the
-        // document or another window): nothing to drop on. The last folder
-        // passed over is no target any more, or letting go there would
-        // still move the item into it.
-        m_bDropAllowed = FALSE;
-        m_hDropTarget = NULL;
-        ::SetCursor(::LoadCursor(NULL, IDC_NO));
-        if (m_pDragImage != NULL)
-            CImageList::DragShowNolock(FALSE);
-        SelectDropTarget(NULL);
-        UpdateWindow();
-        if (m_pDragImage != NULL)
-            CImageList::DragShowNolock(TRUE);
-        return;
-    }
-    m_bDropAllowed = !IsInBranch(hItem, m_hDragItem);
+    // Off the items (below the last one, or out of the tree, over the
+    // document or another window) there is nothing to drop on: the last
+    // folder passed over is no target any more, or letting go there would
+    // still move the item into it.
+    m_bDropAllowed = hItem != NULL && !IsInBranch(hItem, m_hDragItem);
     ::SetCursor(::LoadCursor(NULL, m_bDropAllowed ? IDC_ARROW : IDC_NO));
     if (m_pDragImage != NULL)
         CImageList::DragShowNolock(FALSE);
@@ -274,7 +262,7 @@ void CBaseTreeCtrl::DragOver(CPoint point)
     if (m_pDragImage != NULL)
         CImageList::DragShowNolock(TRUE);
     m_hDropTarget = hItem;
-    if (m_nTimer == 0)
+    if (hItem != NULL && m_nTimer == 0)
         m_nTimer = SetTimer(kExpandTimer, kExpandDelayMs, NULL);
 }
 

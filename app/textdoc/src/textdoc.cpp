@@ -809,11 +809,9 @@ BOOL CDoodleDoc::DoSave(LPCSTR lpszPathName, BOOL /*bReplace*/)
     }
     if (bStrayBytes) {
         // And the characters the stray bytes became.
-        CScintillaText current(pEditor->GetDirectFunction(), pEditor->GetDirectPointer());
-        std::string text((size_t)current.GetLength() + 1, '\0');
-        current.GetTextRange(0, current.GetLength(), &text[0]);
-        text.resize((size_t)current.GetLength());
-        ShowWrittenText(pEditor, Utf8AsUtf16WouldReadBack(text));
+        const char* pNow = (const char*)pEditor->Call(SCI_GETCHARACTERPOINTER);
+        if (pNow != NULL)
+            ShowWrittenText(pEditor, Utf8AsUtf16WouldReadBack(std::string(pNow, (size_t)pEditor->GetLength())));
     }
     m_nEOLMode = nEOLMode;
     if (bNewName || m_nMarkLength == 0) {
