@@ -170,6 +170,38 @@ TEST_F(SearchTest, FindReplaceGoToAndTheFindBox)
     EXPECT_TRUE(Close());
 }
 
+// Escape in the toolbar find box gives the keyboard back to the document,
+// the box keeping its text; with the box's list open, Escape first closes
+// the list only.
+TEST_F(SearchTest, EscapeInTheFindBoxGoesBackToTheDocument)
+{
+    RemoteScintilla ed = StartOn("escape.txt", "alpha beta\r\nbeta gamma\r\n");
+    ASSERT_TRUE(ed);
+    ASSERT_TRUE(qmtest::BringToForeground(Main()));
+    HWND box = FindBox();
+    ASSERT_TRUE(box) << "no find box on the toolbar";
+    HWND boxEdit = GetWindow(box, GW_CHILD);
+    ASSERT_TRUE(boxEdit);
+    SetText(box, "gamma");
+    RECT rc;
+    GetWindowRect(boxEdit, &rc);
+    qmtest::ClickInWindow(boxEdit, {(rc.right - rc.left) / 2, (rc.bottom - rc.top) / 2});
+    ASSERT_TRUE(qmtest::WaitUntil([&] { return qmtest::FocusOnThreadOf(box) == boxEdit; }, 10000));
+
+    qmtest::SendChord({VK_F4});
+    ASSERT_TRUE(qmtest::WaitUntil([&] { return SendMessageA(box, CB_GETDROPPEDSTATE, 0, 0) != 0; }, 5000));
+    qmtest::SendChord({VK_ESCAPE});
+    EXPECT_TRUE(qmtest::WaitUntil([&] { return SendMessageA(box, CB_GETDROPPEDSTATE, 0, 0) == 0; }, 5000));
+    EXPECT_EQ(qmtest::FocusOnThreadOf(box), boxEdit) << "the first Escape only closes the list";
+
+    qmtest::SendChord({VK_ESCAPE});
+    EXPECT_TRUE(qmtest::WaitUntil([&] { return qmtest::FocusOnThreadOf(box) == ed.Handle(); }, 10000))
+        << qmtest::WindowClassOf(qmtest::FocusOnThreadOf(box));
+    EXPECT_EQ(qmtest::WindowTextOf(box), "gamma");
+    EXPECT_TRUE(IsWindow(Main()));
+    EXPECT_TRUE(Close());
+}
+
 // Replace after Find Next replaces the match Find Next selected, then
 // selects the next one; Replace alone first finds, then replaces.
 TEST_F(SearchTest, ReplaceAfterFindNextReplacesTheMatchItSelected)

@@ -197,9 +197,39 @@ BOOL CToolbarFindComboBox::CopyAccelerator(HACCEL hAccel, UINT nCmd)
     return AppendAccelerator(m_hAccel, hAccel, nCmd);
 }
 
+// Whether a window lies in a dialog box (whose Escape is the dialog's own).
+static BOOL IsInDialog(HWND hWnd)
+{
+    char szClass[16] = {0};
+    HWND hRoot = ::GetAncestor(hWnd, GA_ROOT);
+    return hRoot != NULL && ::GetClassNameA(hRoot, szClass, sizeof(szClass)) > 0 && lstrcmpA(szClass, "#32770") == 0;
+}
+
+// Gives the keyboard to the active document's view (the child frame when it
+// has none); false when no document is open.
+static BOOL FocusActiveDocument()
+{
+    CFrameWnd* pMain = dynamic_cast<CFrameWnd*>(AfxGetMainWnd());
+    CFrameWnd* pChild = pMain != NULL ? pMain->GetActiveFrame() : NULL;
+    if (pChild == NULL || pChild == pMain || !::IsWindow(pChild->GetSafeHwnd()))
+        return FALSE;
+    CView* pView = pChild->GetActiveView();
+    if (pView != NULL && ::IsWindow(pView->GetSafeHwnd()))
+        pView->SetFocus();
+    else
+        pChild->SetFocus();
+    return TRUE;
+}
+
 BOOL CToolbarFindComboBox::PreTranslateMessage(MSG* pMsg)
 {
     ArmCompletion(pMsg, m_bArmed);
+    // Escape on the toolbar leaves the box for the document, keeping the
+    // text (in a dialog it is the dialog's; with the list open it closes
+    // the list first).
+    if (m_nDialogMode == kSearchBox && pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_ESCAPE &&
+        !GetDroppedState() && !IsInDialog(m_hWnd) && FocusActiveDocument())
+        return TRUE;
     if (m_hAccel != NULL && pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST) {
         // In a dialog the keys run the dialog's commands (its Find Next
         // searches with the dialog's options); on a toolbar the box's own.

@@ -697,7 +697,12 @@ void CFindInFilesDlg::WaitForSearchEnd()
 void CFindInFilesDlg::OnBrowse()
 {
     FolderBrowseDialog dlg(this);
-    dlg.SetSelPath(WindowTextOf(m_wndFolder.m_hWnd));
+    // A folder typed too long for the picker: said so, rather than a picker
+    // that opens somewhere else.
+    if (!dlg.SetSelPath(WindowTextOf(m_wndFolder.m_hWnd))) {
+        AfxMessageBox(kQXPathTooLong, MB_OK | MB_ICONWARNING);
+        return;
+    }
     if (dlg.DoModal() != IDOK)
         return;
     m_wndFolder.SetWindowText(dlg.GetSelPath());

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 #include <qmtest/script.h>
+#include <qx/browse.h>
 
 #include <algorithm>
 
@@ -366,6 +367,43 @@ TEST_F(FindInFilesTest, RefusedStartSaysWhyAndLeavesTheDialogIdleAndClosable)
     EXPECT_EQ(boxes.Texts()[0], "Type the text to find.");
     EXPECT_EQ(boxes.Texts()[1], "The text to find is too long: it may have at most 4095 characters.");
     EXPECT_TRUE(Rows().empty()) << "no search ran" << Joined(Rows());
+}
+
+// Browse with a folder typed that is too long for the picker says so and
+// opens no picker elsewhere, leaving the typed folder as it was.
+int g_nPickerCalls = 0;
+PIDLIST_ABSOLUTE WINAPI CountingPicker(LPBROWSEINFOW)
+{
+    ++g_nPickerCalls;
+    return NULL;
+}
+
+TEST_F(FindInFilesTest, BrowseRefusesATypedFolderTooLongForThePicker)
+{
+    qmtest::MessageBoxRecorder boxes;
+    g_nPickerCalls = 0;
+    FolderBrowseDialog::s_pfnBrowseForFolder = CountingPicker;
+    const std::string tooLong = "C:\\" + std::string(300, 'd');
+    HWND hDlg = NULL;
+    std::string left;
+    INT_PTR nResult = RunDialog({
+        [&] { return (hDlg = Dialog()) != NULL; },
+        [&] {
+            SetBox(hDlg, IDC_FIF_FOLDER, tooLong);
+            ::SendMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDC_FIF_BROWSE, BN_CLICKED), 0);
+            char sz[400] = {0};
+            ::GetWindowTextA(::GetDlgItem(hDlg, IDC_FIF_FOLDER), sz, sizeof(sz));
+            left = sz;
+            dlgtest::Click(hDlg, IDCANCEL);
+            return true;
+        },
+    });
+    FolderBrowseDialog::s_pfnBrowseForFolder = NULL;
+    EXPECT_EQ(nResult, IDCANCEL);
+    EXPECT_EQ(g_nPickerCalls, 0) << "no picker opened somewhere else";
+    ASSERT_EQ(boxes.Texts().size(), 1u);
+    EXPECT_EQ(boxes.Texts()[0], kQXPathTooLong);
+    EXPECT_EQ(left, tooLong);
 }
 
 TEST_F(FindInFilesTest, NoWayOfClosingWorksWhileSearching)

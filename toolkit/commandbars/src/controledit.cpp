@@ -12,6 +12,9 @@
 
 #include <richedit.h>
 
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -969,12 +972,21 @@ void CQXPControlEdit::Spin(int nCount, int nDirection)
     nm.nDelta = nCount * nSign;
     if (NotifySiteData(nSign > 0 ? QXP_CN_SPINUP : QXP_CN_SPINDOWN, &nm.nm) != 0)
         return;
-    int nValue = atoi(GetEditTextWithoutHint()) + nCount * nSign;
+    // Read as atoi does, but wide enough that a step past either end of the
+    // number range stops there instead of turning the value round.
+    long long nValue = strtoll(GetEditTextWithoutHint(), NULL, 10);
+    nValue = std::min<long long>(std::max<long long>(nValue, INT_MIN), INT_MAX);
+    nValue += (long long)nCount * nSign;
     // On to the next multiple of the step in the spin direction.
     while (nValue % nCount != 0)
         nValue += nSign;
+    // Past an end: the last multiple of the step inside the range.
+    if (nValue > INT_MAX)
+        nValue = INT_MAX - INT_MAX % nCount;
+    else if (nValue < INT_MIN)
+        nValue = (long long)INT_MIN - INT_MIN % nCount;
     CString strValue;
-    strValue.Format("%i", nValue);
+    strValue.Format("%i", (int)nValue);
     SetEditText(strValue);
     NotifySite(QXP_CN_EXECUTE);
 }

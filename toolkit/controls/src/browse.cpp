@@ -381,7 +381,7 @@ END_MESSAGE_MAP()
 CQXItemEdit::CQXItemEdit(CQXEditListBox* pListBox, const CRect& rect, CString& strWindowText, DWORD dwBStyle,
                          BOOL bAutoDelete)
     : m_strWindowText(strWindowText), m_bClosePosted(FALSE), m_bAutoDelete(bAutoDelete), m_bEscapeKey(FALSE),
-      m_pListBox(pListBox)
+      m_bFocusMovedAway(FALSE), m_pListBox(pListBox)
 {
     if (!Create(WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, rect, pListBox, QX_IDC_ITEM_EDIT))
         return;
@@ -439,6 +439,10 @@ void CQXItemEdit::OnKillFocus(CWnd* pNewWnd)
         return;
     if (pNewWnd && m_browseButton.GetSafeHwnd() && pNewWnd->GetSafeHwnd() == m_browseButton.GetSafeHwnd())
         return;
+    // Anywhere but back to the list (or to no window of ours) the focus is
+    // where the user put it, and the list must not take it back.
+    HWND hNew = pNewWnd ? pNewWnd->GetSafeHwnd() : NULL;
+    m_bFocusMovedAway = hNew == NULL || !m_pListBox || hNew != m_pListBox->GetSafeHwnd();
     EndEdit();
 }
 
@@ -800,6 +804,10 @@ void CQXEditListBox::EditItem(BOOL bNewItem)
 
 void CQXEditListBox::OnEndLabelEdit(BOOL bAccepted)
 {
+    // Ended by Enter, Escape or Tab the focus comes back to the list; ended
+    // by a click on another field (or on another window) it stays there, or
+    // what the user types next would go to the list's letter search.
+    const BOOL bTakeFocus = !m_pItemEdit || !m_pItemEdit->m_bFocusMovedAway;
     m_pItemEdit = NULL;
     if (m_bNewItem) {
         // The temporary item goes; a cancelled or empty new item is not added.
@@ -828,7 +836,8 @@ void CQXEditListBox::OnEndLabelEdit(BOOL bAccepted)
     }
     m_bNewItem = FALSE;
     SetCurSel(m_nIndex);
-    SetFocus();
+    if (bTakeFocus)
+        SetFocus();
 }
 
 BOOL CQXEditListBox::OnCommand(WPARAM wParam, LPARAM lParam)

@@ -938,6 +938,33 @@ TEST_F(EditListTest, TabInAnItemEditReturnsToTheListKeepingTheText)
     EXPECT_NE(std::find(codes.begin(), codes.end(), (UINT)QXN_ELB_LABEL_CHANGED), codes.end());
 }
 
+TEST_F(EditListTest, AClickOnAnotherFieldEndsTheEditAndThatFieldKeepsTheFocus)
+{
+    Open(qxBrowseFolder);
+    Fill();
+    list.SetCurSel(1);
+    list.EditItem(FALSE);
+    ASSERT_NE(nullptr, Edit());
+    Edit()->SetWindowText("Beta");
+    ASSERT_TRUE(qmtest::BringToForeground(host->GetSafeHwnd()));
+    Edit()->SetFocus();
+    ASSERT_EQ(Edit()->GetSafeHwnd(), ::GetFocus());
+    HWND hField = ::GetDlgItem(host->GetSafeHwnd(), IDC_EDIT);
+    CRect rcField;
+    ::GetWindowRect(hField, &rcField);
+    qmtest::ClickAt(rcField.CenterPoint());
+    EXPECT_TRUE(qmtest::PumpUntil([&] { return Edit() == nullptr; }));
+    PumpMessages();
+    EXPECT_EQ(hField, ::GetFocus()) << "the field the user clicked has the focus, not the list";
+    EXPECT_EQ((std::vector<std::string>{"A", "Beta", "C"}), Items());
+    EXPECT_EQ(1, list.GetCurSel());
+    // What is typed next goes into the field, not to the list's letter
+    // search (which would move the selection).
+    qmtest::SendChord({'C'});
+    EXPECT_TRUE(qmtest::PumpUntil([&] { return ::GetWindowTextLengthA(hField) > 0; }));
+    EXPECT_EQ(1, list.GetCurSel());
+}
+
 TEST_F(EditListTest, ResizingEndsAnOpenEditKeepingItsText)
 {
     Open(qxBrowseFolder);

@@ -516,6 +516,15 @@ TEST_F(EditComboTest, SpinButtonsStepToTheNextMultipleOfTheCount)
         {"0", 1, -1, "-1"},
         {"-3", 5, +1, "5"},
         {"7", 20, +1, "40"},
+        // At the ends of the number range the value stops there (at the last
+        // multiple of the step inside it) instead of running over to the
+        // other end.
+        {"2147483647", 1, +1, "2147483647"},
+        {"-2147483648", 1, -1, "-2147483648"},
+        {"2147483000", 1000, +1, "2147483000"},
+        {"2147483630", 20, +1, "2147483640"},
+        {"-2147483000", 1000, -1, "-2147483000"},
+        {"99999999999", 5, +1, "2147483645"},
     };
     for (const Case& c : cases) {
         pEdit->SetEditText(c.start);

@@ -199,6 +199,9 @@ public:
     BOOL m_bClosePosted;
     BOOL m_bAutoDelete;
     BOOL m_bEscapeKey;
+    // The edit ended because the user put the focus on another window (a
+    // click on another field): that window keeps it.
+    BOOL m_bFocusMovedAway;
 
 protected:
     void PostNcDestroy() override;
