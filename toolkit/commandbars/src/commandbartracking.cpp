@@ -466,6 +466,12 @@ int CQXPCommandBar::ProcessHookKeyDown(UINT nKey)
         if (!guard.Done() || bFound)
             return 1;
     }
+    // A letter held with Ctrl is a shortcut, not a mnemonic: it opens no
+    // menu and runs no item (as a letter that matches nothing).
+    if (bCtrl) {
+        ::MessageBeep(0);
+        return 1;
+    }
     // Mnemonics: the character after '&' wins over a first character.
     int nCount = m_pControls->GetCount();
     int nStart = m_nSelected < 0 ? 0 : m_nSelected + 1;

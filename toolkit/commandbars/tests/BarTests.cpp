@@ -27,6 +27,7 @@
 #include <qmtest/offscreen.h>
 #include <qmtest/pump.h>
 #include <qmtest/screenshot.h>
+#include <qmtest/script.h>
 
 namespace {
 
@@ -1127,6 +1128,40 @@ TEST_F(BarTest, RealKeysReachTheNewestTrackingBarThroughTheKeyboardHook)
     EXPECT_EQ(ID_TEST_UNDO, frame.commands[0]);
     EXPECT_FALSE(pMenuBar->IsTrackingMode());
     EXPECT_EQ(0, CKeyboardHook::Instance()->GetCount()) << "no bar listens any more";
+}
+
+// A shortcut typed while the menus have the keyboard (Ctrl+Shift+F after
+// Esc left a menu, Ctrl+U in an open menu) is no mnemonic: it opens no menu
+// and runs no item, and the letter alone still does.
+TEST_F(BarTest, CtrlWithALetterInMenuModeOpensNoMenuAndRunsNoItem)
+{
+    ::SetForegroundWindow(frame.GetSafeHwnd());
+    ::SetActiveWindow(frame.GetSafeHwnd());
+    ::SetFocus(frame.GetSafeHwnd());
+    PumpPending();
+    CQXPControl* pEdit = pMenuBar->GetControl(1);
+    frame.SendMessage(WM_SYSCOMMAND, SC_KEYMENU, 0);
+    ASSERT_TRUE(pMenuBar->IsTrackingMode());
+    ASSERT_EQ(0, pMenuBar->GetSelectedIndex());
+    qmtest::KeyStrokeWith(VK_CONTROL, 'E');
+    ASSERT_TRUE(qmtest::PumpUntilInputHandled());
+    EXPECT_FALSE(pEdit->GetPopuped()) << "Ctrl+E opened the Edit menu";
+    EXPECT_EQ(0, pMenuBar->GetSelectedIndex());
+    EXPECT_TRUE(pMenuBar->IsTrackingMode());
+
+    qmtest::KeyStroke(VK_RIGHT);
+    qmtest::KeyStroke(VK_DOWN);
+    ASSERT_TRUE(PumpUntil([&] { return pEdit->GetPopuped() != FALSE; }));
+    qmtest::KeyStrokeWith(VK_CONTROL, 'U');
+    ASSERT_TRUE(qmtest::PumpUntilInputHandled());
+    PumpPending();
+    EXPECT_TRUE(frame.commands.empty()) << "Ctrl+U ran the item of mnemonic U";
+    EXPECT_TRUE(pEdit->GetPopuped());
+
+    qmtest::KeyStroke('U');
+    ASSERT_TRUE(PumpUntil([&] { return !frame.commands.empty(); }));
+    EXPECT_EQ(ID_TEST_UNDO, frame.commands[0]);
+    EXPECT_FALSE(pMenuBar->IsTrackingMode());
 }
 
 TEST_F(BarTest, RestingOnASubmenuItemOpensItBesideTheMenu)
