@@ -1100,10 +1100,13 @@ CMFCScintilla::BraceInfo CMFCScintilla::LocateBraces(BOOL bAllowAfter)
         // Past the coloured part the component takes every brace for code,
         // those of comments and strings too: a long text is coloured on up
         // to the brace found (in growing steps, to the end when none is)
-        // until the match lies in the coloured part.
+        // until the match lies in the coloured part. A closing brace looks
+        // back into text coloured already.
+        const char chBrace = GetCharAt(info.brace);
+        const bool bForward = chBrace == '(' || chBrace == '[' || chBrace == '{';
         const Sci_Position nLength = GetLength();
         Sci_Position nStep = 1 << 16;
-        for (;;) {
+        while (bForward) {
             const Sci_Position nStyled = Call(SCI_GETENDSTYLED);
             if (nStyled >= nLength || (info.match >= 0 && info.match < nStyled))
                 break;
