@@ -366,6 +366,54 @@ TEST_F(SearchTest, NavigateBackwardAndForwardAcrossDocuments)
     EXPECT_TRUE(Close());
 }
 
+// Back into a document the user has minimised: its window comes back up,
+// as it does when the document is opened again, so that the place and the
+// keys typed there are in sight (the caret moved in an icon, and what was
+// typed next went into a text no one could see).
+TEST_F(SearchTest, NavigateBackwardRestoresAMinimisedDocument)
+{
+    const std::string one = "first document line one\r\nline two\r\n";
+    const std::string two = "second document\r\n";
+    std::string pathTwo = WriteFile("two.txt", two);
+    RemoteScintilla edOne = StartOn("one.txt", one);
+    ASSERT_TRUE(edOne);
+    ASSERT_TRUE(edOne.PaintNow());
+    edOne.Send(kSciGotoPos, 20);
+    ASSERT_TRUE(edOne.PaintNow());
+    ASSERT_TRUE(qmtest::WriteRegistryString(HKEY_CURRENT_USER, QM_REGKEY_FILESTOOPEN, "1", pathTwo));
+    ASSERT_TRUE(PostMessageA(Main(), WM_OPENFILESTOOPEN, 0, 0));
+    RemoteScintilla edTwo = EditorHolding(two);
+    ASSERT_TRUE(edTwo);
+    ASSERT_TRUE(qmtest::WaitUntil([&] { return AnyActiveCaptionIs("two.txt"); }, 5000));
+    ASSERT_TRUE(edTwo.PaintNow());
+    edTwo.Send(kSciGotoPos, 3);
+    ASSERT_TRUE(edTwo.PaintNow());
+
+    // The first document's window goes down to an icon by its Minimize box.
+    HWND client = qmtest::FirstDescendantOfClass(Main(), "MDIClient");
+    ASSERT_TRUE(client);
+    HWND frameOne = edOne.Handle();
+    while (frameOne != nullptr && GetParent(frameOne) != client)
+        frameOne = GetParent(frameOne);
+    ASSERT_TRUE(frameOne);
+    SendMessageA(frameOne, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    ASSERT_TRUE(qmtest::WaitUntil([&] { return IsIconic(frameOne) != FALSE; }, 5000));
+    ASSERT_TRUE(AnyActiveCaptionIs("two.txt"));
+
+    // Back steps over the second document's places (its start may be one)
+    // to the last place of the first.
+    for (int i = 0; i < 3 && !AnyActiveCaptionIs("one.txt"); ++i) {
+        PostCommand(kCmdNavigateBackward);
+        qmtest::WaitUntil([&] { return AnyActiveCaptionIs("one.txt"); }, 3000);
+    }
+    ASSERT_TRUE(AnyActiveCaptionIs("one.txt"));
+    EXPECT_TRUE(qmtest::WaitUntil([&] { return !IsIconic(frameOne); }, 5000))
+        << "Back went into a document that stays an icon";
+    EXPECT_TRUE(IsWindowVisible(edOne.Handle()));
+    EXPECT_EQ(edOne.Send(kSciGetCurrentPos), 20);
+    EXPECT_TRUE(Close());
+}
+
 // Back at once after a jump, before the editor has painted the caret at
 // its new place: the place is reported all the same (the report is queued
 // right behind the move, ahead of the next command), so Back returns to the

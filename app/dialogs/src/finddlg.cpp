@@ -423,13 +423,21 @@ void CGotoDialog::OnLineChange()
 {
     CString text;
     GetDlgItemText(IDC_GOTO_LINE, text);
+    // The edit takes only digits as they are typed, not as they are pasted:
+    // a text that is no line number ("abc", "-5", "12abc") greys OK as an
+    // empty one does. Blanks copied along with a number are left out.
+    text.Trim(" \t");
+    CString digits = AsciiDigits(text);
+    BOOL bNumber = !digits.IsEmpty();
+    for (int i = 0; i < digits.GetLength() && bNumber; ++i)
+        bNumber = digits[i] >= '0' && digits[i] <= '9';
     HWND hOK = ::GetDlgItem(m_hWnd, IDOK);
     if (hOK != NULL)
-        ::EnableWindow(hOK, !text.IsEmpty());
+        ::EnableWindow(hOK, bNumber);
     // A number past what a line number holds is past the last line: it
     // stays the largest value, never what an overflow leaves of it (a
     // small or negative line that goes to the top).
-    m_nLine = text.IsEmpty() ? 0 : (int)strtol(AsciiDigits(text), NULL, 10);
+    m_nLine = bNumber ? (int)strtol(digits, NULL, 10) : 0;
 }
 
 CString CGotoDialog::AsciiDigits(LPCSTR lpszText)

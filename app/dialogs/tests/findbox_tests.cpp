@@ -312,6 +312,41 @@ TEST_F(FindBoxTest, GotoDialogGreysOkWhileEmpty)
     EXPECT_EQ(nLine, 4);
 }
 
+// A text pasted into the line box (the edit takes only digits as they are
+// typed, not as they are pasted) that is no line number greys OK as an
+// empty box does: "abc" or "-5" went to the first line without a word, and
+// "12abc" to line 12. Blanks around a number copied with it are no fault.
+TEST_F(FindBoxTest, GotoDialogGreysOkForATextThatIsNoLineNumber)
+{
+    const struct {
+        const char* text;
+        bool ok;
+        int line;
+    } cases[] = {
+        {"abc", false, 0},  {"-5", false, 0},  {"12abc", false, 0}, {"1,234", false, 0},
+        {"  ", false, 0},   {" 12 ", true, 12}, {"\t7", true, 7},     {"9", true, 9},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        bool bOk = !c.ok;
+        dlgtest::ModalScript script({[&]() {
+            HWND h = dlgtest::FindDialog("Go To Line");
+            if (h == NULL)
+                return false;
+            ::SetDlgItemTextA(h, IDC_GOTO_LINE, c.text);
+            bOk = ::IsWindowEnabled(::GetDlgItem(h, IDOK)) != FALSE;
+            dlgtest::Click(h, bOk ? IDOK : IDCANCEL);
+            return true;
+        }});
+        CGotoDialog dlg(12, m_pFrame);
+        EXPECT_EQ(dlg.DoModal(), c.ok ? IDOK : IDCANCEL);
+        EXPECT_TRUE(script.Finished());
+        EXPECT_EQ(bOk, c.ok);
+        if (c.ok)
+            EXPECT_EQ(dlg.GetLine(), c.line);
+    }
+}
+
 // The line entered, as the view takes it: a number too large for any
 // document is past the last line (the view goes to the last), never what an
 // overflow leaves of it (4294967297 read as line 1, 3000000000 as a

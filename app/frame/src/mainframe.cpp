@@ -1967,8 +1967,13 @@ void CMainFrame::OnNavigate(UINT nID)
     m_bNavigating = TRUE;
     pView->GotoPosition((Sci_Position)entry.nPos);
     CFrameWnd* pChild = pView->GetParentFrame();
-    if (pChild != NULL && pChild != this)
+    if (pChild != NULL && pChild != this) {
+        // A document the user minimised comes back up, as when it is opened
+        // again: the place and what is typed there are to be seen.
+        if (pChild->IsIconic())
+            ::SendMessageA(m_hWndMDIClient, WM_MDIRESTORE, (WPARAM)pChild->m_hWnd, 0);
         MDIActivate(pChild);
+    }
     pView->SetFocus();
     m_bNavigating = FALSE;
 }

@@ -1097,6 +1097,28 @@ CMFCScintilla::BraceInfo CMFCScintilla::LocateBraces(BOOL bAllowAfter)
         // moment ago is coloured first.
         StyledAt(info.brace);
         info.match = BraceMatch(info.brace);
+        // Past the coloured part the component takes every brace for code,
+        // those of comments and strings too: a long text is coloured on up
+        // to the brace found (in growing steps, to the end when none is)
+        // until the match lies in the coloured part. A closing brace looks
+        // back into text coloured already.
+        const char chBrace = GetCharAt(info.brace);
+        const bool bForward = chBrace == '(' || chBrace == '[' || chBrace == '{';
+        const Sci_Position nLength = GetLength();
+        Sci_Position nStep = 1 << 16;
+        while (bForward) {
+            const Sci_Position nStyled = Call(SCI_GETENDSTYLED);
+            if (nStyled >= nLength || (info.match >= 0 && info.match < nStyled))
+                break;
+            Sci_Position nTo = info.match >= 0 ? info.match + 1 : nLength;
+            if (nTo < nStyled + nStep)
+                nTo = nStyled + nStep < nLength ? nStyled + nStep : nLength;
+            nStep *= 2;
+            Call(SCI_COLOURISE, (uptr_t)nStyled, (sptr_t)nTo);
+            if (Call(SCI_GETENDSTYLED) <= nStyled)
+                break; // nothing more could be coloured
+            info.match = BraceMatch(info.brace);
+        }
     }
     return info;
 }

@@ -1324,6 +1324,42 @@ TEST_F(EditorTest, AFirstLineLongerThanTheEagerPartIsColouredWhole)
     EXPECT_LT(editor.Call(SCI_GETENDSTYLED), editor.GetLength()) << "the whole text was coloured at once";
 }
 
+TEST_F(EditorTest, BracesInCommentsAndStringsPastTheColouredPartAreNotMatched)
+{
+    // Past the first megabyte the text is coloured as it is shown: the
+    // brace of a long namespace or class is matched beyond that all the
+    // same, past the braces its comments and strings hold, from either end.
+    const char* hiding[] = {
+        "/* } */ const char* s = \"}\"; char c = '}';\n", // a match too early
+        "/* { */ const char* s = \"{\"; // {\n",          // no match at all
+    };
+    for (const char* line : hiding) {
+        SCOPED_TRACE(line);
+        std::string text = "namespace n {\n";
+        while (text.size() < 3u * CMFCScintilla::EAGER_COLOUR_BYTES)
+            text += "int f() { return 1; } // a line that only fills the text up\n";
+        text += line;
+        const Sci_Position close = (Sci_Position)text.size();
+        text += "}\n";
+        SetText(text);
+        editor.ApplyLexerSettings(CppConfig(), CLexerApplyOptions());
+        EXPECT_LT(editor.Call(SCI_GETENDSTYLED), close) << "the whole text was coloured at once";
+        editor.GotoPos(13); // after "{"
+        Sci_Position brace = 0, match = 0;
+        ASSERT_TRUE(editor.FindBraces(brace, match, FALSE));
+        EXPECT_EQ(brace, 12);
+        EXPECT_EQ(match, close);
+
+        // The opening brace found from the end of a text never shown.
+        SetText(text);
+        editor.ApplyLexerSettings(CppConfig(), CLexerApplyOptions());
+        editor.GotoPos(close + 1); // after the last "}"
+        ASSERT_TRUE(editor.FindBraces(brace, match, FALSE));
+        EXPECT_EQ(brace, close);
+        EXPECT_EQ(match, 12);
+    }
+}
+
 TEST_F(EditorTest, PythonColonMatchesTheEndOfItsBlock)
 {
     editor.SetFoldProperties(TRUE);

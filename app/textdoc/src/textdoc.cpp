@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <vector>
 
 namespace {
 
@@ -90,7 +91,18 @@ BOOL DefaultSaveAsPrompt(CDoodleDoc* pDoc, CDoodleDoc::SaveAsChoice& choice)
 // not hold as it was), as one change that is not undone.
 void ShowWrittenText(CMFCScintilla* pEditor, const std::string& text)
 {
-    Sci_Position nLine = pEditor->GetCurrentLine();
+    // The lines stay (only characters change): the bookmarks stay on theirs,
+    // and the caret and the anchor on their lines and columns.
+    std::vector<Sci_Position> bookmarks;
+    for (Sci_Position nLine = pEditor->Call(SCI_MARKERNEXT, 0, CMFCScintilla::BOOKMARK_MASK); nLine >= 0;
+         nLine = pEditor->Call(SCI_MARKERNEXT, (uptr_t)(nLine + 1), CMFCScintilla::BOOKMARK_MASK))
+        bookmarks.push_back(nLine);
+    const Sci_Position nAnchor = pEditor->GetAnchor();
+    const Sci_Position nCaret = pEditor->GetCurrentPos();
+    const Sci_Position nAnchorLine = pEditor->LineFromPosition(nAnchor);
+    const Sci_Position nCaretLine = pEditor->LineFromPosition(nCaret);
+    const Sci_Position nAnchorColumn = pEditor->GetColumn(nAnchor);
+    const Sci_Position nCaretColumn = pEditor->GetColumn(nCaret);
     BOOL bWasReadOnly = pEditor->GetReadOnly();
     pEditor->SetReadOnly(FALSE);
     // By its length: a NUL character in the text would end a zero-terminated
@@ -99,7 +111,11 @@ void ShowWrittenText(CMFCScintilla* pEditor, const std::string& text)
     pEditor->Call(SCI_APPENDTEXT, (uptr_t)text.size(), (sptr_t)text.data());
     pEditor->EmptyUndoBuffer();
     pEditor->SetReadOnly(bWasReadOnly);
-    pEditor->GotoLine(nLine, TRUE);
+    pEditor->Call(SCI_MARKERDELETEALL, CMFCScintilla::BOOKMARK_MARKER);
+    for (Sci_Position nLine : bookmarks)
+        pEditor->Call(SCI_MARKERADD, (uptr_t)nLine, CMFCScintilla::BOOKMARK_MARKER);
+    pEditor->GotoLine(nCaretLine, TRUE);
+    pEditor->SetSel(pEditor->FindColumn(nAnchorLine, nAnchorColumn), pEditor->FindColumn(nCaretLine, nCaretColumn));
 }
 
 // Whether the text holds a line end that is not of the given mode, that is

@@ -1616,6 +1616,38 @@ TEST_F(TextDocTest, ALossyAnsiSaveKeepsTheTextAfterANul)
     EXPECT_EQ(ReadBytes(target), written + "!");
 }
 
+// The same save with bookmarks set and the caret inside a line: the text
+// the editor shows again keeps them on their lines, and the caret and the
+// selection on their lines and columns (they went to the top, the caret
+// to the start of its line).
+TEST_F(TextDocTest, ALossyAnsiSaveKeepsBookmarksAndTheSelection)
+{
+    ASSERT_EQ(1252u, fx::LegacyAnsiCodePage()) << "the test session's locale gives a code page without Greek";
+    const std::string source = m_temp.Path("marked.txt");
+    WriteBytes(source, "\xEF\xBB\xBFone\r\n\xCE\xB1\xCE\xB2 two\r\nthree\r\n\xCE\xB3 four and more\r\nfive\r\n");
+    CDoodleDoc* pDoc = Open(source);
+    ASSERT_NE(pDoc, nullptr);
+    CMFCScintilla& ed = Editor(pDoc);
+    ed.ToggleBookmark(1);
+    ed.ToggleBookmark(3);
+    // "four" selected from its end back to its start.
+    const Sci_Position nLine3 = ed.PositionFromLine(3);
+    ed.SetSel(nLine3 + 7, nLine3 + 3);
+
+    ChooseInSaveAs(m_temp.Path("marked-ansi.txt"), "txt", ENC_ANSI, EOL_CRLF);
+    {
+        qmtest::MessageBoxRecorder yes(IDYES);
+        ASSERT_TRUE(pDoc->DoSave(NULL));
+    }
+    ASSERT_EQ(EditorText(ed), "one\r\n?? two\r\nthree\r\n? four and more\r\nfive\r\n");
+    for (int line = 0; line < 5; ++line)
+        EXPECT_EQ((ed.Call(SCI_MARKERGET, (uptr_t)line) & CMFCScintilla::BOOKMARK_MASK) != 0, line == 1 || line == 3)
+            << "line " << line;
+    const Sci_Position nNow3 = ed.PositionFromLine(3);
+    EXPECT_EQ(ed.Call(SCI_GETANCHOR), nNow3 + 6);
+    EXPECT_EQ(ed.GetCurrentPos(), nNow3 + 2);
+}
+
 namespace {
 // UTF-16 text as the bytes of a file, little-endian, behind a mark.
 std::string Utf16LeFile(const std::u16string& text)
