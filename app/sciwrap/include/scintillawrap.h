@@ -324,8 +324,11 @@ public:
     // tab settings, then colours the text: all of a text up to
     // EAGER_COLOUR_BYTES, the start of a longer one (the component colours
     // the rest as it comes into view), and always the whole first line.
+    // Brace matching colours at most BRACE_COLOUR_AHEAD past a brace to find
+    // its match among the braces of code only.
     enum {
-        EAGER_COLOUR_BYTES = 1 << 20
+        EAGER_COLOUR_BYTES = 1 << 20,
+        BRACE_COLOUR_AHEAD = 1 << 22
     };
     void ApplyLexerSettings(const CLexerConfig& config, const CLexerApplyOptions& options);
 

@@ -1101,18 +1101,21 @@ CMFCScintilla::BraceInfo CMFCScintilla::LocateBraces(BOOL bAllowAfter)
         // those of comments and strings too: a long text is coloured on up
         // to the brace found (in growing steps, to the end when none is)
         // until the match lies in the coloured part. A closing brace looks
-        // back into text coloured already.
+        // back into text coloured already. This runs at each caret move and
+        // keystroke beside a brace, and an edit uncolours the text after it:
+        // no more than 4 MB past the brace is coloured here, and a match
+        // further off is the component's own.
         const char chBrace = GetCharAt(info.brace);
         const bool bForward = chBrace == '(' || chBrace == '[' || chBrace == '{';
-        const Sci_Position nLength = GetLength();
+        const Sci_Position nLimit = std::min<Sci_Position>(GetLength(), info.brace + BRACE_COLOUR_AHEAD);
         Sci_Position nStep = 1 << 16;
         while (bForward) {
             const Sci_Position nStyled = Call(SCI_GETENDSTYLED);
-            if (nStyled >= nLength || (info.match >= 0 && info.match < nStyled))
+            if (nStyled >= nLimit || (info.match >= 0 && info.match < nStyled))
                 break;
-            Sci_Position nTo = info.match >= 0 ? info.match + 1 : nLength;
+            Sci_Position nTo = info.match >= 0 ? std::min<Sci_Position>(info.match + 1, nLimit) : nLimit;
             if (nTo < nStyled + nStep)
-                nTo = nStyled + nStep < nLength ? nStyled + nStep : nLength;
+                nTo = std::min<Sci_Position>(nStyled + nStep, nLimit);
             nStep *= 2;
             Call(SCI_COLOURISE, (uptr_t)nStyled, (sptr_t)nTo);
             if (Call(SCI_GETENDSTYLED) <= nStyled)
