@@ -394,6 +394,10 @@ const EdgeCase kEdgeCases[] = {
      "        return \"void fake() {\";\n    }\n    public <T> List<T> copy(List<T> in) {\n        return in;\n"
      "    }\n    static <K> K first(K[] all) { return all[0]; }\n}\n",
      {{"get", 2}, {"copy", 5}, {"first", 8}}},
+    {"braces in a shell function's strings, comments and escapes close nothing", 26,
+     "setup() {\n  sed -e 's/{/(/g' file   # {\n  echo \"}\" \\{ \"a\\\"{\"\n  n=${#list[@]}\n}\n"
+     "teardown() {\n  echo \"}\"\n}\nbuild() {\n  make\n}\n",
+     {{"setup", 0}, {"teardown", 5}, {"build", 8}}},
     {"shell functions whose names touch their parentheses", 26,
      "#!/bin/sh\nsetup() {\n  echo start\n}\nfunction both() {\n  :\n}\nfunction plain {\n  :\n}\n"
      "build_all ()\n{\n  make\n}\nmain() { setup; build_all; }\necho \"main() is done\"\n",
