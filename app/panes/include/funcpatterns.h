@@ -50,6 +50,11 @@ enum {
     // A string's closing quote escaped with a backslash closes nothing
     // ("\"" in C, Lua and Tcl strings).
     kRuleEscapes = 32,
+    // A body's braces are counted in its code only as a shell script
+    // writes it: not in its comments, its quoted strings, nor escaped
+    // ("sed 's/{/(/'" or "echo \"}\"" ended the body early or kept it open
+    // over the functions after it).
+    kRuleShellBraces = 64,
 };
 
 // Everything the scan needs to know of one language.

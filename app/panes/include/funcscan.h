@@ -79,12 +79,23 @@ struct ScanPace {
     // on the match, or on [nFrom, nTo] when there is none.
     Sci_Position Search(CMFCScintilla& editor, const std::string& strPattern, Sci_Position nFrom,
                         Sci_Position nTo) const;
-    // The brace matching the one at nPos ("()[]{}<>"), every brace of the
-    // text counted alike; -1 when nPos holds none or it has no match. With
-    // bCode, a forward match counts only the braces of code as C writes it:
-    // none in a "//" or "/* */" comment, a '...' or "..." literal (with its
-    // backslash escapes; a literal ends at its line's end at the latest).
-    Sci_Position MatchBrace(const CMFCScintilla& editor, Sci_Position nPos, bool bCode = false) const;
+    // Which braces a brace match counts.
+    enum Braces {
+        kEveryBrace, // every brace of the text alike
+        // The braces of code as C writes it: none in a "//" or "/* */"
+        // comment, a '...' or "..." literal (with its backslash escapes; a
+        // literal ends at its line's end at the latest).
+        kCodeBraces,
+        // The braces of code as a shell script writes it: none in a comment
+        // (a "#" that starts a word), a '...' literal, a "..." literal with
+        // its backslash escapes (each ends at its line's end at the latest)
+        // or escaped with a backslash ("\{").
+        kShellCodeBraces,
+    };
+    // The brace matching the one at nPos ("()[]{}<>"); -1 when nPos holds
+    // none or it has no match. A backward match counts every brace; a
+    // forward one those that braces names.
+    Sci_Position MatchBrace(const CMFCScintilla& editor, Sci_Position nPos, Braces braces = kEveryBrace) const;
 
 private:
     // The size of the first read of text, and of the one after a read of

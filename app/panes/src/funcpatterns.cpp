@@ -53,9 +53,10 @@ const PatternText kSets1[] = {
 };
 const PairText kPairs1[] = {{R"~(#)~", ""}, {R"~(//)~", ""}, {R"~(/\*)~", R"~(\*/)~"}};
 
-// Ids 2 and 3.
+// Ids 2 and 3. A parameter may default to a string or a character
+// ("const char* s = \"x\"", "char c = ' '").
 const PatternText kSets2_3[] = {
-    {"", R"~([ \t]*\([:0-9A-Za-z_\-&<>/\*, \t.\[\]\(\)=]*\)[ \t]*[const]*)~", R"~(~*[0-9A-Za-z_]+[ =<>+\-\*/\[\]]*)~", R"~(\{)~", R"~(\})~", R"~([;\"])~"},
+    {"", R"~([ \t]*\([:0-9A-Za-z_\-&<>/\*, \t.\[\]\(\)="']*\)[ \t]*[const]*)~", R"~(~*[0-9A-Za-z_]+[ =<>+\-\*/\[\]]*)~", R"~(\{)~", R"~(\})~", R"~([;\"])~"},
 };
 // A character between quotes ('"', '#', '{') is no string, preprocessor
 // line or brace.
@@ -82,9 +83,13 @@ const char* const kReservedC[] = {
 };
 
 // Ids 4 and 6. Parameters may carry annotations, defaults and nullable
-// types ("@Nullable String s", "int n = -1, string s = null, int? k").
+// types ("@Nullable String s", "int n = -1, string s = null, int? k",
+// "string sep = \", \"", "@Named(\"id\") long id", "char c = ' '"). A
+// generic method is listed with its type parameters ("Find<T>",
+// "Map<K,V>"), an explicit interface member with its interface
+// ("IDisposable.Dispose").
 const PatternText kSets4_6[] = {
-    {R"~(\<)~", R"~([ \t]*\([0-9A-Za-z_\.<>\[\], \t@=?\-]*\))~", R"~(~*[0-9A-Za-z_]+)~", R"~(\{)~", R"~(\})~", R"~(;|\])~"},
+    {R"~(\<)~", R"~([ \t]*\([0-9A-Za-z_\.<>\[\], \t@=?\-"'\(\)]*\))~", R"~(~*[0-9A-Za-z_]+[<>0-9A-Za-z_,.\[\]]*)~", R"~(\{)~", R"~(\})~", R"~(;|\])~"},
 };
 const PairText kPairs4_6[] = {{R"~(//)~", ""}, {R"~(/\*)~", R"~(\*/)~"}};
 
@@ -273,7 +278,7 @@ const LanguageRow kRows[] = {
     {23, 0, SCFIND_MATCHCASE, R"~(\<do\>|\<if\>|\<function\>)~", "", kSets23, Count(kSets23), kPairs23, Count(kPairs23),
      kRuleEscapes},
     {25, 0, 0, "", "", kSets25, Count(kSets25), kPairs25, Count(kPairs25), kRuleNoEndHeaders},
-    {26, 0, SCFIND_MATCHCASE, R"~(\{)~", "", kSets26, Count(kSets26), kPairs26, Count(kPairs26)},
+    {26, 0, SCFIND_MATCHCASE, R"~(\{)~", "", kSets26, Count(kSets26), kPairs26, Count(kPairs26), kRuleShellBraces},
     {27, 0, SCFIND_MATCHCASE, R"~(\{)~", "", kSets27, Count(kSets27), kPairs27, Count(kPairs27), kRuleCodeBraces},
     {28, 0, SCFIND_MATCHCASE, "", "", kSets28, Count(kSets28), kPairs28, Count(kPairs28)},
     {29, 0, SCFIND_MATCHCASE, R"~(\{>)~", "", kSets29, Count(kSets29), kPairs29, Count(kPairs29), kRuleEscapes},

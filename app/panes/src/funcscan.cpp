@@ -184,7 +184,7 @@ bool ScanPace::SearchLine(const CMFCScintilla& editor, CLineMatcher& matcher, Sc
     return true;
 }
 
-Sci_Position ScanPace::MatchBrace(const CMFCScintilla& editor, Sci_Position nPos, bool bCode) const
+Sci_Position ScanPace::MatchBrace(const CMFCScintilla& editor, Sci_Position nPos, Braces braces) const
 {
     static const char kPairs[] = "()[]{}<>";
     const Sci_Position nLength = editor.GetLength();
@@ -198,8 +198,9 @@ Sci_Position ScanPace::MatchBrace(const CMFCScintilla& editor, Sci_Position nPos
     const char chSeek = bForward ? pAt[1] : pAt[-1];
     // Where a forward match of code stands: in code, a comment or a literal.
     enum { kCode, kLineComment, kBlockComment, kLiteral } state = kCode;
-    const bool bLex = bCode && bForward;
-    char chQuote = 0, chPrev = 0;
+    const bool bLex = braces == kCodeBraces && bForward;
+    const bool bShell = braces == kShellCodeBraces && bForward;
+    char chQuote = 0, chPrev = bShell ? chBrace : 0; // "{#" opens no comment ("${#list}")
     bool bEscaped = false;
     Sci_Position nStep = FirstRead();
     std::string buffer;
@@ -216,6 +217,40 @@ Sci_Position ScanPace::MatchBrace(const CMFCScintilla& editor, Sci_Position nPos
         for (Sci_Position i = 0; i < nEnd - nStart; i++) {
             const Sci_Position k = bForward ? i : nEnd - nStart - 1 - i;
             char ch = buffer[(size_t)k];
+            if (bShell) {
+                const char chBefore = chPrev;
+                chPrev = ch;
+                if (state == kLineComment) {
+                    if (ch == '\n' || ch == '\r')
+                        state = kCode;
+                    continue;
+                }
+                if (bEscaped) {
+                    bEscaped = false;
+                    continue;
+                }
+                if (state == kLiteral) {
+                    if (ch == '\\' && chQuote == '"')
+                        bEscaped = true;
+                    else if (ch == chQuote || ch == '\n' || ch == '\r')
+                        state = kCode;
+                    continue;
+                }
+                if (ch == '\\') {
+                    bEscaped = true;
+                    continue;
+                }
+                if (ch == '#' && (chBefore == ' ' || chBefore == '\t' || chBefore == '\n' || chBefore == '\r' ||
+                                  chBefore == ';' || chBefore == '&' || chBefore == '|' || chBefore == '(')) {
+                    state = kLineComment;
+                    continue;
+                }
+                if (ch == '"' || ch == '\'') {
+                    state = kLiteral;
+                    chQuote = ch;
+                    continue;
+                }
+            }
             if (bLex) {
                 const char chBefore = chPrev;
                 chPrev = ch;
@@ -736,9 +771,14 @@ bool CFunctionScan::FindBody(const FunctionPattern& set, FunctionEntry& entry)
         if (set.strBlockOpen == "\\{") {
             // A body in code is closed by a brace of its code; a routine
             // commented out whole counts every brace alike.
-            const bool bCode = (m_language.nRules & kRuleCodeBraces) != 0 && !entry.bInComment &&
-                               !InComment(open.nEnd - 1, open.nEnd);
-            Sci_Position nBrace = m_pace.MatchBrace(m_editor, open.nEnd - 1, bCode);
+            ScanPace::Braces braces = ScanPace::kEveryBrace;
+            if (!entry.bInComment && !InComment(open.nEnd - 1, open.nEnd)) {
+                if (m_language.nRules & kRuleCodeBraces)
+                    braces = ScanPace::kCodeBraces;
+                else if (m_language.nRules & kRuleShellBraces)
+                    braces = ScanPace::kShellCodeBraces;
+            }
+            Sci_Position nBrace = m_pace.MatchBrace(m_editor, open.nEnd - 1, braces);
             if (nBrace >= 0) {
                 entry.nEndPos = nBrace + 1;
                 return true;

@@ -384,6 +384,20 @@ const EdgeCase kEdgeCases[] = {
     {"a brace in a comment inside a body opens nothing", 4,
      "class A {\n  void run() {\n    // { opens nothing\n  }\n  int next(int n) {\n    return n;\n  }\n}\n",
      {{"run", 1}, {"next", 4}}},
+    {"C# routines with string and character defaults, generic methods and an interface's member", 6,
+     "class D\n{\n    public void Join(string[] parts, string sep = \", \", char quote = '\"')\n    {\n"
+     "        var s = \"void Fake() {\";\n    }\n    public T Find<T>(T x) where T : class { return x; }\n"
+     "    void IDisposable.Dispose() { }\n    public Dictionary<K,V> Map<K,V>(int n) { return null; }\n}\n",
+     {{"Join", 2}, {"Find<T>", 6}, {"IDisposable.Dispose", 7}, {"Map<K,V>", 8}}},
+    {"Java routines with annotations that take arguments and generic methods", 4,
+     "class R {\n    @GET\n    public String get(@PathParam(\"id\") long id, @DefaultValue(\"a, b\") String q) {\n"
+     "        return \"void fake() {\";\n    }\n    public <T> List<T> copy(List<T> in) {\n        return in;\n"
+     "    }\n    static <K> K first(K[] all) { return all[0]; }\n}\n",
+     {{"get", 2}, {"copy", 5}, {"first", 8}}},
+    {"braces in a shell function's strings, comments and escapes close nothing", 26,
+     "setup() {\n  sed -e 's/{/(/g' file   # {\n  echo \"}\" \\{ \"a\\\"{\"\n  n=${#list[@]}\n}\n"
+     "teardown() {\n  echo \"}\"\n}\nbuild() {\n  make\n}\n",
+     {{"setup", 0}, {"teardown", 5}, {"build", 8}}},
     {"shell functions whose names touch their parentheses", 26,
      "#!/bin/sh\nsetup() {\n  echo start\n}\nfunction both() {\n  :\n}\nfunction plain {\n  :\n}\n"
      "build_all ()\n{\n  make\n}\nmain() { setup; build_all; }\necho \"main() is done\"\n",
@@ -461,6 +475,10 @@ const EdgeCase kCCases[] = {
      {{"lookup", 2}}},
     {"a header over two lines with a comment after each", 2,
      "int add(int a, /* first */\n        int b)  // second\n{\n    return a + b;\n}\n", {{"add", 0}}},
+    {"parameters that default to a string or a character", 2,
+     "int joined(const char* sep = \", \", char pad = ' ', char mark = 'x')\n{\n    return 0;\n}\n"
+     "void after(void)\n{\n}\n",
+     {{"joined", 0}, {"after", 4}}},
     {"braces in a body's strings, characters and comments close nothing", 2,
      "namespace n {\nint open_brace(int a)\n{\n    puts(\"int fake(int x) {\");\n    return a == '{'; // {\n}\n"
      "static void after(void) /* } */\n{\n    /* { */ puts(\"\\\"{\");\n}\n"
