@@ -197,6 +197,13 @@ BOOL CToolbarFindComboBox::CopyAccelerator(HACCEL hAccel, UINT nCmd)
     return AppendAccelerator(m_hAccel, hAccel, nCmd);
 }
 
+void CToolbarFindComboBox::ClearAccelerators()
+{
+    if (m_hAccel != NULL)
+        ::DestroyAcceleratorTable(m_hAccel);
+    m_hAccel = NULL;
+}
+
 BOOL CToolbarFindComboBox::PreTranslateMessage(MSG* pMsg)
 {
     ArmCompletion(pMsg, m_bArmed);

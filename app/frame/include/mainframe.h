@@ -249,6 +249,9 @@ protected:
     afx_msg void OnUpdateWorkspaceOpen(CCmdUI* pCmdUI);
     afx_msg void OnCustomize();
     afx_msg void OnCustomizePage(UINT nCommand);
+    // The find box and an open Find or Replace dialog translate copies of
+    // the shortcuts of their commands: they copy them again.
+    void CopyShortcutsToSearchBoxes();
     afx_msg void OnUpdateFindBox(CCmdUI* pCmdUI);
     afx_msg void OnNavigate(UINT nID);
     afx_msg void OnUpdateNavigate(CCmdUI* pCmdUI);

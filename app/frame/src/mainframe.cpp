@@ -329,12 +329,22 @@ BOOL CMainFrame::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParent
         ::SetMenu(m_hWnd, NULL);
         m_hMenuDefault = NULL;
     }
+    CopyShortcutsToSearchBoxes();
+    return TRUE;
+}
+
+void CMainFrame::CopyShortcutsToSearchBoxes()
+{
     // Find Next (F3) works inside the toolbar's find box too.
     if (m_pFindBox != NULL) {
+        m_pFindBox->ClearAccelerators();
         m_pFindBox->CopyAccelerator(GetFrameAccelerators(), ID_SEARCH_FIND_NEXT);
         m_pFindBox->CopyAccelerator(GetFrameAccelerators(), IDC_FIND_NEXT);
     }
-    return TRUE;
+    if (m_pFindDialog != NULL && m_pFindDialog->GetSafeHwnd() != NULL)
+        m_pFindDialog->TakeFrameKeys();
+    if (m_pReplaceDialog != NULL && m_pReplaceDialog->GetSafeHwnd() != NULL)
+        m_pReplaceDialog->TakeFrameKeys();
 }
 
 BOOL CMainFrame::PreTranslateMessage(MSG* pMsg)
@@ -2136,6 +2146,8 @@ void CMainFrame::OnCustomizePage(UINT nCommand)
 
     sheet.m_psh.nStartPage = (UINT)CustomizeStartPage(nCommand);
     sheet.DoModal();
+    // The Keyboard page may have changed the shortcuts.
+    CopyShortcutsToSearchBoxes();
     // The Options page may have changed the icon size.
     m_settings.nLargeIcons = pBars->IsLargeIcons() ? 1 : 0;
     RecalcLayout();
