@@ -252,6 +252,9 @@ protected:
     // The find box and an open Find or Replace dialog translate copies of
     // the shortcuts of their commands: they copy them again.
     void CopyShortcutsToSearchBoxes();
+    // Says that the stored shortcuts could not be read (posted at the
+    // start, so the box shows over the editor's window).
+    afx_msg LRESULT OnReportDamagedShortcuts(WPARAM, LPARAM);
     afx_msg void OnUpdateFindBox(CCmdUI* pCmdUI);
     afx_msg void OnNavigate(UINT nID);
     afx_msg void OnUpdateNavigate(CCmdUI* pCmdUI);

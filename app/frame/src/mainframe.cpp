@@ -52,6 +52,11 @@ namespace {
 
 const char kMainFrameClass[] = "FernbrightMainFrame";
 const char kCommandBarsSection[] = "CommandBars";
+// Posted by the creation when the stored shortcuts could not be read.
+const UINT WM_REPORTDAMAGEDSHORTCUTS = WM_USER + 0x102;
+const char kDamagedShortcutsText[] =
+    "The keyboard shortcuts stored in the profile cannot be read. The editor's own shortcuts are used; "
+    "the stored ones are kept as they are until you change the shortcuts.";
 const char kLayoutName[] = "NormalLayout";
 // Where the stored layout keeps its count of panes and containers.
 const char kLayoutSummarySection[] = "DockingPaneLayouts\\NormalLayout\\Summary";
@@ -165,6 +170,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CQXMDIFrameWndEx)
     ON_WM_CLOSE()
     ON_WM_DESTROY()
     ON_MESSAGE(WM_OPENFILESTOOPEN, OnOpenFilesToOpen)
+    ON_MESSAGE(WM_REPORTDAMAGEDSHORTCUTS, OnReportDamagedShortcuts)
     ON_MESSAGE(WM_DOCKINGPANE_NOTIFY, OnDockingPaneNotify)
     ON_MESSAGE(WM_TABCLIENT_MOUSENOTIFY, OnTabClientMouse)
     ON_MESSAGE(WM_EDITOR_CONTEXTMENU, OnEditorContextMenu)
@@ -463,6 +469,7 @@ BOOL CMainFrame::CreateCommandBarsAndStatusBar()
         CQXProfileStore().HasProfileValue(kCommandBarsSection, "Accelerators")) {
         m_bStoredShortcutsDamaged = TRUE;
         m_shortcutsFromDamaged = CQXPKeyboardShortcuts::Pack(GetShortcuts()->GetEntries());
+        PostMessage(WM_REPORTDAMAGEDSHORTCUTS);
     }
     pBars->SetLargeIcons(m_settings.nLargeIcons ? TRUE : FALSE);
     pBars->LockLayout(FALSE);
@@ -2158,6 +2165,12 @@ void CMainFrame::OnCustomizePage(UINT nCommand)
 
 
 // --- hand-over, close, destroy ------------------------------------------------------------------
+
+LRESULT CMainFrame::OnReportDamagedShortcuts(WPARAM, LPARAM)
+{
+    AfxMessageBox(kDamagedShortcutsText, MB_OK | MB_ICONWARNING);
+    return 0;
+}
 
 LRESULT CMainFrame::OnOpenFilesToOpen(WPARAM, LPARAM)
 {
