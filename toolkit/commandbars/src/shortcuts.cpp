@@ -235,7 +235,8 @@ LPCSTR CQXPKeyboardShortcuts::GetBuiltInKeyName(UINT nKey) const
     return it != m_mapKeyNames.end() ? (LPCSTR)it->second : NULL;
 }
 
-UINT(WINAPI* CQXPKeyboardShortcuts::s_pfnMapVirtualKeyEx)(UINT nCode, UINT nMapType, HKL hkl) = NULL;
+UINT(WINAPI* CQXPKeyboardShortcuts::s_pfnMapVirtualKeyEx)
+(UINT nCode, UINT nMapType, HKL hkl) = NULL;
 
 CString AFXAPI CQXPKeyboardShortcuts::GetLayoutKeyName(UINT nKey)
 {
@@ -244,7 +245,8 @@ CString AFXAPI CQXPKeyboardShortcuts::GetLayoutKeyName(UINT nKey)
     // A key that types a letter beyond ASCII (the German Ö, the Spanish Ñ)
     // is named by that letter in upper case, as Windows names it; Wine's
     // names for these keys are those of the X keyboard ("Odiaeresis").
-    UINT(WINAPI * pfnMap)(UINT, UINT, HKL) = s_pfnMapVirtualKeyEx ? s_pfnMapVirtualKeyEx : ::MapVirtualKeyExW;
+    UINT(WINAPI * pfnMap)
+    (UINT, UINT, HKL) = s_pfnMapVirtualKeyEx ? s_pfnMapVirtualKeyEx : ::MapVirtualKeyExW;
     WCHAR wsz[2] = {(WCHAR)(pfnMap(nKey, 2 /* MAPVK_VK_TO_CHAR */, ::GetKeyboardLayout(0)) & 0xFFFF), 0};
     if (wsz[0] >= 0x80) {
         ::CharUpperW(wsz);
