@@ -843,6 +843,122 @@ TEST_F(CustomizeTest, AKeyGivenToBlockSelectModeWorksInADocumentAndAfterARestart
     ASSERT_TRUE(CloseDiscarding());
 }
 
+// Find Next given F9 in place of F3 on the Keyboard page: F9 finds the
+// next match from the toolbar's find box as it does in the document, and
+// F3 no longer does, without a restart.
+TEST_F(CustomizeTest, FindNextMovedToAnotherKeyMovesInTheFindBoxAtOnce)
+{
+    const std::string text = "beta one\r\nbeta two\r\nbeta three\r\n";
+    const std::string path = WriteFile("keys.txt", text);
+    ASSERT_TRUE(Start("\"" + path + "\""));
+    RemoteScintilla ed = EditorHolding(text);
+    E2E_REQUIRE_EDITOR(ed);
+
+    HWND sheet = nullptr;
+    HWND page = KeyboardPageOn("Search", "Find Next", sheet);
+    ASSERT_TRUE(page);
+    HWND keys = GetDlgItem(page, QX_CID_KEYBOARD_KEYS);
+    ASSERT_EQ((std::vector<std::string>{"F3"}), ListTexts(keys));
+    SendMessageA(keys, LB_SETCURSEL, 0, 0);
+    SendMessageA(page, WM_COMMAND, MAKEWPARAM(QX_CID_KEYBOARD_KEYS, LBN_SELCHANGE), reinterpret_cast<LPARAM>(keys));
+    Press(page, QX_CID_KEYBOARD_REMOVE);
+    ASSERT_TRUE(qmtest::WaitUntil([&] { return ListTexts(keys).empty(); }, 5000));
+    HWND edit = GetDlgItem(page, QX_CID_KEYBOARD_SHORTCUT);
+    qmtest::ClickInWindow(edit, POINT{5, 5});
+    qmtest::SendChord({VK_F9});
+    ASSERT_TRUE(qmtest::WaitUntil([&] { return qmtest::WindowTextOf(edit) == "F9"; }, 5000))
+        << qmtest::WindowTextOf(edit);
+    Press(page, QX_CID_KEYBOARD_ASSIGN);
+    ASSERT_TRUE(qmtest::WaitUntil([&] { return ListTexts(keys) == std::vector<std::string>{"F9"}; }, 5000))
+        << ::testing::PrintToString(ListTexts(keys));
+    ASSERT_TRUE(CloseSheet(sheet));
+
+    // "beta" typed into the find box; Enter finds the first.
+    HWND box = ToolbarFindBox();
+    ASSERT_TRUE(box) << "no find box on the toolbar";
+    HWND boxEdit = GetWindow(box, GW_CHILD);
+    ASSERT_TRUE(boxEdit);
+    ASSERT_TRUE(qmtest::BringToForeground(Main()));
+    RECT rc;
+    GetClientRect(boxEdit, &rc);
+    qmtest::ClickInWindow(boxEdit, {rc.right / 2, rc.bottom / 2});
+    ASSERT_TRUE(qmtest::WaitUntil([&] { return qmtest::FocusOnThreadOf(box) == boxEdit; }, 5000));
+    qmtest::TypeText(L"beta\n");
+    auto selStart = [&] { return ed.Send(2143 /* SCI_GETSELECTIONSTART */); };
+    ASSERT_TRUE(qmtest::WaitUntil([&] { return selStart() == 0 && ed.Send(2145 /* SCI_GETSELECTIONEND */) == 4; },
+                                  5000))
+        << selStart();
+    ASSERT_EQ(qmtest::FocusOnThreadOf(box), boxEdit);
+
+    qmtest::SendChord({VK_F9});
+    EXPECT_TRUE(qmtest::WaitUntil([&] { return selStart() == 10; }, 5000))
+        << "F9 in the find box left the selection at " << selStart();
+    // F3 is nobody's now: it finds nothing (the letter typed after it shows
+    // that the box has had the key).
+    qmtest::SendChord({VK_F3});
+    qmtest::TypeText(L"x");
+    ASSERT_TRUE(qmtest::WaitUntil([&] { return qmtest::WindowTextOf(box) == "betax"; }, 5000))
+        << qmtest::WindowTextOf(box);
+    EXPECT_EQ(10, selStart()) << "F3 still found the next match";
+    EXPECT_EQ(qmtest::FocusOnThreadOf(box), boxEdit);
+    ASSERT_TRUE(CloseDiscarding());
+}
+
+// The commands of the submenus are on the Keyboard page too, captioned
+// with their submenu: Delete to End of Line (Edit, Lines) given
+// Ctrl+Alt+Shift+D works in the document at once and after a restart, and
+// the macro commands (Tools, Macros) can be given keys.
+TEST_F(CustomizeTest, ACommandOfASubmenuGetsAShortcutOnTheKeyboardPage)
+{
+    const std::string text = "alpha beta\r\ngamma\r\n";
+    const std::string path = WriteFile("sub.txt", text);
+    auto startOnFile = [&] {
+        if (!Start("\"" + path + "\""))
+            return RemoteScintilla();
+        return EditorHolding(text);
+    };
+    // From after "alpha", the chord; the text it leaves.
+    auto deleteToEnd = [&](const RemoteScintilla& ed) {
+        if (!FocusEditor(ed))
+            return std::string("<no focus>");
+        ed.Send(2025 /* SCI_GOTOPOS */, 5);
+        qmtest::SendChord({VK_CONTROL, VK_MENU, VK_SHIFT, 'D'});
+        qmtest::WaitUntil([&] { return ed.Text() != text; }, 10000);
+        return ed.Text();
+    };
+
+    RemoteScintilla ed = startOnFile();
+    E2E_REQUIRE_EDITOR(ed);
+    HWND sheet = nullptr;
+    HWND page = KeyboardPageOn("Tools", "Macros | Record New Macro...", sheet);
+    ASSERT_TRUE(page) << "commands: "
+                      << ::testing::PrintToString(
+                             sheet ? ListTexts(GetDlgItem(Page(sheet), QX_CID_KEYBOARD_COMMANDS)) : std::vector<std::string>());
+    HWND commands = GetDlgItem(page, QX_CID_KEYBOARD_COMMANDS);
+    for (const char* macro : {"Macros | Stop Recording", "Macros | Macros"})
+        EXPECT_GE(FindListText(commands, macro), 0) << macro;
+    ASSERT_TRUE(ChooseComboText(page, QX_CID_KEYBOARD_CATEGORY, "Edit"));
+    ASSERT_TRUE(ChooseListText(page, QX_CID_KEYBOARD_COMMANDS, "Lines | Delete to End of Line"))
+        << ::testing::PrintToString(ListTexts(GetDlgItem(page, QX_CID_KEYBOARD_COMMANDS)));
+    HWND edit = GetDlgItem(page, QX_CID_KEYBOARD_SHORTCUT);
+    qmtest::ClickInWindow(edit, POINT{5, 5});
+    qmtest::SendChord({VK_CONTROL, VK_MENU, VK_SHIFT, 'D'});
+    ASSERT_TRUE(qmtest::WaitUntil([&] { return qmtest::WindowTextOf(edit) == "Ctrl+Shift+Alt+D"; }, 5000))
+        << qmtest::WindowTextOf(edit);
+    Press(page, QX_CID_KEYBOARD_ASSIGN);
+    HWND keys = GetDlgItem(page, QX_CID_KEYBOARD_KEYS);
+    ASSERT_TRUE(qmtest::WaitUntil([&] { return FindListText(keys, "Ctrl+Shift+Alt+D") >= 0; }, 5000));
+    ASSERT_TRUE(CloseSheet(sheet));
+
+    EXPECT_EQ("alpha\r\ngamma\r\n", deleteToEnd(ed));
+    ASSERT_TRUE(CloseDiscarding());
+
+    ed = startOnFile();
+    E2E_REQUIRE_EDITOR(ed);
+    EXPECT_EQ("alpha\r\ngamma\r\n", deleteToEnd(ed)) << "after a restart";
+    ASSERT_TRUE(CloseDiscarding());
+}
+
 // The first button of a toolbar, in screen coordinates.
 POINT FirstButtonOf(HWND toolbar)
 {

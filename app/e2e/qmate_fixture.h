@@ -234,6 +234,15 @@ protected:
 
     HWND Main() const { return m_prog.MainWindow(); }
 
+    // The find box on the toolbar (combo box 5000); null when it is missing.
+    HWND ToolbarFindBox() const
+    {
+        for (HWND h : qmtest::DescendantsOfClass(Main(), "ComboBox"))
+            if (GetDlgCtrlID(h) == 5000)
+                return h;
+        return nullptr;
+    }
+
     // A property sheet of the program: shows page n and returns its window.
     static HWND ShowPage(HWND sheet, int n)
     {

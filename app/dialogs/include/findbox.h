@@ -64,6 +64,9 @@ public:
     // command is nCmd; FALSE (nothing changes) when there is none.
     BOOL CopyAccelerator(HACCEL hAccel, UINT nCmd);
     HACCEL GetAccelerators() const { return m_hAccel; }
+    // Forgets the box's own key table, before the keys are copied again
+    // from a table the user has changed.
+    void ClearAccelerators();
 
     CString GetText() const;
     // AddToComboHistory on the box's list.

@@ -10,6 +10,8 @@
 #include <fx/fx.h>
 #include <qx/resizedialog.h>
 
+#include <initializer_list>
+
 #include "findbox.h"
 
 // Gives a dialog the icon resource nIcon as its big or small icon (the
@@ -29,8 +31,15 @@ public:
     // Creates the modeless window (owned by pParent) and shows it.
     BOOL CreateModeless(CWnd* pParent);
     BOOL PreTranslateMessage(MSG* pMsg) override;
+    // Copies the frame's keys of the dialog's commands into its own table
+    // and its boxes' again, in place of the keys copied before (the user
+    // changed the shortcuts while the dialog was open).
+    virtual void TakeFrameKeys() = 0;
 
 protected:
+    // Forgets the keys of the dialog and of the given boxes.
+    void ClearKeys(std::initializer_list<CToolbarFindComboBox*> boxes);
+
     UINT m_nTemplate;
     CWnd* m_pTarget; // not owned
     HACCEL m_hAccel; // owned; null when the frame has none of the keys
@@ -50,6 +59,7 @@ public:
     BOOL GetWrapAround() const { return m_bWrap; }
 
     BOOL OnInitDialog() override;
+    void TakeFrameKeys() override;
 
 protected:
     void PostNcDestroy() override;
@@ -81,6 +91,7 @@ public:
     int GetLastReplacePosition() const { return m_nLastPos; }
 
     BOOL OnInitDialog() override;
+    void TakeFrameKeys() override;
 
 protected:
     void PostNcDestroy() override;

@@ -221,6 +221,13 @@ static BOOL FocusActiveDocument()
     return TRUE;
 }
 
+void CToolbarFindComboBox::ClearAccelerators()
+{
+    if (m_hAccel != NULL)
+        ::DestroyAcceleratorTable(m_hAccel);
+    m_hAccel = NULL;
+}
+
 BOOL CToolbarFindComboBox::PreTranslateMessage(MSG* pMsg)
 {
     ArmCompletion(pMsg, m_bArmed);

@@ -67,6 +67,15 @@ CSearchDialog::~CSearchDialog()
         ::DestroyAcceleratorTable(m_hAccel);
 }
 
+void CSearchDialog::ClearKeys(std::initializer_list<CToolbarFindComboBox*> boxes)
+{
+    if (m_hAccel != NULL)
+        ::DestroyAcceleratorTable(m_hAccel);
+    m_hAccel = NULL;
+    for (CToolbarFindComboBox* pBox : boxes)
+        pBox->ClearAccelerators();
+}
+
 BOOL CSearchDialog::CreateModeless(CWnd* pParent)
 {
     if (!Create(m_nTemplate, pParent))
@@ -135,10 +144,16 @@ BOOL CFindDialog::OnInitDialog()
         m_wndFind.SetCurSel(0);
     SetIconFrom(this, IDI_FIND, FALSE);
 
-    CopyFrameKeys(m_hAccel, {ID_EDIT_REPLACE, ID_SEARCH_FIND_NEXT}, m_wndFind,
-                  {ID_EDIT_REPLACE, ID_SEARCH_FIND_NEXT});
+    TakeFrameKeys();
     GotoDlgCtrl(&m_wndFind);
     return FALSE;
+}
+
+void CFindDialog::TakeFrameKeys()
+{
+    ClearKeys({&m_wndFind});
+    CopyFrameKeys(m_hAccel, {ID_EDIT_REPLACE, ID_SEARCH_FIND_NEXT}, m_wndFind,
+                  {ID_EDIT_REPLACE, ID_SEARCH_FIND_NEXT});
 }
 
 void CFindDialog::ReadOptions()
@@ -274,12 +289,18 @@ BOOL CReplaceDialog::OnInitDialog()
         m_wndReplace.SetCurSel(0);
     EnableForScope();
 
-    CopyFrameKeys(m_hAccel, {ID_SEARCH_FIND_NEXT, ID_EDIT_FIND}, m_wndFind, {ID_SEARCH_FIND_NEXT, ID_EDIT_FIND});
-    IEditorFrame* pFrame = GetEditorFrame();
-    m_wndReplace.CopyAccelerator(pFrame != NULL ? pFrame->GetFrameAccelerators() : NULL, ID_EDIT_FIND);
+    TakeFrameKeys();
     SetIconFrom(this, IDI_REPLACE, TRUE);
     GotoDlgCtrl(&m_wndFind);
     return FALSE;
+}
+
+void CReplaceDialog::TakeFrameKeys()
+{
+    ClearKeys({&m_wndFind, &m_wndReplace});
+    CopyFrameKeys(m_hAccel, {ID_SEARCH_FIND_NEXT, ID_EDIT_FIND}, m_wndFind, {ID_SEARCH_FIND_NEXT, ID_EDIT_FIND});
+    IEditorFrame* pFrame = GetEditorFrame();
+    m_wndReplace.CopyAccelerator(pFrame != NULL ? pFrame->GetFrameAccelerators() : NULL, ID_EDIT_FIND);
 }
 
 void CReplaceDialog::ReadOptions()

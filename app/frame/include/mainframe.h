@@ -249,6 +249,12 @@ protected:
     afx_msg void OnUpdateWorkspaceOpen(CCmdUI* pCmdUI);
     afx_msg void OnCustomize();
     afx_msg void OnCustomizePage(UINT nCommand);
+    // The find box and an open Find or Replace dialog translate copies of
+    // the shortcuts of their commands: they copy them again.
+    void CopyShortcutsToSearchBoxes();
+    // Says that the stored shortcuts could not be read (posted at the
+    // start, so the box shows over the editor's window).
+    afx_msg LRESULT OnReportDamagedShortcuts(WPARAM, LPARAM);
     afx_msg void OnUpdateFindBox(CCmdUI* pCmdUI);
     afx_msg void OnNavigate(UINT nID);
     afx_msg void OnUpdateNavigate(CCmdUI* pCmdUI);

@@ -52,6 +52,11 @@ namespace {
 
 const char kMainFrameClass[] = "FernbrightMainFrame";
 const char kCommandBarsSection[] = "CommandBars";
+// Posted by the creation when the stored shortcuts could not be read.
+const UINT WM_REPORTDAMAGEDSHORTCUTS = WM_USER + 0x102;
+const char kDamagedShortcutsText[] =
+    "The keyboard shortcuts stored in the profile cannot be read. The editor's own shortcuts are used; "
+    "the stored ones are kept as they are until you change the shortcuts.";
 const char kLayoutName[] = "NormalLayout";
 // Where the stored layout keeps its count of panes and containers.
 const char kLayoutSummarySection[] = "DockingPaneLayouts\\NormalLayout\\Summary";
@@ -165,6 +170,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CQXMDIFrameWndEx)
     ON_WM_CLOSE()
     ON_WM_DESTROY()
     ON_MESSAGE(WM_OPENFILESTOOPEN, OnOpenFilesToOpen)
+    ON_MESSAGE(WM_REPORTDAMAGEDSHORTCUTS, OnReportDamagedShortcuts)
     ON_MESSAGE(WM_DOCKINGPANE_NOTIFY, OnDockingPaneNotify)
     ON_MESSAGE(WM_TABCLIENT_MOUSENOTIFY, OnTabClientMouse)
     ON_MESSAGE(WM_EDITOR_CONTEXTMENU, OnEditorContextMenu)
@@ -329,12 +335,22 @@ BOOL CMainFrame::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParent
         ::SetMenu(m_hWnd, NULL);
         m_hMenuDefault = NULL;
     }
+    CopyShortcutsToSearchBoxes();
+    return TRUE;
+}
+
+void CMainFrame::CopyShortcutsToSearchBoxes()
+{
     // Find Next (F3) works inside the toolbar's find box too.
     if (m_pFindBox != NULL) {
+        m_pFindBox->ClearAccelerators();
         m_pFindBox->CopyAccelerator(GetFrameAccelerators(), ID_SEARCH_FIND_NEXT);
         m_pFindBox->CopyAccelerator(GetFrameAccelerators(), IDC_FIND_NEXT);
     }
-    return TRUE;
+    if (m_pFindDialog != NULL && m_pFindDialog->GetSafeHwnd() != NULL)
+        m_pFindDialog->TakeFrameKeys();
+    if (m_pReplaceDialog != NULL && m_pReplaceDialog->GetSafeHwnd() != NULL)
+        m_pReplaceDialog->TakeFrameKeys();
 }
 
 BOOL CMainFrame::PreTranslateMessage(MSG* pMsg)
@@ -453,6 +469,7 @@ BOOL CMainFrame::CreateCommandBarsAndStatusBar()
         CQXProfileStore().HasProfileValue(kCommandBarsSection, "Accelerators")) {
         m_bStoredShortcutsDamaged = TRUE;
         m_shortcutsFromDamaged = CQXPKeyboardShortcuts::Pack(GetShortcuts()->GetEntries());
+        PostMessage(WM_REPORTDAMAGEDSHORTCUTS);
     }
     pBars->SetLargeIcons(m_settings.nLargeIcons ? TRUE : FALSE);
     pBars->LockLayout(FALSE);
@@ -2123,8 +2140,11 @@ void CMainFrame::OnCustomizePage(UINT nCommand)
     CQXPCustomizeSheet sheet(pBars);
     CQXPCustomizeKeyboardPage keyboardPage(&sheet);
     // Both pages list the commands of the text document's menu bar, the
-    // fullest one: every command of the other menu bars is on it too.
-    keyboardPage.AddCategories(IDR_TEXTTYPE, FALSE);
+    // fullest one: every command of the other menu bars is on it too. The
+    // Keyboard page lists the commands of the submenus as well (Lines,
+    // Format, Bookmarks, Macros ...): without them these could neither get
+    // a shortcut nor lose one.
+    keyboardPage.AddCategories(IDR_TEXTTYPE, TRUE);
     sheet.AddPage(&keyboardPage);
     CQXPCustomizeMenusPage menusPage(&sheet);
     sheet.AddPage(&menusPage);
@@ -2141,6 +2161,8 @@ void CMainFrame::OnCustomizePage(UINT nCommand)
 
     sheet.m_psh.nStartPage = (UINT)CustomizeStartPage(nCommand);
     sheet.DoModal();
+    // The Keyboard page may have changed the shortcuts.
+    CopyShortcutsToSearchBoxes();
     // The Options page may have changed the icon size.
     m_settings.nLargeIcons = pBars->IsLargeIcons() ? 1 : 0;
     RecalcLayout();
@@ -2148,6 +2170,12 @@ void CMainFrame::OnCustomizePage(UINT nCommand)
 
 
 // --- hand-over, close, destroy ------------------------------------------------------------------
+
+LRESULT CMainFrame::OnReportDamagedShortcuts(WPARAM, LPARAM)
+{
+    AfxMessageBox(kDamagedShortcutsText, MB_OK | MB_ICONWARNING);
+    return 0;
+}
 
 LRESULT CMainFrame::OnOpenFilesToOpen(WPARAM, LPARAM)
 {

@@ -891,7 +891,15 @@ TEST_F(MainFrameTest, DamagedStoredShortcutsAreKeptUntilTheShortcutsChange)
         SCOPED_TRACE(c.name);
         ClearProfile();
         SetRaw("CommandBars", "Accelerators", c.type, c.data, c.size);
-        Create();
+        {
+            // The user is told, once.
+            qmtest::MessageBoxRecorder boxes(IDOK);
+            Create();
+            ASSERT_EQ(1u, boxes.Texts().size());
+            EXPECT_NE(std::string::npos, boxes.Texts()[0].find("keyboard shortcuts stored in the profile cannot be read"))
+                << boxes.Texts()[0];
+            EXPECT_EQ((UINT)(MB_OK | MB_ICONWARNING), boxes.Types()[0]);
+        }
         CQXPKeyboardShortcuts* pShortcuts = frame->GetShortcuts();
         ASSERT_NE(nullptr, pShortcuts);
         own = CQXPKeyboardShortcuts::Pack(pShortcuts->GetDefaultEntries());
@@ -906,7 +914,10 @@ TEST_F(MainFrameTest, DamagedStoredShortcutsAreKeptUntilTheShortcutsChange)
     // A shortcut changed in the session makes the user's new table.
     ClearProfile();
     SetRaw("CommandBars", "Accelerators", REG_BINARY, mine, sizeof(mine) - 2);
-    Create();
+    {
+        qmtest::MessageBoxRecorder boxes(IDOK);
+        Create();
+    }
     std::vector<ACCEL> entries = frame->GetShortcuts()->GetEntries();
     ASSERT_FALSE(entries.empty());
     entries.pop_back();
@@ -916,10 +927,12 @@ TEST_F(MainFrameTest, DamagedStoredShortcutsAreKeptUntilTheShortcutsChange)
     EXPECT_EQ(CQXPKeyboardShortcuts::Pack(entries), GetBinary("CommandBars", "Accelerators", &dwType));
     EXPECT_EQ((DWORD)REG_BINARY, dwType);
 
-    // A sound table is read, and written back as it was.
+    // A sound table is read, and written back as it was; nothing is said.
     ClearProfile();
     SetRaw("CommandBars", "Accelerators", REG_BINARY, mine, sizeof(mine));
+    qmtest::MessageBoxRecorder boxes(IDOK);
     Create();
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.Texts()[0];
     EXPECT_EQ(std::vector<BYTE>(mine, mine + sizeof(mine)), CQXPKeyboardShortcuts::Pack(frame->GetShortcuts()->GetEntries()));
     CloseFrame();
     EXPECT_EQ(std::vector<BYTE>(mine, mine + sizeof(mine)), GetBinary("CommandBars", "Accelerators"));
@@ -1506,7 +1519,10 @@ TEST_F(MainFrameTest, ADamagedProfileStartsWithDefaults)
     SetDword("DockingPaneLayouts\\NormalLayout\\Summary", "Panes", 0x7FFFFFFF);
     SetString("DockingPaneLayouts\\NormalLayout\\Pane-1", "Type", "garbage");
     SetString("GenSettings", "MDITabsActive", "yes");
+    // The shortcuts cut inside an entry are the one damage that is told.
+    qmtest::MessageBoxRecorder boxes(IDOK);
     Create();
+    EXPECT_EQ(1u, boxes.Texts().size());
     EXPECT_TRUE(IsWindowVisible(hFrame));
     EXPECT_FALSE(IsZoomed(hFrame));
     EXPECT_EQ(721, frame->GetSettings()->nTheme);

@@ -235,10 +235,28 @@ LPCSTR CQXPKeyboardShortcuts::GetBuiltInKeyName(UINT nKey) const
     return it != m_mapKeyNames.end() ? (LPCSTR)it->second : NULL;
 }
 
+UINT(WINAPI* CQXPKeyboardShortcuts::s_pfnMapVirtualKeyEx)
+(UINT nCode, UINT nMapType, HKL hkl) = NULL;
+
 CString AFXAPI CQXPKeyboardShortcuts::GetLayoutKeyName(UINT nKey)
 {
     if (nKey == VK_CANCEL)
         return CString();
+    // A key that types a letter beyond ASCII (the German Ö, the Spanish Ñ)
+    // is named by that letter in upper case, as Windows names it; Wine's
+    // names for these keys are those of the X keyboard ("Odiaeresis").
+    UINT(WINAPI * pfnMap)
+    (UINT, UINT, HKL) = s_pfnMapVirtualKeyEx ? s_pfnMapVirtualKeyEx : ::MapVirtualKeyExW;
+    WCHAR wsz[2] = {(WCHAR)(pfnMap(nKey, 2 /* MAPVK_VK_TO_CHAR */, ::GetKeyboardLayout(0)) & 0xFFFF), 0};
+    if (wsz[0] >= 0x80) {
+        ::CharUpperW(wsz);
+        char sz[8] = {0};
+        BOOL bLost = FALSE;
+        int n = ::WideCharToMultiByte(CP_ACP, 0, wsz, 1, sz, (int)sizeof(sz) - 1, NULL, &bLost);
+        // A letter the code page cannot show keeps the layout's name.
+        if (n > 0 && !bLost)
+            return CString(sz, n);
+    }
     UINT nScan = ::MapVirtualKeyExA(nKey, 0, ::GetKeyboardLayout(0));
     LONG lParam = (LONG)((nScan << 16) + 1);
     if (nKey >= 0x21 && nKey <= 0x2F)

@@ -123,6 +123,9 @@ public:
 
     BOOL m_bAllowEscapeShortcut;  // a plain Escape may be captured (0)
     BOOL m_bUseSystemKeyNameText; // layout names first (0)
+    // Where the character a key types comes from (MapVirtualKeyExW unless a
+    // test sets one).
+    static UINT(WINAPI* s_pfnMapVirtualKeyEx)(UINT nCode, UINT nMapType, HKL hkl);
     int m_nDisableCounter;
     BOOL m_bPreviewMode;
     CQXPCommandBars* m_pCommandBars;

@@ -207,6 +207,51 @@ TEST(ShortcutText, OemKeysTakeTheKeyboardLayoutsName)
     EXPECT_FALSE(name.IsEmpty());
 }
 
+// A layout whose keys type letters beyond ASCII: VK_OEM_3 types "ö"
+// (German), VK_OEM_1 the Cyrillic "ж"; VK_OEM_2 types "#".
+static UINT WINAPI GermanishKeyChar(UINT nCode, UINT nMapType, HKL)
+{
+    if (nMapType != 2)
+        return ::MapVirtualKeyA(nCode, nMapType);
+    switch (nCode) {
+    case VK_OEM_3:
+        return 0x00F6;
+    case VK_OEM_1:
+        return 0x0436;
+    case VK_OEM_2:
+        return '#';
+    }
+    return 0;
+}
+
+// A character in the program's ANSI code page; empty when the page has none.
+static std::string Ansi(WCHAR wch)
+{
+    char sz[8] = {0};
+    BOOL bLost = FALSE;
+    int n = ::WideCharToMultiByte(CP_ACP, 0, &wch, 1, sz, (int)sizeof(sz) - 1, NULL, &bLost);
+    return n > 0 && !bLost ? std::string(sz, (size_t)n) : std::string();
+}
+
+TEST(ShortcutText, AKeyThatTypesALetterBeyondAsciiIsNamedByIt)
+{
+    CQXPKeyboardShortcuts shortcuts;
+    const CString strOem1 = CQXPKeyboardShortcuts::GetLayoutKeyName(VK_OEM_1);
+    const CString strOem2 = CQXPKeyboardShortcuts::GetLayoutKeyName(VK_OEM_2);
+    const std::string strUpperO = Ansi(0x00D6), strUpperZhe = Ansi(0x0416);
+    ASSERT_FALSE(strUpperO.empty()) << "the code page has no O with diaeresis";
+    CQXPKeyboardShortcuts::s_pfnMapVirtualKeyEx = &GermanishKeyChar;
+    CString text;
+    shortcuts.FormatShortcut(text, Accel(FVIRTKEY | FCONTROL, VK_OEM_3, 1));
+    EXPECT_EQ("Ctrl+" + strUpperO, std::string((LPCSTR)text)) << "Ctrl and the letter in upper case";
+    // A letter the code page cannot show keeps the layout's name; an ASCII
+    // character keeps the layout's name too.
+    EXPECT_EQ(strUpperZhe.empty() ? std::string((LPCSTR)strOem1) : strUpperZhe,
+              std::string((LPCSTR)CQXPKeyboardShortcuts::GetLayoutKeyName(VK_OEM_1)));
+    EXPECT_STREQ((LPCSTR)strOem2, (LPCSTR)CQXPKeyboardShortcuts::GetLayoutKeyName(VK_OEM_2));
+    CQXPKeyboardShortcuts::s_pfnMapVirtualKeyEx = NULL;
+}
+
 TEST(ShortcutText, BestShortcutOfACommand)
 {
     const WORD kCmd = 900, kOther = 901;
