@@ -904,61 +904,6 @@ TEST_F(CustomizeTest, FindNextMovedToAnotherKeyMovesInTheFindBoxAtOnce)
     ASSERT_TRUE(CloseDiscarding());
 }
 
-// The commands of the submenus are on the Keyboard page too, captioned
-// with their submenu: Delete to End of Line (Edit, Lines) given
-// Ctrl+Alt+Shift+D works in the document at once and after a restart, and
-// the macro commands (Tools, Macros) can be given keys.
-TEST_F(CustomizeTest, ACommandOfASubmenuGetsAShortcutOnTheKeyboardPage)
-{
-    const std::string text = "alpha beta\r\ngamma\r\n";
-    const std::string path = WriteFile("sub.txt", text);
-    auto startOnFile = [&] {
-        if (!Start("\"" + path + "\""))
-            return RemoteScintilla();
-        return EditorHolding(text);
-    };
-    // From after "alpha", the chord; the text it leaves.
-    auto deleteToEnd = [&](const RemoteScintilla& ed) {
-        if (!FocusEditor(ed))
-            return std::string("<no focus>");
-        ed.Send(2025 /* SCI_GOTOPOS */, 5);
-        qmtest::SendChord({VK_CONTROL, VK_MENU, VK_SHIFT, 'D'});
-        qmtest::WaitUntil([&] { return ed.Text() != text; }, 10000);
-        return ed.Text();
-    };
-
-    RemoteScintilla ed = startOnFile();
-    E2E_REQUIRE_EDITOR(ed);
-    HWND sheet = nullptr;
-    HWND page = KeyboardPageOn("Tools", "Macros | Record New Macro...", sheet);
-    ASSERT_TRUE(page) << "commands: "
-                      << ::testing::PrintToString(
-                             sheet ? ListTexts(GetDlgItem(Page(sheet), QX_CID_KEYBOARD_COMMANDS)) : std::vector<std::string>());
-    HWND commands = GetDlgItem(page, QX_CID_KEYBOARD_COMMANDS);
-    for (const char* macro : {"Macros | Stop Recording", "Macros | Macros"})
-        EXPECT_GE(FindListText(commands, macro), 0) << macro;
-    ASSERT_TRUE(ChooseComboText(page, QX_CID_KEYBOARD_CATEGORY, "Edit"));
-    ASSERT_TRUE(ChooseListText(page, QX_CID_KEYBOARD_COMMANDS, "Lines | Delete to End of Line"))
-        << ::testing::PrintToString(ListTexts(GetDlgItem(page, QX_CID_KEYBOARD_COMMANDS)));
-    HWND edit = GetDlgItem(page, QX_CID_KEYBOARD_SHORTCUT);
-    qmtest::ClickInWindow(edit, POINT{5, 5});
-    qmtest::SendChord({VK_CONTROL, VK_MENU, VK_SHIFT, 'D'});
-    ASSERT_TRUE(qmtest::WaitUntil([&] { return qmtest::WindowTextOf(edit) == "Ctrl+Shift+Alt+D"; }, 5000))
-        << qmtest::WindowTextOf(edit);
-    Press(page, QX_CID_KEYBOARD_ASSIGN);
-    HWND keys = GetDlgItem(page, QX_CID_KEYBOARD_KEYS);
-    ASSERT_TRUE(qmtest::WaitUntil([&] { return FindListText(keys, "Ctrl+Shift+Alt+D") >= 0; }, 5000));
-    ASSERT_TRUE(CloseSheet(sheet));
-
-    EXPECT_EQ("alpha\r\ngamma\r\n", deleteToEnd(ed));
-    ASSERT_TRUE(CloseDiscarding());
-
-    ed = startOnFile();
-    E2E_REQUIRE_EDITOR(ed);
-    EXPECT_EQ("alpha\r\ngamma\r\n", deleteToEnd(ed)) << "after a restart";
-    ASSERT_TRUE(CloseDiscarding());
-}
-
 // The first button of a toolbar, in screen coordinates.
 POINT FirstButtonOf(HWND toolbar)
 {

@@ -2140,11 +2140,8 @@ void CMainFrame::OnCustomizePage(UINT nCommand)
     CQXPCustomizeSheet sheet(pBars);
     CQXPCustomizeKeyboardPage keyboardPage(&sheet);
     // Both pages list the commands of the text document's menu bar, the
-    // fullest one: every command of the other menu bars is on it too. The
-    // Keyboard page lists the commands of the submenus as well (Lines,
-    // Format, Bookmarks, Macros ...): without them these could neither get
-    // a shortcut nor lose one.
-    keyboardPage.AddCategories(IDR_TEXTTYPE, TRUE);
+    // fullest one: every command of the other menu bars is on it too.
+    keyboardPage.AddCategories(IDR_TEXTTYPE, FALSE);
     sheet.AddPage(&keyboardPage);
     CQXPCustomizeMenusPage menusPage(&sheet);
     sheet.AddPage(&menusPage);
