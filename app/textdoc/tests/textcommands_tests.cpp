@@ -1310,6 +1310,61 @@ TEST_F(TextCommandsTest, MacroOfALineCommandActsWhereItPlays)
     }
 }
 
+// Typing recorded in a macro plays as the typing was done: over a rectangular
+// selection it goes into the caret's line alone and the other lines keep their
+// text, and in overtype mode it writes over the characters after the caret (a
+// line end stays). The played text is the one typing by hand gave.
+TEST_F(TextCommandsTest, MacroOfTypingPlaysAsTyped)
+{
+    struct Case {
+        const char* name;
+        const char* before;         // marked text: the caret where it is recorded and played
+        std::vector<int> commands;  // sent before typing
+        const char* keys;           // typed
+        std::vector<int> after;     // sent after typing
+        const char* typed;          // marked text after typing by hand
+    } cases[] = {
+        {"over a rectangle", "|int a;\r\nint b;\r\nint c;",
+         {SCI_CHARRIGHTRECTEXTEND, SCI_CHARRIGHTRECTEXTEND, SCI_CHARRIGHTRECTEXTEND, SCI_LINEDOWNRECTEXTEND,
+          SCI_LINEDOWNRECTEXTEND},
+         "long", {}, "int a;\r\nint b;\r\nlong| c;"},
+        {"in a thin rectangle", "|int a;\r\nint b;\r\nint c;", {SCI_LINEDOWNRECTEXTEND, SCI_LINEDOWNRECTEXTEND},
+         "X", {}, "int a;\r\nint b;\r\nX|int c;"},
+        {"in overtype mode", "    |int gamma;", {SCI_EDITTOGGLEOVERTYPE}, "ZZ", {SCI_EDITTOGGLEOVERTYPE},
+         "    ZZ|t gamma;"},
+        {"in overtype mode at a line end", "ab|\r\ncd", {SCI_EDITTOGGLEOVERTYPE}, "xyz", {SCI_EDITTOGGLEOVERTYPE},
+         "abxyz|\r\ncd"},
+        {"in overtype mode over a selection", "^ab|cd", {SCI_EDITTOGGLEOVERTYPE}, "X", {SCI_EDITTOGGLEOVERTYPE},
+         "X|cd"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        qmtest::MessageBoxRecorder boxes;
+        CDoodleView* pView = NewView(c.before);
+        ASSERT_NE(pView, nullptr);
+        CMFCScintilla& ed = pView->GetEditor();
+        ed.SetFocus();
+        pView->StartMacroRecording("typed");
+        for (int nMsg : c.commands)
+            ed.Call((UINT)nMsg);
+        Type(ed, c.keys);
+        for (int nMsg : c.after)
+            ed.Call((UINT)nMsg);
+        pView->StopMacroRecording();
+        ASSERT_EQ(Show(ed), c.typed);
+
+        // Played in another document with the same text.
+        CDoodleView* pOther = NewView(c.before);
+        ASSERT_NE(pOther, nullptr);
+        pOther->PlayMacro(pView->GetMacro());
+        EXPECT_EQ(Show(pOther->GetEditor()), c.typed);
+        EXPECT_EQ(pOther->GetEditor().Call(SCI_GETOVERTYPE), 0);
+        EXPECT_TRUE(boxes.Texts().empty());
+        CloseDiscarding(pOther);
+        CloseDiscarding(pView);
+    }
+}
+
 // A search or replacement recorded in a macro (Find Next, Find Previous, the
 // Find dialog with its options, the Replace dialog's Replace and Replace All)
 // searches again where the macro plays, and what was typed over the match goes
