@@ -352,6 +352,11 @@ BOOL CMacroStore::SaveMacro(LPCSTR lpszPath, LPCSTR lpszName)
         return FALSE;
     }
     if (state == XML_MISSING) {
+        // The folder itself may have gone since the start (removed while the
+        // editor ran): it is made again rather than the recording lost.
+        const int nSlash = std::max(m_filePath.ReverseFind('\\'), m_filePath.ReverseFind('/'));
+        if (nSlash > 0)
+            CreateFolder(m_filePath.Left(nSlash));
         doc = TiXmlDocument();
         doc.LinkEndChild(new TiXmlDeclaration("1.0", "UTF-8", ""));
         doc.LinkEndChild(new TiXmlElement("macros"));

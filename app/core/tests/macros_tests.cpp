@@ -261,6 +261,23 @@ TEST(MacroStore, DeeplyNestedFileIsSetAsideNotParsed)
     EXPECT_NE(boxes.Texts()[0].find("nested more than"), std::string::npos) << boxes.Texts()[0];
 }
 
+// The data folder removed while the editor runs: the macro recorded last is
+// saved all the same, in the folder made again, and nothing is said.
+TEST(MacroStore, MissingFolderIsMadeAgainOnSave)
+{
+    qmtest::TempDir temp;
+    qmtest::MessageBoxRecorder boxes;
+    const std::string path = temp.Path("Fernbright\\Quillmate\\macros.xml");
+    ASSERT_TRUE(Recorded("first", {"f"}).SaveMacro(path.c_str()));
+    ASSERT_TRUE(Recorded("second", {"s"}).SaveMacro(path.c_str()));
+    EXPECT_EQ(Names(path), (std::vector<std::string>{"first", "second"}));
+    CMacroStore store;
+    ASSERT_TRUE(store.LoadMacro("second", path.c_str()));
+    ASSERT_EQ(store.GetSteps().size(), 1u);
+    EXPECT_EQ(store.GetSteps()[0].sparam, "s");
+    EXPECT_TRUE(boxes.Texts().empty());
+}
+
 TEST(MacroStore, MissingPathOrNameIsReported)
 {
     qmtest::TempDir temp;
