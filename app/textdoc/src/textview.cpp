@@ -349,6 +349,12 @@ void CDoodleView::OnUpdateIndicatorMode(CCmdUI* pCmdUI)
 
 void CDoodleView::OnDestroy()
 {
+    // A recording still going when its document closes (or the editor ends)
+    // is kept, as Stop Recording would keep it.
+    if (m_bRecording) {
+        StopMacroRecording();
+        m_macro.SaveMacro(GetMacroFilePath(), NULL);
+    }
     if (CDoodleDoc* pDoc = GetDocument())
         pDoc->ReleaseComponentDocument(m_editor);
     // The main frame forgets the current view only when it is this one's

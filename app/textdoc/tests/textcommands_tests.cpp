@@ -1238,6 +1238,34 @@ TEST_F(TextCommandsTest, MacroRecordStopAndPlay)
     EXPECT_TRUE(boxes.Texts().empty());
 }
 
+// A document closed while its macro is still being recorded keeps the macro:
+// it is stored as Stop Recording would have stored it, and plays elsewhere.
+TEST_F(TextCommandsTest, MacroRecordingIsKeptWhenItsDocumentCloses)
+{
+    ASSERT_TRUE(EnsureAppDataFolders());
+    ::DeleteFileA(GetMacroFilePath());
+    qmtest::MessageBoxRecorder boxes;
+    CDoodleView* pView = NewView("|");
+    ASSERT_NE(pView, nullptr);
+    CMFCScintilla& ed = pView->GetEditor();
+    ed.SetFocus();
+    pView->StartMacroRecording("unfinished");
+    Type(ed, "hi");
+    CloseDiscarding(pView);
+
+    std::vector<CString> names = CMacroStore::ListMacroNames(GetMacroFilePath());
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_EQ(std::string(names[0]), "unfinished");
+    CMacroStore macro;
+    ASSERT_TRUE(macro.LoadMacro("unfinished", GetMacroFilePath()));
+    CDoodleView* pOther = NewView("x|");
+    ASSERT_NE(pOther, nullptr);
+    pOther->PlayMacro(macro);
+    EXPECT_EQ(Show(pOther->GetEditor()), "xhi|");
+    EXPECT_TRUE(boxes.Texts().empty());
+    CloseDiscarding(pOther);
+}
+
 // Lines typed while recording are indented as typing indents them, and a
 // played macro indents its lines the same way where it plays: the caret move
 // of the indentation is not recorded as a place in the recorded text.
