@@ -708,6 +708,10 @@ int CDoodleView::MarkAll(LPCSTR lpszText)
     const Sci_Position nCaret = m_editor.GetCurrentPos();
     int nFound = m_editor.BookmarkMatches(lpszText);
     m_editor.SetSel(nAnchor, nCaret);
+    // The component records nothing of bookmarks: a macro holds the search,
+    // to mark the matches again where it plays.
+    if (nFound > 0 && m_bRecording && !m_bCommandStep)
+        m_macro.AddCommandStep(IDC_FIND_MARK_ALL, (LPARAM)m_editor.GetSearchFlags(), lpszText);
     return nFound > 0 ? 1 : 0;
 }
 

@@ -1475,6 +1475,47 @@ TEST_F(TextCommandsTest, MacroOfASearchSearchesAgainWhereItPlays)
     }
 }
 
+// Mark All recorded in a macro (the Find dialog's button) bookmarks the
+// matches again where the macro plays, with the options it was recorded with;
+// where nothing matches it marks nothing and the steps after it still play.
+TEST_F(TextCommandsTest, MacroOfMarkAllMarksWhereItPlays)
+{
+    struct Case {
+        const char* name;
+        const char* playIn;          // marked text the macro plays in
+        std::vector<int> bookmarks;  // lines marked after playing
+        const char* played;          // marked text after playing
+    } cases[] = {
+        {"matches", "Two\r\nx\r\ntwo two|", {2}, "Two\r\nx\r\ntwo two!|"},
+        {"no match", "none|", {}, "none!|"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        qmtest::MessageBoxRecorder boxes;
+        CDoodleView* pView = NewView("one two\r\nTwo\r\ntwo|");
+        ASSERT_NE(pView, nullptr);
+        CMFCScintilla& ed = pView->GetEditor();
+        ed.SetFocus();
+        pView->StartMacroRecording("mark");
+        pView->SetSearchFlags(TRUE, FALSE, FALSE);
+        ASSERT_EQ(pView->MarkAll("two"), 1);
+        Type(ed, "!");
+        pView->StopMacroRecording();
+        ASSERT_EQ(Bookmarks(ed), (std::vector<int>{0, 2}));
+        ASSERT_EQ(Show(ed), "one two\r\nTwo\r\ntwo!|");
+
+        CDoodleView* pOther = NewView(c.playIn);
+        ASSERT_NE(pOther, nullptr);
+        pOther->SetSearchFlags(FALSE, FALSE, FALSE);
+        pOther->PlayMacro(pView->GetMacro());
+        EXPECT_EQ(Bookmarks(pOther->GetEditor()), c.bookmarks);
+        EXPECT_EQ(Show(pOther->GetEditor()), c.played);
+        EXPECT_TRUE(boxes.Texts().empty());
+        CloseDiscarding(pOther);
+        CloseDiscarding(pView);
+    }
+}
+
 // Searches a macro plays go through the editor's guard: one with a regular
 // expression that would run away on a long line ends the playing with
 // "pattern too complex" (the text unchanged, the steps after it not played);
