@@ -4,6 +4,7 @@
 #include "fx/app.h"
 #include "fx/file.h"
 #include "textfile.h"
+#include "utf16text.h"
 #include "xmlfile.h"
 
 #include <Scintilla.h>
@@ -225,6 +226,18 @@ LoadState LoadMacroFile(LPCSTR lpszPath, TiXmlDocument& doc, CString* pError = N
             *pError = "it cannot be opened";
         return XML_UNREADABLE;
     }
+    // A file saved as UTF-16 (Notepad's "Unicode", after the user edited it
+    // by hand) is read as the same text in UTF-8; it is written back in
+    // UTF-8 with the next change.
+    const unsigned char b0 = data.size() >= 2 ? (unsigned char)data[0] : 0;
+    const unsigned char b1 = data.size() >= 2 ? (unsigned char)data[1] : 0;
+    const bool bUtf16 = (b0 == 0xFF && b1 == 0xFE) || (b0 == 0xFE && b1 == 0xFF);
+    if (bUtf16) {
+        Utf16ToUtf8 converter(b0 == 0xFE);
+        std::string utf8(Utf16ToUtf8::MaxOutput(data.size() - 2), '\0');
+        utf8.resize(converter.Convert((const unsigned char*)data.data() + 2, data.size() - 2, true, &utf8[0]));
+        data.swap(utf8);
+    }
     size_t nStart = 0;
     if (data.size() >= 3 && data.compare(0, 3, "\xEF\xBB\xBF") == 0)
         nStart = 3;
@@ -240,6 +253,13 @@ LoadState LoadMacroFile(LPCSTR lpszPath, TiXmlDocument& doc, CString* pError = N
         if (pError != NULL)
             *pError = doc.ErrorDesc();
         return XML_BROKEN;
+    }
+    // Its declaration still says UTF-16: the text is UTF-8 now.
+    if (bUtf16) {
+        if (TiXmlNode* pFirst = doc.FirstChild()) {
+            if (const TiXmlDeclaration* pDecl = pFirst->ToDeclaration())
+                doc.ReplaceChild(pFirst, TiXmlDeclaration("1.0", "UTF-8", pDecl->Standalone()));
+        }
     }
     return XML_OK;
 }
@@ -352,6 +372,11 @@ BOOL CMacroStore::SaveMacro(LPCSTR lpszPath, LPCSTR lpszName)
         return FALSE;
     }
     if (state == XML_MISSING) {
+        // The folder itself may have gone since the start (removed while the
+        // editor ran): it is made again rather than the recording lost.
+        const int nSlash = std::max(m_filePath.ReverseFind('\\'), m_filePath.ReverseFind('/'));
+        if (nSlash > 0)
+            CreateFolder(m_filePath.Left(nSlash));
         doc = TiXmlDocument();
         doc.LinkEndChild(new TiXmlDeclaration("1.0", "UTF-8", ""));
         doc.LinkEndChild(new TiXmlElement("macros"));

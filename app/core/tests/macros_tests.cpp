@@ -261,6 +261,64 @@ TEST(MacroStore, DeeplyNestedFileIsSetAsideNotParsed)
     EXPECT_NE(boxes.Texts()[0].find("nested more than"), std::string::npos) << boxes.Texts()[0];
 }
 
+// The data folder removed while the editor runs: the macro recorded last is
+// saved all the same, in the folder made again, and nothing is said.
+TEST(MacroStore, MissingFolderIsMadeAgainOnSave)
+{
+    qmtest::TempDir temp;
+    qmtest::MessageBoxRecorder boxes;
+    const std::string path = temp.Path("Fernbright\\Quillmate\\macros.xml");
+    ASSERT_TRUE(Recorded("first", {"f"}).SaveMacro(path.c_str()));
+    ASSERT_TRUE(Recorded("second", {"s"}).SaveMacro(path.c_str()));
+    EXPECT_EQ(Names(path), (std::vector<std::string>{"first", "second"}));
+    CMacroStore store;
+    ASSERT_TRUE(store.LoadMacro("second", path.c_str()));
+    ASSERT_EQ(store.GetSteps().size(), 1u);
+    EXPECT_EQ(store.GetSteps()[0].sparam, "s");
+    EXPECT_TRUE(boxes.Texts().empty());
+}
+
+// A macros.xml the user saved as UTF-16 (little or big endian, with its mark)
+// lists and plays its macros, names and texts in any language; the next
+// macro recorded is added to them and the file is written in UTF-8.
+TEST(MacroStore, Utf16FileIsReadAsItsText)
+{
+    const std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-16\" ?>\r\n<macros>\r\n"
+                            "<macro name=\"\xE6\x97\xA5\xE6\x9C\xAC\"><step msg=\"2170\" sparam=\"\xC3\xA9\xF0\x9F\x98\x80\"/></macro>\r\n"
+                            "</macros>\r\n";
+    for (bool bBigEndian : {false, true}) {
+        SCOPED_TRACE(bBigEndian ? "big endian" : "little endian");
+        qmtest::TempDir temp;
+        const std::string path = temp.Path("macros.xml");
+        std::wstring wide;
+        const int n = MultiByteToWideChar(CP_UTF8, 0, xml.data(), (int)xml.size(), NULL, 0);
+        wide.resize((size_t)n);
+        MultiByteToWideChar(CP_UTF8, 0, xml.data(), (int)xml.size(), &wide[0], n);
+        std::string bytes = bBigEndian ? "\xFE\xFF" : "\xFF\xFE";
+        for (wchar_t w : wide) {
+            const char lo = (char)(w & 0xFF), hi = (char)((w >> 8) & 0xFF);
+            bytes += bBigEndian ? hi : lo;
+            bytes += bBigEndian ? lo : hi;
+        }
+        WriteBytes(path, bytes);
+        qmtest::MessageBoxRecorder boxes;
+
+        CString strError;
+        EXPECT_TRUE(CMacroStore::CheckMacroFile(path.c_str(), strError)) << strError.GetString();
+        EXPECT_EQ(Names(path), (std::vector<std::string>{"\xE6\x97\xA5\xE6\x9C\xAC"}));
+        CMacroStore store;
+        ASSERT_TRUE(store.LoadMacro("\xE6\x97\xA5\xE6\x9C\xAC", path.c_str()));
+        ASSERT_EQ(store.GetSteps().size(), 1u);
+        EXPECT_EQ(PlayText(store.GetSteps()[0]), "\xC3\xA9\xF0\x9F\x98\x80");
+
+        ASSERT_TRUE(Recorded("next", {"n"}).SaveMacro(path.c_str()));
+        EXPECT_EQ(Names(path), (std::vector<std::string>{"\xE6\x97\xA5\xE6\x9C\xAC", "next"}));
+        EXPECT_EQ(ReadBytes(path).rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"", 0), 0u) << ReadBytes(path);
+        EXPECT_FALSE(FileExists(path + ".bad"));
+        EXPECT_TRUE(boxes.Texts().empty());
+    }
+}
+
 TEST(MacroStore, MissingPathOrNameIsReported)
 {
     qmtest::TempDir temp;

@@ -395,7 +395,11 @@ public:
     // was given up (SearchWasTooComplex). SCI_SEARCHANCHOR is followed so
     // the searches start where the component's would; playing starts with
     // one.
+    // A typed text (SCI_REPLACESEL) is played as typing put it in: into the
+    // main selection alone when there are several, over the character after
+    // the caret in overtype mode.
     BOOL PlayMacroStep(UINT nMsg, uptr_t wParam, sptr_t lParam);
+    void PlayTypedText(LPCSTR lpszText);
     // Bookmarks every line on which a match of lpszText starts (lines
     // already marked stay marked); the number of matched lines. The
     // selection stays as it was.

@@ -961,6 +961,25 @@ Sci_Position CMFCScintilla::ReplaceMatchingSelection(LPCSTR lpszFind, LPCSTR lps
     return nNewLength;
 }
 
+void CMFCScintilla::PlayTypedText(LPCSTR lpszText)
+{
+    // The component records a typed character as a replacement of the
+    // selection, but typing it did more than replace the selection: with
+    // several selections (a rectangle) it went into the main one alone,
+    // the others kept with their text, and in overtype mode it wrote over
+    // the character after the caret (never over a line end).
+    if (Call(SCI_GETSELECTIONS) > 1 && !Call(SCI_GETADDITIONALSELECTIONTYPING)) {
+        const uptr_t nMain = (uptr_t)Call(SCI_GETMAINSELECTION);
+        SetSel((Sci_Position)Call(SCI_GETSELECTIONNANCHOR, nMain), (Sci_Position)Call(SCI_GETSELECTIONNCARET, nMain));
+    }
+    if (Call(SCI_GETOVERTYPE) && !GetReadOnly() && Call(SCI_GETSELECTIONS) == 1 && GetSelectionStart() == GetSelectionEnd()) {
+        const Sci_Position nPos = GetCurrentPos();
+        if (nPos < GetLineEndPosition(LineFromPosition(nPos)))
+            SetSel(nPos, (Sci_Position)Call(SCI_POSITIONAFTER, (uptr_t)nPos));
+    }
+    Call(SCI_REPLACESEL, 0, (sptr_t)lpszText);
+}
+
 BOOL CMFCScintilla::PlayMacroStep(UINT nMsg, uptr_t wParam, sptr_t lParam)
 {
     ResetSearchOutcome();
@@ -974,6 +993,10 @@ BOOL CMFCScintilla::PlayMacroStep(UINT nMsg, uptr_t wParam, sptr_t lParam)
     if (nMsg == SCI_SEARCHANCHOR) {
         Call(SCI_SEARCHANCHOR);
         m_nSearchAnchor = GetSelectionStart();
+        return TRUE;
+    }
+    if (nMsg == SCI_REPLACESEL && lParam != 0) {
+        PlayTypedText((LPCSTR)lParam);
         return TRUE;
     }
     const bool bNextOrPrev = nMsg == SCI_SEARCHNEXT || nMsg == SCI_SEARCHPREV;

@@ -509,6 +509,19 @@ BOOL CDoodleView::PlayCommandStep(const CMacroStep& step)
         }
         return TRUE;
     }
+    if (nID == IDC_FIND_MARK_ALL) {
+        // The matches are marked where it plays; none there marks nothing,
+        // and the steps after it (which do not start from a match) go on.
+        if (step.sparam.IsEmpty())
+            return TRUE;
+        m_editor.SetSearchFlags((int)step.lparam);
+        MarkAll(step.sparam);
+        if (m_editor.SearchWasTooComplex() || m_editor.SearchPatternWasInvalid()) {
+            ShowSearchMiss(step.sparam);
+            return FALSE;
+        }
+        return TRUE;
+    }
     if (nID == ID_EDIT_REPLACE) {
         if (step.lparam & kReplaceStepText) {
             m_strPlayReplace = step.sparam;

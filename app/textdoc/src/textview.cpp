@@ -349,6 +349,12 @@ void CDoodleView::OnUpdateIndicatorMode(CCmdUI* pCmdUI)
 
 void CDoodleView::OnDestroy()
 {
+    // A recording still going when its document closes (or the editor ends)
+    // is kept, as Stop Recording would keep it.
+    if (m_bRecording) {
+        StopMacroRecording();
+        m_macro.SaveMacro(GetMacroFilePath(), NULL);
+    }
     if (CDoodleDoc* pDoc = GetDocument())
         pDoc->ReleaseComponentDocument(m_editor);
     // The main frame forgets the current view only when it is this one's
@@ -702,6 +708,10 @@ int CDoodleView::MarkAll(LPCSTR lpszText)
     const Sci_Position nCaret = m_editor.GetCurrentPos();
     int nFound = m_editor.BookmarkMatches(lpszText);
     m_editor.SetSel(nAnchor, nCaret);
+    // The component records nothing of bookmarks: a macro holds the search,
+    // to mark the matches again where it plays.
+    if (nFound > 0 && m_bRecording && !m_bCommandStep)
+        m_macro.AddCommandStep(IDC_FIND_MARK_ALL, (LPARAM)m_editor.GetSearchFlags(), lpszText);
     return nFound > 0 ? 1 : 0;
 }
 

@@ -1238,6 +1238,34 @@ TEST_F(TextCommandsTest, MacroRecordStopAndPlay)
     EXPECT_TRUE(boxes.Texts().empty());
 }
 
+// A document closed while its macro is still being recorded keeps the macro:
+// it is stored as Stop Recording would have stored it, and plays elsewhere.
+TEST_F(TextCommandsTest, MacroRecordingIsKeptWhenItsDocumentCloses)
+{
+    ASSERT_TRUE(EnsureAppDataFolders());
+    ::DeleteFileA(GetMacroFilePath());
+    qmtest::MessageBoxRecorder boxes;
+    CDoodleView* pView = NewView("|");
+    ASSERT_NE(pView, nullptr);
+    CMFCScintilla& ed = pView->GetEditor();
+    ed.SetFocus();
+    pView->StartMacroRecording("unfinished");
+    Type(ed, "hi");
+    CloseDiscarding(pView);
+
+    std::vector<CString> names = CMacroStore::ListMacroNames(GetMacroFilePath());
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_EQ(std::string(names[0]), "unfinished");
+    CMacroStore macro;
+    ASSERT_TRUE(macro.LoadMacro("unfinished", GetMacroFilePath()));
+    CDoodleView* pOther = NewView("x|");
+    ASSERT_NE(pOther, nullptr);
+    pOther->PlayMacro(macro);
+    EXPECT_EQ(Show(pOther->GetEditor()), "xhi|");
+    EXPECT_TRUE(boxes.Texts().empty());
+    CloseDiscarding(pOther);
+}
+
 // Lines typed while recording are indented as typing indents them, and a
 // played macro indents its lines the same way where it plays: the caret move
 // of the indentation is not recorded as a place in the recorded text.
@@ -1306,6 +1334,61 @@ TEST_F(TextCommandsTest, MacroOfALineCommandActsWhereItPlays)
 
         EXPECT_EQ(PlayAt(pView, c.playAt), c.played);
         EXPECT_TRUE(boxes.Texts().empty());
+        CloseDiscarding(pView);
+    }
+}
+
+// Typing recorded in a macro plays as the typing was done: over a rectangular
+// selection it goes into the caret's line alone and the other lines keep their
+// text, and in overtype mode it writes over the characters after the caret (a
+// line end stays). The played text is the one typing by hand gave.
+TEST_F(TextCommandsTest, MacroOfTypingPlaysAsTyped)
+{
+    struct Case {
+        const char* name;
+        const char* before;         // marked text: the caret where it is recorded and played
+        std::vector<int> commands;  // sent before typing
+        const char* keys;           // typed
+        std::vector<int> after;     // sent after typing
+        const char* typed;          // marked text after typing by hand
+    } cases[] = {
+        {"over a rectangle", "|int a;\r\nint b;\r\nint c;",
+         {SCI_CHARRIGHTRECTEXTEND, SCI_CHARRIGHTRECTEXTEND, SCI_CHARRIGHTRECTEXTEND, SCI_LINEDOWNRECTEXTEND,
+          SCI_LINEDOWNRECTEXTEND},
+         "long", {}, "int a;\r\nint b;\r\nlong| c;"},
+        {"in a thin rectangle", "|int a;\r\nint b;\r\nint c;", {SCI_LINEDOWNRECTEXTEND, SCI_LINEDOWNRECTEXTEND},
+         "X", {}, "int a;\r\nint b;\r\nX|int c;"},
+        {"in overtype mode", "    |int gamma;", {SCI_EDITTOGGLEOVERTYPE}, "ZZ", {SCI_EDITTOGGLEOVERTYPE},
+         "    ZZ|t gamma;"},
+        {"in overtype mode at a line end", "ab|\r\ncd", {SCI_EDITTOGGLEOVERTYPE}, "xyz", {SCI_EDITTOGGLEOVERTYPE},
+         "abxyz|\r\ncd"},
+        {"in overtype mode over a selection", "^ab|cd", {SCI_EDITTOGGLEOVERTYPE}, "X", {SCI_EDITTOGGLEOVERTYPE},
+         "X|cd"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        qmtest::MessageBoxRecorder boxes;
+        CDoodleView* pView = NewView(c.before);
+        ASSERT_NE(pView, nullptr);
+        CMFCScintilla& ed = pView->GetEditor();
+        ed.SetFocus();
+        pView->StartMacroRecording("typed");
+        for (int nMsg : c.commands)
+            ed.Call((UINT)nMsg);
+        Type(ed, c.keys);
+        for (int nMsg : c.after)
+            ed.Call((UINT)nMsg);
+        pView->StopMacroRecording();
+        ASSERT_EQ(Show(ed), c.typed);
+
+        // Played in another document with the same text.
+        CDoodleView* pOther = NewView(c.before);
+        ASSERT_NE(pOther, nullptr);
+        pOther->PlayMacro(pView->GetMacro());
+        EXPECT_EQ(Show(pOther->GetEditor()), c.typed);
+        EXPECT_EQ(pOther->GetEditor().Call(SCI_GETOVERTYPE), 0);
+        EXPECT_TRUE(boxes.Texts().empty());
+        CloseDiscarding(pOther);
         CloseDiscarding(pView);
     }
 }
@@ -1388,6 +1471,47 @@ TEST_F(TextCommandsTest, MacroOfASearchSearchesAgainWhereItPlays)
         EXPECT_EQ(Show(ed), c.played);
         EXPECT_EQ(boxes.Texts().size(), c.miss ? 1u : 0u);
         EXPECT_FALSE(pView->IsPlayingMacro());
+        CloseDiscarding(pView);
+    }
+}
+
+// Mark All recorded in a macro (the Find dialog's button) bookmarks the
+// matches again where the macro plays, with the options it was recorded with;
+// where nothing matches it marks nothing and the steps after it still play.
+TEST_F(TextCommandsTest, MacroOfMarkAllMarksWhereItPlays)
+{
+    struct Case {
+        const char* name;
+        const char* playIn;          // marked text the macro plays in
+        std::vector<int> bookmarks;  // lines marked after playing
+        const char* played;          // marked text after playing
+    } cases[] = {
+        {"matches", "Two\r\nx\r\ntwo two|", {2}, "Two\r\nx\r\ntwo two!|"},
+        {"no match", "none|", {}, "none!|"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        qmtest::MessageBoxRecorder boxes;
+        CDoodleView* pView = NewView("one two\r\nTwo\r\ntwo|");
+        ASSERT_NE(pView, nullptr);
+        CMFCScintilla& ed = pView->GetEditor();
+        ed.SetFocus();
+        pView->StartMacroRecording("mark");
+        pView->SetSearchFlags(TRUE, FALSE, FALSE);
+        ASSERT_EQ(pView->MarkAll("two"), 1);
+        Type(ed, "!");
+        pView->StopMacroRecording();
+        ASSERT_EQ(Bookmarks(ed), (std::vector<int>{0, 2}));
+        ASSERT_EQ(Show(ed), "one two\r\nTwo\r\ntwo!|");
+
+        CDoodleView* pOther = NewView(c.playIn);
+        ASSERT_NE(pOther, nullptr);
+        pOther->SetSearchFlags(FALSE, FALSE, FALSE);
+        pOther->PlayMacro(pView->GetMacro());
+        EXPECT_EQ(Bookmarks(pOther->GetEditor()), c.bookmarks);
+        EXPECT_EQ(Show(pOther->GetEditor()), c.played);
+        EXPECT_TRUE(boxes.Texts().empty());
+        CloseDiscarding(pOther);
         CloseDiscarding(pView);
     }
 }
