@@ -2052,6 +2052,33 @@ TEST_F(FrameTest, AMenuCommandChosenByAKeyRunsOnceAndItsBoxNeverReadsThatKey)
     frame.bBoxOnCommands = FALSE;
 }
 
+// A menu opened by Alt and its letter selects its first item, so Enter
+// runs it, also while the pointer rests on the menu's title (which made
+// the title hot already): it opened as from the mouse, with nothing
+// selected, and Enter ran nothing.
+TEST_F(FrameTest, AMenuOpenedByAltAndItsLetterUnderThePointerSelectsItsFirstItem)
+{
+    ASSERT_TRUE(BringFrameToFront());
+    auto translate = [&](MSG* pMsg) { return frame.PreTranslateMessage(pMsg) != FALSE; };
+    CQXPMenuBar* pMenuBar = frame.m_pMenuBar;
+    CQXPControl* pFile = pMenuBar->GetControl(0);
+    CQXPCommandBar* pMenu = pFile->GetCommandBar();
+    ASSERT_NE(nullptr, pMenu);
+    qmtest::MouseEventAt(ScreenPointOf(pMenuBar, pFile), MOUSEEVENTF_MOVE);
+    ASSERT_TRUE(qmtest::PumpUntilTranslated([&] { return pMenuBar->GetSelectedIndex() == 0; }, translate))
+        << "the title under the pointer is hot";
+    SendKeyStrokes({{VK_MENU, false}, {'F', false}, {'F', true}, {VK_MENU, true}});
+    ASSERT_TRUE(qmtest::PumpUntilTranslated([&] { return pFile->GetPopuped() != FALSE; }, translate));
+    qmtest::PumpUntilTranslated([] { return false; }, translate, 100);
+    EXPECT_EQ(pMenu->GetControls()->GetNext(-1, +1), pMenu->GetSelectedIndex()) << "the first item is selected";
+    SendKeyStrokes({{VK_RETURN, false}, {VK_RETURN, true}});
+    EXPECT_TRUE(qmtest::PumpUntilTranslated([&] { return !frame.commands.empty(); }, translate, 5000))
+        << "Enter ran nothing";
+    EXPECT_EQ(std::vector<UINT>{ID_TEST_OPEN}, frame.commands);
+    pBars->ClosePopups();
+    PumpPending();
+}
+
 TEST_F(FrameTest, InContextHelpModeBarsAnswerHitTestsForHelpAndLeaveKeysToTheFrame)
 {
     CQXPControl* pFile = frame.m_pMenuBar->GetControl(0);
