@@ -20,10 +20,10 @@ bool StartsWithUtf8Mark(const std::string& data)
 }
 
 // Whether every byte beyond ASCII belongs to a whole, legal UTF-8 letter.
-bool ReadsAsUtf8(const std::string& data)
+bool ReadsAsUtf8(const std::string& data, size_t nFrom = 0)
 {
     const unsigned char* p = reinterpret_cast<const unsigned char*>(data.data());
-    for (size_t i = 0; i < data.size();) {
+    for (size_t i = nFrom; i < data.size();) {
         if (p[i] < 0x80) {
             ++i;
             continue;
@@ -50,6 +50,7 @@ BOOL LoadXmlFile(TiXmlDocument& doc, LPCSTR lpszPath, CString& error, bool bCode
     // text in UTF-8, marked so, whatever its declaration still says.
     const unsigned char b0 = data.size() >= 2 ? (unsigned char)data[0] : 0;
     const unsigned char b1 = data.size() >= 2 ? (unsigned char)data[1] : 0;
+    TiXmlEncoding encoding = TIXML_DEFAULT_ENCODING;
     if ((b0 == 0xFF && b1 == 0xFE) || (b0 == 0xFE && b1 == 0xFF)) {
         Utf16ToUtf8 converter(b0 == 0xFE);
         std::string utf8(3 + Utf16ToUtf8::MaxOutput(data.size() - 2), '\0');
@@ -70,6 +71,15 @@ BOOL LoadXmlFile(TiXmlDocument& doc, LPCSTR lpszPath, CString& error, bool bCode
             utf8.insert(0, "\xEF\xBB\xBF");
             data.swap(utf8);
         }
+    } else if (!bCodePageToUtf8 && !ReadsAsUtf8(data, StartsWithUtf8Mark(data) ? 3 : 0)) {
+        // Bytes that are no UTF-8 are kept for the caller, one by one,
+        // whatever the file declares: read as UTF-8 (a mark or a
+        // declaration saying so), a code-page letter would be taken for the
+        // start of a longer one and swallow the bytes after it (a quote
+        // ending a value, so the values after it ran together).
+        if (StartsWithUtf8Mark(data))
+            data.erase(0, 3);
+        encoding = TIXML_ENCODING_LEGACY;
     }
     if (!XmlNestingWithin(data.data(), data.size())) {
         error.Format("Elements nested more than %d deep", (int)XML_MAX_NESTING);
@@ -91,7 +101,7 @@ BOOL LoadXmlFile(TiXmlDocument& doc, LPCSTR lpszPath, CString& error, bool bCode
     // No row and column for each node: nothing reads them, and working them
     // out costs the parser a second pass over the text.
     doc.SetTabSize(0);
-    ParseXmlTextInPlace(doc, data);
+    ParseXmlTextInPlace(doc, data, encoding);
     if (doc.Error()) {
         error = doc.ErrorDesc();
         return FALSE;

@@ -17,7 +17,8 @@ class TiXmlDocument;
 // text in UTF-8, whatever its declaration says; with bCodePageToUtf8, so is
 // a file in the system's code page (bytes that do not read as UTF-8,
 // without a UTF-8 mark). Without it such bytes reach the document as they
-// are (a workspace file keeps them so). FALSE when the file cannot be read,
+// are, each as a character of its own, even in a file whose mark or
+// declaration says UTF-8 (a workspace file reads them so, value by value). FALSE when the file cannot be read,
 // nests too deep or does not parse; error then says why (the parser's
 // description where it parsed).
 BOOL LoadXmlFile(TiXmlDocument& doc, LPCSTR lpszPath, CString& error, bool bCodePageToUtf8 = false);

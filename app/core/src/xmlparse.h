@@ -53,13 +53,14 @@ inline size_t ParseXmlText(TiXmlDocument& doc, const std::string& text,
 // The same for a text the caller gives up (one read from a file): without a
 // zero inside it, the zeros go behind the text itself instead of a copy, and
 // are taken away again.
-inline size_t ParseXmlTextInPlace(TiXmlDocument& doc, std::string& text)
+inline size_t ParseXmlTextInPlace(TiXmlDocument& doc, std::string& text,
+                                  TiXmlEncoding encoding = TIXML_DEFAULT_ENCODING)
 {
     if (text.find('\0') != std::string::npos)
-        return ParseXmlText(doc, text);
+        return ParseXmlText(doc, text, encoding);
     const size_t nSize = text.size();
     text.append(4, '\0');
-    const size_t nResult = xmlparse_detail::ParsePadded(doc, text, nSize);
+    const size_t nResult = xmlparse_detail::ParsePadded(doc, text, nSize, encoding);
     text.resize(nSize);
     return nResult;
 }

@@ -166,6 +166,19 @@ TEST(WorkspaceFile, NamesInTheSystemCodePageAreReadAsTheirLetters)
         {"names of both kinds", RootFolder(FileNode("C:\\" + cafeAnsi + ".txt") + FileNode("C:\\" + cafeUtf8 + ".h")),
          "P(f=C:\\" + cafeUtf8 + ".txt:0:0,f=C:\\" + cafeUtf8 + ".h:0:0)"},
         {"a letter written as a number", RootFolder(FileNode("C:\\caf&#233;.txt")), "P(f=C:\\caf\xC3\xA9.txt:0:0)"},
+        // A file that says it is UTF-8 and is not: a code-page letter read
+        // as the start of a longer one took the quote after it, and the
+        // values after it ran together.
+        {"declared UTF-8",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n" +
+             RootFolder(Node("label=\"Caf\xE9\" pathname=\"\" encoding=\"4\" type=\"0\" folder=\"1\"",
+                             FileNode("C:\\" + cafeAnsi) + FileNode("C:\\" + cafeUtf8 + ".h"))),
+         "P(Caf\xC3\xA9(f=C:\\" + cafeUtf8 + ":0:0,f=C:\\" + cafeUtf8 + ".h:0:0))"},
+        {"with a UTF-8 mark", "\xEF\xBB\xBF" + RootFolder(FileNode("C:\\" + cafeAnsi) + FileNode("C:\\x\xE9")),
+         "P(f=C:\\" + cafeUtf8 + ":0:0,f=C:\\x\xC3\xA9:0:0)"},
+        {"a mark and a declaration", "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>" +
+                                         RootFolder(FileNode("C:\\" + cafeAnsi + ".txt")),
+         "P(f=C:\\" + cafeUtf8 + ".txt:0:0)"},
     };
     qmtest::TempDir temp;
     for (const Case& c : cases) {

@@ -17,6 +17,9 @@ const char kRootLabel[] = "Project";
 const char kNewFolder[] = "New Folder";
 const char kAskSave[] = "Save workspace before closing?";
 const char kAskDeleteFolder[] = "Delete this folder and all its sub items?";
+const char kLabelTooLong[] = "The name \"%s\" is too long for a folder.\n\n"
+                             "A folder name may take at most %d bytes: as many letters of English, "
+                             "fewer of most other languages. The folder keeps its name.";
 
 void CopyBounded(char* pTarget, size_t nSize, LPCSTR lpszText)
 {
@@ -502,7 +505,15 @@ void CSolutionBarProjTree::UpdateCaption()
 void CSolutionBarProjTree::RenameItem(HTREEITEM hItem, LPCSTR lpszText, int nFlag)
 {
     TreeNodeInfo* pNode = reinterpret_cast<TreeNodeInfo*>(GetItemData(hItem));
-    CString strText = CString(lpszText).Left((int)BoundedTextLength(lpszText, WORKSPACE_LABEL_MAX));
+    CString strText = lpszText != NULL ? lpszText : "";
+    // A name the record cannot hold whole is refused, not cut: the folder
+    // keeps the name it had.
+    if (strText.GetLength() > WORKSPACE_LABEL_MAX) {
+        CString strMsg;
+        strMsg.Format(kLabelTooLong, (LPCSTR)strText, (int)WORKSPACE_LABEL_MAX);
+        AfxMessageBox(strMsg, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
     SetItemLabel(hItem, strText);
     if (nFlag && pNode != NULL)
         pNode->SetLabel(strText);

@@ -660,3 +660,49 @@ TEST_F(ProjTreeTest, AFolderIsRenamedInPlace)
     ASSERT_TRUE(Tree().SaveWorkspace(NULL));
     EXPECT_NE(ReadBytes(path).find("label=\"Renamed \xC3\xA9\""), std::string::npos);
 }
+
+// A folder name the workspace cannot hold whole is refused with a message
+// and the folder keeps its name; one that fits is kept whole, however many
+// bytes its letters take.
+TEST_F(ProjTreeTest, AFolderNameTooLongToKeepIsRefusedWithAMessage)
+{
+    const std::wstring ninetyNine(99, L'n'), hundred(100, L'h');
+    const std::wstring accented(50, L'\u00e9'); // 50 letters, 100 bytes in UTF-8
+    const struct {
+        std::wstring typed;
+        bool kept;
+    } cases[] = {{ninetyNine, true}, {hundred, false}, {accented, false}, {accented.substr(1), true}};
+    std::string path = File("long.dpf");
+    ASSERT_TRUE(Tree().NewWorkspace(path.c_str()));
+    HTREEITEM hFolder = Tree().AddFolder("Old", Tree().GetRootItem());
+    Tree().Expand(Tree().GetRootItem(), TVE_EXPAND);
+    Foreground();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.size());
+        const std::string before = Tree().GetNode(hFolder)->label;
+        const std::string typed = fx::WideToUtf8(c.typed.c_str()).GetString();
+        Tree().SelectItem(hFolder);
+        qmtest::MessageBoxRecorder boxes;
+        PaneCommand(ID_WORKSPACE_RENAME_FOLDER);
+        ASSERT_NE(Tree().GetEditControl(), nullptr);
+        qmtest::SendChord({VK_CONTROL, 'A'});
+        qmtest::TypeText(c.typed + L"\n");
+        qmtest::PumpUntil([&] { return Tree().GetEditControl() == nullptr; }, 3000);
+        qmtest::PumpMessages();
+        const std::string now = c.kept ? typed : before;
+        EXPECT_EQ(std::string(Tree().GetItemText(hFolder)), now);
+        EXPECT_EQ(std::string(Tree().GetNode(hFolder)->label), now);
+        if (c.kept) {
+            EXPECT_TRUE(boxes.Texts().empty());
+        } else {
+            ASSERT_EQ(boxes.Texts().size(), 1u);
+            EXPECT_NE(boxes.Texts()[0].find("is too long for a folder"), std::string::npos) << boxes.Texts()[0];
+            EXPECT_EQ(boxes.Types()[0] & MB_ICONMASK, (UINT)MB_ICONEXCLAMATION);
+        }
+    }
+    // What was kept is saved and read back whole.
+    ASSERT_TRUE(Tree().SaveWorkspace(NULL));
+    const std::string last = fx::WideToUtf8(accented.substr(1).c_str()).GetString();
+    ASSERT_TRUE(Tree().LoadWorkspace(path.c_str()));
+    EXPECT_NE(Child(Tree().GetRootItem(), last.c_str()), nullptr);
+}

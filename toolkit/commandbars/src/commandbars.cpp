@@ -1320,8 +1320,11 @@ BOOL CQXPCommandBars::ProcessMnemonicKey(UINT nKey)
     if (!bAmbiguous && pBar->IsTrackingMode()) {
         CQXPControl* pControl = pBar->GetControl(nIndex);
         if (pControl && pControl->GetCommandBar()) {
+            // Opened from the keyboard, with its first item selected, even
+            // when the title was already hot under the pointer (the
+            // selection above then changed nothing).
             pBar->m_bAnimateNextPopup = TRUE;
-            pBar->SetPopuped(nIndex);
+            pBar->SetPopuped(nIndex, TRUE);
         } else if (pControl) {
             pBar->RunKeyChoice(pControl, FALSE);
         }

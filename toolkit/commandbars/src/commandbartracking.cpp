@@ -509,8 +509,9 @@ int CQXPCommandBar::ProcessHookKeyDown(UINT nKey)
         CQXPControl* pControl = m_pControls->GetAt(nMatch);
         InternalAddRef();
         if (pControl->GetCommandBar()) {
+            // From the keyboard, even when the control was hot already.
             m_bAnimateNextPopup = TRUE;
-            SetPopuped(nMatch);
+            SetPopuped(nMatch, TRUE);
         } else
             RunKeyChoice(pControl, FALSE);
         InternalRelease();

@@ -1,15 +1,17 @@
 // The picture model of the button image editor, without windows: strokes
 // and their undo steps, the pencil that erases, picking a colour, shapes,
 // fills, moves that lose what leaves the picture, and the drawing area's
-// cells. Then pictures to icons and back, and picture files: good ones of
-// each kind, and damaged ones that change nothing.
+// cells. Then pictures to icons and back, picture files (good ones of
+// each kind, and damaged ones that change nothing) and the preview.
 #include <qx/buttoneditor.h>
 #include <qx/resourcemgr.h>
 
 #include <gtest/gtest.h>
 #include <qmtest/files.h>
 #include <qmtest/messageboxes.h>
+#include <qmtest/screen.h>
 #include <qmtest/screenshot.h>
+#include <qxresource.h>
 
 #include <cstdio>
 #include <string>
@@ -618,3 +620,64 @@ TEST(ButtonEditorPictures, DamagedFilesAreRefusedAndChangeNothing)
 }
 
 } // namespace
+
+namespace {
+
+// Where a window shows pixels of a colour on the screen: their count and
+// the box around them, in the window's coordinates, and the window's size.
+struct Shown {
+    int nCount = 0;
+    CRect box{0, 0, 0, 0};
+    CSize size{0, 0};
+};
+
+Shown ShownIn(HWND hWnd, COLORREF clr)
+{
+    Shown shown;
+    RECT rc;
+    std::vector<BYTE> bits;
+    if (!::GetWindowRect(hWnd, &rc) || !qmtest::CaptureScreenBits(rc, bits))
+        return shown;
+    shown.size = CSize(rc.right - rc.left, rc.bottom - rc.top);
+    for (int y = 0; y < shown.size.cy; y++)
+        for (int x = 0; x < shown.size.cx; x++) {
+            const BYTE* p = &bits[((size_t)y * shown.size.cx + x) * 4];
+            if (RGB(p[2], p[1], p[0]) != clr)
+                continue;
+            CRect pixel(x, y, x + 1, y + 1);
+            shown.box = shown.nCount++ ? shown.box | pixel : pixel;
+        }
+    return shown;
+}
+
+} // namespace
+
+// The preview shows the picture whole, at real size, with its margin and
+// frame, at every button size the editor is opened for: small icons, large
+// icons (24 pixels) and 32.
+TEST(ButtonEditorDialog, ThePreviewShowsTheWholePictureAtEachSize)
+{
+    for (int n : {16, 24, 32}) {
+        SCOPED_TRACE(n);
+        CQXPImageEditorDlg dlg(NULL, FALSE);
+        QXPEditorPicture picture(n, n);
+        for (int y = 0; y < n; y++)
+            for (int x = 0; x < n; x++)
+                picture.Set(x, y, kRed);
+        dlg.GetModel().SetPicture(picture);
+        LPCDLGTEMPLATEA pTemplate = ToolkitResourceManager::Instance()->LoadDialogTemplate(QX_IDD_BUTTON_EDITOR);
+        ASSERT_NE(nullptr, pTemplate);
+        ASSERT_TRUE(dlg.CreateIndirect(pTemplate, NULL));
+        dlg.ShowWindow(SW_SHOWNORMAL);
+        CWnd* pPreview = dlg.GetDlgItem(QX_CID_EDITOR_PREVIEW);
+        ASSERT_NE(nullptr, pPreview);
+        qmtest::PumpUntilStillWindow(dlg.GetSafeHwnd());
+        // The canvas shows the picture magnified: only the preview is counted.
+        Shown shown = ShownIn(pPreview->GetSafeHwnd(), kRed);
+        EXPECT_EQ(n * n, shown.nCount) << "the preview cuts the picture";
+        // Its 3-pixel margin and the frame around it are shown whole too.
+        EXPECT_GE(shown.box.top, 4) << "the frame above is cut";
+        EXPECT_GE(shown.size.cy - shown.box.bottom, 4) << "the frame below is cut";
+        dlg.DestroyWindow();
+    }
+}

@@ -57,6 +57,105 @@ void SendKeyStrokes(const std::vector<std::pair<WORD, bool>>& strokes)
     ::SendInput((UINT)in.size(), in.data(), sizeof(INPUT));
 }
 
+// What the thread's windows were told while the object lives: the keys and
+// pointer moves taken from the input (with the selected control of each
+// tracking bar after each), the timers, and changes of activation and
+// focus. When keys sent to a menu chose nothing, it tells what the menu
+// was doing meanwhile.
+class InputLog {
+public:
+    InputLog()
+    {
+        s_pLog = this;
+        m_hSent = ::SetWindowsHookExA(WH_CALLWNDPROC, &InputLog::SentHook, NULL, ::GetCurrentThreadId());
+        m_hTaken = ::SetWindowsHookExA(WH_GETMESSAGE, &InputLog::TakenHook, NULL, ::GetCurrentThreadId());
+    }
+    ~InputLog()
+    {
+        for (HHOOK hHook : {m_hSent, m_hTaken})
+            if (hHook)
+                ::UnhookWindowsHookEx(hHook);
+        s_pLog = nullptr;
+    }
+    InputLog(const InputLog&) = delete;
+    InputLog& operator=(const InputLog&) = delete;
+    std::string Text() const { return m_text.empty() ? "nothing" : m_text; }
+
+private:
+    void Add(HWND hWnd, const std::string& what)
+    {
+        char szClass[64] = "";
+        ::GetClassNameA(hWnd, szClass, sizeof(szClass));
+        m_text += (m_text.empty() ? "" : ", ") + std::string(szClass) + " " + what;
+    }
+    static LRESULT CALLBACK SentHook(int nCode, WPARAM wParam, LPARAM lParam)
+    {
+        const CWPSTRUCT* pMsg = reinterpret_cast<const CWPSTRUCT*>(lParam);
+        if (nCode == HC_ACTION && s_pLog) {
+            switch (pMsg->message) {
+            case WM_ACTIVATE: s_pLog->Add(pMsg->hwnd, LOWORD(pMsg->wParam) == WA_INACTIVE ? "deactivated" : "activated"); break;
+            case WM_ACTIVATEAPP: s_pLog->Add(pMsg->hwnd, pMsg->wParam ? "app activated" : "app deactivated"); break;
+            case WM_KILLFOCUS: s_pLog->Add(pMsg->hwnd, "lost the focus"); break;
+            case WM_SETFOCUS: s_pLog->Add(pMsg->hwnd, "got the focus"); break;
+            case WM_CANCELMODE: s_pLog->Add(pMsg->hwnd, "cancel mode"); break;
+            default: break;
+            }
+        }
+        return ::CallNextHookEx(NULL, nCode, wParam, lParam);
+    }
+    static LRESULT CALLBACK TakenHook(int nCode, WPARAM wParam, LPARAM lParam)
+    {
+        const MSG* pMsg = reinterpret_cast<const MSG*>(lParam);
+        if (nCode == HC_ACTION && wParam == PM_REMOVE && s_pLog) {
+            std::string what;
+            switch (pMsg->message) {
+            case WM_MOUSEMOVE:
+                what = "move " + std::to_string((short)LOWORD(pMsg->lParam)) + "," + std::to_string((short)HIWORD(pMsg->lParam));
+                break;
+            case WM_KEYDOWN: what = "key down " + std::to_string(pMsg->wParam); break;
+            case WM_SYSKEYDOWN: what = "system key down " + std::to_string(pMsg->wParam); break;
+            case WM_KEYUP: what = "key up " + std::to_string(pMsg->wParam); break;
+            case WM_SYSKEYUP: what = "system key up " + std::to_string(pMsg->wParam); break;
+            case WM_TIMER: what = "timer " + std::to_string(pMsg->wParam); break;
+            default: break;
+            }
+            if (!what.empty()) {
+                ToolkitMouseManager* pMouse = ToolkitMouseManager::GetInstance();
+                what += " (selected:";
+                for (int i = 0; i < pMouse->GetTrackedCount(); i++)
+                    what += " " + std::to_string(pMouse->GetTrackedBar(i)->GetSelectedIndex());
+                s_pLog->Add(pMsg->hwnd, what + ")");
+            }
+        }
+        return ::CallNextHookEx(NULL, nCode, wParam, lParam);
+    }
+    static InputLog* s_pLog;
+    HHOOK m_hSent = NULL;
+    HHOOK m_hTaken = NULL;
+    std::string m_text;
+};
+InputLog* InputLog::s_pLog = nullptr;
+
+// The bars that track, each with its selected and open control, and where
+// activation and focus are.
+std::string BarsAndFocus(CQXPCommandBar* pMenuBar)
+{
+    ToolkitMouseManager* pMouse = ToolkitMouseManager::GetInstance();
+    std::string out = "bars tracking:";
+    for (int i = 0; i < pMouse->GetTrackedCount(); i++) {
+        CQXPCommandBar* pBar = pMouse->GetTrackedBar(i);
+        out += " [selected " + std::to_string(pBar->GetSelectedIndex()) + ", open " +
+               std::to_string(pBar->GetPopupedIndex()) + "]";
+    }
+    char szFocus[64] = "none", szActive[64] = "none";
+    if (HWND hFocus = ::GetFocus())
+        ::GetClassNameA(hFocus, szFocus, sizeof(szFocus));
+    if (HWND hActive = ::GetActiveWindow())
+        ::GetClassNameA(hActive, szActive, sizeof(szActive));
+    return out + ", menu bar in menu mode " + std::to_string(pMenuBar->IsTrackingMode()) + ", focus " + szFocus +
+           ", active " + szActive;
+}
+
 // Answers, from a second thread, the modal box that a command shows on the
 // test's thread: once the box is up and its message loop has answered
 // twice (it has read what was waiting for it), it gets nAnswer as from its
@@ -1911,6 +2010,7 @@ TEST_F(FrameTest, AMenuCommandChosenByAKeyRunsOnceAndItsBoxNeverReadsThatKey)
         qmtest::MouseEventAt(ptAway, MOUSEEVENTF_MOVE);
         qmtest::PumpUntilTranslated([] { return false; }, translate, 300);
         frame.boxCommands.clear();
+        InputLog inputLog;
         CQXPControl* pTitle = pMenuBar->GetControl(c.nTitle);
         CQXPCommandBar* pMenu = pTitle->GetCommandBar();
         ASSERT_NE(nullptr, pMenu);
@@ -1932,9 +2032,11 @@ TEST_F(FrameTest, AMenuCommandChosenByAKeyRunsOnceAndItsBoxNeverReadsThatKey)
             strokes.push_back({k, false});
             strokes.push_back({k, true});
         }
+        const std::string before = BarsAndFocus(pMenuBar);
         SendKeyStrokes(strokes);
         ASSERT_TRUE(qmtest::PumpUntilTranslated([&] { return !frame.boxCommands.empty(); }, translate, 15000))
-            << "the command never ran";
+            << "the command never ran; before the keys " << before << "; after them " << BarsAndFocus(pMenuBar)
+            << "; meanwhile " << inputLog.Text();
         // Whatever was still to come has come.
         qmtest::PumpUntilTranslated([] { return false; }, translate, 300);
         ASSERT_EQ(1u, frame.boxCommands.size()) << "the command runs once";
@@ -1948,6 +2050,33 @@ TEST_F(FrameTest, AMenuCommandChosenByAKeyRunsOnceAndItsBoxNeverReadsThatKey)
         pBars->ClosePopups();
     }
     frame.bBoxOnCommands = FALSE;
+}
+
+// A menu opened by Alt and its letter selects its first item, so Enter
+// runs it, also while the pointer rests on the menu's title (which made
+// the title hot already): it opened as from the mouse, with nothing
+// selected, and Enter ran nothing.
+TEST_F(FrameTest, AMenuOpenedByAltAndItsLetterUnderThePointerSelectsItsFirstItem)
+{
+    ASSERT_TRUE(BringFrameToFront());
+    auto translate = [&](MSG* pMsg) { return frame.PreTranslateMessage(pMsg) != FALSE; };
+    CQXPMenuBar* pMenuBar = frame.m_pMenuBar;
+    CQXPControl* pFile = pMenuBar->GetControl(0);
+    CQXPCommandBar* pMenu = pFile->GetCommandBar();
+    ASSERT_NE(nullptr, pMenu);
+    qmtest::MouseEventAt(ScreenPointOf(pMenuBar, pFile), MOUSEEVENTF_MOVE);
+    ASSERT_TRUE(qmtest::PumpUntilTranslated([&] { return pMenuBar->GetSelectedIndex() == 0; }, translate))
+        << "the title under the pointer is hot";
+    SendKeyStrokes({{VK_MENU, false}, {'F', false}, {'F', true}, {VK_MENU, true}});
+    ASSERT_TRUE(qmtest::PumpUntilTranslated([&] { return pFile->GetPopuped() != FALSE; }, translate));
+    qmtest::PumpUntilTranslated([] { return false; }, translate, 100);
+    EXPECT_EQ(pMenu->GetControls()->GetNext(-1, +1), pMenu->GetSelectedIndex()) << "the first item is selected";
+    SendKeyStrokes({{VK_RETURN, false}, {VK_RETURN, true}});
+    EXPECT_TRUE(qmtest::PumpUntilTranslated([&] { return !frame.commands.empty(); }, translate, 5000))
+        << "Enter ran nothing";
+    EXPECT_EQ(std::vector<UINT>{ID_TEST_OPEN}, frame.commands);
+    pBars->ClosePopups();
+    PumpPending();
 }
 
 TEST_F(FrameTest, InContextHelpModeBarsAnswerHitTestsForHelpAndLeaveKeysToTheFrame)

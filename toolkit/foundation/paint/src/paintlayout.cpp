@@ -655,9 +655,15 @@ CSize CQXPThemePainter::LayoutPopupItem(CDC* pDC, CQXPControlView* pControl, BOO
         int nDescriptionWidth = TextSize(pDC, strDescription).cx;
         if (bDraw) {
             {
+                // A caption wider than the item (the popup capped at a
+                // third of the screen) ends with "..." short of the shortcut
+                // or the submenu arrow, as a plain caption does; measured in
+                // the bold font it is drawn in.
                 ScopedFont bold(pDC, &m_fontRegularBold);
-                DrawControlCaption(pDC, pControl, CRect(rcText.left, rc.top, rcText.right, rc.top + nCaptionHeight),
-                                   strCaption, DT_SINGLELINE | DT_VCENTER);
+                CRect rcCaption(rcText.left, rc.top, rc.right - 19 - (nShortcutWidth > 0 ? nShortcutWidth + 13 : 0),
+                                rc.top + nCaptionHeight);
+                DrawControlCaption(pDC, pControl, rcCaption, strCaption,
+                                   DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
             }
             CRect rcDescription(rcText.left, rc.top + nCaptionHeight - 2, rc.right - 10, rc.bottom);
             int nMode = pDC->SetBkMode(TRANSPARENT);
@@ -668,6 +674,11 @@ CSize CQXPThemePainter::LayoutPopupItem(CDC* pDC, CQXPControlView* pControl, BOO
         CRect rcCalc(0, 0, max(nDescriptionWidth / 2, 1), 0);
         pDC->DrawText(strDescription, rcCalc, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
         int w = max(m_nPopupMargin + nDescriptionWidth / 2 + nColumn + 32, (int)szRule5.cx);
+        // The caption's room is measured in its own bold font.
+        if (pControl->GetWidth() <= 0) {
+            ScopedFont bold(pDC, &m_fontRegularBold);
+            w = max(w, m_nPopupMargin + nColumn + (int)TextSize(pDC, strStripped).cx + nShortcutWidth + 32);
+        }
         int h = max((int)szColumn.cy, nCaptionHeight + rcCalc.Height() + 20 + 19);
         return CSize(w, h);
     }

@@ -708,4 +708,73 @@ TEST_F(LayoutTest, PopupCaptionsTooLongForTheItemEndWithAnEllipsis)
         }
 }
 
+TEST_F(LayoutTest, TwoPartCaptionsTooLongForTheItemEndWithAnEllipsis)
+{
+    // A bold caption over a description, in a popup narrower than the
+    // caption: it ends with "..." in its own bold font, short of the
+    // shortcut (or the arrow's room); the description is drawn as before.
+    const int themes[] = {qxpThemeWindows2000, qxpThemeWindowsXP, qxpThemeWhidbey, qxpThemeOfficeXP,
+                          qxpThemeOffice2003};
+    const char* const shortcuts[] = {"", "Ctrl+F6"};
+    CString strLong = "&Compare ";
+    for (int i = 0; i < 60; ++i)
+        strLong += "H";
+    TestBar popup;
+    popup.nType = qxpBarTypePopup;
+    popup.nPosition = qxpBarPopup;
+    const CRect rc(0, 2, 240, 90);
+    const CRect area(0, 0, 260, 92);
+
+    for (int nTheme : themes)
+        for (const char* shortcut : shortcuts) {
+            ThemeHolder p(nTheme);
+            std::string what = "theme " + std::to_string(p->GetCurrentTheme()) + (*shortcut ? ", with a shortcut" : "");
+            COLORREF back = p->GetColor(COLOR_BTNFACE);
+            HFONT hBold = (HFONT)p->m_fontRegularBold.GetSafeHandle();
+            int nShortcut = *shortcut ? TextExtent((HFONT)p->m_fontRegular.GetSafeHandle(), shortcut).cx : 0;
+            const int nBand = p->GetTextHeight() + 10;
+            auto Draw = [&](MemoryDC& out, const CString& caption, const char* description) {
+                TestControl c(&popup, qxpControlButton, caption);
+                c.nStyle = qxpButtonCaptionAndDescription;
+                c.strDescription = description;
+                c.strShortcut = shortcut;
+                c.rc = rc;
+                p->DrawControl(out.dc(), &c, TRUE);
+            };
+            const char* description = "Compare two files";
+            MemoryDC whole(260, 92, back), noCaption(260, 92, back), other(260, 92, back);
+            Draw(whole, strLong, description);
+            Draw(noCaption, "", description);
+            Draw(other, strLong, "Compare two other files");
+
+            CRect text = DifferenceBox(whole, noCaption, area);
+            ASSERT_FALSE(text.IsRectEmpty()) << what;
+            EXPECT_LE(text.bottom, rc.top + nBand) << what << ": only the caption band differs";
+            int nRoom = rc.right - 19 - (nShortcut ? nShortcut + 13 : 0);
+            EXPECT_LE(text.right, nRoom) << what << ": the caption stops short of the shortcut and the arrow";
+            EXPECT_GT(text.right, nRoom - TextExtent(hBold, "HH...").cx) << what << ": and fills its room";
+            int nDots = TextExtent(hBold, "...").cx;
+            CRect tail = DifferenceBox(whole, noCaption, area, text.right - nDots + 1, text.right);
+            CRect letters = DifferenceBox(whole, noCaption, area, text.left + TextExtent(hBold, "Compare ").cx,
+                                          text.left + TextExtent(hBold, "Compare ").cx + 40);
+            ASSERT_FALSE(tail.IsRectEmpty()) << what;
+            EXPECT_LE(tail.Height() * 3, letters.Height()) << what << ": dots, not a cut letter";
+            EXPECT_GE(tail.top, letters.top + letters.Height() / 2) << what << ": dots sit low";
+
+            // The description keeps its place under the caption band.
+            CRect lines = DifferenceBox(whole, other, area);
+            ASSERT_FALSE(lines.IsRectEmpty()) << what;
+            EXPECT_GE(lines.top, rc.top + nBand - 2) << what;
+
+            // Measured, the item has room for its whole bold caption.
+            TestControl item(&popup, qxpControlButton, strLong);
+            item.nStyle = qxpButtonCaptionAndDescription;
+            item.strDescription = description;
+            item.strShortcut = shortcut;
+            CString strStripped = strLong.Mid(1);
+            int nColumn = p->DrawControl(mem.dc(), &item, FALSE).cx - TextExtent(hBold, strStripped).cx - nShortcut - 32;
+            EXPECT_GE(nColumn, p->GetPopupIconColumnSize(CSize(16, 16)).cx) << what << ": the bold caption fits";
+        }
+}
+
 } // namespace
