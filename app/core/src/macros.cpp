@@ -4,7 +4,6 @@
 #include "fx/app.h"
 #include "fx/file.h"
 #include "textfile.h"
-#include "utf16text.h"
 #include "xmlfile.h"
 
 #include <Scintilla.h>
@@ -229,15 +228,7 @@ LoadState LoadMacroFile(LPCSTR lpszPath, TiXmlDocument& doc, CString* pError = N
     // A file saved as UTF-16 (Notepad's "Unicode", after the user edited it
     // by hand) is read as the same text in UTF-8; it is written back in
     // UTF-8 with the next change.
-    const unsigned char b0 = data.size() >= 2 ? (unsigned char)data[0] : 0;
-    const unsigned char b1 = data.size() >= 2 ? (unsigned char)data[1] : 0;
-    const bool bUtf16 = (b0 == 0xFF && b1 == 0xFE) || (b0 == 0xFE && b1 == 0xFF);
-    if (bUtf16) {
-        Utf16ToUtf8 converter(b0 == 0xFE);
-        std::string utf8(Utf16ToUtf8::MaxOutput(data.size() - 2), '\0');
-        utf8.resize(converter.Convert((const unsigned char*)data.data() + 2, data.size() - 2, true, &utf8[0]));
-        data.swap(utf8);
-    }
+    const bool bUtf16 = Utf16TextToUtf8(data, false);
     size_t nStart = 0;
     if (data.size() >= 3 && data.compare(0, 3, "\xEF\xBB\xBF") == 0)
         nStart = 3;

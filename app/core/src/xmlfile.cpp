@@ -38,6 +38,21 @@ bool ReadsAsUtf8(const std::string& data, size_t nFrom = 0)
 
 } // namespace
 
+bool Utf16TextToUtf8(std::string& data, bool bUtf8Mark)
+{
+    const unsigned char b0 = data.size() >= 2 ? (unsigned char)data[0] : 0;
+    const unsigned char b1 = data.size() >= 2 ? (unsigned char)data[1] : 0;
+    if (!((b0 == 0xFF && b1 == 0xFE) || (b0 == 0xFE && b1 == 0xFF)))
+        return false;
+    const size_t nMark = bUtf8Mark ? 3 : 0;
+    Utf16ToUtf8 converter(b0 == 0xFE);
+    std::string utf8(nMark + Utf16ToUtf8::MaxOutput(data.size() - 2), '\0');
+    utf8.replace(0, nMark, "\xEF\xBB\xBF", nMark);
+    utf8.resize(nMark + converter.Convert((const unsigned char*)data.data() + 2, data.size() - 2, true, &utf8[nMark]));
+    data.swap(utf8);
+    return true;
+}
+
 BOOL LoadXmlFile(TiXmlDocument& doc, LPCSTR lpszPath, CString& error, bool bCodePageToUtf8)
 {
     error.Empty();
@@ -48,18 +63,9 @@ BOOL LoadXmlFile(TiXmlDocument& doc, LPCSTR lpszPath, CString& error, bool bCode
     }
     // A file saved as UTF-16 (Notepad's "Unicode") is read as the same
     // text in UTF-8, marked so, whatever its declaration still says.
-    const unsigned char b0 = data.size() >= 2 ? (unsigned char)data[0] : 0;
-    const unsigned char b1 = data.size() >= 2 ? (unsigned char)data[1] : 0;
     TiXmlEncoding encoding = TIXML_DEFAULT_ENCODING;
-    if ((b0 == 0xFF && b1 == 0xFE) || (b0 == 0xFE && b1 == 0xFF)) {
-        Utf16ToUtf8 converter(b0 == 0xFE);
-        std::string utf8(3 + Utf16ToUtf8::MaxOutput(data.size() - 2), '\0');
-        utf8[0] = '\xEF';
-        utf8[1] = '\xBB';
-        utf8[2] = '\xBF';
-        utf8.resize(3 + converter.Convert((const unsigned char*)data.data() + 2, data.size() - 2, true, &utf8[3]));
-        data.swap(utf8);
-    } else if (bCodePageToUtf8 && !StartsWithUtf8Mark(data) && !ReadsAsUtf8(data)) {
+    const bool bUtf16 = Utf16TextToUtf8(data, true);
+    if (!bUtf16 && bCodePageToUtf8 && !StartsWithUtf8Mark(data) && !ReadsAsUtf8(data)) {
         // A file saved in the system's code page (Notepad's "ANSI"), which
         // its declaration may still call UTF-8: read as the same text in
         // UTF-8, marked so. As it stood, the parser took each letter beyond
@@ -71,7 +77,7 @@ BOOL LoadXmlFile(TiXmlDocument& doc, LPCSTR lpszPath, CString& error, bool bCode
             utf8.insert(0, "\xEF\xBB\xBF");
             data.swap(utf8);
         }
-    } else if (!bCodePageToUtf8 && !ReadsAsUtf8(data, StartsWithUtf8Mark(data) ? 3 : 0)) {
+    } else if (!bUtf16 && !bCodePageToUtf8 && !ReadsAsUtf8(data, StartsWithUtf8Mark(data) ? 3 : 0)) {
         // Bytes that are no UTF-8 are kept for the caller, one by one,
         // whatever the file declares: read as UTF-8 (a mark or a
         // declaration saying so), a code-page letter would be taken for the

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <cstddef>
+#include <string>
 
 #include "fx/string.h"
 #include "xmlnesting.h"
@@ -18,10 +19,15 @@ class TiXmlDocument;
 // a file in the system's code page (bytes that do not read as UTF-8,
 // without a UTF-8 mark). Without it such bytes reach the document as they
 // are, each as a character of its own, even in a file whose mark or
-// declaration says UTF-8 (a workspace file reads them so, value by value). FALSE when the file cannot be read,
-// nests too deep or does not parse; error then says why (the parser's
-// description where it parsed).
+// declaration says UTF-8 (a workspace file reads them so, value by value).
+// FALSE when the file cannot be read, nests too deep or does not parse;
+// error then says why (the parser's description where it parsed).
 BOOL LoadXmlFile(TiXmlDocument& doc, LPCSTR lpszPath, CString& error, bool bCodePageToUtf8 = false);
+
+// A text that starts with a UTF-16 byte-order mark (either order) becomes
+// the same text in UTF-8, with the UTF-8 mark when asked for; false (and the
+// text as it was) for any other text.
+bool Utf16TextToUtf8(std::string& data, bool bUtf8Mark);
 
 // Prints the document as TinyXML saves it (four-blank indent, CR LF line
 // breaks, the UTF-8 mark when asked for) and replaces the file only when
