@@ -27,6 +27,7 @@
 #include <qx/themes.h>
 
 #include <dlgs.h>
+#include <qmtest/pump.h>
 #include <qmtest/screen.h>
 
 #include <algorithm>
@@ -2183,8 +2184,12 @@ void StopUserToolByTheMenuDuringAFlood(CMainFrame* frame, HWND hFrame, int nOutp
             return s;
         };
     }
-    for (DWORD start = GetTickCount(); text().size() < 20000 && GetTickCount() - start < 60000;)
-        Pump(1);
+    // The text is looked at between messages, as the keys would be taken:
+    // a window that is handed output without pause never has an empty
+    // queue, and a pump that runs until the queue is empty would not
+    // return before the tool ended.
+    const auto preTranslate = [](MSG* pMsg) { return AfxGetApp()->PreTranslateMessage(pMsg) != FALSE; };
+    qmtest::PumpUntilTranslated([&] { return text().size() >= 20000; }, preTranslate, 60000);
     ASSERT_TRUE(pRun->IsRunning()) << "the tool ended by itself before the keys could be sent: the window's "
                                       "thread took nothing but the tool's output while it printed";
     ASSERT_TRUE(qmtest::BringToForeground(hFrame));
@@ -2195,8 +2200,7 @@ void StopUserToolByTheMenuDuringAFlood(CMainFrame* frame, HWND hFrame, int nOutp
     qmtest::SendChord({'S'});
     qmtest::SendChord({VK_ESCAPE});
     qmtest::SendChord({VK_ESCAPE});
-    for (DWORD start = GetTickCount(); pRun->IsRunning() && GetTickCount() - start < 120000;)
-        Pump(1);
+    qmtest::PumpUntilTranslated([&] { return !pRun->IsRunning(); }, preTranslate, 120000);
     Pump();
     EXPECT_FALSE(pRun->IsRunning());
     EXPECT_EQ(0, frame->m_bToolRunning);

@@ -81,6 +81,12 @@ private:
     BOOL m_bGivingWay;
     // Auto reset: set each time the window has taken what was gathered.
     HANDLE m_hTaken;
+    // Set while the window's thread appends a take, and when it last ended
+    // one: a reader with a full load asks again only of a window that has
+    // taken nothing for kTakeWait, not of one that is busy appending (each
+    // such request would come ahead of input, painting and the take timer).
+    volatile LONG m_bTaking;
+    volatile LONG m_dwTakenAt;
     // When the window's thread last had its turn (window thread only).
     DWORD m_dwTurnAt;
     // Last character appended (window thread only).

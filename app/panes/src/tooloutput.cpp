@@ -18,6 +18,8 @@ CProcessOutputView::CProcessOutputView()
       m_bTakePosted(FALSE),
       m_bGivingWay(FALSE),
       m_hTaken(::CreateEventA(NULL, FALSE, FALSE, NULL)),
+      m_bTaking(0),
+      m_dwTakenAt((LONG)::GetTickCount()),
       m_dwTurnAt(::GetTickCount()),
       m_chLast('\0')
 {
@@ -144,6 +146,17 @@ std::string WholeLetters(const std::string& text)
 
 LRESULT CProcessOutputView::OnAppendOutput(WPARAM wParam, LPARAM lParam)
 {
+    // The take counts as the window's answer to a waiting reader until its
+    // append is over.
+    ::InterlockedExchange(&m_bTaking, 1);
+    struct TakeEnd {
+        CProcessOutputView* view;
+        ~TakeEnd()
+        {
+            ::InterlockedExchange(&view->m_dwTakenAt, (LONG)::GetTickCount());
+            ::InterlockedExchange(&view->m_bTaking, 0);
+        }
+    } takeEnd = {this};
     LPCSTR lpszText = (LPCSTR)lParam;
     const BOOL bFlush = wParam == kFlushHeld;
     // What the tool printed since the window last took its output comes
@@ -229,12 +242,17 @@ void CProcessOutputView::OnOutput(LPCSTR lpszOutput)
     }
     // A full load waits until the window has taken it, or the run is
     // stopped; a window in a modal loop that dispatches no timers is asked
-    // again now and then.
+    // again now and then. A window still busy with its last take (a long
+    // text makes each append slow) is not asked: the request would wait in
+    // its queue ahead of the keys and the take timer, and the next one would
+    // be there again before the window got to them.
     while (bFull && !m_bClosing && ::IsWindow(hWnd)) {
         if (!WaitUnlessStopped(m_hTaken, kTakeWait)) {
             if (IsStopRequested())
                 return;
-            ::PostMessageA(hWnd, WM_QM_APPENDOUTPUT, 0, 0);
+            const DWORD dwSinceTaken = ::GetTickCount() - (DWORD)::InterlockedCompareExchange(&m_dwTakenAt, 0, 0);
+            if (!::InterlockedCompareExchange(&m_bTaking, 0, 0) && dwSinceTaken >= (DWORD)kTakeWait)
+                ::PostMessageA(hWnd, WM_QM_APPENDOUTPUT, 0, 0);
         }
         CSingleLock lock(&m_gatheredLock, TRUE);
         bFull = m_strGathered.size() >= (size_t)kGatheredMax;

@@ -3,6 +3,9 @@
 // show its output.
 #include "scitest.h"
 
+#include <qmtest/pump.h>
+#include <qmtest/qmatedriver.h>
+
 #include <string>
 #include <vector>
 
@@ -457,6 +460,63 @@ TEST_F(OutputViewTest, StoppingAToolWhilePrintingDoesNotFreezeTheWindow)
     // Nothing to wait for: output arriving after the stop would show within this time.
     scitest::PumpFor(100);
     EXPECT_EQ(SendMessageA(view.m_hWnd, WM_GETTEXTLENGTH, 0, 0), length); // nothing after the stop
+}
+
+// Makes each text inserted into one edit window on this thread slow, as a
+// long text on a loaded machine makes it.
+struct SlowInserts {
+    static HWND s_hWnd;
+    static DWORD s_dwDelay;
+    static LRESULT CALLBACK Hook(int nCode, WPARAM wParam, LPARAM lParam)
+    {
+        const CWPSTRUCT* p = reinterpret_cast<const CWPSTRUCT*>(lParam);
+        if (nCode == HC_ACTION && p->hwnd == s_hWnd && p->message == EM_REPLACESEL)
+            Sleep(s_dwDelay);
+        return CallNextHookEx(NULL, nCode, wParam, lParam);
+    }
+};
+HWND SlowInserts::s_hWnd = NULL;
+DWORD SlowInserts::s_dwDelay = 0;
+
+// A window whose every append takes longer than a reader with a full load
+// waits for it still takes the keys while the tool prints: the reader does
+// not ask again for its output while the window is busy appending, or each
+// request would wait ahead of the keys.
+TEST_F(OutputViewTest, KeysAreTakenWhileEachAppendIsSlowerThanTheReadersWait)
+{
+    SlowInserts::s_hWnd = view.m_hWnd;
+    SlowInserts::s_dwDelay = 4 * CProcessOutputView::kTakeWait;
+    HHOOK hHook = SetWindowsHookExA(WH_CALLWNDPROC, &SlowInserts::Hook, NULL, GetCurrentThreadId());
+    ASSERT_NE(hHook, (HHOOK)NULL);
+    struct Unhook {
+        HHOOK h;
+        ~Unhook() { UnhookWindowsHookEx(h); }
+    } unhook = {hHook};
+    ASSERT_TRUE(qmtest::PumpUntilForeground(host.m_hWnd));
+    // The helper ends by itself after 30 s, with "flood end".
+    ASSERT_TRUE(Run("flood 30000"));
+    // A full load has been taken once: the reader fills the next one
+    // while the window appends.
+    ASSERT_TRUE(scitest::PumpUntil(
+        [&] { return GetWindowTextLengthA(view.m_hWnd) >= (int)CProcessOutputView::kGatheredMax; }, 30000));
+    bool bKeyTaken = false;
+    const auto watchKeys = [&](MSG* pMsg) {
+        if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_F13)
+            bKeyTaken = true;
+        return false;
+    };
+    qmtest::SendChord({VK_F13});
+    qmtest::PumpUntilTranslated([&] { return bKeyTaken || !view.IsRunning(); }, watchKeys, 40000);
+    view.Close();
+    scitest::PumpMessages();
+    EXPECT_TRUE(bKeyTaken);
+    const std::string shown = Text();
+    EXPECT_EQ(shown.find("flood end"), std::string::npos) << "the key was taken only once the tool had ended";
+    // Nothing lost or out of order.
+    std::string expected;
+    for (unsigned long i = 0; expected.size() < shown.size(); ++i)
+        expected += "flood line " + std::to_string(i) + " with some text to fill the pipe quickly\r\n";
+    EXPECT_TRUE(shown == expected.substr(0, shown.size())) << "the output differs from what the tool wrote";
 }
 
 // The reader's side of the window: pieces handed over as a tool's reader
