@@ -27,11 +27,15 @@ public:
     BOOL IsRebuildingUndo() const { return m_bRebuilding; }
 
 protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     afx_msg void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags);
     afx_msg LRESULT OnSetText(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
     BOOL m_bRebuilding = FALSE;
+    // The undo holds a whole change (an undo, a redo, a text set) that the
+    // next edit must not extend.
+    BOOL m_bSealed = FALSE;
 };
 
 // Appends to the key table hOwn (null: none yet) the first entry of hFrom

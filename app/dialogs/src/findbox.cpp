@@ -70,6 +70,47 @@ LRESULT CFindEditCtrl::OnSetText(WPARAM, LPARAM lParam)
     DefWindowProc(EM_SETSEL, (WPARAM)nStart, (LPARAM)nEnd);
     SetModify(bModified);
     m_bRebuilding = FALSE;
+    m_bSealed = TRUE;
+    return lResult;
+}
+
+// Whether a message edits the text as the user does (typing, Backspace,
+// Delete, cutting, pasting).
+static BOOL IsUserEdit(UINT message, WPARAM wParam)
+{
+    switch (message) {
+    case WM_CHAR:
+        // Printable characters, Backspace, Ctrl+V and Ctrl+X; not Ctrl+Z.
+        return wParam >= 0x20 || wParam == 0x08 || wParam == 0x16 || wParam == 0x18;
+    case WM_UNICHAR:
+    case WM_IME_CHAR:
+    case WM_PASTE:
+    case WM_CUT:
+    case WM_CLEAR:
+        return TRUE;
+    case WM_KEYDOWN:
+        // Delete, and Shift+Insert (paste); Ctrl+Insert only copies.
+        return wParam == VK_DELETE || (wParam == VK_INSERT && ::GetKeyState(VK_SHIFT) < 0);
+    default:
+        return FALSE;
+    }
+}
+
+// The edit control takes an edit next to the text its last undo or redo
+// put back (or next to a text set, see OnSetText) as more of that change:
+// typing on after Ctrl+Z twice, Ctrl+Z gave back a text from before both.
+// The next edit after such a change starts an undo of its own.
+LRESULT CFindEditCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (m_bRebuilding)
+        return CEdit::WindowProc(message, wParam, lParam);
+    if (m_bSealed && IsUserEdit(message, wParam)) {
+        m_bSealed = FALSE;
+        DefWindowProc(EM_EMPTYUNDOBUFFER, 0, 0);
+    }
+    const LRESULT lResult = CEdit::WindowProc(message, wParam, lParam);
+    if (message == WM_UNDO || message == EM_UNDO)
+        m_bSealed = TRUE;
     return lResult;
 }
 

@@ -433,7 +433,11 @@ TEST_F(FindBoxTest, UndoGivesBackWhatTheBoxHeldBeforeItsLastChange)
         // Typing on replaces the completed rest, which the box selected.
         {"typing over the completed rest", [&] { ::SendMessageA(hEdit, EM_SETSEL, 1, 6); type("Q"); }, "zq",
          "zzzzzz"},
-        {"a pick from the list", [&] { PressKey(hEdit, VK_DOWN); }, nullptr, "zq"},
+        // Typing on after an undo and a redo starts a change of its own:
+        // Undo takes back that typing only.
+        {"typing on at the end", [&] { ::SendMessageA(hEdit, EM_SETSEL, 2, 2); type("R"); }, "zqr", "zq"},
+        {"a pick from the list", [&] { PressKey(hEdit, VK_DOWN); }, nullptr, "zqr"},
+        {"typing on after a pick", [&] { ::SendMessageA(hEdit, EM_SETSEL, -1, -1); type("9"); }, nullptr, nullptr},
         {"a text the program sets", [&] { box.SetWindowText("seed"); }, "seed", nullptr},
         {"a search of a listed text", [&] { box.AddToHistory("older"); }, "older", "seed"},
         {"a paste",
