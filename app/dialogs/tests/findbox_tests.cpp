@@ -439,7 +439,10 @@ TEST_F(FindBoxTest, UndoGivesBackWhatTheBoxHeldBeforeItsLastChange)
         {"a pick from the list", [&] { PressKey(hEdit, VK_DOWN); }, nullptr, "zqr"},
         {"typing on after a pick", [&] { ::SendMessageA(hEdit, EM_SETSEL, -1, -1); type("9"); }, nullptr, nullptr},
         {"a text the program sets", [&] { box.SetWindowText("seed"); }, "seed", nullptr},
-        {"a search of a listed text", [&] { box.AddToHistory("older"); }, "older", "seed"},
+        {"a text in other letters", [&] { box.SetWindowText("\xE6\x97\xA5\xE6\x9C\xAC \xCE\xB1\xCE\xB2"); },
+         "\xE6\x97\xA5\xE6\x9C\xAC \xCE\xB1\xCE\xB2", "seed"}, // "日本 αβ"
+        {"a search of a listed text", [&] { box.AddToHistory("older"); }, "older",
+         "\xE6\x97\xA5\xE6\x9C\xAC \xCE\xB1\xCE\xB2"},
         {"a paste",
          [&] {
              ASSERT_TRUE(::OpenClipboard(hEdit));
