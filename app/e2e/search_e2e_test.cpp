@@ -202,6 +202,72 @@ TEST_F(SearchTest, EscapeInTheFindBoxGoesBackToTheDocument)
     EXPECT_TRUE(Close());
 }
 
+// Ctrl+Z in the toolbar find box, with real keys, gives back what the box
+// held just before its last change: after an undo and a redo and typing on,
+// after a completion from the history, after the box took the document's
+// selection; never a text from an earlier search.
+TEST_F(SearchTest, UndoInTheFindBoxGivesBackTheTextBeforeItsLastChange)
+{
+    RemoteScintilla ed = StartOn("undo.txt", "int abc = 1;\r\nint zzzzzz = 2;\r\nint abd = 3;\r\n");
+    ASSERT_TRUE(ed);
+    ASSERT_TRUE(qmtest::BringToForeground(Main()));
+    HWND box = FindBox();
+    ASSERT_TRUE(box) << "no find box on the toolbar";
+    HWND boxEdit = GetWindow(box, GW_CHILD);
+    ASSERT_TRUE(boxEdit);
+    RECT rc;
+    GetWindowRect(boxEdit, &rc);
+    qmtest::ClickInWindow(boxEdit, {(rc.right - rc.left) / 2, (rc.bottom - rc.top) / 2});
+    ASSERT_TRUE(qmtest::WaitUntil([&] { return qmtest::FocusOnThreadOf(box) == boxEdit; }, 10000));
+    auto shows = [&](const char* text) {
+        return qmtest::WaitUntil([&] { return qmtest::WindowTextOf(box) == text; }, 5000);
+    };
+    auto searched = [&](const char* text) {
+        return qmtest::WaitUntil([&] { return ReadSettingString("SearchHistory", "0") == text; }, 5000);
+    };
+
+    qmtest::TypeText(L"zzzzzz\n");
+    ASSERT_TRUE(searched("zzzzzz"));
+    qmtest::SendChord({VK_CONTROL, 'A'});
+    qmtest::TypeText(L"abc\n");
+    ASSERT_TRUE(searched("abc"));
+    qmtest::SendChord({VK_CONTROL, 'Z'});
+    EXPECT_TRUE(shows("zzzzzz")) << qmtest::WindowTextOf(box);
+    qmtest::SendChord({VK_CONTROL, 'Z'});
+    EXPECT_TRUE(shows("abc")) << qmtest::WindowTextOf(box);
+    qmtest::SendChord({VK_END});
+    qmtest::TypeText(L"d");
+    ASSERT_TRUE(shows("abcd")) << qmtest::WindowTextOf(box);
+    qmtest::SendChord({VK_CONTROL, 'Z'});
+    EXPECT_TRUE(shows("abc")) << "typing on after an undo and a redo: " << qmtest::WindowTextOf(box);
+
+    // "z" completes to the search before.
+    qmtest::SendChord({VK_CONTROL, 'A'});
+    qmtest::TypeText(L"z");
+    ASSERT_TRUE(shows("zzzzzz")) << qmtest::WindowTextOf(box);
+    qmtest::SendChord({VK_CONTROL, 'Z'});
+    EXPECT_TRUE(shows("abc")) << "a completion: " << qmtest::WindowTextOf(box);
+
+    // F3 on a selection puts it into the box.
+    qmtest::SendChord({VK_ESCAPE});
+    ASSERT_TRUE(qmtest::WaitUntil([&] { return qmtest::FocusOnThreadOf(box) == ed.Handle(); }, 10000));
+    ed.Send(kSciSetSel, 35, 38); // "abd"
+    qmtest::SendChord({VK_F3});
+    ASSERT_TRUE(shows("abd")) << qmtest::WindowTextOf(box);
+    EXPECT_EQ(WaitDialog("Quillmate", 1000), (HWND)NULL) << TakeMessage();
+    // (The view may take the keyboard back once more after its search: the
+    // click is made again until the box has it.)
+    bool focused = false;
+    for (int i = 0; i < 5 && !focused; ++i) {
+        qmtest::ClickInWindow(boxEdit, {(rc.right - rc.left) / 2, (rc.bottom - rc.top) / 2});
+        focused = qmtest::WaitUntil([&] { return qmtest::FocusOnThreadOf(box) == boxEdit; }, 2000);
+    }
+    ASSERT_TRUE(focused);
+    qmtest::SendChord({VK_CONTROL, 'Z'});
+    EXPECT_TRUE(shows("abc")) << "the document's selection: " << qmtest::WindowTextOf(box);
+    EXPECT_TRUE(Close());
+}
+
 // Replace after Find Next replaces the match Find Next selected, then
 // selects the next one; Replace alone first finds, then replaces.
 TEST_F(SearchTest, ReplaceAfterFindNextReplacesTheMatchItSelected)

@@ -10,7 +10,8 @@
 //
 // CSmartComboBox: a plain combo box with the same completion.
 // CFindEditCtrl: the edit inside these boxes; it tells its box when Enter
-// is released.
+// is released, and a text set in it (a pick from the list, the selection,
+// the text a dialog opens with) can be undone like typing.
 #pragma once
 
 #include <fx/fx.h>
@@ -20,9 +21,21 @@
 #define WM_FINDEDIT_ENTER 0x8001
 
 class CFindEditCtrl : public CEdit {
+public:
+    // While the edit rebuilds its undo after a text was set, its change
+    // notifications are no change the box or its owner should act on.
+    BOOL IsRebuildingUndo() const { return m_bRebuilding; }
+
 protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     afx_msg void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags);
+    afx_msg LRESULT OnSetText(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
+
+    BOOL m_bRebuilding = FALSE;
+    // The undo holds a whole change (an undo, a redo, a text set) that the
+    // next edit must not extend.
+    BOOL m_bSealed = FALSE;
 };
 
 // Appends to the key table hOwn (null: none yet) the first entry of hFrom
@@ -82,6 +95,7 @@ public:
     BOOL PreTranslateMessage(MSG* pMsg) override;
 
 protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     // History, font, no text limit, the edit subclassed, the base's
     // completion flag (the box completes itself, see OnEditChange).
     void SetUpBox();

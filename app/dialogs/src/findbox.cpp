@@ -19,6 +19,7 @@ const char kSearchHistory[] = "SearchHistory";
 
 BEGIN_MESSAGE_MAP(CFindEditCtrl, CEdit)
     ON_WM_KEYUP()
+    ON_MESSAGE(WM_SETTEXT, OnSetText)
 END_MESSAGE_MAP()
 
 void CFindEditCtrl::OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags)
@@ -29,6 +30,88 @@ void CFindEditCtrl::OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags)
             ::SendMessageA(hBox, WM_FINDEDIT_ENTER, 0, 0);
     }
     CEdit::OnKeyUp(nChar, nRepCnt, nFlags);
+}
+
+// Setting an edit control's text empties its undo: Ctrl+Z after a pick from
+// the list or after the box took the document's selection would give
+// nothing back, and a search (which sets the text it searched for) would
+// lose the undo of what was typed. The text is set as the control sets it;
+// then the change is made again as an undoable replacement of the text
+// Undo is to give back: the old text when the text changes, what Undo gave
+// before when it stays.
+LRESULT CFindEditCtrl::OnSetText(WPARAM, LPARAM lParam)
+{
+    if (m_bRebuilding)
+        return Default();
+    CString before;
+    GetWindowText(before);
+    const CString text = lParam != 0 ? CString((LPCSTR)lParam) : CString();
+    CString undo = before;
+    BOOL bUndo = text != before;
+    if (!bUndo && CanUndo()) {
+        // Undo twice gives the text back with the undo as it was.
+        m_bRebuilding = TRUE;
+        Undo();
+        GetWindowText(undo);
+        Undo();
+        m_bRebuilding = FALSE;
+        bUndo = undo != text;
+    }
+    const LRESULT lResult = Default();
+    if (!lResult || !bUndo)
+        return lResult;
+    int nStart = 0, nEnd = 0;
+    GetSel(nStart, nEnd);
+    const BOOL bModified = GetModify();
+    m_bRebuilding = TRUE;
+    DefWindowProc(WM_SETTEXT, 0, (LPARAM)undo.GetString());
+    DefWindowProc(EM_SETSEL, 0, -1);
+    DefWindowProc(EM_REPLACESEL, TRUE, (LPARAM)text.GetString());
+    DefWindowProc(EM_SETSEL, (WPARAM)nStart, (LPARAM)nEnd);
+    SetModify(bModified);
+    m_bRebuilding = FALSE;
+    m_bSealed = TRUE;
+    return lResult;
+}
+
+// Whether a message edits the text as the user does (typing, Backspace,
+// Delete, cutting, pasting).
+static BOOL IsUserEdit(UINT message, WPARAM wParam)
+{
+    switch (message) {
+    case WM_CHAR:
+        // Printable characters, Backspace, Ctrl+V and Ctrl+X; not Ctrl+Z.
+        return wParam >= 0x20 || wParam == 0x08 || wParam == 0x16 || wParam == 0x18;
+    case WM_UNICHAR:
+    case WM_IME_CHAR:
+    case WM_PASTE:
+    case WM_CUT:
+    case WM_CLEAR:
+        return TRUE;
+    case WM_KEYDOWN:
+        // Delete, and Shift+Insert (paste); Ctrl+Insert only copies.
+        return wParam == VK_DELETE || (wParam == VK_INSERT && ::GetKeyState(VK_SHIFT) < 0);
+    default:
+        return FALSE;
+    }
+}
+
+// The edit control takes an edit next to the text its last undo or redo
+// put back (or next to a text set, see OnSetText) as more of that change:
+// typing on after Ctrl+Z twice, Ctrl+Z gave back a text from before both.
+// The next edit after such a change starts an undo of its own.
+LRESULT CFindEditCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (m_bRebuilding)
+        return CEdit::WindowProc(message, wParam, lParam);
+    if (m_bSealed && IsUserEdit(message, wParam)) {
+        m_bSealed = FALSE;
+        DefWindowProc(EM_EMPTYUNDOBUFFER, 0, 0);
+    }
+    const LRESULT lResult = CEdit::WindowProc(message, wParam, lParam);
+    if (message == WM_UNDO || message == EM_UNDO)
+        m_bSealed = TRUE;
+    return lResult;
 }
 
 // ---------------------------------------------------------------------------
@@ -85,10 +168,17 @@ BOOL CompleteComboText(CComboBox& box)
     // or the rest would start inside a character.
     if (entry.GetLength() <= nTyped || ::lstrcmpiA(entry.Left(nTyped).GetString(), typed.GetString()) != 0)
         return FALSE;
-    box.SetWindowText(typed + entry.Mid(nTyped));
     // Edit positions count characters (UTF-16 units), not the bytes of the
     // UTF-8 text.
-    box.SetEditSel(fx::ToWide(typed).GetLength(), -1);
+    const int nTypedChars = fx::ToWide(typed).GetLength();
+    HWND hEdit = ::GetWindow(box.GetSafeHwnd(), GW_CHILD);
+    if (hEdit == NULL)
+        return FALSE;
+    // The rest goes in after the typed text as typing does, so Undo takes
+    // the completion away with the key that brought it.
+    ::SendMessageA(hEdit, EM_SETSEL, (WPARAM)nTypedChars, (LPARAM)nTypedChars);
+    ::SendMessageA(hEdit, EM_REPLACESEL, TRUE, (LPARAM)entry.Mid(nTyped).GetString());
+    box.SetEditSel(nTypedChars, -1);
     return TRUE;
 }
 
@@ -247,6 +337,16 @@ BOOL CToolbarFindComboBox::PreTranslateMessage(MSG* pMsg)
             return TRUE;
     }
     return CQXFlatComboBox::PreTranslateMessage(pMsg);
+}
+
+LRESULT CToolbarFindComboBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    // The edit's notices while it rebuilds its undo: the text the box shows
+    // does not change.
+    if (message == WM_COMMAND && m_edit.GetSafeHwnd() != NULL && (HWND)lParam == m_edit.GetSafeHwnd() &&
+        m_edit.IsRebuildingUndo())
+        return 0;
+    return CQXFlatComboBox::WindowProc(message, wParam, lParam);
 }
 
 BOOL CToolbarFindComboBox::OnEditChange()

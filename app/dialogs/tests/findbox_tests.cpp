@@ -9,6 +9,8 @@
 
 #include <qmtest/pump.h>
 
+#include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -323,8 +325,14 @@ TEST_F(FindBoxTest, GotoDialogGreysOkForATextThatIsNoLineNumber)
         bool ok;
         int line;
     } cases[] = {
-        {"abc", false, 0},  {"-5", false, 0},  {"12abc", false, 0}, {"1,234", false, 0},
-        {"  ", false, 0},   {" 12 ", true, 12}, {"\t7", true, 7},     {"9", true, 9},
+        {"abc", false, 0},
+        {"-5", false, 0},
+        {"12abc", false, 0},
+        {"1,234", false, 0},
+        {"  ", false, 0},
+        {" 12 ", true, 12},
+        {"\t7", true, 7},
+        {"9", true, 9},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -386,4 +394,135 @@ TEST_F(FindBoxTest, GotoDialogReadsEveryNumberAsTyped)
         EXPECT_GE(dlg.GetLine(), c.minLine);
         EXPECT_LE(dlg.GetLine(), c.maxLine);
     }
+}
+
+// Undo in the box (Ctrl+Z, the character the edit takes it as) gives back
+// what the box held just before its last change, whoever made the change:
+// the user's typing, the completion, a pick from the list, a text the
+// program sets. A search changes nothing and keeps the user's undo.
+TEST_F(FindBoxTest, UndoGivesBackWhatTheBoxHeldBeforeItsLastChange)
+{
+    History({"zzzzzz", "older"});
+    CToolbarFindComboBox box;
+    ASSERT_TRUE(box.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWN | CBS_AUTOHSCROLL, CRect(10, 10, 200, 150), m_pFrame,
+                           ID_FIND_BOX));
+    HWND hEdit = box.GetEdit().GetSafeHwnd();
+    HWND hBox = box.GetSafeHwnd();
+    ASSERT_NE(hEdit, (HWND)NULL);
+    ::SetFocus(hEdit);
+    auto selectAll = [&] { ::SendMessageA(hEdit, EM_SETSEL, 0, -1); };
+    auto type = [&](const char* keys) {
+        for (const char* p = keys; *p; ++p)
+            PressKey(hEdit, (WORD)*p);
+    };
+    // Ctrl+Z as the edit receives it: the character Ctrl+Z makes.
+    auto ctrlZ = [&] {
+        ::PostMessageA(hEdit, WM_CHAR, 0x1A, 1);
+        PumpTranslated(60);
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        const char* after; // null: any text but the one before
+        const char* undone;
+    };
+    const Step steps[] = {
+        {"typing over the text", [&] { selectAll(); type("ABC"); }, "abc", "zzzzzz"},
+        {"the search of the typed text", [&] { box.AddToHistory("abc"); }, "abc", "zzzzzz"},
+        {"typing that completes", [&] { selectAll(); type("Z"); }, "zzzzzz", "abc"},
+        // Typing on replaces the completed rest, which the box selected.
+        {"typing over the completed rest", [&] { ::SendMessageA(hEdit, EM_SETSEL, 1, 6); type("Q"); }, "zq",
+         "zzzzzz"},
+        // Typing on after an undo and a redo starts a change of its own:
+        // Undo takes back that typing only.
+        {"typing on at the end", [&] { ::SendMessageA(hEdit, EM_SETSEL, 2, 2); type("R"); }, "zqr", "zq"},
+        {"a pick from the list", [&] { PressKey(hEdit, VK_DOWN); }, nullptr, "zqr"},
+        {"typing on after a pick", [&] { ::SendMessageA(hEdit, EM_SETSEL, -1, -1); type("9"); }, nullptr, nullptr},
+        {"a text the program sets", [&] { box.SetWindowText("seed"); }, "seed", nullptr},
+        {"a text in other letters", [&] { box.SetWindowText("\xE6\x97\xA5\xE6\x9C\xAC \xCE\xB1\xCE\xB2"); },
+         "\xE6\x97\xA5\xE6\x9C\xAC \xCE\xB1\xCE\xB2", "seed"}, // "日本 αβ"
+        {"a search of a listed text", [&] { box.AddToHistory("older"); }, "older",
+         "\xE6\x97\xA5\xE6\x9C\xAC \xCE\xB1\xCE\xB2"},
+        {"a paste",
+         [&] {
+             ASSERT_TRUE(::OpenClipboard(hEdit));
+             ::EmptyClipboard();
+             HGLOBAL h = ::GlobalAlloc(GMEM_MOVEABLE, 7);
+             memcpy(::GlobalLock(h), "pasted", 7);
+             ::GlobalUnlock(h);
+             ::SetClipboardData(CF_TEXT, h);
+             ::CloseClipboard();
+             selectAll();
+             ::SendMessageA(hEdit, WM_PASTE, 0, 0);
+         },
+         "pasted", "older"},
+    };
+    std::string before = Text(hBox);
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        const std::string after = Text(hBox);
+        if (step.after != nullptr)
+            EXPECT_EQ(after, step.after);
+        else
+            EXPECT_NE(after, before);
+        ctrlZ();
+        EXPECT_EQ(Text(hBox), step.undone != nullptr ? std::string(step.undone) : before);
+        // Undo again brings the change back, as in any edit box.
+        ctrlZ();
+        EXPECT_EQ(Text(hBox), after);
+        before = after;
+    }
+    box.DestroyWindow();
+}
+
+// The boxes of the Find and Replace dialogs undo in the same way: a pick
+// from the list, then typing that completes, each undone to the text
+// before.
+TEST_F(FindBoxTest, TheDialogsBoxesUndoPicksAndCompletions)
+{
+    History({"older", "other"});
+    AfxGetApp()->WriteProfileString("ReplaceHistory", "0", "with");
+    AfxGetApp()->WriteProfileString("ReplaceHistory", "1", "wider");
+    CFindDialog* pFind = new CFindDialog(m_pFrame, "seed");
+    ASSERT_TRUE(pFind->CreateModeless(m_pFrame));
+    CReplaceDialog* pReplace = new CReplaceDialog(m_pFrame, "seed");
+    ASSERT_TRUE(pReplace->CreateModeless(m_pFrame));
+    struct Box {
+        const char* what;
+        CToolbarFindComboBox* box;
+        const char* typed;
+        const char* completed;
+        const char* undone; // null: the text before the typing
+    };
+    // Undo takes back the last key with its completion: with more keys
+    // typed, the text goes back to the completion of the key before.
+    const Box boxes[] = {{"find dialog", &pFind->GetFindBox(), "O", "older", nullptr},
+                         {"replace dialog, find box", &pReplace->GetFindBox(), "OT", "other", "older"},
+                         {"replace dialog, replace box", &pReplace->GetReplaceBox(), "WID", "wider", "with"}};
+    for (const Box& b : boxes) {
+        SCOPED_TRACE(b.what);
+        HWND hEdit = b.box->GetEdit().GetSafeHwnd();
+        HWND hBox = b.box->GetSafeHwnd();
+        ASSERT_NE(hEdit, (HWND)NULL);
+        ::SetFocus(hEdit);
+        ::SendMessageA(hEdit, EM_SETSEL, 0, -1);
+        PressKey(hEdit, 'X');
+        const std::string before = Text(hBox);
+        PressKey(hEdit, VK_DOWN);
+        ASSERT_NE(Text(hBox), before);
+        ::PostMessageA(hEdit, WM_CHAR, 0x1A, 1);
+        PumpTranslated(60);
+        EXPECT_EQ(Text(hBox), before) << "undo of a pick from the list";
+
+        ::SendMessageA(hEdit, EM_SETSEL, 0, -1);
+        for (const char* p = b.typed; *p; ++p)
+            PressKey(hEdit, (WORD)*p);
+        EXPECT_EQ(Text(hBox), b.completed);
+        // The menu's Undo, as the box's context menu sends it.
+        ::SendMessageA(hEdit, WM_UNDO, 0, 0);
+        EXPECT_EQ(Text(hBox), b.undone != nullptr ? std::string(b.undone) : before) << "undo of typing that completed";
+    }
+    pReplace->DestroyWindow();
+    pFind->DestroyWindow();
 }
