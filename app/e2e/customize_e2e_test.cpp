@@ -879,10 +879,7 @@ TEST_F(CustomizeTest, FindNextMovedToAnotherKeyMovesInTheFindBoxAtOnce)
     HWND boxEdit = GetWindow(box, GW_CHILD);
     ASSERT_TRUE(boxEdit);
     ASSERT_TRUE(qmtest::BringToForeground(Main()));
-    RECT rc;
-    GetClientRect(boxEdit, &rc);
-    qmtest::ClickInWindow(boxEdit, {rc.right / 2, rc.bottom / 2});
-    ASSERT_TRUE(qmtest::WaitUntil([&] { return qmtest::FocusOnThreadOf(box) == boxEdit; }, 5000));
+    ASSERT_TRUE(ClickIntoFindBox(box));
     qmtest::TypeText(L"beta\n");
     auto selStart = [&] { return ed.Send(2143 /* SCI_GETSELECTIONSTART */); };
     ASSERT_TRUE(qmtest::WaitUntil([&] { return selStart() == 0 && ed.Send(2145 /* SCI_GETSELECTIONEND */) == 4; },

@@ -489,15 +489,6 @@ protected:
         qmtest::SendChord({VK_CONTROL, 'S'});
     }
 
-    // The find box on the toolbar.
-    HWND FindBox() const
-    {
-        for (HWND h : qmtest::DescendantsOfClass(Main(), "ComboBox"))
-            if (GetDlgCtrlID(h) == 5000)
-                return h;
-        return nullptr;
-    }
-
     bool m_marks = false;
 };
 
@@ -597,18 +588,14 @@ TEST_F(HexTest, TheToolbarFindBoxFindsBytesInTheHexView)
     std::string path;
     HWND grid = StartOnBinaryFile(original, path);
     ASSERT_TRUE(grid);
-    HWND box = FindBox();
+    HWND box = ToolbarFindBox();
     ASSERT_TRUE(box) << "no find box on the toolbar";
     HWND boxEdit = GetWindow(box, GW_CHILD);
     ASSERT_TRUE(boxEdit);
     EXPECT_TRUE(qmtest::WaitUntil([&] { return IsWindowEnabled(box) != FALSE; }, 5000))
         << "the find box is disabled while a hex document is active";
     ASSERT_TRUE(qmtest::BringToForeground(Main()));
-    RECT rc;
-    GetClientRect(boxEdit, &rc);
-    qmtest::ClickInWindow(boxEdit, {rc.right / 2, rc.bottom / 2});
-    EXPECT_TRUE(qmtest::WaitUntil([&] { return qmtest::FocusOnThreadOf(box) == boxEdit; }, 5000))
-        << "a click into the find box left the focus on "
+    EXPECT_TRUE(ClickIntoFindBox(box)) << "a click into the find box left the focus on "
         << qmtest::WindowClassOf(qmtest::FocusOnThreadOf(box));
     qmtest::TypeText(L"E4 09 2E\n");
     EXPECT_TRUE(qmtest::WaitUntil([&] { return SendMessageA(grid, kBgmGetSelStart, 0, 0) == 20; }, 5000))

@@ -243,6 +243,22 @@ protected:
         return nullptr;
     }
 
+    // Clicks into the find box's edit until it has the keyboard (a view may
+    // take the keyboard back once more after a search), a few times at most.
+    static bool ClickIntoFindBox(HWND box)
+    {
+        HWND boxEdit = GetWindow(box, GW_CHILD);
+        RECT rc;
+        if (boxEdit == nullptr || !GetClientRect(boxEdit, &rc))
+            return false;
+        for (int i = 0; i < 5; ++i) {
+            qmtest::ClickInWindow(boxEdit, {rc.right / 2, rc.bottom / 2});
+            if (qmtest::WaitUntil([&] { return qmtest::FocusOnThreadOf(box) == boxEdit; }, 2000))
+                return true;
+        }
+        return false;
+    }
+
     // A property sheet of the program: shows page n and returns its window.
     static HWND ShowPage(HWND sheet, int n)
     {

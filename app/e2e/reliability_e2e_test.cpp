@@ -54,13 +54,6 @@ protected:
         ASSERT_TRUE(Close());
         EXPECT_EQ(m_prog.ExitCode(), 0u);
     }
-    HWND FindBox() const
-    {
-        for (HWND h : qmtest::DescendantsOfClass(Main(), "ComboBox"))
-            if (GetDlgCtrlID(h) == 5000)
-                return h;
-        return nullptr;
-    }
     HWND FunctionList() const
     {
         for (HWND h : qmtest::DescendantsOfClass(Main(), "ListBox"))
@@ -111,7 +104,7 @@ TEST_F(LongInputTest, LongSearchTextsThroughTheFindBoxTheDialogAndTheHistory)
     ASSERT_TRUE(Start("\"" + path + "\""));
     RemoteScintilla ed = EditorHolding(text);
     E2E_REQUIRE_EDITOR(ed);
-    HWND box = FindBox();
+    HWND box = ToolbarFindBox();
     ASSERT_TRUE(box) << "no find box on the toolbar";
     HWND boxEdit = GetWindow(box, GW_CHILD);
     for (size_t n : kLengths) {
@@ -148,7 +141,7 @@ TEST_F(LongInputTest, LongSearchTextsThroughTheFindBoxTheDialogAndTheHistory)
 
     // After a restart: the entries whole in the box, and again at close.
     ASSERT_TRUE(Start());
-    box = FindBox();
+    box = ToolbarFindBox();
     ASSERT_TRUE(box);
     std::vector<std::string> entries;
     const int count = (int)SendMessageA(box, CB_GETCOUNT, 0, 0);
@@ -171,7 +164,7 @@ TEST_F(LongInputTest, ALongStoredHistoryEntryLoadsAndClosesCleanly)
     ASSERT_TRUE(qmtest::WriteRegistryString(HKEY_CURRENT_USER, SettingsKey("SearchHistory"), "1", tooLong));
     ASSERT_TRUE(qmtest::WriteRegistryString(HKEY_CURRENT_USER, SettingsKey("SearchHistory"), "2", "short"));
     ASSERT_TRUE(Start());
-    HWND box = FindBox();
+    HWND box = ToolbarFindBox();
     ASSERT_TRUE(box);
     ASSERT_EQ(SendMessageA(box, CB_GETCOUNT, 0, 0), 2);
     EXPECT_EQ(ComboEntry(box, 0), longEntry);

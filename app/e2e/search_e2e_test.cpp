@@ -53,13 +53,6 @@ protected:
             *pPath = path;
         return Start("\"" + path + "\"") ? EditorHolding(text) : RemoteScintilla();
     }
-    HWND FindBox()
-    {
-        for (HWND h : qmtest::DescendantsOfClass(Main(), "ComboBox"))
-            if (GetDlgCtrlID(h) == 5000)
-                return h;
-        return nullptr;
-    }
 };
 
 } // namespace
@@ -136,7 +129,7 @@ TEST_F(SearchTest, FindReplaceGoToAndTheFindBox)
     EXPECT_TRUE(qmtest::WaitUntil([&] { return ed.Send(kSciLineFromPos, ed.Send(kSciGetCurrentPos)) == 3; }, 5000));
 
     // The toolbar box finds on Enter and keeps its text.
-    HWND box = FindBox();
+    HWND box = ToolbarFindBox();
     ASSERT_TRUE(box) << "no find box on the toolbar";
     HWND boxEdit = GetWindow(box, GW_CHILD);
     SetText(box, "gamma");
@@ -155,7 +148,7 @@ TEST_F(SearchTest, FindReplaceGoToAndTheFindBox)
     EXPECT_EQ(ReadSettingString("SearchHistory", "0"), "gamma");
     ASSERT_TRUE(Start());
     EXPECT_EQ(ReadSettingDword("FindReplace", "MatchCase", 7), 1u);
-    box = FindBox();
+    box = ToolbarFindBox();
     ASSERT_TRUE(box);
     std::vector<std::string> items;
     int n = (int)SendMessageA(box, CB_GETCOUNT, 0, 0);
@@ -178,15 +171,12 @@ TEST_F(SearchTest, EscapeInTheFindBoxGoesBackToTheDocument)
     RemoteScintilla ed = StartOn("escape.txt", "alpha beta\r\nbeta gamma\r\n");
     ASSERT_TRUE(ed);
     ASSERT_TRUE(qmtest::BringToForeground(Main()));
-    HWND box = FindBox();
+    HWND box = ToolbarFindBox();
     ASSERT_TRUE(box) << "no find box on the toolbar";
     HWND boxEdit = GetWindow(box, GW_CHILD);
     ASSERT_TRUE(boxEdit);
     SetText(box, "gamma");
-    RECT rc;
-    GetWindowRect(boxEdit, &rc);
-    qmtest::ClickInWindow(boxEdit, {(rc.right - rc.left) / 2, (rc.bottom - rc.top) / 2});
-    ASSERT_TRUE(qmtest::WaitUntil([&] { return qmtest::FocusOnThreadOf(box) == boxEdit; }, 10000));
+    ASSERT_TRUE(ClickIntoFindBox(box));
 
     qmtest::SendChord({VK_F4});
     ASSERT_TRUE(qmtest::WaitUntil([&] { return SendMessageA(box, CB_GETDROPPEDSTATE, 0, 0) != 0; }, 5000));
@@ -211,14 +201,11 @@ TEST_F(SearchTest, UndoInTheFindBoxGivesBackTheTextBeforeItsLastChange)
     RemoteScintilla ed = StartOn("undo.txt", "int abc = 1;\r\nint zzzzzz = 2;\r\nint abd = 3;\r\n");
     ASSERT_TRUE(ed);
     ASSERT_TRUE(qmtest::BringToForeground(Main()));
-    HWND box = FindBox();
+    HWND box = ToolbarFindBox();
     ASSERT_TRUE(box) << "no find box on the toolbar";
     HWND boxEdit = GetWindow(box, GW_CHILD);
     ASSERT_TRUE(boxEdit);
-    RECT rc;
-    GetWindowRect(boxEdit, &rc);
-    qmtest::ClickInWindow(boxEdit, {(rc.right - rc.left) / 2, (rc.bottom - rc.top) / 2});
-    ASSERT_TRUE(qmtest::WaitUntil([&] { return qmtest::FocusOnThreadOf(box) == boxEdit; }, 10000));
+    ASSERT_TRUE(ClickIntoFindBox(box));
     auto shows = [&](const char* text) {
         return qmtest::WaitUntil([&] { return qmtest::WindowTextOf(box) == text; }, 5000);
     };
@@ -255,14 +242,8 @@ TEST_F(SearchTest, UndoInTheFindBoxGivesBackTheTextBeforeItsLastChange)
     qmtest::SendChord({VK_F3});
     ASSERT_TRUE(shows("abd")) << qmtest::WindowTextOf(box);
     EXPECT_EQ(WaitDialog("Quillmate", 1000), (HWND)NULL) << TakeMessage();
-    // (The view may take the keyboard back once more after its search: the
-    // click is made again until the box has it.)
-    bool focused = false;
-    for (int i = 0; i < 5 && !focused; ++i) {
-        qmtest::ClickInWindow(boxEdit, {(rc.right - rc.left) / 2, (rc.bottom - rc.top) / 2});
-        focused = qmtest::WaitUntil([&] { return qmtest::FocusOnThreadOf(box) == boxEdit; }, 2000);
-    }
-    ASSERT_TRUE(focused);
+    // (The view may take the keyboard back once more after its search.)
+    ASSERT_TRUE(ClickIntoFindBox(box));
     qmtest::SendChord({VK_CONTROL, 'Z'});
     EXPECT_TRUE(shows("abc")) << "the document's selection: " << qmtest::WindowTextOf(box);
     EXPECT_TRUE(Close());
@@ -374,7 +355,7 @@ TEST_F(SearchTest, F3AndShiftF3SearchForTheSelectionOrTheFindBoxText)
 
     // Nothing selected: the toolbar box's text is searched for and goes
     // into its history.
-    HWND box = FindBox();
+    HWND box = ToolbarFindBox();
     ASSERT_TRUE(box) << "no find box on the toolbar";
     SetText(box, "THREE");
     ASSERT_TRUE(FocusEditor(ed));
