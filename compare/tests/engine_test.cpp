@@ -124,6 +124,13 @@ TEST(Engine, AnsiLettersComeFromTheLegacyCodePage)
         {"ANSI against ANSI", "\xC0\xE0\n", "\xC0\xE1\n", " <! \xC3\x80\xC3\xA0\n !> \xC3\x80\xC3\xA1\n"},
         {"NUL in ANSI", "\xE9\0x\n"s, "\xE9.x\n", "    \xC3\xA9.x\n"},
         {"ASCII only", "plain\n", "plain\n", "    plain\n"},
+        // A UTF-8 file with a few lines in the code page: only those lines
+        // are read in it, and the UTF-8 lines stay common with the same bytes.
+        {"letters of the code page among UTF-8 lines", "caf\xC3\xA9\nna\xC3\xAFve\n",
+         "caf\xC3\xA9\n\xA9 2024\n\xE9t\xE9\nna\xC3\xAFve\n",
+         "    caf\xC3\xA9\n !> \xC2\xA9 2024\n !> \xC3\xA9t\xC3\xA9\n    na\xC3\xAFve\n"},
+        {"last line in the code page", "na\xC3\xAFve\nend of it", "na\xC3\xAFve\n\xE9nd of it",
+         "    na\xC3\xAFve\n <! end of it\n !> \xC3\xA9nd of it"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
