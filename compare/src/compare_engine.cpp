@@ -256,14 +256,17 @@ bool AppendCodePageAsUtf8(UINT cp, const char* text, std::size_t n, std::string&
 // code page) as the Unicode encodings do: an ANSI file's text is turned into
 // UTF-8. Pure ASCII is the same in both and stays as it is.
 //
-// The choice is made line by line: a line that is well-formed UTF-8 stays as
-// it is. A UTF-8 file with one stray letter of the code page (a copyright sign
-// typed in another editor) is no UTF-8 file as a whole; read all in the code
-// page, each of its UTF-8 letters would become two or three others, and every
-// line holding one would differ from the same bytes in the other file.
-void AnsiLinesToUtf8(TextLines& out)
+// The choice is made line by line, for the files taken as UTF-8 as well: a
+// line that is well-formed UTF-8 stays as it is, any other is read in the code
+// page. So the same bytes read the same in both files, whatever the rest of
+// each file holds. (A UTF-8 file with one stray letter of the code page, a
+// copyright sign typed in another editor, is no UTF-8 file as a whole; read
+// all in the code page, each of its UTF-8 letters would become two or three
+// others, and every line holding one would differ from the same bytes in the
+// other file.)
+void ByteLinesToUtf8(TextLines& out)
 {
-    if (out.encoding.code != kAnsi)
+    if (out.encoding.code != kAnsi && out.encoding.code != kUtf8)
         return;
     const char* text = out.text.data();
     const std::size_t n = out.text.size();
@@ -271,8 +274,8 @@ void AnsiLinesToUtf8(TextLines& out)
         return;
     if (n > static_cast<std::size_t>(0x7FFFFFFF))
         throw std::bad_alloc();
-    // A short UTF-8 file without a mark is not told apart by its head: well-
-    // formed UTF-8 stays as it is.
+    // Well-formed UTF-8 stays as it is (a short UTF-8 file without a mark is
+    // not told apart by its head).
     if (IsWellFormedUtf8(reinterpret_cast<const unsigned char*>(text), n))
         return;
     const UINT cp = fx::LegacyAnsiCodePage();
@@ -293,7 +296,10 @@ void AnsiLinesToUtf8(TextLines& out)
     }
     if (!AppendCodePageAsUtf8(cp, text + run, at - run, utf8))
         return;
-    DecodeLines(reinterpret_cast<const unsigned char*>(utf8.data()), utf8.size(), out.encoding, out);
+    // The mark, if any, is gone from the text already.
+    const Encoding encoding = out.encoding;
+    DecodeLines(reinterpret_cast<const unsigned char*>(utf8.data()), utf8.size(), Encoding{encoding.code, 0}, out);
+    out.encoding = encoding;
 }
 
 } // namespace
@@ -334,7 +340,7 @@ bool ReadFileLines(const char* path, TextLines& out)
     }
     raw.resize(got);
     DecodeFileBytes(std::move(raw), out);
-    AnsiLinesToUtf8(out);
+    ByteLinesToUtf8(out);
     return true;
 }
 
