@@ -188,13 +188,85 @@ void ReportOpenFailure(const char* path)
     OutputDebugStringA(line.c_str());
 }
 
+// True when the bytes are well-formed UTF-8 (no overlong forms, surrogates or
+// values past U+10FFFF).
+bool IsWellFormedUtf8(const unsigned char* p, std::size_t n)
+{
+    const unsigned char* end = p + n;
+    while (p < end) {
+        const unsigned char lead = *p++;
+        if (lead < 0x80)
+            continue;
+        int more;
+        unsigned char lo = 0x80, hi = 0xBF;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            more = 1;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            more = 2;
+            if (lead == 0xE0)
+                lo = 0xA0;
+            else if (lead == 0xED)
+                hi = 0x9F;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            more = 3;
+            if (lead == 0xF0)
+                lo = 0x90;
+            else if (lead == 0xF4)
+                hi = 0x8F;
+        } else {
+            return false;
+        }
+        if (end - p < more)
+            return false;
+        for (int k = 0; k < more; ++k, lo = 0x80, hi = 0xBF) {
+            if (p[k] < lo || p[k] > hi)
+                return false;
+        }
+        p += more;
+    }
+    return true;
+}
+
+// Appends the bytes of the legacy code page as UTF-8; false when they are not
+// that code page's text.
+bool AppendCodePageAsUtf8(UINT cp, const char* text, std::size_t n, std::string& out)
+{
+    if (n == 0)
+        return true;
+    const int wide = MultiByteToWideChar(cp, 0, text, static_cast<int>(n), nullptr, 0);
+    if (wide <= 0)
+        return false;
+    std::wstring w(static_cast<std::size_t>(wide), L'\0');
+    if (MultiByteToWideChar(cp, 0, text, static_cast<int>(n), &w[0], wide) != wide)
+        return false;
+    const int bytes = WideCharToMultiByte(CP_UTF8, 0, w.data(), wide, nullptr, 0, nullptr, nullptr);
+    if (bytes <= 0)
+        return false;
+    const std::size_t at = out.size();
+    out.resize(at + static_cast<std::size_t>(bytes));
+    if (WideCharToMultiByte(CP_UTF8, 0, w.data(), wide, &out[at], bytes, nullptr, nullptr) != bytes) {
+        out.resize(at);
+        return false;
+    }
+    return true;
+}
+
 // The letters of an ANSI file come from the system's legacy code page, while
 // the result file, and the window that draws it, speak UTF-8 (the process
 // code page) as the Unicode encodings do: an ANSI file's text is turned into
 // UTF-8. Pure ASCII is the same in both and stays as it is.
-void AnsiLinesToUtf8(TextLines& out)
+//
+// The choice is made line by line, for the files taken as UTF-8 as well: a
+// line that is well-formed UTF-8 stays as it is, any other is read in the code
+// page. So the same bytes read the same in both files, whatever the rest of
+// each file holds. (A UTF-8 file with one stray letter of the code page, a
+// copyright sign typed in another editor, is no UTF-8 file as a whole; read
+// all in the code page, each of its UTF-8 letters would become two or three
+// others, and every line holding one would differ from the same bytes in the
+// other file.)
+void ByteLinesToUtf8(TextLines& out)
 {
-    if (out.encoding.code != kAnsi)
+    if (out.encoding.code != kAnsi && out.encoding.code != kUtf8)
         return;
     const char* text = out.text.data();
     const std::size_t n = out.text.size();
@@ -202,21 +274,32 @@ void AnsiLinesToUtf8(TextLines& out)
         return;
     if (n > static_cast<std::size_t>(0x7FFFFFFF))
         throw std::bad_alloc();
-    // A short UTF-8 file without a mark is not told apart by its head: well-
-    // formed UTF-8 stays as it is.
-    if (MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text, static_cast<int>(n), nullptr, 0) > 0)
+    // Well-formed UTF-8 stays as it is (a short UTF-8 file without a mark is
+    // not told apart by its head).
+    if (IsWellFormedUtf8(reinterpret_cast<const unsigned char*>(text), n))
         return;
     const UINT cp = fx::LegacyAnsiCodePage();
-    const int wide = MultiByteToWideChar(cp, 0, text, static_cast<int>(n), nullptr, 0);
-    std::wstring w(static_cast<std::size_t>(wide > 0 ? wide : 0), L'\0');
-    if (wide <= 0 || MultiByteToWideChar(cp, 0, text, static_cast<int>(n), &w[0], wide) != wide)
-        return; // not this code page's text after all: the bytes stay
-    const int bytes = WideCharToMultiByte(CP_UTF8, 0, w.data(), wide, nullptr, 0, nullptr, nullptr);
-    std::string utf8(static_cast<std::size_t>(bytes > 0 ? bytes : 0), '\0');
-    if (bytes <= 0 || WideCharToMultiByte(CP_UTF8, 0, w.data(), wide, &utf8[0], bytes, nullptr, nullptr) != bytes)
+    std::string utf8;
+    utf8.reserve(n + n / 8);
+    // Neighbouring lines of the code page, text[run, at), are turned over in
+    // one call.
+    std::size_t run = 0, at = 0;
+    for (std::size_t i = 0; i < out.count(); ++i) {
+        const std::string_view line = out.line(i);
+        if (IsWellFormedUtf8(reinterpret_cast<const unsigned char*>(line.data()), line.size())) {
+            if (!AppendCodePageAsUtf8(cp, text + run, at - run, utf8))
+                return; // not this code page's text after all: the bytes stay
+            utf8.append(line.data(), line.size());
+            run = at + line.size();
+        }
+        at += line.size();
+    }
+    if (!AppendCodePageAsUtf8(cp, text + run, at - run, utf8))
         return;
-    w = std::wstring();
-    DecodeLines(reinterpret_cast<const unsigned char*>(utf8.data()), utf8.size(), out.encoding, out);
+    // The mark, if any, is gone from the text already.
+    const Encoding encoding = out.encoding;
+    DecodeLines(reinterpret_cast<const unsigned char*>(utf8.data()), utf8.size(), Encoding{encoding.code, 0}, out);
+    out.encoding = encoding;
 }
 
 } // namespace
@@ -257,7 +340,7 @@ bool ReadFileLines(const char* path, TextLines& out)
     }
     raw.resize(got);
     DecodeFileBytes(std::move(raw), out);
-    AnsiLinesToUtf8(out);
+    ByteLinesToUtf8(out);
     return true;
 }
 

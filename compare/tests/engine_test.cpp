@@ -112,6 +112,20 @@ TEST(Engine, AnsiLettersComeFromTheLegacyCodePage)
     if (fx::LegacyAnsiCodePage() != 1252)
         GTEST_SKIP() << "platform limit: the system's ANSI code page is not 1252, the fixtures'";
     using namespace std::string_literals;
+    // ASCII lines enough to put what follows past the head read for the
+    // encoding.
+    std::string filler;
+    for (int i = 0; filler.size() <= pairview::kDetectBytes; ++i)
+        filler += "ascii line " + std::to_string(i) + "\n";
+    const auto Rows = [](const char* marker, const std::string& lines) {
+        std::string rows;
+        for (std::size_t at = 0; at < lines.size();) {
+            const std::size_t end = lines.find('\n', at) + 1;
+            rows += marker + lines.substr(at, end - at);
+            at = end;
+        }
+        return rows;
+    };
     const struct {
         const char* name;
         std::string first, second, expected;
@@ -124,6 +138,20 @@ TEST(Engine, AnsiLettersComeFromTheLegacyCodePage)
         {"ANSI against ANSI", "\xC0\xE0\n", "\xC0\xE1\n", " <! \xC3\x80\xC3\xA0\n !> \xC3\x80\xC3\xA1\n"},
         {"NUL in ANSI", "\xE9\0x\n"s, "\xE9.x\n", "    \xC3\xA9.x\n"},
         {"ASCII only", "plain\n", "plain\n", "    plain\n"},
+        // A UTF-8 file with a few lines in the code page: only those lines
+        // are read in it, and the UTF-8 lines stay common with the same bytes.
+        {"letters of the code page among UTF-8 lines", "caf\xC3\xA9\nna\xC3\xAFve\n",
+         "caf\xC3\xA9\n\xA9 2024\n\xE9t\xE9\nna\xC3\xAFve\n",
+         "    caf\xC3\xA9\n !> \xC2\xA9 2024\n !> \xC3\xA9t\xC3\xA9\n    na\xC3\xAFve\n"},
+        // The same line reads the same whatever the head of its file tells:
+        // the first file is taken as UTF-8, the second as ANSI.
+        {"line of the code page in a file taken as UTF-8", "caf\xC3\xA9\n" + filler + "\xA9 2024\n",
+         "cafe\n" + filler + "\xA9 2024\n",
+         " <! caf\xC3\xA9\n !> cafe\n" + Rows("    ", filler) + "    \xC2\xA9 2024\n"},
+        {"mark of a UTF-8 file kept out", "\xEF\xBB\xBF\xE9t\xE9\nna\xC3\xAFve\n", "\xE9t\xE9\nna\xC3\xAFve\n",
+         "    \xC3\xA9t\xC3\xA9\n    na\xC3\xAFve\n"},
+        {"last line in the code page", "na\xC3\xAFve\nend of it", "na\xC3\xAFve\n\xE9nd of it",
+         "    na\xC3\xAFve\n <! end of it\n !> \xC3\xA9nd of it"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

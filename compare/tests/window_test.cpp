@@ -936,7 +936,8 @@ TEST_F(CompareWindow, LongRowOfAccentedLettersIsDrawnAcrossTheWindow)
 // sequences, encoded surrogates) are a column each, everywhere.
 TEST_F(CompareWindow, BytesThatStartNoLetterAreAColumnEach)
 {
-    // A UTF-8 file with its mark keeps its bytes as they are.
+    // A file with the mark of an encoding the compare does not decode (SCSU)
+    // keeps its bytes as they are.
     const std::string rows[] = {
         "a\x80"
         "b\xC3",                                                         // stray byte; a lead byte cut off by the line end
@@ -945,7 +946,7 @@ TEST_F(CompareWindow, BytesThatStartNoLetterAreAColumnEach)
         "\xF0\x9F\x98",                                                  // the file ends inside a letter
     };
     const int columns[] = {4 + 4, 4 + 9, 4 + 8, 4 + 3};
-    const std::string text = "\xEF\xBB\xBF" + rows[0] + "\n" + rows[1] + "\n" + rows[2] + "\n" + rows[3];
+    const std::string text = "\x0E\xFE\xFF" + rows[0] + "\n" + rows[1] + "\n" + rows[2] + "\n" + rows[3];
     const std::string result = compareTexts(text, text);
     ASSERT_EQ(ReadBytes(result), "    " + rows[0] + "\n    " + rows[1] + "\n    " + rows[2] + "\n    " + rows[3]);
 
