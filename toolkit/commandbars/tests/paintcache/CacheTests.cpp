@@ -4,8 +4,11 @@
 // of by its timer, shows each blended frame on screen and ends in the new
 // look.
 #include <qx/commandbars.h>
+#include <qx/themes.h>
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include "cbtest_ids.h"
 #include <qmtest/barsite.h>
@@ -269,4 +272,75 @@ TEST_F(CacheTest, ABarOffScreenRedrawsNothingAndShowsItsPresentStateWhenShownAga
         EXPECT_EQ(now, qmtest::ScreenPictureOf(pBar, rcSave)) << "the bar shows its present state";
         EXPECT_TRUE(pCache->HasCache());
     }
+}
+
+namespace {
+
+// Where the bar's look under another paint manager differs from its look
+// now (its face beside the buttons), as drawn off screen; (-1, -1) for none.
+CPoint ProbeOfThemeChange(CQXPCommandBar* pBar, CQXPThemePainter* pOther)
+{
+    CRect rc;
+    pBar->GetClientRect(&rc);
+    const std::vector<COLORREF> before = qmtest::BarPictureOf(pBar, rc);
+    pOther->InternalAddRef(); // the bar takes a reference of its own
+    pBar->SetPaintManager(pOther);
+    const std::vector<COLORREF> after = qmtest::BarPictureOf(pBar, rc);
+    pBar->SetPaintManager(NULL);
+    // Away from the edges, where a theme may leave its rounded corners to
+    // what lies behind the bar.
+    CRect rcInner = rc;
+    rcInner.DeflateRect(4, 4);
+    for (int y = rcInner.top; y < rcInner.bottom; y++) {
+        for (int x = rcInner.left; x < rcInner.right; x++) {
+            size_t i = (size_t)(y - rc.top) * (size_t)rc.Width() + (size_t)(x - rc.left);
+            if (i < before.size() && i < after.size() && before[i] != after[i])
+                return CPoint(x, y);
+        }
+    }
+    return CPoint(-1, -1);
+}
+
+} // namespace
+
+// A bar that keeps a copy of its picture and is given another look (its
+// own paint manager, or a new theme for the whole program, as the editor's
+// theme commands give) paints in the new look at its next paint; the copy of
+// before was shown again.
+TEST_F(CacheTest, ABarGivenAnotherThemeIsDrawnInItNotCopiedFromBefore)
+{
+    ASSERT_TRUE(pCache->HasCache());
+    CQXPThemePainter* pOther = CreateThemePainter(qxpThemeOffice2003);
+    ASSERT_NE(nullptr, pOther);
+    pOther->RefreshMetrics();
+    const CPoint ptProbe = ProbeOfThemeChange(pBar, pOther);
+    ASSERT_NE(CPoint(-1, -1), ptProbe) << "the two themes draw the bar alike";
+    pBar->UpdateWindow();
+    PumpPending();
+    const COLORREF crBefore = ScreenPixel(ptProbe);
+    ASSERT_EQ(ExpectedPixel(ptProbe), crBefore);
+
+    // The bar's own paint manager.
+    pOther->InternalAddRef(); // the bar takes a reference of its own
+    pBar->SetPaintManager(pOther);
+    pBar->UpdateWindow();
+    PumpPending();
+    EXPECT_NE(crBefore, ExpectedPixel(ptProbe));
+    EXPECT_EQ(ExpectedPixel(ptProbe), ScreenPixel(ptProbe)) << "own paint manager, at " << ptProbe.x << "," << ptProbe.y;
+    pBar->SetPaintManager(NULL);
+    pBar->UpdateWindow();
+    PumpPending();
+    EXPECT_EQ(crBefore, ScreenPixel(ptProbe)) << "back in the program's theme";
+
+    // The program's theme replaced, and every window painted again.
+    const int nTheme = GetGlobalPaintManager()->GetCurrentTheme();
+    SetGlobalPaintManager(qxpThemeOffice2003);
+    ::RedrawWindow(frame.GetSafeHwnd(), NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    PumpPending();
+    const COLORREF crExpected = ExpectedPixel(ptProbe);
+    const COLORREF crScreen = ScreenPixel(ptProbe);
+    SetGlobalPaintManager(nTheme);
+    EXPECT_NE(crBefore, crExpected);
+    EXPECT_EQ(crExpected, crScreen) << "new theme, at " << ptProbe.x << "," << ptProbe.y;
+    pOther->InternalRelease();
 }
