@@ -45,8 +45,7 @@ CQXPBarAnimationCache::BarFade::~BarFade()
 
 CQXPBarAnimationCache::CQXPBarAnimationCache(CQXPCommandBar* pBar)
     : m_bAnimation(FALSE), m_bBuffered(FALSE), m_pBar(pBar), m_hCache(NULL), m_szCache(0, 0), m_pCachePainter(NULL),
-      m_bInvalid(TRUE),
-      m_nTimer(0)
+      m_bInvalid(TRUE), m_nTimer(0)
 {
 }
 

@@ -12,6 +12,7 @@
 
 #include "cbtest_ids.h"
 #include <qmtest/barsite.h>
+#include <qmtest/cbframe.h>
 #include <qmtest/offscreen.h>
 
 namespace {
@@ -343,4 +344,37 @@ TEST_F(CacheTest, ABarGivenAnotherThemeIsDrawnInItNotCopiedFromBefore)
     EXPECT_NE(crBefore, crExpected);
     EXPECT_EQ(crExpected, crScreen) << "new theme, at " << ptProbe.x << "," << ptProbe.y;
     pOther->InternalRelease();
+}
+
+// A frame's bars told to draw themselves anew (the manager does so on a
+// change of the system's colours or metrics, which its paint manager has
+// just read again) draw what they show now; a bar that keeps a copy of its
+// picture showed the copy again.
+TEST(CacheOfAFramesBars, RedrawingTheBarsDrawsWhatTheyShowNotTheirCopy)
+{
+    CQXPToolBar* pBar = NULL;
+    qmtest::CommandBarTestFrame frame(0, NULL, {{"Standard", &pBar, 0, {ID_TEST_OPEN, ID_TEST_SAVE, ID_TEST_EXIT}}});
+    ASSERT_TRUE(frame.Create(NULL, "Cache test", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(20, 20, 520, 300)));
+    ASSERT_NE(nullptr, pBar);
+    pBar->EnableAnimation(TRUE);
+    frame.UpdateWindow();
+    PumpPending();
+    pBar->UpdateWindow();
+    ASSERT_TRUE(pBar->GetAnimationCache()->HasCache());
+
+    CQXPControl* pSave = pBar->GetControls()->FindControl(ID_TEST_SAVE);
+    ASSERT_NE(nullptr, pSave);
+    const CRect rcSave = pSave->GetRect();
+    // The look changes without the bar being told (as colours read again).
+    pSave->m_bChecked = 1;
+    const std::vector<COLORREF> expected = qmtest::BarPictureOf(pBar, rcSave);
+    ASSERT_NE(qmtest::ScreenPictureOf(pBar, rcSave), expected) << "the checked look differs from the plain one";
+
+    frame.GetCommandBars()->RedrawCommandBars();
+    frame.UpdateWindow();
+    PumpPending();
+    pBar->UpdateWindow();
+    EXPECT_EQ(expected, qmtest::ScreenPictureOf(pBar, rcSave));
+    frame.DestroyWindow();
+    PumpPending();
 }
