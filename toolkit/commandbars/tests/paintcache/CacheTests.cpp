@@ -4,6 +4,7 @@
 // of by its timer, shows each blended frame on screen and ends in the new
 // look.
 #include <qx/commandbars.h>
+#include <qx/images.h>
 #include <qx/themes.h>
 
 #include <gtest/gtest.h>
@@ -344,6 +345,52 @@ TEST_F(CacheTest, ABarGivenAnotherThemeIsDrawnInItNotCopiedFromBefore)
     EXPECT_NE(crBefore, crExpected);
     EXPECT_EQ(crExpected, crScreen) << "new theme, at " << ptProbe.x << "," << ptProbe.y;
     pOther->InternalRelease();
+}
+
+// A solid red icon of 16 by 16 pixels.
+static HICON MakeRedIcon()
+{
+    HDC hdc = ::GetDC(NULL);
+    HBITMAP hColour = ::CreateCompatibleBitmap(hdc, 16, 16);
+    HDC hdcMem = ::CreateCompatibleDC(hdc);
+    HGDIOBJ hOld = ::SelectObject(hdcMem, hColour);
+    RECT rc = {0, 0, 16, 16};
+    HBRUSH hRed = ::CreateSolidBrush(RGB(255, 0, 0));
+    ::FillRect(hdcMem, &rc, hRed);
+    ::DeleteObject(hRed);
+    ::SelectObject(hdcMem, hOld);
+    ::DeleteDC(hdcMem);
+    ::ReleaseDC(NULL, hdc);
+    std::vector<BYTE> maskBits(16 * 2, 0); // every pixel opaque
+    HBITMAP hMask = ::CreateBitmap(16, 16, 1, 1, maskBits.data());
+    ICONINFO ii = {TRUE, 0, 0, hMask, hColour};
+    HICON hIcon = ::CreateIconIndirect(&ii);
+    ::DeleteObject(hMask);
+    ::DeleteObject(hColour);
+    return hIcon;
+}
+
+// The same for another set of icons: the bar shows the new icons at its
+// next paint, not its copy of the old ones.
+TEST_F(CacheTest, ABarGivenOtherIconsShowsThemNotItsCopyOfBefore)
+{
+    ASSERT_TRUE(pCache->HasCache());
+    CQXPControl* pSave = pBar->GetControls()->FindControl(ID_TEST_SAVE);
+    ASSERT_NE(nullptr, pSave);
+    const CRect rcSave = pSave->GetRect();
+    const std::vector<COLORREF> before = qmtest::ScreenPictureOf(pBar, rcSave);
+
+    CQXPImageManager* pImages = new CQXPImageManager;
+    HICON hRed = MakeRedIcon();
+    ASSERT_TRUE(pImages->SetIcon(hRed, ID_TEST_SAVE, 16, 16));
+    ::DestroyIcon(hRed);
+    pBar->SetImageManager(pImages); // the bar takes the reference
+    const std::vector<COLORREF> expected = qmtest::BarPictureOf(pBar, rcSave);
+    ASSERT_NE(before, expected) << "the button shows its new icon";
+    pBar->UpdateWindow();
+    PumpPending();
+    EXPECT_EQ(expected, qmtest::ScreenPictureOf(pBar, rcSave));
+    pBar->SetImageManager(NULL);
 }
 
 // A frame's bars told to draw themselves anew (the manager does so on a
