@@ -44,8 +44,8 @@ CQXPBarAnimationCache::BarFade::~BarFade()
 }
 
 CQXPBarAnimationCache::CQXPBarAnimationCache(CQXPCommandBar* pBar)
-    : m_bAnimation(FALSE), m_bBuffered(FALSE), m_pBar(pBar), m_hCache(NULL), m_szCache(0, 0), m_bInvalid(TRUE),
-      m_nTimer(0)
+    : m_bAnimation(FALSE), m_bBuffered(FALSE), m_pBar(pBar), m_hCache(NULL), m_szCache(0, 0), m_pCachePainter(NULL),
+      m_bInvalid(TRUE), m_nTimer(0)
 {
 }
 
@@ -74,6 +74,16 @@ void CQXPBarAnimationCache::DeleteCache()
         ::DeleteObject(m_hCache);
     m_hCache = NULL;
     m_szCache = CSize(0, 0);
+    m_pCachePainter = NULL;
+}
+
+void CQXPBarAnimationCache::DropStaleCache(const CRect& rcClient)
+{
+    if (m_hCache && (m_szCache != rcClient.Size() || m_pCachePainter != m_pBar->GetPaintManager())) {
+        DeleteCache();
+        ClearFades();
+        m_bInvalid = TRUE;
+    }
 }
 
 void CQXPBarAnimationCache::ClearFades()
@@ -126,6 +136,12 @@ void CQXPBarAnimationCache::RedrawRect(LPCRECT lpRect, BOOL bAnimate)
     CRect rc;
     if (!rc.IntersectRect(lpRect, rcClient))
         return;
+    // A copy of another look: the whole bar is painted at the next paint.
+    if (m_hCache && m_pCachePainter != m_pBar->GetPaintManager()) {
+        DropStaleCache(rcClient);
+        ::InvalidateRect(hWnd, NULL, FALSE);
+        return;
+    }
     if (!m_hCache || !IsCaching() || m_szCache != rcClient.Size() || (bAnimate && !IsFadeEnabled())) {
         if (!m_hCache || !IsCaching() || m_szCache != rcClient.Size()) {
             m_bInvalid = TRUE;
@@ -287,8 +303,7 @@ void CQXPBarAnimationCache::PaintCached(CDC* pPaintDC, const CRect& rcPaint)
     CRect rcClient;
     ::GetClientRect(hWnd, &rcClient);
     HDC hdc = pPaintDC->GetSafeHdc();
-    if (m_hCache && m_szCache != rcClient.Size())
-        DeleteCache();
+    DropStaleCache(rcClient);
     if (!IsCaching()) {
         // Painted straight through a buffer.
         DeleteCache();
@@ -311,6 +326,7 @@ void CQXPBarAnimationCache::PaintCached(CDC* pPaintDC, const CRect& rcPaint)
         if (!m_hCache) {
             m_hCache = ::CreateCompatibleBitmap(hdc, std::max(1, rcClient.Width()), std::max(1, rcClient.Height()));
             m_szCache = rcClient.Size();
+            m_pCachePainter = m_pBar->GetPaintManager();
             rcDraw = rcClient;
         }
         HGDIOBJ hOld = ::SelectObject(hdcCache, m_hCache);

@@ -908,8 +908,10 @@ void CQXPCommandBar::SetImageManager(CQXPImageManager* pImageManager)
 {
     if (!QxpReplaceReference(m_pImageManager, pImageManager))
         return;
+    // Through the bar's redraw: a copy of the bar's picture holds the old
+    // icons and goes.
     if (m_hWnd && ::IsWindow(m_hWnd))
-        Invalidate(FALSE);
+        Redraw();
 }
 
 HWND CQXPCommandBar::GetDockBarHwnd() const

@@ -73,11 +73,16 @@ private:
     void ExcludeRect(const CRect& rc, BOOL bKeep);
     void DrawFadeFrame(HDC hdc, BarFade* pFade);
     void DeleteCache();
+    // Drops a copy drawn at another size or with another paint manager.
+    void DropStaleCache(const CRect& rcClient);
     HWND BarWindow() const;
 
     CQXPCommandBar* m_pBar;
     HBITMAP m_hCache;
     CSize m_szCache;
+    // The paint manager the copy was drawn with (compared, never used): a
+    // bar given another theme is drawn again, not copied from before.
+    const void* m_pCachePainter;
     BOOL m_bInvalid;
     UINT_PTR m_nTimer;
     std::vector<BarFade*> m_fades;

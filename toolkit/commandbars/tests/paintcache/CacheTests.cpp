@@ -4,11 +4,16 @@
 // of by its timer, shows each blended frame on screen and ends in the new
 // look.
 #include <qx/commandbars.h>
+#include <qx/images.h>
+#include <qx/themes.h>
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "cbtest_ids.h"
 #include <qmtest/barsite.h>
+#include <qmtest/cbframe.h>
 #include <qmtest/offscreen.h>
 
 namespace {
@@ -269,4 +274,154 @@ TEST_F(CacheTest, ABarOffScreenRedrawsNothingAndShowsItsPresentStateWhenShownAga
         EXPECT_EQ(now, qmtest::ScreenPictureOf(pBar, rcSave)) << "the bar shows its present state";
         EXPECT_TRUE(pCache->HasCache());
     }
+}
+
+namespace {
+
+// Where the bar's look under another paint manager differs from its look
+// now (its face beside the buttons), as drawn off screen; (-1, -1) for none.
+CPoint ProbeOfThemeChange(CQXPCommandBar* pBar, CQXPThemePainter* pOther)
+{
+    CRect rc;
+    pBar->GetClientRect(&rc);
+    const std::vector<COLORREF> before = qmtest::BarPictureOf(pBar, rc);
+    pOther->InternalAddRef(); // the bar takes a reference of its own
+    pBar->SetPaintManager(pOther);
+    const std::vector<COLORREF> after = qmtest::BarPictureOf(pBar, rc);
+    pBar->SetPaintManager(NULL);
+    // Away from the edges, where a theme may leave its rounded corners to
+    // what lies behind the bar.
+    CRect rcInner = rc;
+    rcInner.DeflateRect(4, 4);
+    for (int y = rcInner.top; y < rcInner.bottom; y++) {
+        for (int x = rcInner.left; x < rcInner.right; x++) {
+            size_t i = (size_t)(y - rc.top) * (size_t)rc.Width() + (size_t)(x - rc.left);
+            if (i < before.size() && i < after.size() && before[i] != after[i])
+                return CPoint(x, y);
+        }
+    }
+    return CPoint(-1, -1);
+}
+
+} // namespace
+
+// A bar that keeps a copy of its picture and is given another look (its
+// own paint manager, or a new theme for the whole program, as the editor's
+// theme commands give) paints in the new look at its next paint; the copy of
+// before was shown again.
+TEST_F(CacheTest, ABarGivenAnotherThemeIsDrawnInItNotCopiedFromBefore)
+{
+    ASSERT_TRUE(pCache->HasCache());
+    CQXPThemePainter* pOther = CreateThemePainter(qxpThemeOffice2003);
+    ASSERT_NE(nullptr, pOther);
+    pOther->RefreshMetrics();
+    const CPoint ptProbe = ProbeOfThemeChange(pBar, pOther);
+    ASSERT_NE(CPoint(-1, -1), ptProbe) << "the two themes draw the bar alike";
+    pBar->UpdateWindow();
+    PumpPending();
+    const COLORREF crBefore = ScreenPixel(ptProbe);
+    ASSERT_EQ(ExpectedPixel(ptProbe), crBefore);
+
+    // The bar's own paint manager.
+    pOther->InternalAddRef(); // the bar takes a reference of its own
+    pBar->SetPaintManager(pOther);
+    pBar->UpdateWindow();
+    PumpPending();
+    EXPECT_NE(crBefore, ExpectedPixel(ptProbe));
+    EXPECT_EQ(ExpectedPixel(ptProbe), ScreenPixel(ptProbe)) << "own paint manager, at " << ptProbe.x << "," << ptProbe.y;
+    pBar->SetPaintManager(NULL);
+    pBar->UpdateWindow();
+    PumpPending();
+    EXPECT_EQ(crBefore, ScreenPixel(ptProbe)) << "back in the program's theme";
+
+    // The program's theme replaced, and every window painted again.
+    const int nTheme = GetGlobalPaintManager()->GetCurrentTheme();
+    SetGlobalPaintManager(qxpThemeOffice2003);
+    ::RedrawWindow(frame.GetSafeHwnd(), NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    PumpPending();
+    const COLORREF crExpected = ExpectedPixel(ptProbe);
+    const COLORREF crScreen = ScreenPixel(ptProbe);
+    SetGlobalPaintManager(nTheme);
+    EXPECT_NE(crBefore, crExpected);
+    EXPECT_EQ(crExpected, crScreen) << "new theme, at " << ptProbe.x << "," << ptProbe.y;
+    pOther->InternalRelease();
+}
+
+// A solid red icon of 16 by 16 pixels.
+static HICON MakeRedIcon()
+{
+    HDC hdc = ::GetDC(NULL);
+    HBITMAP hColour = ::CreateCompatibleBitmap(hdc, 16, 16);
+    HDC hdcMem = ::CreateCompatibleDC(hdc);
+    HGDIOBJ hOld = ::SelectObject(hdcMem, hColour);
+    RECT rc = {0, 0, 16, 16};
+    HBRUSH hRed = ::CreateSolidBrush(RGB(255, 0, 0));
+    ::FillRect(hdcMem, &rc, hRed);
+    ::DeleteObject(hRed);
+    ::SelectObject(hdcMem, hOld);
+    ::DeleteDC(hdcMem);
+    ::ReleaseDC(NULL, hdc);
+    std::vector<BYTE> maskBits(16 * 2, 0); // every pixel opaque
+    HBITMAP hMask = ::CreateBitmap(16, 16, 1, 1, maskBits.data());
+    ICONINFO ii = {TRUE, 0, 0, hMask, hColour};
+    HICON hIcon = ::CreateIconIndirect(&ii);
+    ::DeleteObject(hMask);
+    ::DeleteObject(hColour);
+    return hIcon;
+}
+
+// The same for another set of icons: the bar shows the new icons at its
+// next paint, not its copy of the old ones.
+TEST_F(CacheTest, ABarGivenOtherIconsShowsThemNotItsCopyOfBefore)
+{
+    ASSERT_TRUE(pCache->HasCache());
+    CQXPControl* pSave = pBar->GetControls()->FindControl(ID_TEST_SAVE);
+    ASSERT_NE(nullptr, pSave);
+    const CRect rcSave = pSave->GetRect();
+    const std::vector<COLORREF> before = qmtest::ScreenPictureOf(pBar, rcSave);
+
+    CQXPImageManager* pImages = new CQXPImageManager;
+    HICON hRed = MakeRedIcon();
+    ASSERT_TRUE(pImages->SetIcon(hRed, ID_TEST_SAVE, 16, 16));
+    ::DestroyIcon(hRed);
+    pBar->SetImageManager(pImages); // the bar takes the reference
+    const std::vector<COLORREF> expected = qmtest::BarPictureOf(pBar, rcSave);
+    ASSERT_NE(before, expected) << "the button shows its new icon";
+    pBar->UpdateWindow();
+    PumpPending();
+    EXPECT_EQ(expected, qmtest::ScreenPictureOf(pBar, rcSave));
+    pBar->SetImageManager(NULL);
+}
+
+// A frame's bars told to draw themselves anew (the manager does so on a
+// change of the system's colours or metrics, which its paint manager has
+// just read again) draw what they show now; a bar that keeps a copy of its
+// picture showed the copy again.
+TEST(CacheOfAFramesBars, RedrawingTheBarsDrawsWhatTheyShowNotTheirCopy)
+{
+    CQXPToolBar* pBar = NULL;
+    qmtest::CommandBarTestFrame frame(0, NULL, {{"Standard", &pBar, 0, {ID_TEST_OPEN, ID_TEST_SAVE, ID_TEST_EXIT}}});
+    ASSERT_TRUE(frame.Create(NULL, "Cache test", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(20, 20, 520, 300)));
+    ASSERT_NE(nullptr, pBar);
+    pBar->EnableAnimation(TRUE);
+    frame.UpdateWindow();
+    PumpPending();
+    pBar->UpdateWindow();
+    ASSERT_TRUE(pBar->GetAnimationCache()->HasCache());
+
+    CQXPControl* pSave = pBar->GetControls()->FindControl(ID_TEST_SAVE);
+    ASSERT_NE(nullptr, pSave);
+    const CRect rcSave = pSave->GetRect();
+    // The look changes without the bar being told (as colours read again).
+    pSave->m_bChecked = 1;
+    const std::vector<COLORREF> expected = qmtest::BarPictureOf(pBar, rcSave);
+    ASSERT_NE(qmtest::ScreenPictureOf(pBar, rcSave), expected) << "the checked look differs from the plain one";
+
+    frame.GetCommandBars()->RedrawCommandBars();
+    frame.UpdateWindow();
+    PumpPending();
+    pBar->UpdateWindow();
+    EXPECT_EQ(expected, qmtest::ScreenPictureOf(pBar, rcSave));
+    frame.DestroyWindow();
+    PumpPending();
 }
