@@ -719,6 +719,14 @@ LRESULT CMainFrame::OnDockingPaneNotify(WPARAM wParam, LPARAM lParam)
 
 void CMainFrame::ShowMainWindow()
 {
+    // The framework's own bars (the status bar is the one this frame has)
+    // take their stored state; as with the command bars' layout, nothing
+    // stored hides the status bar, which no command would show again.
+    LoadBarState("Control Bar State");
+    if (!(m_statusBar.GetStyle() & WS_VISIBLE)) {
+        m_statusBar.ShowWindow(SW_SHOWNA);
+        RecalcLayout();
+    }
     // A damaged placement (any size but a whole record) leaves the default.
     m_placement.RestoreWindowPos(this);
     UINT nShow = m_placement.GetShowCmd();

@@ -1534,8 +1534,8 @@ TEST_F(MainFrameTest, ADamagedProfileStartsWithDefaults)
 }
 
 // The editor has no command that shows the menu bar or the status bar
-// again: a stored layout that hides them is not followed, and the next exit
-// stores them shown. A toolbar the user hid (the toolbars' context menu
+// again: a stored layout that hides them (the command bars' or the frame's
+// own bar state) is not followed, and the next exit stores them shown. A toolbar the user hid (the toolbars' context menu
 // shows it again) stays hidden.
 TEST_F(MainFrameTest, AStoredLayoutThatHidesTheMenuBarOrTheStatusBarLeavesThemShown)
 {
@@ -1543,10 +1543,12 @@ TEST_F(MainFrameTest, AStoredLayoutThatHidesTheMenuBarOrTheStatusBarLeavesThemSh
     struct Case {
         const char* what;
         bool menuHidden, statusHidden, toolbarHidden;
+        bool frameStateHidesStatus; // the frame's own bar state hides the status bar
     } cases[] = {
-        {"menu bar hidden", true, false, false},
-        {"status bar hidden", false, true, false},
-        {"menu bar, status bar and toolbar hidden", true, true, true},
+        {"menu bar hidden", true, false, false, false},
+        {"status bar hidden", false, true, false, false},
+        {"menu bar, status bar and toolbar hidden", true, true, true, false},
+        {"status bar hidden in the frame's bar state", false, false, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1557,6 +1559,11 @@ TEST_F(MainFrameTest, AStoredLayoutThatHidesTheMenuBarOrTheStatusBarLeavesThemSh
         SetDword("CommandBars-Bar1", "BarID", kToolBarId);
         SetDword("CommandBars-Bar1", "Visible", c.toolbarHidden ? 0 : 1);
         SetDword("CommandBars", "StatusBar", c.statusHidden ? 0 : 1);
+        if (c.frameStateHidesStatus) {
+            SetDword("Control Bar State-Summary", "Bars", 1);
+            SetDword("Control Bar State-Bar0", "BarID", AFX_IDW_STATUS_BAR);
+            SetDword("Control Bar State-Bar0", "Visible", 0);
+        }
         Create();
         CQXPCommandBars* pBars = frame->GetCommandBars();
         ASSERT_NE(nullptr, pBars->GetMenuBar());
