@@ -16,6 +16,7 @@
 
 #include <resource.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -329,6 +330,30 @@ std::string CDoodleView::GetWholeText() const
     return text;
 }
 
+namespace {
+
+// Where a position of a text is in the text that replaces it when it lies in
+// a stretch both share at their start or at their end; -1 when it lies in
+// what changed.
+Sci_Position KeptPosition(const std::string& before, const std::string& after, size_t nPos)
+{
+    const size_t nShorter = std::min(before.size(), after.size());
+    size_t nPrefix = 0;
+    while (nPrefix < nShorter && before[nPrefix] == after[nPrefix])
+        ++nPrefix;
+    if (nPos <= nPrefix)
+        return (Sci_Position)nPos;
+    size_t nSuffix = 0;
+    while (nSuffix < nShorter - nPrefix &&
+           before[before.size() - 1 - nSuffix] == after[after.size() - 1 - nSuffix])
+        ++nSuffix;
+    if (nPos >= before.size() - nSuffix)
+        return (Sci_Position)(nPos - before.size() + after.size());
+    return -1;
+}
+
+} // namespace
+
 BOOL CDoodleView::RunTidy(int nCommand)
 {
     const std::string text = GetWholeText();
@@ -340,7 +365,23 @@ BOOL CDoodleView::RunTidy(int nCommand)
         if (m_editor.GetReadOnly()) {
             result.report += "The document is read-only: it was left as it was.\n";
         } else if (result.output != text) {
+            // The caret stays where the user was working: at the same text
+            // when what precedes or follows it is unchanged, else on the
+            // same line and column. Replacing the whole text would put it
+            // at the start of the page.
+            const Sci_Position nCaret = m_editor.GetCurrentPos();
+            const Sci_Position nLine = m_editor.LineFromPosition(nCaret);
+            const Sci_Position nColumn = m_editor.Call(SCI_GETCOLUMN, (uptr_t)nCaret);
+            const Sci_Position nFirstVisible = m_editor.Call(SCI_GETFIRSTVISIBLELINE);
+            const Sci_Position nKept = KeptPosition(text, result.output, (size_t)nCaret);
             m_editor.ReplaceAllText(result.output.c_str());
+            Sci_Position nNewCaret = nKept;
+            if (nKept < 0) {
+                const Sci_Position nLines = m_editor.Call(SCI_GETLINECOUNT);
+                nNewCaret = m_editor.Call(SCI_FINDCOLUMN, (uptr_t)std::min(nLine, nLines - 1), (sptr_t)nColumn);
+            }
+            m_editor.SetSel(nNewCaret, nNewCaret);
+            m_editor.Call(SCI_SETFIRSTVISIBLELINE, (uptr_t)nFirstVisible);
             // The view would stay where it was scrolled to in the old text
             // (far right on a long line: the window looked empty).
             m_editor.Call(SCI_SCROLLCARET);
