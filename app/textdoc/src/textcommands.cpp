@@ -354,6 +354,20 @@ Sci_Position KeptPosition(const std::string& before, const std::string& after, s
 
 } // namespace
 
+// The Tool Window shows the report; the keys stay where they were (the
+// document, as a rule), so that Ctrl+Z after a repair takes it back and
+// typing goes on in the page, not in the report.
+void CDoodleView::ShowReport(LPCSTR lpszReport)
+{
+    IEditorFrame* pFrame = GetEditorFrame();
+    if (pFrame == NULL)
+        return;
+    const HWND hFocus = ::GetFocus();
+    pFrame->ShowToolOutput(lpszReport);
+    if (hFocus != NULL && ::IsWindow(hFocus) && ::GetFocus() != hFocus)
+        ::SetFocus(hFocus);
+}
+
 BOOL CDoodleView::RunTidy(int nCommand)
 {
     const std::string text = GetWholeText();
@@ -388,16 +402,14 @@ BOOL CDoodleView::RunTidy(int nCommand)
             bReplaced = TRUE;
         }
     }
-    if (IEditorFrame* pFrame = GetEditorFrame())
-        pFrame->ShowToolOutput(result.report.c_str());
+    ShowReport(result.report.c_str());
     return bReplaced;
 }
 
 CString CDoodleView::CheckXml()
 {
     CString report = CheckXmlWellFormed(GetWholeText());
-    if (IEditorFrame* pFrame = GetEditorFrame())
-        pFrame->ShowToolOutput(report);
+    ShowReport(report);
     return report;
 }
 

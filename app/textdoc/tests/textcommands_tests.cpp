@@ -1140,10 +1140,12 @@ TEST_F(TidyViewTest, TheCaretStaysWhereTheUserWasWorking)
         EXPECT_EQ(ed.Call(SCI_GETANCHOR), (Sci_Position)nCaret);
         const std::string shown = text.substr(0, nCaret) + "|" + text.substr(nCaret);
         const std::string before = c.before, after = c.after;
-        if (!before.empty())
+        if (!before.empty()) {
             EXPECT_EQ(text.substr(0, nCaret), before) << shown;
-        if (!after.empty())
+        }
+        if (!after.empty()) {
             EXPECT_EQ(text.compare(nCaret, after.size(), after), 0) << shown;
+        }
         if (c.nLine >= 0) {
             EXPECT_EQ(ed.LineFromPosition((Sci_Position)nCaret), c.nLine) << shown;
             const Sci_Position nLineLength =
