@@ -238,14 +238,15 @@ CTidyResult RunTidyCommand(int nCommand, const std::string& text, LPCSTR lpszOpt
 namespace {
 
 // The one-based line and column of a byte offset of a UTF-8 text; columns
-// count letters, not bytes.
+// count letters, not bytes. A line ends in LF, CR LF or CR alone, as the
+// editor's lines do.
 void LineAndColumn(const std::string& text, size_t nOffset, int& nLine, int& nColumn)
 {
     nLine = 1;
     nColumn = 1;
     for (size_t i = 0; i < nOffset && i < text.size(); ++i) {
         const unsigned char c = (unsigned char)text[i];
-        if (c == '\n') {
+        if (c == '\n' || (c == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n'))) {
             ++nLine;
             nColumn = 1;
         } else if ((c & 0xC0) != 0x80) {

@@ -192,6 +192,12 @@ const XmlCase kXml[] = {
     {"text after the root", "<a/>\n  junk <b/>", "Line: 2 Col: 3 Error parsing xml := 'Text outside the root element.'."},
     {"text after the declaration", "<?xml version=\"1.0\"?>x<a/>",
      "Line: 1 Col: 22 Error parsing xml := 'Text outside the root element.'."},
+    // Lines ended by CR alone (a document in the editor's CR mode) are
+    // lines too, in every report.
+    {"text after the root, lines ended by CR", "<a/>\r\r  junk", "Line: 3 Col: 3 Error parsing xml := 'Text outside the root element.'."},
+    {"ampersand, lines ended by CR", "<a>\r\rAT&T</a>", "Line: 3 Col: 3 Error parsing xml := 'Ampersand that starts no entity or character reference.'."},
+    {"second root, lines ended by CR", "<a/>\r<b/>", "Line: 2 Col: 1 Error parsing xml := 'Element outside the root element.'."},
+    {"parser error, lines ended by CR", "<a>\r<b/>\r<c></d>\r</a>", "Line: 3 Col: *"},
     {"letters counted, not bytes", "<a>\xc3\xa9</a>\xc3\xa9\xc3\xa9x",
      "Line: 1 Col: 9 Error parsing xml := 'Text outside the root element.'."},
     // The text handed over is UTF-8 whatever the file was saved in, so a
