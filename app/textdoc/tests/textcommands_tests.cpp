@@ -1159,6 +1159,29 @@ TEST_F(TidyViewTest, TheCaretStaysWhereTheUserWasWorking)
     }
 }
 
+// Bookmarks go with their lines too: a line of the unchanged end keeps its
+// bookmark wherever the line now is, one in what changed stays on the same
+// line number; none piles up on the first line.
+TEST_F(TidyViewTest, BookmarksStayWithTheirLines)
+{
+    CDoodleView* pView = NewView("<TITLE>t</TITLE>\r\n<p>one</p>\r\n<p>two</p>\r\n</body>\r\n</html>\r\n|");
+    ASSERT_NE(pView, nullptr);
+    CMFCScintilla& ed = pView->GetEditor();
+    for (int nLine : {1, 2, 3})
+        ed.Call(SCI_MARKERADD, (uptr_t)nLine, CMFCScintilla::BOOKMARK_MARKER);
+    Command(ID_TOOLS_TIDY_HTML);
+    const std::string text = EditorText(ed);
+    ASSERT_NE(text.find("<!DOCTYPE html>"), std::string::npos) << text;
+    std::vector<std::string> marked;
+    for (Sci_Position nLine = ed.Call(SCI_MARKERNEXT, 0, CMFCScintilla::BOOKMARK_MASK); nLine >= 0;
+         nLine = ed.Call(SCI_MARKERNEXT, (uptr_t)nLine + 1, CMFCScintilla::BOOKMARK_MASK)) {
+        const Sci_Position nStart = ed.Call(SCI_POSITIONFROMLINE, (uptr_t)nLine);
+        const Sci_Position nEnd = ed.Call(SCI_GETLINEENDPOSITION, (uptr_t)nLine);
+        marked.push_back(std::to_string(nLine) + ": " + text.substr((size_t)nStart, (size_t)(nEnd - nStart)));
+    }
+    EXPECT_EQ(marked, (std::vector<std::string>{"1: <html>", "7:   <p>two</p>", "8: </body>"})) << text;
+}
+
 TEST_F(TidyViewTest, XhtmlCleanWritesXhtml)
 {
     CDoodleView* pView = NewView("<title>t</title><p>a<br>b|");
