@@ -164,8 +164,6 @@ public:
     // The XML check over the whole text; the report goes to the tool window
     // and is returned.
     CString CheckXml();
-    // Shows a command's report in the Tool Window, the focus kept.
-    void ShowReport(LPCSTR lpszReport);
     // The text of the whole document.
     std::string GetWholeText() const;
     // The line-comment marker of the frame's current language.

@@ -363,20 +363,6 @@ private:
 
 } // namespace
 
-// The Tool Window shows the report; the keys stay where they were (the
-// document, as a rule), so that Ctrl+Z after a repair takes it back and
-// typing goes on in the page, not in the report.
-void CDoodleView::ShowReport(LPCSTR lpszReport)
-{
-    IEditorFrame* pFrame = GetEditorFrame();
-    if (pFrame == NULL)
-        return;
-    const HWND hFocus = ::GetFocus();
-    pFrame->ShowToolOutput(lpszReport);
-    if (hFocus != NULL && ::IsWindow(hFocus) && ::GetFocus() != hFocus)
-        ::SetFocus(hFocus);
-}
-
 BOOL CDoodleView::RunTidy(int nCommand)
 {
     const std::string text = GetWholeText();
@@ -423,14 +409,16 @@ BOOL CDoodleView::RunTidy(int nCommand)
             bReplaced = TRUE;
         }
     }
-    ShowReport(result.report.c_str());
+    if (IEditorFrame* pFrame = GetEditorFrame())
+        pFrame->ShowToolOutput(result.report.c_str());
     return bReplaced;
 }
 
 CString CDoodleView::CheckXml()
 {
     CString report = CheckXmlWellFormed(GetWholeText());
-    ShowReport(report);
+    if (IEditorFrame* pFrame = GetEditorFrame())
+        pFrame->ShowToolOutput(report);
     return report;
 }
 
