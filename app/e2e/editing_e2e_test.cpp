@@ -17,6 +17,7 @@ enum : UINT {
     kCmdViewAsMore = 25128,
     kCmdTidyHtml = 1305,
     kCmdTidyXml = 1307,
+    kCmdXmlCheck = 1308,
     kCmdFileSave = 0xE103,
     kCmdMacroRecord = 6025,
     kCmdMacroStop = 6012,
@@ -393,6 +394,31 @@ TEST_F(EditingTest, TidyOptionFilesAreInstalledAndXmlPrettyPrintRuns)
     PostCommand(kCmdTidyXml);
     EXPECT_TRUE(qmtest::WaitUntil([&] { return ed.Text() == "<a>\r\n  <b>\xc3\xa9</b>\r\n</a>\r\n"; }, 10000))
         << "[" << ed.Text() << "]";
+    ASSERT_TRUE(CloseDiscarding());
+}
+
+// HTML Clean & Repair and the XML check show their report in the Tool
+// Window and leave the keys with the document: Ctrl+Z then takes the repair
+// back, and typing goes on in the page.
+TEST_F(EditingTest, TidyAndTheXmlCheckLeaveTheKeysWithTheDocument)
+{
+    const std::string page = "<title>t</title>\r\n<p>one\r\n";
+    std::string path = WriteFile("keys.html", page);
+    ASSERT_TRUE(Start("\"" + path + "\""));
+    RemoteScintilla ed = EditorHolding(page);
+    E2E_REQUIRE_EDITOR(ed);
+    ASSERT_TRUE(FocusEditor(ed));
+    ed.Send(RemoteScintilla::kDocumentEnd);
+
+    PostCommand(kCmdTidyHtml);
+    ASSERT_TRUE(qmtest::WaitUntil([&] { return ed.Text().find("<!DOCTYPE html>") != std::string::npos; }, 10000))
+        << "[" << ed.Text() << "]";
+    qmtest::SendChord({VK_CONTROL, 'Z'});
+    EXPECT_TRUE(qmtest::WaitUntil([&] { return ed.Text() == page; }, 5000)) << "after Ctrl+Z: [" << ed.Text() << "]";
+
+    PostCommand(kCmdXmlCheck);
+    qmtest::TypeText(L"x");
+    EXPECT_TRUE(qmtest::WaitUntil([&] { return ed.Text() == page + "x"; }, 5000)) << "after x: [" << ed.Text() << "]";
     ASSERT_TRUE(CloseDiscarding());
 }
 

@@ -62,6 +62,10 @@ std::vector<CTidyOptionInfo> ReadTidyOptions(LPCSTR lpszFile);
 // none of the option's, or a name Tidy does not know, it does not). TRUE
 // for a file that does not exist. FALSE with the reason in strError.
 BOOL IsTidyOptionFileReadable(LPCSTR lpszFile, CString& strError);
+// The first half of that: whether an existing option file can be read and
+// is text (no zero bytes once a byte-order mark is taken into account).
+// TRUE for a file that does not exist. FALSE with the reason in strError.
+BOOL IsTidyOptionFileText(LPCSTR lpszFile, CString& strError);
 
 // Writes an option file from name = value pairs (values as the pages show
 // them; "doctype" takes the doctype text or mode). Values are kept byte for

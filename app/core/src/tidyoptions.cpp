@@ -460,7 +460,7 @@ int MapTidyCategory(int nTidyCategory)
     }
 }
 
-BOOL IsTidyOptionFileReadable(LPCSTR lpszFile, CString& strError)
+BOOL IsTidyOptionFileText(LPCSTR lpszFile, CString& strError)
 {
     strError.Empty();
     if (lpszFile == NULL || !FileExists(lpszFile))
@@ -475,9 +475,21 @@ BOOL IsTidyOptionFileReadable(LPCSTR lpszFile, CString& strError)
     OptionFileText(bytes, text);
     if (text.find('\0') != std::string::npos) {
         strError.Format("The option file \"%s\" is not text that HTML Tidy can read (UTF-16 without a byte-order "
-                        "mark, or not a text file). The page shows Tidy's defaults; the file is kept as it is unless "
-                        "you change an option.",
+                        "mark, or not a text file).",
                         lpszFile);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL IsTidyOptionFileReadable(LPCSTR lpszFile, CString& strError)
+{
+    strError.Empty();
+    if (lpszFile == NULL || !FileExists(lpszFile))
+        return TRUE;
+    if (!IsTidyOptionFileText(lpszFile, strError)) {
+        if (strError.Find("not text") >= 0)
+            strError += " The page shows Tidy's defaults; the file is kept as it is unless you change an option.";
         return FALSE;
     }
     // A value Tidy refuses ("indent: sometimes") or a name it does not know

@@ -110,9 +110,20 @@ CTidyResult RunTidyOnce(int nCommand, const std::string& text, LPCSTR lpszOption
     // The error buffer first, so that a damaged option file is reported too.
     int rc = tidySetErrorBuffer(doc, &errors);
     if (rc >= 0 && lpszOptionFile != NULL && *lpszOptionFile && FileExists(lpszOptionFile)) {
-        // An option file that asks for more than a run can give is refused
-        // before the run starts (too many tags before Tidy reads them).
-        CString bounds;
+        // A file Tidy cannot read (locked, binary, UTF-16 without its mark)
+        // would have the run go on with Tidy's defaults: XHTML Clean &
+        // Repair would write HTML, and none of the user's options would
+        // apply. An option file that asks for more than a run can give is
+        // refused too, before the run starts (too many tags before Tidy
+        // reads them).
+        CString unreadable, bounds;
+        if (!IsTidyOptionFileText(lpszOptionFile, unreadable)) {
+            result.report = std::string(unreadable.GetString()) + "\nThe document was left as it was.\n";
+            tidyBufFree(&output);
+            tidyBufFree(&errors);
+            tidyRelease(doc);
+            return result;
+        }
         const bool bWithin = CheckTidyFileBounds(lpszOptionFile, bounds) &&
                              (LoadTidyOptionFile(doc, lpszOptionFile), CheckTidyOptionBounds(doc, bounds));
         if (!bWithin) {
@@ -238,14 +249,15 @@ CTidyResult RunTidyCommand(int nCommand, const std::string& text, LPCSTR lpszOpt
 namespace {
 
 // The one-based line and column of a byte offset of a UTF-8 text; columns
-// count letters, not bytes.
+// count letters, not bytes. A line ends in LF, CR LF or CR alone, as the
+// editor's lines do.
 void LineAndColumn(const std::string& text, size_t nOffset, int& nLine, int& nColumn)
 {
     nLine = 1;
     nColumn = 1;
     for (size_t i = 0; i < nOffset && i < text.size(); ++i) {
         const unsigned char c = (unsigned char)text[i];
-        if (c == '\n') {
+        if (c == '\n' || (c == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n'))) {
             ++nLine;
             nColumn = 1;
         } else if ((c & 0xC0) != 0x80) {

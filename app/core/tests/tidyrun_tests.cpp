@@ -148,6 +148,48 @@ TEST(TidyRun, OptionFilesCannotChangeTheEncodingAndBadOnesAreReported)
     EXPECT_TRUE(r.replaced);
 }
 
+// An option file Tidy cannot read at all (not text, UTF-16 without its mark,
+// or held open by another program) leaves the document as it was, the
+// reason said: the run would go on with Tidy's defaults, none of the user's
+// options, and XHTML Clean & Repair would write HTML.
+TEST(TidyRun, OptionFilesTidyCannotReadLeaveTheDocument)
+{
+    qmtest::TempDir temp;
+    const std::string binary = temp.Path("binary.tidy");
+    WriteBytes(binary, std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\xff\x01", 18));
+    const std::string wide = temp.Path("wide.tidy");
+    WriteBytes(wide, std::string("o\0u\0t\0p\0u\0t\0-\0x\0h\0t\0m\0l\0:\0 \0y\0e\0s\0\n\0", 38));
+    const std::string locked = temp.Path("locked.tidy");
+    WriteBytes(locked, "output-xhtml: yes\n");
+    HANDLE hLock = ::CreateFileA(locked.c_str(), GENERIC_READ, 0, NULL, OPEN_EXISTING, 0, NULL);
+    ASSERT_NE(hLock, INVALID_HANDLE_VALUE);
+    const struct {
+        const char* name;
+        std::string file;
+        const char* reason;
+    } cases[] = {
+        {"not text", binary, "is not text that HTML Tidy can read"},
+        {"utf-16 without its mark", wide, "is not text that HTML Tidy can read"},
+        {"held open", locked, "could not be read"},
+    };
+    for (const auto& c : cases) {
+        for (int nCommand : {TIDY_HTML_CLEAN, TIDY_XHTML_CLEAN, TIDY_XML_PRETTY}) {
+            SCOPED_TRACE(std::string(c.name) + ", command " + std::to_string(nCommand));
+            CTidyResult r = RunTidyCommand(nCommand, "<p>x</p>", c.file.c_str(), LF);
+            EXPECT_FALSE(r.replaced);
+            EXPECT_TRUE(r.output.empty());
+            EXPECT_NE(r.report.find(c.file), std::string::npos) << r.report;
+            EXPECT_NE(r.report.find(c.reason), std::string::npos) << r.report;
+            EXPECT_NE(r.report.find("left as it was"), std::string::npos) << r.report;
+        }
+    }
+    ::CloseHandle(hLock);
+    // Readable again, the file's options apply.
+    CTidyResult r = RunTidyCommand(TIDY_HTML_CLEAN, "<title>t</title><p>x<br>y", locked.c_str(), LF);
+    ASSERT_TRUE(r.replaced) << r.report;
+    EXPECT_NE(r.output.find("<br />"), std::string::npos) << r.output;
+}
+
 // A document with errors is replaced with Tidy's output all the same, and
 // the report says what Tidy found without claiming that no tidied version
 // was made.
@@ -192,6 +234,12 @@ const XmlCase kXml[] = {
     {"text after the root", "<a/>\n  junk <b/>", "Line: 2 Col: 3 Error parsing xml := 'Text outside the root element.'."},
     {"text after the declaration", "<?xml version=\"1.0\"?>x<a/>",
      "Line: 1 Col: 22 Error parsing xml := 'Text outside the root element.'."},
+    // Lines ended by CR alone (a document in the editor's CR mode) are
+    // lines too, in every report.
+    {"text after the root, lines ended by CR", "<a/>\r\r  junk", "Line: 3 Col: 3 Error parsing xml := 'Text outside the root element.'."},
+    {"ampersand, lines ended by CR", "<a>\r\rAT&T</a>", "Line: 3 Col: 3 Error parsing xml := 'Ampersand that starts no entity or character reference.'."},
+    {"second root, lines ended by CR", "<a/>\r<b/>", "Line: 2 Col: 1 Error parsing xml := 'Element outside the root element.'."},
+    {"parser error, lines ended by CR", "<a>\r<b/>\r<c></d>\r</a>", "Line: 3 Col: *"},
     {"letters counted, not bytes", "<a>\xc3\xa9</a>\xc3\xa9\xc3\xa9x",
      "Line: 1 Col: 9 Error parsing xml := 'Text outside the root element.'."},
     // The text handed over is UTF-8 whatever the file was saved in, so a

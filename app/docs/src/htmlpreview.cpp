@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 
 IMPLEMENT_DYNCREATE(CHTMLPreviewDoc, CDocument)
 IMPLEMENT_DYNCREATE(CHTMLPreviewFrame, CExtraDocFrame)
@@ -44,12 +45,54 @@ std::string TagName(const std::string& text, size_t pos)
     return name;
 }
 
-// TRUE when the page has a <base> element of its own (in any case).
-bool HasBaseElement(const std::string& text)
+// TRUE when the tag that opens at text[pos] has an attribute of the name
+// (lower case), in any case.
+bool TagHasAttribute(const std::string& text, size_t pos, const char* name)
 {
-    for (size_t pos = text.find('<'); pos != std::string::npos; pos = text.find('<', pos + 1))
-        if (TagName(text, pos) == "base")
+    const size_t nName = strlen(name);
+    char chQuote = 0;
+    for (size_t i = pos + 1; i < text.size(); i++) {
+        const char ch = text[i];
+        if (chQuote != 0) {
+            if (ch == chQuote)
+                chQuote = 0;
+            continue;
+        }
+        if (ch == '>')
+            return false;
+        if (ch == '"' || ch == '\'') {
+            chQuote = ch;
+            continue;
+        }
+        // An attribute name starts after a blank and ends at a blank, '='
+        // or the tag's end.
+        if (!::isspace((unsigned char)text[i - 1]) || i + nName > text.size())
+            continue;
+        bool bSame = true;
+        for (size_t k = 0; k < nName && bSame; k++)
+            bSame = ::tolower((unsigned char)text[i + k]) == name[k];
+        const char chAfter = i + nName < text.size() ? text[i + nName] : '>';
+        if (bSame && (chAfter == '=' || chAfter == '>' || chAfter == '/' || ::isspace((unsigned char)chAfter)))
             return true;
+    }
+    return false;
+}
+
+// TRUE when the page gives its own address for relative ones: a <base>
+// element with an href (in any case). A <base> that names only a target
+// window, or one inside a comment, gives none.
+bool HasBaseAddress(const std::string& text)
+{
+    for (size_t pos = text.find('<'); pos != std::string::npos; pos = text.find('<', pos + 1)) {
+        if (text.compare(pos, 4, "<!--") == 0) {
+            pos = text.find("-->", pos + 4);
+            if (pos == std::string::npos)
+                return false;
+            continue;
+        }
+        if (TagName(text, pos) == "base" && TagHasAttribute(text, pos, "href"))
+            return true;
+    }
     return false;
 }
 
@@ -117,7 +160,7 @@ std::string CHTMLPreviewFrame::PageBytes(LPCSTR lpszText, LPCSTR lpszSourcePath)
 {
     std::string text = lpszText != NULL ? lpszText : "";
     const std::string folder = FolderUrl(lpszSourcePath);
-    if (!folder.empty() && !HasBaseElement(text))
+    if (!folder.empty() && !HasBaseAddress(text))
         text.insert(HeadInsertPoint(text), "<base href=\"" + folder + "\" />");
     std::string bytes = "\xEF\xBB\xBF";
     bytes += text;

@@ -134,6 +134,16 @@ TEST(PreviewPage, RelativeAddressesAreFoundBesideTheSourceFile)
         {"<img src=\"logo.png\">", nullptr, "<img src=\"logo.png\">"},
         // A <basefont> is no base.
         {"<basefont size=3>", kPath, kBase + "<basefont size=3>"},
+        // A <base> that names only the window links open in, or one left in
+        // a comment, gives no address: the file's folder still does.
+        {"<head><base target=\"_blank\"></head><img src=\"logo.png\">", kPath,
+         "<head>" + kBase + "<base target=\"_blank\"></head><img src=\"logo.png\">"},
+        {"<head><base target=\"_blank\" data-hrefs='x'></head>", kPath,
+         "<head>" + kBase + "<base target=\"_blank\" data-hrefs='x'></head>"},
+        {"<!-- <base href=\"http://old.invalid/\"> --><img src=\"logo.png\">", kPath,
+         "<!-- <base href=\"http://old.invalid/\"> -->" + kBase + "<img src=\"logo.png\">"},
+        {"<head><base\r\n  target=_top\r\n  HREF = \"http://example.invalid/\"></head>", kPath,
+         "<head><base\r\n  target=_top\r\n  HREF = \"http://example.invalid/\"></head>"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(CHTMLPreviewFrame::PageBytes(c.text, c.path), "\xEF\xBB\xBF" + c.page + "\0"s) << c.text;

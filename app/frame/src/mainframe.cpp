@@ -935,8 +935,17 @@ CProcessOutputView* CMainFrame::ShowToolWindow()
 
 void CMainFrame::ShowToolOutput(LPCSTR lpszText)
 {
+    // A report (of Tidy, of the XML check, of a tool that could not start)
+    // leaves the keys where they were, the document as a rule: Ctrl+Z right
+    // after a repair takes it back and typing goes on in the page. An
+    // auto-hidden Tool Window keeps the focus it takes, or it would slide
+    // back before the report could be read.
+    const HWND hFocus = ::GetFocus();
     if (CProcessOutputView* pOutput = ShowToolWindow())
         pOutput->ReplaceText(lpszText);
+    CQXPDockingPane* pPane = m_paneManager.FindPane(PANE_TOOL_WINDOW);
+    if (hFocus != NULL && ::IsWindow(hFocus) && ::GetFocus() != hFocus && (pPane == NULL || !pPane->IsHidden()))
+        ::SetFocus(hFocus);
 }
 
 BOOL CMainFrame::RunTool(const CToolRecord& tool)

@@ -16,6 +16,8 @@
 
 #include <resource.h>
 
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -329,6 +331,38 @@ std::string CDoodleView::GetWholeText() const
     return text;
 }
 
+namespace {
+
+// What a text and the text that replaces it share at their start and at
+// their end; Map gives where a position of the old text is in the new one
+// when it lies in a shared stretch, -1 when it lies in what changed.
+class CSharedEnds {
+public:
+    CSharedEnds(const std::string& before, const std::string& after)
+        : m_nBefore(before.size()), m_nAfter(after.size()), m_nPrefix(0), m_nSuffix(0)
+    {
+        const size_t nShorter = std::min(m_nBefore, m_nAfter);
+        while (m_nPrefix < nShorter && before[m_nPrefix] == after[m_nPrefix])
+            ++m_nPrefix;
+        while (m_nSuffix < nShorter - m_nPrefix &&
+               before[m_nBefore - 1 - m_nSuffix] == after[m_nAfter - 1 - m_nSuffix])
+            ++m_nSuffix;
+    }
+    Sci_Position Map(size_t nPos) const
+    {
+        if (nPos <= m_nPrefix)
+            return (Sci_Position)nPos;
+        if (nPos >= m_nBefore - m_nSuffix)
+            return (Sci_Position)(nPos - m_nBefore + m_nAfter);
+        return -1;
+    }
+
+private:
+    size_t m_nBefore, m_nAfter, m_nPrefix, m_nSuffix;
+};
+
+} // namespace
+
 BOOL CDoodleView::RunTidy(int nCommand)
 {
     const std::string text = GetWholeText();
@@ -340,7 +374,35 @@ BOOL CDoodleView::RunTidy(int nCommand)
         if (m_editor.GetReadOnly()) {
             result.report += "The document is read-only: it was left as it was.\n";
         } else if (result.output != text) {
+            // The caret stays where the user was working: at the same text
+            // when what precedes or follows it is unchanged, else on the
+            // same line and column. Replacing the whole text would put it
+            // at the start of the page.
+            // Bookmarks go with their lines the same way (the whole text
+            // replaced would take them all away).
+            const Sci_Position nCaret = m_editor.GetCurrentPos();
+            const Sci_Position nLine = m_editor.LineFromPosition(nCaret);
+            const Sci_Position nColumn = m_editor.Call(SCI_GETCOLUMN, (uptr_t)nCaret);
+            const Sci_Position nFirstVisible = m_editor.Call(SCI_GETFIRSTVISIBLELINE);
+            const CSharedEnds shared(text, result.output);
+            const Sci_Position nKept = shared.Map((size_t)nCaret);
+            std::vector<std::pair<Sci_Position, Sci_Position>> bookmarks; // line, where it is kept (or -1)
+            for (Sci_Position nMarked = m_editor.Call(SCI_MARKERNEXT, 0, CMFCScintilla::BOOKMARK_MASK); nMarked >= 0;
+                 nMarked = m_editor.Call(SCI_MARKERNEXT, (uptr_t)nMarked + 1, CMFCScintilla::BOOKMARK_MASK))
+                bookmarks.emplace_back(nMarked, shared.Map((size_t)m_editor.PositionFromLine(nMarked)));
             m_editor.ReplaceAllText(result.output.c_str());
+            const Sci_Position nLines = m_editor.Call(SCI_GETLINECOUNT);
+            Sci_Position nNewCaret = nKept;
+            if (nKept < 0)
+                nNewCaret = m_editor.Call(SCI_FINDCOLUMN, (uptr_t)std::min(nLine, nLines - 1), (sptr_t)nColumn);
+            m_editor.SetSel(nNewCaret, nNewCaret);
+            m_editor.Call(SCI_MARKERDELETEALL, CMFCScintilla::BOOKMARK_MARKER);
+            for (const auto& bookmark : bookmarks) {
+                const Sci_Position nNewLine = bookmark.second >= 0 ? m_editor.LineFromPosition(bookmark.second)
+                                                                   : std::min(bookmark.first, nLines - 1);
+                m_editor.Call(SCI_MARKERADD, (uptr_t)nNewLine, CMFCScintilla::BOOKMARK_MARKER);
+            }
+            m_editor.Call(SCI_SETFIRSTVISIBLELINE, (uptr_t)nFirstVisible);
             // The view would stay where it was scrolled to in the old text
             // (far right on a long line: the window looked empty).
             m_editor.Call(SCI_SCROLLCARET);

@@ -9,6 +9,8 @@
 
 #include <resource.h>
 
+#include <string>
+
 namespace {
 
 CDoodleFrame* g_pLastFocused = NULL;
@@ -241,9 +243,21 @@ void CDoodleFrame::OnPreviewInBrowser()
                 pPrevious = pOpen;
         }
     }
-    CString strText = pView->GetAllText();
+    // The page goes over as a zero-terminated text: a NUL character in it
+    // (a stray byte in a damaged file) would end the page there, and the
+    // preview would show only what is before it. It is shown as a browser
+    // shows it, as the replacement character.
+    const CString strAll = pView->GetAllText();
+    std::string text;
+    text.reserve((size_t)strAll.GetLength());
+    for (int i = 0; i < strAll.GetLength(); i++) {
+        if (strAll[i] == '\0')
+            text += "\xEF\xBF\xBD";
+        else
+            text += strAll[i];
+    }
     CDocument* pDoc = pView->GetDocument();
     CString strPath = pDoc != NULL ? pDoc->GetPathName() : CString();
-    CFrameWnd* pPreview = g_pfnBrowserPreview(this, pPrevious, strText, strPath);
+    CFrameWnd* pPreview = g_pfnBrowserPreview(this, pPrevious, text.c_str(), strPath);
     m_hPreviewFrame = pPreview != NULL ? pPreview->GetSafeHwnd() : NULL;
 }

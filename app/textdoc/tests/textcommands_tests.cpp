@@ -1105,6 +1105,83 @@ TEST_F(TidyViewTest, TheRepairedTextIsShownWhereTheCaretIs)
     EXPECT_LT(nLine, nFirst + ed.Call(SCI_LINESONSCREEN));
 }
 
+// The repaired text keeps the caret where the user was working: at the same
+// text when what is before or after it did not change, else on the same
+// line and column; one undo gives the page back.
+TEST_F(TidyViewTest, TheCaretStaysWhereTheUserWasWorking)
+{
+    struct Case {
+        const char* name;
+        const char* marked;
+        const char* before; // the text that ends at the caret ("" to skip)
+        const char* after;  // the text that starts at the caret ("" to skip)
+        int nLine;          // the caret's line when it lay in what changed (-1 to skip)
+    } cases[] = {
+        {"in the unchanged end", "<TITLE>t</TITLE>\r\n<p>one</p>\r\n<p>tw|o</p>\r\n</body>\r\n</html>\r\n", "",
+         "o</p>\r\n</body>\r\n</html>", -1},
+        {"in the unchanged start",
+         "<!DOCTYPE html>\r\n<html>\r\n<he|ad>\r\n<title>t</title>\r\n</head>\r\n<body>\r\n<p>one<p>two\r\n</body>\r\n</"
+         "html>\r\n",
+         "<!DOCTYPE html>\r\n<html>\r\n<he", "", -1},
+        {"in what changed", "<title>t</title><p>one\r\n<p>two\r\n<p>thr|ee\r\n", "", "", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDoodleView* pView = NewView(c.marked);
+        ASSERT_NE(pView, nullptr);
+        CMFCScintilla& ed = pView->GetEditor();
+        const std::string original = EditorText(ed);
+        const Sci_Position nColumn = ed.Call(SCI_GETCOLUMN, (uptr_t)ed.GetCurrentPos());
+        Command(ID_TOOLS_TIDY_HTML);
+        const std::string text = EditorText(ed);
+        ASSERT_NE(text, original);
+        ASSERT_NE(text.find("<!DOCTYPE html>"), std::string::npos) << text;
+        const size_t nCaret = (size_t)ed.GetCurrentPos();
+        EXPECT_EQ(ed.Call(SCI_GETANCHOR), (Sci_Position)nCaret);
+        const std::string shown = text.substr(0, nCaret) + "|" + text.substr(nCaret);
+        const std::string before = c.before, after = c.after;
+        if (!before.empty()) {
+            EXPECT_EQ(text.substr(0, nCaret), before) << shown;
+        }
+        if (!after.empty()) {
+            EXPECT_EQ(text.compare(nCaret, after.size(), after), 0) << shown;
+        }
+        if (c.nLine >= 0) {
+            EXPECT_EQ(ed.LineFromPosition((Sci_Position)nCaret), c.nLine) << shown;
+            const Sci_Position nLineLength =
+                ed.Call(SCI_GETLINEENDPOSITION, (uptr_t)c.nLine) - ed.Call(SCI_POSITIONFROMLINE, (uptr_t)c.nLine);
+            EXPECT_EQ(ed.Call(SCI_GETCOLUMN, (uptr_t)nCaret), std::min(nColumn, nLineLength)) << shown;
+        }
+        // The repair is one step to undo.
+        Command(ID_EDIT_UNDO);
+        EXPECT_EQ(EditorText(ed), original);
+        EXPECT_FALSE(ed.Call(SCI_CANUNDO));
+    }
+}
+
+// Bookmarks go with their lines too: a line of the unchanged end keeps its
+// bookmark wherever the line now is, one in what changed stays on the same
+// line number; none piles up on the first line.
+TEST_F(TidyViewTest, BookmarksStayWithTheirLines)
+{
+    CDoodleView* pView = NewView("<TITLE>t</TITLE>\r\n<p>one</p>\r\n<p>two</p>\r\n</body>\r\n</html>\r\n|");
+    ASSERT_NE(pView, nullptr);
+    CMFCScintilla& ed = pView->GetEditor();
+    for (int nLine : {1, 2, 3})
+        ed.Call(SCI_MARKERADD, (uptr_t)nLine, CMFCScintilla::BOOKMARK_MARKER);
+    Command(ID_TOOLS_TIDY_HTML);
+    const std::string text = EditorText(ed);
+    ASSERT_NE(text.find("<!DOCTYPE html>"), std::string::npos) << text;
+    std::vector<std::string> marked;
+    for (Sci_Position nLine = ed.Call(SCI_MARKERNEXT, 0, CMFCScintilla::BOOKMARK_MASK); nLine >= 0;
+         nLine = ed.Call(SCI_MARKERNEXT, (uptr_t)nLine + 1, CMFCScintilla::BOOKMARK_MASK)) {
+        const Sci_Position nStart = ed.Call(SCI_POSITIONFROMLINE, (uptr_t)nLine);
+        const Sci_Position nEnd = ed.Call(SCI_GETLINEENDPOSITION, (uptr_t)nLine);
+        marked.push_back(std::to_string(nLine) + ": " + text.substr((size_t)nStart, (size_t)(nEnd - nStart)));
+    }
+    EXPECT_EQ(marked, (std::vector<std::string>{"1: <html>", "7:   <p>two</p>", "8: </body>"})) << text;
+}
+
 TEST_F(TidyViewTest, XhtmlCleanWritesXhtml)
 {
     CDoodleView* pView = NewView("<title>t</title><p>a<br>b|");

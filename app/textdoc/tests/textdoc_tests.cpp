@@ -2523,9 +2523,15 @@ TEST_F(TextDocTest, PreviewInBrowserHandsOverTheTextAndItsFile)
     ASSERT_NE(pUntitled, nullptr);
     Editor(pUntitled).ReplaceAllText("<p>new</p>");
     FrameOf(pUntitled)->SendMessage(WM_COMMAND, ID_FILE_PREVIEW_BROWSER, 0);
+    // A NUL character does not end the page: the rest of it comes too.
+    const std::string withNul("<p>a\0b</p>\r\n<p>end</p>", 22);
+    Editor(pUntitled).ClearAll();
+    Editor(pUntitled).AddText(withNul.data(), (Sci_Position)withNul.size());
+    FrameOf(pUntitled)->SendMessage(WM_COMMAND, ID_FILE_PREVIEW_BROWSER, 0);
     CDoodleFrame::SetBrowserPreview(NULL);
 
-    ASSERT_EQ(calls.size(), 3u);
+    ASSERT_EQ(calls.size(), 4u);
+    EXPECT_EQ(calls[3].text, "<p>a\xEF\xBF\xBD" "b</p>\r\n<p>end</p>");
     EXPECT_EQ(calls[0].text, "<img src=\"logo.png\">\r\n");
     EXPECT_EQ(calls[0].path, path);
     EXPECT_EQ(calls[0].pPrevious, nullptr);
