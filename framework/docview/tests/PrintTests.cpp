@@ -531,3 +531,78 @@ TEST_F(PrintTest, ThePreviewUsesTheProgramsBarTemplateAndItsPrintButtonPrints)
     EXPECT_EQ(NULL, Preview());
     EXPECT_EQ(std::vector<UINT>({1, 2, 3}), m_pView->m_pages);
 }
+
+// Two pages shown at the end of an odd number of pages (3): a click on a
+// page zooms in on it alone, and zooming out again shows the last two
+// pages. The preview drew an empty sheet for a fourth page beside the last
+// one and named it on the status bar ("Pages 3-4"); zoomed in on the first
+// of two pages, it said "Pages 2-3" and the page after it could not be
+// turned to.
+TEST_F(PrintTest, TwoPagesZoomedInAndOutStayWithinThePages)
+{
+    CToolBar status;
+    ASSERT_TRUE(status.Create(m_pMain, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, AFX_IDW_STATUS_BAR));
+    m_pMain->RecalcLayout();
+    auto text = [&] {
+        CString str;
+        status.GetWindowText(str);
+        return std::string(str);
+    };
+    m_pMain->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW);
+    CPreviewView* pPreview = Preview();
+    ASSERT_TRUE(pPreview != NULL);
+    auto click = [&](UINT nIndex) {
+        CRect rectPage = pPreview->GetPageRect(nIndex);
+        ASSERT_FALSE(rectPage.IsRectEmpty()) << nIndex;
+        CPoint pt = rectPage.CenterPoint();
+        pPreview->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+        pPreview->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
+    };
+    m_pMain->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_NUMPAGE);
+    m_pMain->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_NEXT);
+    ASSERT_EQ(2u, pPreview->GetCurrentPage());
+    ASSERT_EQ("Pages 2-3", text());
+    ASSERT_FALSE(Enabled(AFX_ID_PREVIEW_NEXT));
+
+    // Zoomed in on the first of the two: one page, and the next one follows.
+    click(0);
+    EXPECT_EQ(2u, pPreview->GetCurrentPage());
+    EXPECT_EQ("Page 2", text());
+    EXPECT_TRUE(Enabled(AFX_ID_PREVIEW_NEXT)) << "the last page cannot be reached while zoomed in";
+    m_pMain->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_NEXT);
+    EXPECT_EQ(3u, pPreview->GetCurrentPage());
+    EXPECT_EQ("Page 3", text());
+    EXPECT_FALSE(Enabled(AFX_ID_PREVIEW_NEXT));
+    const struct {
+        const char* pszHow;
+        std::function<void()> zoomOut;
+    } ways[] = {
+        {"Zoom Out twice",
+         [&] {
+             m_pMain->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_ZOOMOUT);
+             m_pMain->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_ZOOMOUT);
+         }},
+        {"two more clicks",
+         [&] {
+             click(0);
+             click(0);
+         }},
+    };
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.pszHow);
+        // On the last page, zoomed in (the second way: by a click on it).
+        if (pPreview->GetCurrentPage() != 3u)
+            click(1);
+        ASSERT_EQ(3u, pPreview->GetCurrentPage());
+        EXPECT_EQ("Page 3", text());
+        w.zoomOut();
+        EXPECT_EQ(2u, pPreview->GetCurrentPage()) << "two pages shown past the last";
+        EXPECT_EQ("Pages 2-3", text());
+        EXPECT_FALSE(pPreview->GetPageRect(1).IsRectEmpty());
+        EXPECT_FALSE(Enabled(AFX_ID_PREVIEW_NEXT));
+        EXPECT_TRUE(Enabled(AFX_ID_PREVIEW_PREV));
+    }
+    m_pMain->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_CLOSE);
+    status.DestroyWindow();
+    m_pMain->RecalcLayout();
+}
