@@ -34,13 +34,13 @@ public:
     int StartPage(HDC) override
     {
         m_nPages++;
-        return 1;
+        return m_nPages == m_nFailStartPage ? m_nFailure : 1;
     }
-    int EndPage(HDC) override { return 1; }
+    int EndPage(HDC) override { return m_nPages == m_nFailEndPage ? m_nFailure : 1; }
     int EndDoc(HDC) override
     {
         m_nEndDocs++;
-        return 1;
+        return m_bFailEndDoc ? SP_ERROR : 1;
     }
     int AbortDoc(HDC) override
     {
@@ -51,6 +51,9 @@ public:
     int m_nDCs = 0, m_nStartDocs = 0, m_nPages = 0, m_nEndDocs = 0, m_nAborts = 0;
     BOOL m_bLastForPreview = FALSE;
     BOOL m_bFailStart = FALSE;
+    // A page whose start or end fails with m_nFailure, a job whose end fails.
+    int m_nFailStartPage = 0, m_nFailEndPage = 0, m_nFailure = SP_ERROR;
+    BOOL m_bFailEndDoc = FALSE;
     std::string m_strDocName, m_strOutput;
 };
 
@@ -209,6 +212,48 @@ TEST_F(PrintTest, AJobThatCannotStartIsReported)
     EXPECT_EQ("Could not start print job.", boxes.Texts()[0]);
     EXPECT_TRUE(m_pView->m_pages.empty());
     EXPECT_EQ(std::vector<std::string>({"begin", "end"}), m_pView->m_events);
+}
+
+// A printer or spooler that fails the job on its way (a page that cannot
+// start or end, an end of the job that fails: out of paper, a full disk, a
+// spooler error) is reported; the job had ended without a word, as if it
+// had printed. A job the user cancels in the spooler's window ends quietly.
+TEST_F(PrintTest, AJobThePrinterFailsIsReported)
+{
+    const struct {
+        const char* pszWhat;
+        int nStartPage, nEndPage, nFailure;
+        BOOL bEndDoc;
+        std::vector<UINT> pages;
+        int nAborts, nEndDocs;
+        size_t nBoxes;
+    } cases[] = {
+        {"the second page does not start", 2, 0, SP_ERROR, FALSE, {1}, 1, 0, 1},
+        {"the second page does not end", 0, 2, SP_OUTOFDISK, FALSE, {1, 2}, 1, 0, 1},
+        {"the job does not end", 0, 0, SP_ERROR, TRUE, {1, 2, 3}, 0, 1, 1},
+        {"the user cancels in the spooler", 0, 2, SP_USERABORT, FALSE, {1, 2}, 1, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszWhat);
+        m_pView->m_pages.clear();
+        m_printer.m_nPages = m_printer.m_nAborts = m_printer.m_nEndDocs = 0;
+        m_printer.m_nFailStartPage = c.nStartPage;
+        m_printer.m_nFailEndPage = c.nEndPage;
+        m_printer.m_nFailure = c.nFailure;
+        m_printer.m_bFailEndDoc = c.bEndDoc;
+        qmtest::MessageBoxRecorder boxes;
+        m_pMain->SendMessage(WM_COMMAND, ID_FILE_PRINT_DIRECT);
+        EXPECT_EQ(c.pages, m_pView->m_pages);
+        EXPECT_EQ(c.nAborts, m_printer.m_nAborts);
+        EXPECT_EQ(c.nEndDocs, m_printer.m_nEndDocs);
+        ASSERT_EQ(c.nBoxes, boxes.Texts().size());
+        if (c.nBoxes > 0)
+            EXPECT_EQ("Printing failed: the printer or the print spooler stopped the job, so the document may not "
+                      "have printed whole.",
+                      boxes.Texts()[0]);
+        EXPECT_EQ(NULL, fx::GetPrintAbortWindow());
+        EXPECT_TRUE(m_pMain->IsWindowEnabled());
+    }
 }
 
 TEST_F(PrintTest, WithoutAPrinterNothingPrintsAndTheUserIsTold)
