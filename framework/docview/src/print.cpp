@@ -342,8 +342,15 @@ BOOL fx::RunPrintJob(CView* pView, CPrintInfo* pInfo)
         strTitle = pDoc->GetTitle();
     if (strTitle.IsEmpty() && AfxGetAppName() != NULL)
         strTitle = AfxGetAppName();
-    if (strTitle.GetLength() > 31)
-        strTitle.Truncate(31);
+    // Letters, not bytes: a title in another script takes several bytes a
+    // letter, and a cut among them would leave a broken one.
+    CStringW strWide = fx::ToWide(strTitle);
+    if (strWide.GetLength() > 31) {
+        int nKeep = 31;
+        if (IS_HIGH_SURROGATE(strWide[nKeep - 1]))
+            nKeep--;
+        strTitle = fx::ToNarrow(strWide.Left(nKeep));
+    }
     DOCINFOA di;
     ZeroMemory(&di, sizeof(di));
     di.cbSize = sizeof(di);

@@ -181,6 +181,32 @@ TEST_F(PrintTest, PrintToFileNamesTheOutputAndPageRangesAreKept)
     EXPECT_EQ(2, m_printer.m_nPages);
 }
 
+// The job's name, in the spooler's queue and the Printing box, is the
+// document's title up to 31 letters; a long title in another script was cut
+// after 31 bytes, inside a letter, and the name ended in a broken one.
+TEST_F(PrintTest, ALongTitleNamesTheJobInWholeLetters)
+{
+    const struct {
+        const char* pszWhat;
+        std::wstring title, name;
+    } cases[] = {
+        {"short", L"Printed", L"Printed"},
+        {"31 letters", std::wstring(31, L'a'), std::wstring(31, L'a')},
+        {"Latin, long", std::wstring(40, L'b'), std::wstring(31, L'b')},
+        {"Cyrillic, long", std::wstring(40, L'\x0416'), std::wstring(31, L'\x0416')},
+        {"Chinese, long", std::wstring(40, L'\x6587'), std::wstring(31, L'\x6587')},
+        {"a letter beyond the BMP at the cut", std::wstring(30, L'c') + L"\xD83D\xDE00" + L"tail",
+         std::wstring(30, L'c')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszWhat);
+        m_pDoc->SetTitle(fx::WideToUtf8(c.title.c_str()));
+        m_printer.m_strDocName.clear();
+        m_pMain->SendMessage(WM_COMMAND, ID_FILE_PRINT_DIRECT);
+        EXPECT_EQ(fx::WideToUtf8(c.name.c_str()).GetString(), m_printer.m_strDocName);
+    }
+}
+
 TEST_F(PrintTest, AnUnknownPageCountPrintsOnePage)
 {
     PrintView::s_nPages = 0;
