@@ -19,9 +19,14 @@ class MemoryPrintDevice : public fx::PrintDevice {
 public:
     int nStartPage = 0;
     int nEndDoc = 0;
+    std::string strDocName; // the last job's name
     HDC CreatePrinterDC(BOOL) override { return CreateCompatibleDC(NULL); }
     BOOL ProvidesDC() const override { return TRUE; }
-    int StartDoc(HDC, const DOCINFOA*) override { return 1; }
+    int StartDoc(HDC, const DOCINFOA* pDocInfo) override
+    {
+        strDocName = pDocInfo->lpszDocName != NULL ? pDocInfo->lpszDocName : "";
+        return 1;
+    }
     int StartPage(HDC) override { return ++nStartPage; }
     int EndPage(HDC) override { return 1; }
     int EndDoc(HDC) override { return ++nEndDoc; }
@@ -286,8 +291,9 @@ TEST(TextPrintHeader, PathsOf69CharactersOrMoreOrNoPathPrintTheTitle)
 
 // The header names the document as the user knows it: a title printed in
 // place of a path leaves out the marks the window's caption adds for a
-// document changed since it was saved ("*") or open read-only.
-TEST_F(TextPrintTest, TheHeaderTitleHasNoCaptionMarks)
+// document changed since it was saved ("*") or open read-only. So does the
+// job's name (it was "changed.cpp*" and "locked.txt [Read Only]").
+TEST_F(TextPrintTest, TheHeaderTitleAndTheJobNameHaveNoCaptionMarks)
 {
     m_pFrame->m_editor.nPrintHeader = 1;
     // A folder name long enough that the path is not printed.
@@ -331,6 +337,10 @@ TEST_F(TextPrintTest, TheHeaderTitleHasNoCaptionMarks)
         pView->OnEndPrinting(&dc, &info);
         dc.Detach();
         DeleteDC(hDC);
+        // The job, in the spooler's queue and the Printing box, is named so too.
+        m_device.strDocName.clear();
+        PrintDirect(pView);
+        EXPECT_EQ(m_device.strDocName, c.header) << "title " << (LPCSTR)c.pDoc->GetTitle();
     }
     SetFileAttributesA(lockedPath.c_str(), FILE_ATTRIBUTE_NORMAL);
 }

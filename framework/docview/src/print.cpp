@@ -335,11 +335,14 @@ BOOL fx::RunPrintJob(CView* pView, CPrintInfo* pInfo)
         }
     }
 
-    // The job's name: the document's title (the spooler keeps 31 characters).
+    // The job's name: the document as the user knows it, as the question
+    // to save it names it (its file's name, or its title without a file),
+    // not a title a program has marked for the caption ("name.txt*"). The
+    // spooler keeps 31 characters.
     CString strTitle;
     CDocument* pDoc = pView->GetDocument();
     if (pDoc != NULL)
-        strTitle = pDoc->GetTitle();
+        strTitle = pDoc->GetSaveModifiedName();
     if (strTitle.IsEmpty() && AfxGetAppName() != NULL)
         strTitle = AfxGetAppName();
     // Letters, not bytes: a title in another script takes several bytes a
