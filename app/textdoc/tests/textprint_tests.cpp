@@ -6,6 +6,7 @@
 #include "previewview.h"
 
 #include <qmtest/mouse.h>
+#include <qmtest/script.h>
 
 #include <qx/commandbars.h>
 #include <qx/themes.h>
@@ -930,4 +931,36 @@ TEST_F(TextPrintTest, EveryLetterIsPrintedOnceOverThePages)
         EXPECT_EQ(got.size(), expected.size()) << nPages << " pages";
         EXPECT_TRUE(got == expected) << "the printed text differs from the document";
     }
+}
+
+// The preview's keys, typed: Page Down and Page Up turn the pages, Escape
+// closes the preview and gives the keyboard back to the document.
+TEST_F(TextPrintTest, ThePreviewsKeysTurnPagesAndEscapeClosesIt)
+{
+    CDoodleDoc* pDoc = DocumentWithLines(300);
+    ASSERT_NE(pDoc, nullptr);
+    CDoodleView* pView = pDoc->GetTextView();
+    pView->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW, 0);
+    PumpUntil([&] { return m_pFrame->IsInPreviewMode() != FALSE; });
+    PumpMessages();
+    CQXPPreviewView* pPreview = NULL;
+    EnumChildWindows(m_pFrame->GetSafeHwnd(), &FindPreview, (LPARAM)&pPreview);
+    ASSERT_NE(pPreview, nullptr);
+    ASSERT_TRUE(qmtest::PumpUntilForeground(m_pFrame->GetSafeHwnd()));
+    ASSERT_GT(pView->GetPrintPageCount(), 2u);
+    const struct {
+        WORD vk;
+        UINT nPage;
+    } keys[] = {{VK_NEXT, 2}, {VK_NEXT, 3}, {VK_PRIOR, 2}};
+    for (const auto& k : keys) {
+        SCOPED_TRACE(k.vk);
+        qmtest::KeyStroke(k.vk);
+        qmtest::PumpUntilInputHandled();
+        EXPECT_EQ(pPreview->GetCurrentPage(), k.nPage);
+    }
+    qmtest::KeyStroke(VK_ESCAPE);
+    qmtest::PumpUntilInputHandled();
+    PumpUntil([&] { return !m_pFrame->IsInPreviewMode(); });
+    EXPECT_FALSE(m_pFrame->IsInPreviewMode());
+    EXPECT_EQ(::GetFocus(), pView->GetEditor().GetSafeHwnd());
 }
