@@ -113,9 +113,10 @@ void ApplyLocaleMargins(CEditorSettings& e, BOOL bMetric)
 void LoadPrintSettingsFromProfile(CEditorSettings& e)
 {
     CQXProfileStore store;
-    e.nPrintHeader = ReadFlag(store, kPrint, "PrintHeader", 0);
-    e.nPrintFooter = ReadFlag(store, kPrint, "PrintFooter", 0);
-    e.nPrintLineNumbers = ReadFlag(store, kPrint, "PrintLineNumbers", 0);
+    // On or off: another number would print what Options shows unchecked.
+    e.nPrintHeader = ReadInt(store, kPrint, "PrintHeader", 0, 0, 1);
+    e.nPrintFooter = ReadInt(store, kPrint, "PrintFooter", 0, 0, 1);
+    e.nPrintLineNumbers = ReadInt(store, kPrint, "PrintLineNumbers", 0, 0, 1);
     char szMeasure[2] = "";
     ::GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_IMEASURE, szMeasure, sizeof(szMeasure));
     ApplyLocaleMargins(e, szMeasure[0] == '0');

@@ -306,6 +306,37 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+// The print flags are on (1) or off (0); another number is damage and
+// gives the default, off. It had printed the header, footer or line numbers
+// while Options showed the box unchecked (or half checked, for 2).
+TEST_F(SettingsTest, DamagedPrintFlagsGiveTheirDefault)
+{
+    const struct {
+        const char* what;
+        DWORD stored;
+        int read;
+    } cases[] = {
+        {"on", 1, 1}, {"off", 0, 0}, {"two", 2, 0}, {"five", 5, 0}, {"minus one", (DWORD)-1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* name : {"PrintHeader", "PrintFooter", "PrintLineNumbers"})
+            SetDword("PrintSettings", name, c.stored);
+        LoadPrintSettingsFromProfile(editor);
+        EXPECT_EQ(c.read, editor.nPrintHeader);
+        EXPECT_EQ(c.read, editor.nPrintFooter);
+        EXPECT_EQ(c.read, editor.nPrintLineNumbers);
+    }
+    // One damaged flag leaves the others as stored.
+    SetDword("PrintSettings", "PrintHeader", 7);
+    SetDword("PrintSettings", "PrintFooter", 1);
+    SetString("PrintSettings", "PrintLineNumbers", "1");
+    LoadPrintSettingsFromProfile(editor);
+    EXPECT_EQ(0, editor.nPrintHeader);
+    EXPECT_EQ(1, editor.nPrintFooter);
+    EXPECT_EQ(0, editor.nPrintLineNumbers);
+}
+
 TEST(LocaleMargins, FollowTheMeasurementSystem)
 {
     CEditorSettings e;

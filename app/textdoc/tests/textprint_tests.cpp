@@ -6,6 +6,7 @@
 #include "previewview.h"
 
 #include <qmtest/mouse.h>
+#include <qmtest/script.h>
 
 #include <qx/commandbars.h>
 #include <qx/themes.h>
@@ -19,9 +20,14 @@ class MemoryPrintDevice : public fx::PrintDevice {
 public:
     int nStartPage = 0;
     int nEndDoc = 0;
+    std::string strDocName; // the last job's name
     HDC CreatePrinterDC(BOOL) override { return CreateCompatibleDC(NULL); }
     BOOL ProvidesDC() const override { return TRUE; }
-    int StartDoc(HDC, const DOCINFOA*) override { return 1; }
+    int StartDoc(HDC, const DOCINFOA* pDocInfo) override
+    {
+        strDocName = pDocInfo->lpszDocName != NULL ? pDocInfo->lpszDocName : "";
+        return 1;
+    }
     int StartPage(HDC) override { return ++nStartPage; }
     int EndPage(HDC) override { return 1; }
     int EndDoc(HDC) override { return ++nEndDoc; }
@@ -286,8 +292,9 @@ TEST(TextPrintHeader, PathsOf69CharactersOrMoreOrNoPathPrintTheTitle)
 
 // The header names the document as the user knows it: a title printed in
 // place of a path leaves out the marks the window's caption adds for a
-// document changed since it was saved ("*") or open read-only.
-TEST_F(TextPrintTest, TheHeaderTitleHasNoCaptionMarks)
+// document changed since it was saved ("*") or open read-only. So does the
+// job's name (it was "changed.cpp*" and "locked.txt [Read Only]").
+TEST_F(TextPrintTest, TheHeaderTitleAndTheJobNameHaveNoCaptionMarks)
 {
     m_pFrame->m_editor.nPrintHeader = 1;
     // A folder name long enough that the path is not printed.
@@ -331,6 +338,10 @@ TEST_F(TextPrintTest, TheHeaderTitleHasNoCaptionMarks)
         pView->OnEndPrinting(&dc, &info);
         dc.Detach();
         DeleteDC(hDC);
+        // The job, in the spooler's queue and the Printing box, is named so too.
+        m_device.strDocName.clear();
+        PrintDirect(pView);
+        EXPECT_EQ(m_device.strDocName, c.header) << "title " << (LPCSTR)c.pDoc->GetTitle();
     }
     SetFileAttributesA(lockedPath.c_str(), FILE_ATTRIBUTE_NORMAL);
 }
@@ -920,4 +931,36 @@ TEST_F(TextPrintTest, EveryLetterIsPrintedOnceOverThePages)
         EXPECT_EQ(got.size(), expected.size()) << nPages << " pages";
         EXPECT_TRUE(got == expected) << "the printed text differs from the document";
     }
+}
+
+// The preview's keys, typed: Page Down and Page Up turn the pages, Escape
+// closes the preview and gives the keyboard back to the document.
+TEST_F(TextPrintTest, ThePreviewsKeysTurnPagesAndEscapeClosesIt)
+{
+    CDoodleDoc* pDoc = DocumentWithLines(300);
+    ASSERT_NE(pDoc, nullptr);
+    CDoodleView* pView = pDoc->GetTextView();
+    pView->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW, 0);
+    PumpUntil([&] { return m_pFrame->IsInPreviewMode() != FALSE; });
+    PumpMessages();
+    CQXPPreviewView* pPreview = NULL;
+    EnumChildWindows(m_pFrame->GetSafeHwnd(), &FindPreview, (LPARAM)&pPreview);
+    ASSERT_NE(pPreview, nullptr);
+    ASSERT_TRUE(qmtest::PumpUntilForeground(m_pFrame->GetSafeHwnd()));
+    ASSERT_GT(pView->GetPrintPageCount(), 2u);
+    const struct {
+        WORD vk;
+        UINT nPage;
+    } keys[] = {{VK_NEXT, 2}, {VK_NEXT, 3}, {VK_PRIOR, 2}};
+    for (const auto& k : keys) {
+        SCOPED_TRACE(k.vk);
+        qmtest::KeyStroke(k.vk);
+        qmtest::PumpUntilInputHandled();
+        EXPECT_EQ(pPreview->GetCurrentPage(), k.nPage);
+    }
+    qmtest::KeyStroke(VK_ESCAPE);
+    qmtest::PumpUntilInputHandled();
+    PumpUntil([&] { return !m_pFrame->IsInPreviewMode(); });
+    EXPECT_FALSE(m_pFrame->IsInPreviewMode());
+    EXPECT_EQ(::GetFocus(), pView->GetEditor().GetSafeHwnd());
 }

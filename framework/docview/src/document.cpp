@@ -27,6 +27,9 @@ const char* BuiltInPrompt(UINT nID)
     case AFX_IDP_COMMAND_FAILURE: return "Command failed.";
     case AFX_IDP_FAILED_MEMORY_ALLOC: return "Insufficient memory to perform operation.";
     case AFX_IDP_NO_PRINTER: return "No printers are installed. Install a printer, then try again.";
+    case AFX_IDP_PRINT_FAILED:
+        return "Printing failed: the printer or the print spooler stopped the job, so the document may not have "
+               "printed whole.";
     case AFX_IDS_UNTITLED: return "Untitled";
     default: return NULL;
     }

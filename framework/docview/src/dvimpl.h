@@ -37,6 +37,9 @@ void DeleteFrameWithoutWindow(CFrameWnd* pFrame);
 
 class CPrintDialog;
 
+// The prompt for a print job the printer or the spooler failed on its way.
+#define AFX_IDP_PRINT_FAILED 0xF10C
+
 namespace fx {
 namespace dv {
 

@@ -422,6 +422,12 @@ IMPLEMENT_DYNCREATE(CPreviewView, CView)
 
 namespace {
 
+// The pages in sight: those shown, or the one zoomed in on.
+UINT PagesInView(const CPreviewView* pView)
+{
+    return pView->m_nZoomState == CPreviewView::ZOOM_OUT ? pView->m_nPages : 1;
+}
+
 // "Page 3", or "Pages 3-4" with two pages shown.
 CString PageText(const CPreviewView* pView)
 {
@@ -429,8 +435,10 @@ CString PageText(const CPreviewView* pView)
     if (pView->m_pPreviewInfo == NULL)
         return strText;
     CString strFormat;
-    AfxExtractSubString(strFormat, pView->m_pPreviewInfo->m_strPageDesc, pView->m_nPages == 1 ? 0 : 1);
-    if (pView->m_nPages == 1)
+    // Zoomed in, one page of two is in sight.
+    const UINT nInView = PagesInView(pView);
+    AfxExtractSubString(strFormat, pView->m_pPreviewInfo->m_strPageDesc, nInView == 1 ? 0 : 1);
+    if (nInView == 1)
         strText.Format(strFormat, pView->m_nCurrentPage);
     else
         strText.Format(strFormat, pView->m_nCurrentPage, pView->m_nCurrentPage + 1);
@@ -633,9 +641,12 @@ void CPreviewView::SetCurrentPage(UINT nPage, BOOL)
     if (nPage < 1)
         nPage = 1;
     if (m_pPreviewInfo != NULL) {
+        // Two pages at the end show the last two, not the last beside an
+        // empty sheet past the end.
         UINT nMax = m_pPreviewInfo->GetMaxPage();
-        if (nMax != 0xFFFF && nPage > nMax)
-            nPage = std::max(1u, nMax);
+        UINT nInView = PagesInView(this);
+        if (nMax != 0xFFFF && nPage + nInView - 1 > nMax)
+            nPage = nMax >= nInView ? nMax - nInView + 1 : 1;
     }
     m_nCurrentPage = nPage;
     PositionPages();
@@ -739,10 +750,9 @@ void CPreviewView::OnLButtonDown(UINT, CPoint point)
             // Where on the sheet the click fell.
             double fx = (double)(point.x - rectBefore.left) / std::max(1, rectBefore.Width());
             double fy = (double)(point.y - rectBefore.top) / std::max(1, rectBefore.Height());
-            if (i == 1 && m_nZoomState == ZOOM_OUT)
-                SetCurrentPage(m_nCurrentPage + 1, TRUE);
+            UINT nPage = i == 1 && m_nZoomState == ZOOM_OUT ? m_nCurrentPage + 1 : m_nCurrentPage;
             m_nZoomState = m_nZoomState == (UINT)ZOOM_IN ? (UINT)ZOOM_OUT : m_nZoomState + 1;
-            PositionPages();
+            SetCurrentPage(nPage, TRUE);
             if (m_nZoomState != ZOOM_OUT) {
                 // The place clicked stays under the pointer, as far as the
                 // page can scroll: zoomed from its top left corner, a
@@ -822,7 +832,7 @@ void CPreviewView::OnPreviewClose()
 void CPreviewView::OnNextPage()
 {
     UINT nMax = m_pPreviewInfo != NULL ? m_pPreviewInfo->GetMaxPage() : 1;
-    if (nMax == 0xFFFF || m_nCurrentPage + m_nPages - 1 < nMax) {
+    if (nMax == 0xFFFF || m_nCurrentPage + PagesInView(this) - 1 < nMax) {
         // A page taller than the window shows from its top: kept where the
         // page before was scrolled to, its first lines were out of sight.
         m_ptScroll.y = 0;
@@ -842,10 +852,6 @@ void CPreviewView::OnNumPageChange()
 {
     m_nPages = m_nPages == 1 ? 2 : 1;
     m_nZoomState = ZOOM_OUT;
-    UINT nMax = m_pPreviewInfo != NULL ? m_pPreviewInfo->GetMaxPage() : 1;
-    // Two pages at the end show the last two.
-    if (m_nPages == 2 && nMax != 0xFFFF && m_nCurrentPage >= nMax && m_nCurrentPage > 1)
-        m_nCurrentPage = nMax - 1;
     SetCurrentPage(m_nCurrentPage, TRUE);
 }
 
@@ -853,8 +859,7 @@ void CPreviewView::OnZoomIn()
 {
     if (m_nZoomState < ZOOM_IN) {
         m_nZoomState++;
-        PositionPages();
-        Invalidate(TRUE);
+        SetCurrentPage(m_nCurrentPage, TRUE);
     }
 }
 
@@ -862,8 +867,7 @@ void CPreviewView::OnZoomOut()
 {
     if (m_nZoomState > ZOOM_OUT) {
         m_nZoomState--;
-        PositionPages();
-        Invalidate(TRUE);
+        SetCurrentPage(m_nCurrentPage, TRUE);
     }
 }
 
@@ -886,7 +890,7 @@ void CPreviewView::OnPreviewPrint()
 void CPreviewView::OnUpdateNextPage(CCmdUI* pCmdUI)
 {
     UINT nMax = m_pPreviewInfo != NULL ? m_pPreviewInfo->GetMaxPage() : 1;
-    pCmdUI->Enable(nMax == 0xFFFF || m_nCurrentPage + m_nPages - 1 < nMax);
+    pCmdUI->Enable(nMax == 0xFFFF || m_nCurrentPage + PagesInView(this) - 1 < nMax);
 }
 
 void CPreviewView::OnUpdatePrevPage(CCmdUI* pCmdUI)

@@ -335,15 +335,25 @@ BOOL fx::RunPrintJob(CView* pView, CPrintInfo* pInfo)
         }
     }
 
-    // The job's name: the document's title (the spooler keeps 31 characters).
+    // The job's name: the document as the user knows it, as the question
+    // to save it names it (its file's name, or its title without a file),
+    // not a title a program has marked for the caption ("name.txt*"). The
+    // spooler keeps 31 characters.
     CString strTitle;
     CDocument* pDoc = pView->GetDocument();
     if (pDoc != NULL)
-        strTitle = pDoc->GetTitle();
+        strTitle = pDoc->GetSaveModifiedName();
     if (strTitle.IsEmpty() && AfxGetAppName() != NULL)
         strTitle = AfxGetAppName();
-    if (strTitle.GetLength() > 31)
-        strTitle.Truncate(31);
+    // Letters, not bytes: a title in another script takes several bytes a
+    // letter, and a cut among them would leave a broken one.
+    CStringW strWide = fx::ToWide(strTitle);
+    if (strWide.GetLength() > 31) {
+        int nKeep = 31;
+        if (IS_HIGH_SURROGATE(strWide[nKeep - 1]))
+            nKeep--;
+        strTitle = fx::ToNarrow(strWide.Left(nKeep));
+    }
     DOCINFOA di;
     ZeroMemory(&di, sizeof(di));
     di.cbSize = sizeof(di);
@@ -370,6 +380,7 @@ BOOL fx::RunPrintJob(CView* pView, CPrintInfo* pInfo)
     ::SetAbortProc(hDC, &PrintAbortProc);
 
     BOOL bOk = TRUE;
+    int nFailure = 0; // what the device said when a page or the job failed
     if (pDevice->StartDoc(hDC, &di) <= 0) {
         bOk = FALSE;
         if (bMainEnabled)
@@ -403,22 +414,35 @@ BOOL fx::RunPrintJob(CView* pView, CPrintInfo* pInfo)
         pInfo->m_rectDraw.SetRect(0, 0, dcPrint.GetDeviceCaps(HORZRES), dcPrint.GetDeviceCaps(VERTRES));
         dcPrint.DPtoLP(&pInfo->m_rectDraw);
 
-        if (pDevice->StartPage(hDC) <= 0) {
+        int nStarted = pDevice->StartPage(hDC);
+        if (nStarted <= 0) {
+            nFailure = nStarted;
             bOk = FALSE;
             break;
         }
         // A new page resets the DC: the view prepares it again.
         pView->OnPrepareDC(&dcPrint, pInfo);
         pView->OnPrint(&dcPrint, pInfo);
-        if (pDevice->EndPage(hDC) <= 0 || !PrintAbortProc(hDC, 0)) {
+        int nEnded = pDevice->EndPage(hDC);
+        if (nEnded <= 0) {
+            nFailure = nEnded;
+            bOk = FALSE;
+            break;
+        }
+        if (!PrintAbortProc(hDC, 0)) {
             bOk = FALSE;
             break;
         }
     }
-    if (bOk)
-        pDevice->EndDoc(hDC);
-    else
+    if (!bOk) {
         pDevice->AbortDoc(hDC);
+    } else {
+        int nEnded = pDevice->EndDoc(hDC);
+        if (nEnded <= 0) {
+            nFailure = nEnded != 0 ? nEnded : SP_ERROR;
+            bOk = FALSE;
+        }
+    }
 
     if (bMainEnabled)
         ::EnableWindow(hWndMain, TRUE);
@@ -428,6 +452,11 @@ BOOL fx::RunPrintJob(CView* pView, CPrintInfo* pInfo)
 
     pView->OnEndPrinting(&dcPrint, pInfo);
     dcPrint.Detach(); // deleted with the print information
+    // Cancel, in the Printing box or the spooler's window, ends the job
+    // quietly; a failure of the printer or the spooler is said, or the job
+    // would seem printed.
+    if (nFailure != 0 && !g_bUserAbort && nFailure != SP_APPABORT && nFailure != SP_USERABORT)
+        fx::PromptMessage(AFX_IDP_PRINT_FAILED, MB_OK | MB_ICONEXCLAMATION);
     return bOk;
 }
 

@@ -34,13 +34,13 @@ public:
     int StartPage(HDC) override
     {
         m_nPages++;
-        return 1;
+        return m_nPages == m_nFailStartPage ? m_nFailure : 1;
     }
-    int EndPage(HDC) override { return 1; }
+    int EndPage(HDC) override { return m_nPages == m_nFailEndPage ? m_nFailure : 1; }
     int EndDoc(HDC) override
     {
         m_nEndDocs++;
-        return 1;
+        return m_bFailEndDoc ? SP_ERROR : 1;
     }
     int AbortDoc(HDC) override
     {
@@ -51,6 +51,9 @@ public:
     int m_nDCs = 0, m_nStartDocs = 0, m_nPages = 0, m_nEndDocs = 0, m_nAborts = 0;
     BOOL m_bLastForPreview = FALSE;
     BOOL m_bFailStart = FALSE;
+    // A page whose start or end fails with m_nFailure, a job whose end fails.
+    int m_nFailStartPage = 0, m_nFailEndPage = 0, m_nFailure = SP_ERROR;
+    BOOL m_bFailEndDoc = FALSE;
     std::string m_strDocName, m_strOutput;
 };
 
@@ -178,6 +181,32 @@ TEST_F(PrintTest, PrintToFileNamesTheOutputAndPageRangesAreKept)
     EXPECT_EQ(2, m_printer.m_nPages);
 }
 
+// The job's name, in the spooler's queue and the Printing box, is the
+// document's title up to 31 letters; a long title in another script was cut
+// after 31 bytes, inside a letter, and the name ended in a broken one.
+TEST_F(PrintTest, ALongTitleNamesTheJobInWholeLetters)
+{
+    const struct {
+        const char* pszWhat;
+        std::wstring title, name;
+    } cases[] = {
+        {"short", L"Printed", L"Printed"},
+        {"31 letters", std::wstring(31, L'a'), std::wstring(31, L'a')},
+        {"Latin, long", std::wstring(40, L'b'), std::wstring(31, L'b')},
+        {"Cyrillic, long", std::wstring(40, L'\x0416'), std::wstring(31, L'\x0416')},
+        {"Chinese, long", std::wstring(40, L'\x6587'), std::wstring(31, L'\x6587')},
+        {"a letter beyond the BMP at the cut", std::wstring(30, L'c') + L"\xD83D\xDE00" + L"tail",
+         std::wstring(30, L'c')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszWhat);
+        m_pDoc->SetTitle(fx::WideToUtf8(c.title.c_str()));
+        m_printer.m_strDocName.clear();
+        m_pMain->SendMessage(WM_COMMAND, ID_FILE_PRINT_DIRECT);
+        EXPECT_EQ(fx::WideToUtf8(c.name.c_str()).GetString(), m_printer.m_strDocName);
+    }
+}
+
 TEST_F(PrintTest, AnUnknownPageCountPrintsOnePage)
 {
     PrintView::s_nPages = 0;
@@ -209,6 +238,48 @@ TEST_F(PrintTest, AJobThatCannotStartIsReported)
     EXPECT_EQ("Could not start print job.", boxes.Texts()[0]);
     EXPECT_TRUE(m_pView->m_pages.empty());
     EXPECT_EQ(std::vector<std::string>({"begin", "end"}), m_pView->m_events);
+}
+
+// A printer or spooler that fails the job on its way (a page that cannot
+// start or end, an end of the job that fails: out of paper, a full disk, a
+// spooler error) is reported; the job had ended without a word, as if it
+// had printed. A job the user cancels in the spooler's window ends quietly.
+TEST_F(PrintTest, AJobThePrinterFailsIsReported)
+{
+    const struct {
+        const char* pszWhat;
+        int nStartPage, nEndPage, nFailure;
+        BOOL bEndDoc;
+        std::vector<UINT> pages;
+        int nAborts, nEndDocs;
+        size_t nBoxes;
+    } cases[] = {
+        {"the second page does not start", 2, 0, SP_ERROR, FALSE, {1}, 1, 0, 1},
+        {"the second page does not end", 0, 2, SP_OUTOFDISK, FALSE, {1, 2}, 1, 0, 1},
+        {"the job does not end", 0, 0, SP_ERROR, TRUE, {1, 2, 3}, 0, 1, 1},
+        {"the user cancels in the spooler", 0, 2, SP_USERABORT, FALSE, {1, 2}, 1, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszWhat);
+        m_pView->m_pages.clear();
+        m_printer.m_nPages = m_printer.m_nAborts = m_printer.m_nEndDocs = 0;
+        m_printer.m_nFailStartPage = c.nStartPage;
+        m_printer.m_nFailEndPage = c.nEndPage;
+        m_printer.m_nFailure = c.nFailure;
+        m_printer.m_bFailEndDoc = c.bEndDoc;
+        qmtest::MessageBoxRecorder boxes;
+        m_pMain->SendMessage(WM_COMMAND, ID_FILE_PRINT_DIRECT);
+        EXPECT_EQ(c.pages, m_pView->m_pages);
+        EXPECT_EQ(c.nAborts, m_printer.m_nAborts);
+        EXPECT_EQ(c.nEndDocs, m_printer.m_nEndDocs);
+        ASSERT_EQ(c.nBoxes, boxes.Texts().size());
+        if (c.nBoxes > 0)
+            EXPECT_EQ("Printing failed: the printer or the print spooler stopped the job, so the document may not "
+                      "have printed whole.",
+                      boxes.Texts()[0]);
+        EXPECT_EQ(NULL, fx::GetPrintAbortWindow());
+        EXPECT_TRUE(m_pMain->IsWindowEnabled());
+    }
 }
 
 TEST_F(PrintTest, WithoutAPrinterNothingPrintsAndTheUserIsTold)
@@ -530,4 +601,79 @@ TEST_F(PrintTest, ThePreviewUsesTheProgramsBarTemplateAndItsPrintButtonPrints)
                    (LPARAM)::GetDlgItem(pBar->m_hWnd, AFX_ID_PREVIEW_PRINT));
     EXPECT_EQ(NULL, Preview());
     EXPECT_EQ(std::vector<UINT>({1, 2, 3}), m_pView->m_pages);
+}
+
+// Two pages shown at the end of an odd number of pages (3): a click on a
+// page zooms in on it alone, and zooming out again shows the last two
+// pages. The preview drew an empty sheet for a fourth page beside the last
+// one and named it on the status bar ("Pages 3-4"); zoomed in on the first
+// of two pages, it said "Pages 2-3" and the page after it could not be
+// turned to.
+TEST_F(PrintTest, TwoPagesZoomedInAndOutStayWithinThePages)
+{
+    CToolBar status;
+    ASSERT_TRUE(status.Create(m_pMain, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, AFX_IDW_STATUS_BAR));
+    m_pMain->RecalcLayout();
+    auto text = [&] {
+        CString str;
+        status.GetWindowText(str);
+        return std::string(str);
+    };
+    m_pMain->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW);
+    CPreviewView* pPreview = Preview();
+    ASSERT_TRUE(pPreview != NULL);
+    auto click = [&](UINT nIndex) {
+        CRect rectPage = pPreview->GetPageRect(nIndex);
+        ASSERT_FALSE(rectPage.IsRectEmpty()) << nIndex;
+        CPoint pt = rectPage.CenterPoint();
+        pPreview->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+        pPreview->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
+    };
+    m_pMain->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_NUMPAGE);
+    m_pMain->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_NEXT);
+    ASSERT_EQ(2u, pPreview->GetCurrentPage());
+    ASSERT_EQ("Pages 2-3", text());
+    ASSERT_FALSE(Enabled(AFX_ID_PREVIEW_NEXT));
+
+    // Zoomed in on the first of the two: one page, and the next one follows.
+    click(0);
+    EXPECT_EQ(2u, pPreview->GetCurrentPage());
+    EXPECT_EQ("Page 2", text());
+    EXPECT_TRUE(Enabled(AFX_ID_PREVIEW_NEXT)) << "the last page cannot be reached while zoomed in";
+    m_pMain->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_NEXT);
+    EXPECT_EQ(3u, pPreview->GetCurrentPage());
+    EXPECT_EQ("Page 3", text());
+    EXPECT_FALSE(Enabled(AFX_ID_PREVIEW_NEXT));
+    const struct {
+        const char* pszHow;
+        std::function<void()> zoomOut;
+    } ways[] = {
+        {"Zoom Out twice",
+         [&] {
+             m_pMain->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_ZOOMOUT);
+             m_pMain->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_ZOOMOUT);
+         }},
+        {"two more clicks",
+         [&] {
+             click(0);
+             click(0);
+         }},
+    };
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.pszHow);
+        // On the last page, zoomed in (the second way: by a click on it).
+        if (pPreview->GetCurrentPage() != 3u)
+            click(1);
+        ASSERT_EQ(3u, pPreview->GetCurrentPage());
+        EXPECT_EQ("Page 3", text());
+        w.zoomOut();
+        EXPECT_EQ(2u, pPreview->GetCurrentPage()) << "two pages shown past the last";
+        EXPECT_EQ("Pages 2-3", text());
+        EXPECT_FALSE(pPreview->GetPageRect(1).IsRectEmpty());
+        EXPECT_FALSE(Enabled(AFX_ID_PREVIEW_NEXT));
+        EXPECT_TRUE(Enabled(AFX_ID_PREVIEW_PREV));
+    }
+    m_pMain->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_CLOSE);
+    status.DestroyWindow();
+    m_pMain->RecalcLayout();
 }
