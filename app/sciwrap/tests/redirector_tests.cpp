@@ -652,4 +652,46 @@ TEST(EditorOutput, ToolOutputGoesIntoTheDocument)
     host.DestroyWindow();
 }
 
+// The output comes after the text whatever the user did with the caret while
+// the tool ran (clicked into the lines above, selected a message to copy);
+// the caret and the selection stay where the user put them, and a caret at
+// the end follows the output.
+TEST(EditorOutput, ToolOutputComesAfterTheTextWhereverTheCaretIs)
+{
+    CHostWnd host;
+    ASSERT_TRUE(host.CreateHost());
+    CMFCScintilla editor;
+    CRect rc(0, 0, 500, 300);
+    ASSERT_TRUE(editor.Create(CMFCScintilla::kWindowClass, "Editor", WS_CHILD | WS_VISIBLE, rc, &host,
+                              scitest::IDC_EDITOR));
+    editor.SetDefaultLook();
+    const std::string before = "a.cpp(3): error C2065\nb.cpp(9): warning C4100\n";
+    struct {
+        const char* what;
+        Sci_Position anchor, caret; // -1: the end of the text
+        Sci_Position anchorAfter, caretAfter;
+    } rows[] = {
+        {"caret in the first line", 2, 2, 2, 2},
+        {"a message selected", 0, 21, 0, 21},
+        {"caret at the end", -1, -1, -1, -1},
+    };
+    const std::string after = before + NumberedLines(3);
+    for (const auto& row : rows) {
+        editor.Call(SCI_SETTEXT, 0, (sptr_t)before.c_str());
+        const Sci_Position nEnd = editor.GetLength();
+        editor.SetSel(row.anchor < 0 ? nEnd : row.anchor, row.caret < 0 ? nEnd : row.caret);
+        ASSERT_TRUE(editor.RunCommand(Helper("lines 3").c_str())) << row.what;
+        ASSERT_TRUE(scitest::PumpUntil([&] { return !editor.IsRunning(); }, 15000)) << row.what;
+        scitest::PumpMessages();
+        std::vector<char> buf((size_t)editor.GetLength() + 1);
+        editor.GetText(editor.GetLength() + 1, buf.data());
+        EXPECT_EQ(WithoutCR(buf.data()), after) << row.what;
+        const Sci_Position nNewEnd = editor.GetLength();
+        EXPECT_EQ(editor.GetAnchor(), row.anchorAfter < 0 ? nNewEnd : row.anchorAfter) << row.what;
+        EXPECT_EQ(editor.GetCurrentPos(), row.caretAfter < 0 ? nNewEnd : row.caretAfter) << row.what;
+    }
+    editor.DestroyWindow();
+    host.DestroyWindow();
+}
+
 } // namespace
