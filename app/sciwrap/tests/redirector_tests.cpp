@@ -3,6 +3,7 @@
 // show its output.
 #include "scitest.h"
 
+#include <fx/codepage.h>
 #include <qmtest/pump.h>
 #include <qmtest/qmatedriver.h>
 
@@ -189,13 +190,19 @@ TEST(ToolOutputDecoder, AnyCutBetweenPiecesGivesTheSameText)
     const std::wstring wide = L"\xFEFFx\x00E9\x65E5\xD83D\xDE00y\r\n";
     const std::string utf16(reinterpret_cast<const char*>(wide.data()), wide.size() * sizeof(wchar_t));
     const std::string bytes("caf\xE9\0!\r\n", 8);
+    // Text of the code page (Windows-1252 here) beside UTF-8 letters: "été
+    // café", a path named "Ünïcode", a cp1252 byte that would start a UTF-8
+    // letter at the very end.
+    const std::string codePage("\xE9t\xE9 caf\xE9 \xC3\xA9 Z:\\\xDCn\xEF" "code\\a.cpp(3): error\r\n\xE9");
     struct {
         std::string output;
         std::string expected;
     } rows[] = {
         {utf16, "x\xC3\xA9\xE6\x97\xA5\xF0\x9F\x98\x80y\r\n"},
         {utf16.substr(2), "x\xC3\xA9\xE6\x97\xA5\xF0\x9F\x98\x80y\r\n"},
-        {bytes, "caf\xE9\xEF\xBF\xBD!\r\n"},
+        {bytes, "caf\xC3\xA9\xEF\xBF\xBD!\r\n"},
+        {codePage, "\xC3\xA9t\xC3\xA9 caf\xC3\xA9 \xC3\xA9 Z:\\\xC3\x9Cn\xC3\xAF" "code\\a.cpp(3): error\r\n\xC3\xA9"},
+        {"\xE2\x82\xAC and \x80", "\xE2\x82\xAC and \xE2\x82\xAC"},
         {"x", "x"},
         {"ok\n", "ok\n"},
         {std::string("ab\0c\n", 5), "ab\xEF\xBF\xBD" "c\n"},
@@ -392,10 +399,10 @@ TEST_F(OutputViewTest, LettersCutBetweenPiecesStayWhole)
     EXPECT_EQ(Text(), "x\xE2\x82\xAC\xE6\x97\xA5y");
 }
 
-// Output in a code page, not UTF-8: each byte that is no UTF-8 letter shows
-// as one U+FFFD and takes nothing after it along; one that would start a
-// letter at the very end of the output is shown at the run's end, nothing
-// more is coming.
+// Output in the system's code page, not UTF-8 (a program without a word on
+// its output): each letter shows as itself and takes nothing after it along;
+// one that would start a UTF-8 letter at the very end of the output is shown
+// at the run's end, nothing more is coming.
 TEST_F(OutputViewTest, CodePageLettersAreShownEachInItsPlace)
 {
     auto codes = [](const std::wstring& w) {
@@ -409,7 +416,8 @@ TEST_F(OutputViewTest, CodePageLettersAreShownEachInItsPlace)
     scitest::PumpMessages();
     std::wstring shown((size_t)GetWindowTextLengthW(view.m_hWnd) + 1, L'\0');
     shown.resize((size_t)GetWindowTextW(view.m_hWnd, &shown[0], (int)shown.size()));
-    EXPECT_EQ(codes(shown), codes(L"\xFFFDt\xFFFD caf\xFFFD"));
+    ASSERT_EQ(fx::LegacyAnsiCodePage(), 1252u) << "the test session gives Windows-1252";
+    EXPECT_EQ(codes(shown), codes(L"\x00E9t\x00E9 caf\x00E9"));
 }
 
 // Output in UTF-16 (cmd /u, WMIC) is shown as its letters, not cut at the
