@@ -296,10 +296,10 @@ bool StartsUtf8Letter(const unsigned char* p, size_t n)
     return true;
 }
 
-// Text in the system's legacy code page, as UTF-8.
-std::string LegacyToUtf8(const std::string& bytes)
+// Text in the code page of a console (the system's OEM code page), as UTF-8.
+std::string ConsoleTextToUtf8(const std::string& bytes)
 {
-    const UINT nCodePage = fx::LegacyAnsiCodePage();
+    const UINT nCodePage = fx::LegacyOemCodePage();
     const int nWide = ::MultiByteToWideChar(nCodePage, 0, bytes.data(), (int)bytes.size(), NULL, 0);
     if (nWide <= 0) {
         // No text of the code page either: each byte shows as a mark.
@@ -321,36 +321,37 @@ std::string LegacyToUtf8(const std::string& bytes)
 
 std::string CToolOutputDecoder::DecodeBytes(const unsigned char* p, size_t nBytes, BOOL bFinal)
 {
-    // A console program that is not told otherwise prints in the system's
-    // code page (a compiler's messages, a path echoed by cmd): what is no
-    // UTF-8 is taken as that code page's text. A letter cut by the end of
-    // the piece waits for its rest.
+    // A console program that is not told otherwise prints in the code page
+    // of its console, the system's OEM code page (a path echoed by cmd, a
+    // compiler's messages): what is no UTF-8 is taken as that code page's
+    // text. A letter cut by the end of the piece waits for its rest.
     std::string bytes;
     bytes.swap(m_strHeld);
     if (p != NULL)
         bytes.append(reinterpret_cast<const char*>(p), nBytes);
     const unsigned char* q = reinterpret_cast<const unsigned char*>(bytes.data());
     const size_t n = bytes.size();
-    const UINT nCodePage = fx::LegacyAnsiCodePage();
-    const bool bDoubleByte = fx::LegacyAnsiIsDoubleByte();
-    std::string text, legacy;
+    const UINT nCodePage = fx::LegacyOemCodePage();
+    CPINFO info;
+    const bool bDoubleByte = ::GetCPInfo(nCodePage, &info) && info.MaxCharSize > 1;
+    std::string text, consoleText;
     text.reserve(n);
-    auto flushLegacy = [&] {
-        if (!legacy.empty()) {
-            text += LegacyToUtf8(legacy);
-            legacy.clear();
+    auto flushConsoleText = [&] {
+        if (!consoleText.empty()) {
+            text += ConsoleTextToUtf8(consoleText);
+            consoleText.clear();
         }
     };
     for (size_t i = 0; i < n;) {
         if (q[i] == 0) {
-            flushLegacy();
+            flushConsoleText();
             text += "\xEF\xBF\xBD";
             ++i;
             continue;
         }
         const int nLetter = Utf8LetterLength(q + i, n - i);
         if (nLetter > 0) {
-            flushLegacy();
+            flushConsoleText();
             text.append(bytes, i, (size_t)nLetter);
             i += (size_t)nLetter;
             continue;
@@ -366,15 +367,15 @@ std::string CToolOutputDecoder::DecodeBytes(const unsigned char* p, size_t nByte
                 break;
             }
             if (i + 1 < n && q[i + 1] != 0) {
-                legacy.append(bytes, i, 2);
+                consoleText.append(bytes, i, 2);
                 i += 2;
                 continue;
             }
         }
-        legacy += (char)q[i];
+        consoleText += (char)q[i];
         ++i;
     }
-    flushLegacy();
+    flushConsoleText();
     return text;
 }
 

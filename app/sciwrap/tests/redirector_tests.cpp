@@ -189,11 +189,11 @@ TEST(ToolOutputDecoder, AnyCutBetweenPiecesGivesTheSameText)
 {
     const std::wstring wide = L"\xFEFFx\x00E9\x65E5\xD83D\xDE00y\r\n";
     const std::string utf16(reinterpret_cast<const char*>(wide.data()), wide.size() * sizeof(wchar_t));
-    const std::string bytes("caf\xE9\0!\r\n", 8);
-    // Text of the code page (Windows-1252 here) beside UTF-8 letters: "été
-    // café", a path named "Ünïcode", a cp1252 byte that would start a UTF-8
-    // letter at the very end.
-    const std::string codePage("\xE9t\xE9 caf\xE9 \xC3\xA9 Z:\\\xDCn\xEF" "code\\a.cpp(3): error\r\n\xE9");
+    const std::string bytes("caf\x82\0!\r\n", 8);
+    // Text of the console's code page (437 here) beside UTF-8 letters: a
+    // path named "Ünïcode" echoed by cmd, "été", and a "ß" (0xE1, a byte
+    // that would start a UTF-8 letter) in a word and at the very end.
+    const std::string console("Z:\\\x9An\x8B" "code\\a.cpp(3): \x82t\x82 \xC3\xA9 stra\xE1" "e\r\nstra\xE1");
     struct {
         std::string output;
         std::string expected;
@@ -201,8 +201,8 @@ TEST(ToolOutputDecoder, AnyCutBetweenPiecesGivesTheSameText)
         {utf16, "x\xC3\xA9\xE6\x97\xA5\xF0\x9F\x98\x80y\r\n"},
         {utf16.substr(2), "x\xC3\xA9\xE6\x97\xA5\xF0\x9F\x98\x80y\r\n"},
         {bytes, "caf\xC3\xA9\xEF\xBF\xBD!\r\n"},
-        {codePage, "\xC3\xA9t\xC3\xA9 caf\xC3\xA9 \xC3\xA9 Z:\\\xC3\x9Cn\xC3\xAF" "code\\a.cpp(3): error\r\n\xC3\xA9"},
-        {"\xE2\x82\xAC and \x80", "\xE2\x82\xAC and \xE2\x82\xAC"},
+        {console, "Z:\\\xC3\x9Cn\xC3\xAF" "code\\a.cpp(3): \xC3\xA9t\xC3\xA9 \xC3\xA9 stra\xC3\x9F" "e\r\nstra\xC3\x9F"},
+        {"\xE2\x82\xAC and \x80", "\xE2\x82\xAC and \xC3\x87"},
         {"x", "x"},
         {"ok\n", "ok\n"},
         {std::string("ab\0c\n", 5), "ab\xEF\xBF\xBD" "c\n"},
@@ -399,10 +399,10 @@ TEST_F(OutputViewTest, LettersCutBetweenPiecesStayWhole)
     EXPECT_EQ(Text(), "x\xE2\x82\xAC\xE6\x97\xA5y");
 }
 
-// Output in the system's code page, not UTF-8 (a program without a word on
-// its output): each letter shows as itself and takes nothing after it along;
-// one that would start a UTF-8 letter at the very end of the output is shown
-// at the run's end, nothing more is coming.
+// Output in the console's code page, not UTF-8 (cmd, a program without a
+// word on its output): each letter shows as itself and takes nothing after
+// it along; one that would start a UTF-8 letter at the very end of the output
+// is shown at the run's end, nothing more is coming.
 TEST_F(OutputViewTest, CodePageLettersAreShownEachInItsPlace)
 {
     auto codes = [](const std::wstring& w) {
@@ -411,13 +411,13 @@ TEST_F(OutputViewTest, CodePageLettersAreShownEachInItsPlace)
             s += std::to_string((unsigned)c) + " ";
         return s;
     };
-    ASSERT_TRUE(Run("ansi"));
+    ASSERT_TRUE(Run("oem"));
     ASSERT_TRUE(scitest::PumpUntil([&] { return running == 0; }, 15000));
     scitest::PumpMessages();
     std::wstring shown((size_t)GetWindowTextLengthW(view.m_hWnd) + 1, L'\0');
     shown.resize((size_t)GetWindowTextW(view.m_hWnd, &shown[0], (int)shown.size()));
-    ASSERT_EQ(fx::LegacyAnsiCodePage(), 1252u) << "the test session gives Windows-1252";
-    EXPECT_EQ(codes(shown), codes(L"\x00E9t\x00E9 caf\x00E9"));
+    ASSERT_EQ(fx::LegacyOemCodePage(), 437u) << "the test session gives the console code page 437";
+    EXPECT_EQ(codes(shown), codes(L"\x00E9t\x00E9 stra\x00DF"));
 }
 
 // Output in UTF-16 (cmd /u, WMIC) is shown as its letters, not cut at the

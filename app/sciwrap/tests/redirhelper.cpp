@@ -11,8 +11,9 @@
 //   rawlf       "a" LF "b" LF in binary mode (no CR)
 //   utf8        254 "a", then UTF-8 letters (the first one across the
 //               redirector's 255-byte pieces) and "-END", in binary mode
-//   ansi        "été café" in a code page (0xE9 for the accented
-//               letter, no line break), in binary mode
+//   oem         "été straß" in the console's code page 437 (0x82 for
+//               the accented letter, 0xE1 for the last one, a byte that
+//               would start a UTF-8 letter; no line break), in binary mode
 //   utf16       UTF-16 LE without a byte-order mark, as cmd /u writes: 254
 //               units "é日a" over and over, then U+1F600 (its surrogate
 //               pair across the 255-byte pieces) and "-END" CR LF
@@ -66,9 +67,9 @@ int main(int argc, char** argv)
         for (int i = 0; i < 254; ++i)
             fputc('a', stdout);
         fputs("\xC3\x84\xC3\x96\xE2\x82\xAC\xE6\x97\xA5-END", stdout);
-    } else if (strcmp(mode, "ansi") == 0) {
+    } else if (strcmp(mode, "oem") == 0) {
         _setmode(_fileno(stdout), _O_BINARY);
-        fputs("\xE9t\xE9 caf\xE9", stdout);
+        fputs("\x82t\x82 stra\xE1", stdout);
     } else if (strcmp(mode, "utf16") == 0 || strcmp(mode, "utf16bom") == 0) {
         std::wstring text;
         if (strcmp(mode, "utf16bom") == 0) {
