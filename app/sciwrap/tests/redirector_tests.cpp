@@ -385,6 +385,36 @@ TEST_F(OutputViewTest, BareLineFeedsBecomeLineBreaks)
     EXPECT_EQ(Text(), "a\r\nb\r\n");
 }
 
+// A CR alone takes the tool back to the start of its line, as in a console:
+// a progress display shows its last state, not its states run together. CR
+// LF, and the CR CR LF some programs write, end a line, also when the pieces
+// cut them apart.
+TEST_F(OutputViewTest, CarriageReturnsStartTheLineOver)
+{
+    ASSERT_TRUE(Run("progress"));
+    ASSERT_TRUE(scitest::PumpUntil([&] { return running == 0; }, 15000));
+    scitest::PumpMessages();
+    EXPECT_EQ(Text(), "step\r\ndone\r\n");
+
+    struct {
+        std::vector<const char*> pieces;
+        const char* expected;
+    } rows[] = {
+        {{"a\r", "\nb"}, "a\r\nb"},
+        {{"a\r\r\nb"}, "a\r\nb"},
+        {{"a\r\r", "\nb"}, "a\r\nb"},
+        {{"x\n50%", "\r", "60%"}, "x\r\n60%"},
+        {{"x\r\n1/3\r2/3\r3/3", " ok\n"}, "x\r\n3/3 ok\r\n"},
+        {{"first 100%\rdone"}, "done"},
+    };
+    for (const auto& row : rows) {
+        view.ReplaceText("");
+        for (const char* piece : row.pieces)
+            view.AppendText(piece);
+        EXPECT_EQ(Text(), row.expected) << row.pieces.front();
+    }
+}
+
 // A letter of several bytes that the pieces cut in two is shown whole.
 TEST_F(OutputViewTest, LettersCutBetweenPiecesStayWhole)
 {

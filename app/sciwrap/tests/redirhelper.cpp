@@ -19,6 +19,8 @@
 //               pair across the 255-byte pieces) and "-END" CR LF
 //   utf16bom    a UTF-16 LE byte-order mark, then "bom ok" CR LF
 //   nul         "ab", a zero byte, "c" LF, in binary mode
+//   progress    "step" LF, then "10%" CR "20%" CR "30%" CR "done" CR LF, as
+//               a console progress display writes it, in binary mode
 #include <windows.h>
 
 #include <fcntl.h>
@@ -83,6 +85,9 @@ int main(int argc, char** argv)
         DWORD written = 0;
         WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), text.data(), (DWORD)(text.size() * sizeof(wchar_t)), &written,
                   NULL);
+    } else if (strcmp(mode, "progress") == 0) {
+        _setmode(_fileno(stdout), _O_BINARY);
+        fputs("step\n10%\r20%\r30%\rdone\r\n", stdout);
     } else if (strcmp(mode, "nul") == 0) {
         _setmode(_fileno(stdout), _O_BINARY);
         fwrite("ab\0c\n", 1, 5, stdout);
