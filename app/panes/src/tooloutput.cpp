@@ -238,6 +238,8 @@ void CProcessOutputView::AppendAtEnd(const std::string& text)
 
 void CProcessOutputView::EmptyLastLine()
 {
+    // The pane's window scrolls sideways rather than wrap: its last line is
+    // the tool's last line.
     const LRESULT nLines = ::SendMessageA(m_hWnd, EM_GETLINECOUNT, 0, 0);
     const LRESULT nStart = ::SendMessageA(m_hWnd, EM_LINEINDEX, (WPARAM)(nLines > 0 ? nLines - 1 : 0), 0);
     if (nStart < 0)
