@@ -6,6 +6,7 @@
 #include <qx/images.h>
 
 #include <shellapi.h>
+#include <string.h>
 
 BOOL CToolList::FromBytes(const BYTE* pData, UINT nBytes)
 {
@@ -74,14 +75,38 @@ void CToolList::AddDefaults()
 
 CString ExpandToolArguments(LPCSTR lpszArguments, LPCSTR lpszDocumentPath)
 {
-    CString args(lpszArguments ? lpszArguments : "");
-    CString path(lpszDocumentPath ? lpszDocumentPath : "");
+    const CString path(lpszDocumentPath ? lpszDocumentPath : "");
     CPathParts parts(path.IsEmpty() ? NULL : (LPCSTR)path);
-    args.Replace("$FilePath", path);
-    args.Replace("$FileName", parts.GetFileName());
-    args.Replace("$FileExt", parts.GetExtension());
-    args.Replace("$FileShortName", parts.GetBaseName());
-    args.Replace("$FileDir", parts.GetDir());
+    const struct {
+        const char* name;
+        CString value;
+    } variables[] = {
+        {"$FilePath", path},
+        {"$FileName", parts.GetFileName()},
+        {"$FileExt", parts.GetExtension()},
+        {"$FileShortName", parts.GetBaseName()},
+        {"$FileDir", parts.GetDir()},
+    };
+    // In one pass over the arguments: a path that holds such a name itself
+    // (a folder "$FileDir", a file "a$FileExt.cpp") is handed over as it is,
+    // not expanded again.
+    CString args;
+    for (const char* p = lpszArguments ? lpszArguments : ""; *p != '\0';) {
+        BOOL bVariable = FALSE;
+        if (*p == '$') {
+            for (const auto& variable : variables) {
+                const size_t nName = ::strlen(variable.name);
+                if (::strncmp(p, variable.name, nName) == 0) {
+                    args += variable.value;
+                    p += nName;
+                    bVariable = TRUE;
+                    break;
+                }
+            }
+        }
+        if (!bVariable)
+            args += *p++;
+    }
     return args;
 }
 

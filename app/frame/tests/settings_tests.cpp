@@ -474,6 +474,22 @@ TEST(ToolArguments, VariablesTakeThePartsOfTheActiveDocument)
         EXPECT_EQ(row.expected, std::string(ExpandToolArguments(row.args, path))) << row.args;
     EXPECT_EQ(" - ", std::string(ExpandToolArguments("$FileName - $FilePath", "")));
 
+    // A path that holds a variable's name itself is handed over as it is.
+    const char* odd = "C:\\$FileDir\\a$FileExt.cpp";
+    struct {
+        const char* args;
+        const char* expected;
+    } oddRows[] = {
+        {"$FilePath", "C:\\$FileDir\\a$FileExt.cpp"},
+        {"$FileName", "a$FileExt.cpp"},
+        {"$FileShortName", "a$FileExt"},
+        {"$FileDir", "\\$FileDir\\"},
+        {"$FileDir$FileExt", "\\$FileDir\\.cpp"},
+        {"$$FileExt $File", "$.cpp $File"},
+    };
+    for (const auto& row : oddRows)
+        EXPECT_EQ(row.expected, std::string(ExpandToolArguments(row.args, odd))) << row.args;
+
     // A document named in any language: each part whole (UTF-8, the
     // process's char text).
     const char* named = "C:\\\xE6\x97\xA5\xE6\x9C\xAC \xF0\x9F\x98\x80\\\xCE\x95\xCE\xBB\xCE\xBB.\xE8\xAA\x9E";

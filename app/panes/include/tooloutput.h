@@ -66,6 +66,10 @@ protected:
 private:
     // Empties the output gathered for the window (a new run, a report).
     void DropGathered();
+    // Appends text at the end of the window (window thread only).
+    void AppendAtEnd(const std::string& text);
+    // Empties the window's last line (a CR of a progress display).
+    void EmptyLastLine();
 
     // Set while the object is going: the window no longer takes output.
     volatile LONG m_bClosing;
@@ -89,8 +93,9 @@ private:
     volatile LONG m_dwTakenAt;
     // When the window's thread last had its turn (window thread only).
     DWORD m_dwTurnAt;
-    // Last character appended (window thread only).
-    char m_chLast;
+    // A CR ended the text appended so far (window thread only): with an LF
+    // after it, it ends the line; with anything else, the line starts over.
+    BOOL m_bCarriageReturn;
     // The start of a letter of several bytes that the last piece ended in:
     // it is shown with the rest of it, which the next piece brings (window
     // thread only).

@@ -21,7 +21,7 @@ CProcessOutputView::CProcessOutputView()
       m_bTaking(0),
       m_dwTakenAt((LONG)::GetTickCount()),
       m_dwTurnAt(::GetTickCount()),
-      m_chLast('\0')
+      m_bCarriageReturn(FALSE)
 {
 }
 
@@ -60,7 +60,7 @@ BOOL CProcessOutputView::RunCommand(LPCSTR lpszCmdLine)
 {
     if (m_hWnd != NULL)
         ::SetWindowTextA(m_hWnd, "");
-    m_chLast = '\0';
+    m_bCarriageReturn = FALSE;
     m_strHeld.clear();
     DropGathered();
     m_dwTurnAt = ::GetTickCount();
@@ -88,7 +88,7 @@ void CProcessOutputView::ReplaceText(LPCSTR lpszText)
     if (m_hWnd == NULL)
         return;
     ::SetWindowTextA(m_hWnd, "");
-    m_chLast = '\0';
+    m_bCarriageReturn = FALSE;
     m_strHeld.clear();
     DropGathered();
     AppendText(lpszText);
@@ -196,21 +196,57 @@ LRESULT CProcessOutputView::OnAppendOutput(WPARAM wParam, LPARAM lParam)
         return 0;
     piece = WholeLetters(piece);
     // An edit control shows only CR LF as a line break: programs that write
-    // bare LF get it widened. A CR that ended the previous piece pairs with
-    // an LF that starts this one.
+    // bare LF get it widened. A CR alone is a console's return to the start
+    // of the line (a progress display: "10%" CR "20%" CR ...): what follows
+    // it takes the line's place. A CR that ends a piece waits for the next
+    // one, which may start with its LF; one that ends the run is dropped.
+    // Some programs write CR CR LF: the CRs before an LF are one line end.
     std::string text;
     for (size_t i = 0; i < piece.size(); ++i) {
-        char chBefore = i == 0 ? m_chLast : piece[i - 1];
-        if (piece[i] == '\n' && chBefore != '\r')
+        const char ch = piece[i];
+        if (ch == '\r') {
+            m_bCarriageReturn = TRUE;
+            continue;
+        }
+        if (m_bCarriageReturn) {
+            m_bCarriageReturn = FALSE;
+            if (ch != '\n') {
+                AppendAtEnd(text);
+                text.clear();
+                EmptyLastLine();
+            }
+        }
+        if (ch == '\n')
             text += '\r';
-        text += piece[i];
+        text += ch;
     }
-    m_chLast = piece.back();
+    if (bFlush)
+        m_bCarriageReturn = FALSE;
+    AppendAtEnd(text);
+    return 0;
+}
+
+void CProcessOutputView::AppendAtEnd(const std::string& text)
+{
+    if (text.empty())
+        return;
     int nLength = ::GetWindowTextLengthA(m_hWnd);
     ::SendMessageA(m_hWnd, EM_SETSEL, (WPARAM)nLength, (LPARAM)nLength);
     ::SendMessageA(m_hWnd, EM_SCROLLCARET, 0, 0);
     ::SendMessageA(m_hWnd, EM_REPLACESEL, FALSE, (LPARAM)text.c_str());
-    return 0;
+}
+
+void CProcessOutputView::EmptyLastLine()
+{
+    // The pane's window scrolls sideways rather than wrap: its last line is
+    // the tool's last line.
+    const LRESULT nLines = ::SendMessageA(m_hWnd, EM_GETLINECOUNT, 0, 0);
+    const LRESULT nStart = ::SendMessageA(m_hWnd, EM_LINEINDEX, (WPARAM)(nLines > 0 ? nLines - 1 : 0), 0);
+    if (nStart < 0)
+        return;
+    // The end of the text (a position past it stands for the end).
+    ::SendMessageA(m_hWnd, EM_SETSEL, (WPARAM)nStart, (LPARAM)::GetWindowTextLengthA(m_hWnd));
+    ::SendMessageA(m_hWnd, EM_REPLACESEL, FALSE, (LPARAM)"");
 }
 
 void CProcessOutputView::OnOutput(LPCSTR lpszOutput)

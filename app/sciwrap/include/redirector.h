@@ -25,13 +25,16 @@
 
 #include <string>
 
-// A run's output as the text handed to OnOutput. A console program writes
-// bytes (its code page, UTF-8) or, asked to (cmd /u, WMIC, programs of the
-// .NET kind), UTF-16: a run whose first bytes are a UTF-16 byte-order mark
-// or a letter followed by a zero byte is taken as UTF-16 LE and turned into
-// UTF-8, a unit or a surrogate pair cut between two pieces kept whole. A zero
-// byte in output of bytes would end the zero-terminated piece: it is handed
-// on as U+FFFD, and the text after it is shown too.
+// A run's output as the text handed to OnOutput (UTF-8). A console program
+// writes bytes (UTF-8, or the code page of its console, the system's OEM
+// code page) or, asked to (cmd /u, WMIC, programs of the .NET kind),
+// UTF-16: a run whose first bytes are a UTF-16 byte-order mark or a letter
+// followed by a zero byte is taken as UTF-16 LE and turned into UTF-8, a unit
+// or a surrogate pair cut between two pieces kept whole. In output of bytes
+// each UTF-8 letter stays as it is and the other bytes are read in the OEM
+// code page, a letter cut between two pieces kept whole. A zero byte would
+// end the zero-terminated piece: it is handed on as U+FFFD, and the text
+// after it is shown too.
 class CToolOutputDecoder {
 public:
     // A new run: its form is not known yet.
@@ -43,9 +46,13 @@ public:
     std::string Finish();
 
 private:
+    // Output of bytes: UTF-8 letters as they are, other bytes as text of the
+    // system's OEM code page; bFinal: nothing more comes, nothing waits.
+    std::string DecodeBytes(const unsigned char* p, size_t nBytes, BOOL bFinal);
+
     enum Form { kUnknown, kBytes, kUtf16 };
     Form m_form = kUnknown;
-    std::string m_strHeld; // UTF-16 bytes that wait for the rest of their letter
+    std::string m_strHeld; // bytes that wait for the rest of their letter
 };
 
 class CProcessRedirector : public CObject {

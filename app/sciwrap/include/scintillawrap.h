@@ -441,6 +441,10 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // A piece of a tool's output, added at the end of the text: the user may
+    // have put the caret elsewhere (to read or copy a message) while the
+    // tool runs. The caret follows the output only when it stood at the end.
+    void AppendToolOutput(LPCSTR lpszText);
     struct BraceInfo {
         Sci_Position brace;
         Sci_Position match;

@@ -1,6 +1,10 @@
 // redirector.cpp - console programs on anonymous pipes.
 #include "redirector.h"
 
+#include "filehead.h"
+
+#include <fx/codepage.h>
+
 #include <string.h>
 #include <vector>
 
@@ -237,23 +241,141 @@ void CToolOutputDecoder::Reset()
 std::string CToolOutputDecoder::Finish()
 {
     // Nothing more comes: a lone first byte is text of bytes; half a UTF-16
-    // unit or a surrogate without its pair is no letter.
+    // unit or a surrogate without its pair is no letter; bytes that waited
+    // for the rest of a letter are text of the code page.
     std::string text;
     if (!m_strHeld.empty()) {
-        if (m_form == kUtf16) {
-            text = "\xEF\xBF\xBD";
-        } else {
+        if (m_form == kUnknown) {
             // A run too short to tell: one letter and a zero is taken as
             // one UTF-16 unit.
-            const std::string held = m_strHeld;
-            m_strHeld.clear();
+            const std::string& held = m_strHeld;
             m_form = held.size() == 2 && held[0] != 0 && held[1] == 0 ? kUtf16 : kBytes;
-            text = Decode(held.data(), held.size());
-            if (!m_strHeld.empty())
-                text += "\xEF\xBF\xBD";
+            if (m_form == kUtf16) {
+                const std::string units = held;
+                m_strHeld.clear();
+                text = Decode(units.data(), units.size());
+                if (!m_strHeld.empty())
+                    text += "\xEF\xBF\xBD";
+            }
+        } else if (m_form == kUtf16) {
+            text = "\xEF\xBF\xBD";
         }
+        if (m_form == kBytes)
+            text = DecodeBytes(NULL, 0, TRUE);
     }
     Reset();
+    return text;
+}
+
+namespace {
+
+// How many bytes the UTF-8 letter that ch leads takes (0: ch leads none).
+size_t Utf8LeadLength(unsigned char ch)
+{
+    if (ch < 0x80)
+        return 1;
+    if (ch >= 0xC2 && ch <= 0xDF)
+        return 2;
+    if (ch >= 0xE0 && ch <= 0xEF)
+        return 3;
+    if (ch >= 0xF0 && ch <= 0xF4)
+        return 4;
+    return 0;
+}
+
+// Whether the n bytes at p, fewer than their letter takes, may be the start
+// of a UTF-8 letter whose rest comes with the next piece.
+bool StartsUtf8Letter(const unsigned char* p, size_t n)
+{
+    const size_t nNeed = Utf8LeadLength(p[0]);
+    if (nNeed < 2 || n >= nNeed)
+        return false;
+    for (size_t i = 1; i < n; ++i)
+        if ((p[i] & 0xC0) != 0x80)
+            return false;
+    return true;
+}
+
+// Text in the code page of a console (the system's OEM code page), as UTF-8.
+std::string ConsoleTextToUtf8(const std::string& bytes)
+{
+    const UINT nCodePage = fx::LegacyOemCodePage();
+    const int nWide = ::MultiByteToWideChar(nCodePage, 0, bytes.data(), (int)bytes.size(), NULL, 0);
+    if (nWide <= 0) {
+        // No text of the code page either: each byte shows as a mark.
+        std::string marks;
+        for (size_t i = 0; i < bytes.size(); ++i)
+            marks += "\xEF\xBF\xBD";
+        return marks;
+    }
+    std::wstring wide((size_t)nWide, L'\0');
+    ::MultiByteToWideChar(nCodePage, 0, bytes.data(), (int)bytes.size(), &wide[0], nWide);
+    const int nOut = ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), nWide, NULL, 0, NULL, NULL);
+    std::string text((size_t)(nOut > 0 ? nOut : 0), '\0');
+    if (nOut > 0)
+        ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), nWide, &text[0], nOut, NULL, NULL);
+    return text;
+}
+
+} // namespace
+
+std::string CToolOutputDecoder::DecodeBytes(const unsigned char* p, size_t nBytes, BOOL bFinal)
+{
+    // A console program that is not told otherwise prints in the code page
+    // of its console, the system's OEM code page (a path echoed by cmd, a
+    // compiler's messages): what is no UTF-8 is taken as that code page's
+    // text. A letter cut by the end of the piece waits for its rest.
+    std::string bytes;
+    bytes.swap(m_strHeld);
+    if (p != NULL)
+        bytes.append(reinterpret_cast<const char*>(p), nBytes);
+    const unsigned char* q = reinterpret_cast<const unsigned char*>(bytes.data());
+    const size_t n = bytes.size();
+    const UINT nCodePage = fx::LegacyOemCodePage();
+    CPINFO info;
+    const bool bDoubleByte = ::GetCPInfo(nCodePage, &info) && info.MaxCharSize > 1;
+    std::string text, consoleText;
+    text.reserve(n);
+    auto flushConsoleText = [&] {
+        if (!consoleText.empty()) {
+            text += ConsoleTextToUtf8(consoleText);
+            consoleText.clear();
+        }
+    };
+    for (size_t i = 0; i < n;) {
+        if (q[i] == 0) {
+            flushConsoleText();
+            text += "\xEF\xBF\xBD";
+            ++i;
+            continue;
+        }
+        const int nLetter = Utf8LetterLength(q + i, n - i);
+        if (nLetter > 0) {
+            flushConsoleText();
+            text.append(bytes, i, (size_t)nLetter);
+            i += (size_t)nLetter;
+            continue;
+        }
+        if (!bFinal && StartsUtf8Letter(q + i, n - i)) {
+            m_strHeld = bytes.substr(i);
+            break;
+        }
+        // A letter of two bytes in a double-byte code page goes whole.
+        if (bDoubleByte && ::IsDBCSLeadByteEx(nCodePage, q[i])) {
+            if (i + 1 == n && !bFinal) {
+                m_strHeld = bytes.substr(i);
+                break;
+            }
+            if (i + 1 < n && q[i + 1] != 0) {
+                consoleText.append(bytes, i, 2);
+                i += 2;
+                continue;
+            }
+        }
+        consoleText += (char)q[i];
+        ++i;
+    }
+    flushConsoleText();
     return text;
 }
 
@@ -291,17 +413,8 @@ std::string CToolOutputDecoder::Decode(const char* pBytes, size_t nBytes)
             nBytes -= 2;
         }
     }
-    if (m_form == kBytes) {
-        std::string text;
-        text.reserve(nBytes);
-        for (size_t i = 0; i < nBytes; ++i) {
-            if (p[i] == 0)
-                text += "\xEF\xBF\xBD";
-            else
-                text += (char)p[i];
-        }
-        return text;
-    }
+    if (m_form == kBytes)
+        return DecodeBytes(p, nBytes, FALSE);
     std::string units = m_strHeld;
     units.append(reinterpret_cast<const char*>(p), nBytes);
     // A unit cut in two, or a high surrogate without its pair, waits.

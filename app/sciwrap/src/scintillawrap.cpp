@@ -311,7 +311,7 @@ void CMFCScintilla::OnOutput(LPCSTR lpszOutput)
         return;
     HWND hWnd = m_hWnd;
     if (::GetCurrentThreadId() == m_dwWindowThread || hWnd == NULL || !::IsWindow(hWnd)) {
-        AddText(lpszOutput, (Sci_Position)::strlen(lpszOutput));
+        AppendToolOutput(lpszOutput);
         return;
     }
     // On the reader thread: the piece is handed to the window's thread.
@@ -325,7 +325,7 @@ LRESULT CMFCScintilla::OnToolOutputPiece(WPARAM, LPARAM lParam)
 {
     LPCSTR lpszText = (LPCSTR)lParam;
     if (lpszText != NULL && !m_bClosing)
-        AddText(lpszText, (Sci_Position)::strlen(lpszText));
+        AppendToolOutput(lpszText);
     // A tool that prints without pause sends its next piece as soon as this
     // one is taken, and a sent message is handled ahead of input and
     // painting: the window would neither paint nor answer the mouse and the
@@ -355,6 +355,20 @@ void CMFCScintilla::OnTimer(UINT_PTR nIDEvent)
     m_dwOutputTurnAt = ::GetTickCount();
     if (m_hOutputTurn != NULL)
         ::SetEvent(m_hOutputTurn);
+}
+
+void CMFCScintilla::AppendToolOutput(LPCSTR lpszText)
+{
+    const Sci_Position nLength = lpszText != NULL ? (Sci_Position)::strlen(lpszText) : 0;
+    if (nLength <= 0 || m_hWnd == NULL)
+        return;
+    // Added where the caret is, the rest of a build's messages would land
+    // among the lines above as soon as the user clicked into them.
+    const Sci_Position nEnd = GetLength();
+    const BOOL bFollow = GetCurrentPos() == nEnd && GetAnchor() == nEnd && Call(SCI_GETSELECTIONS) <= 1;
+    Call(SCI_APPENDTEXT, (uptr_t)nLength, (sptr_t)lpszText);
+    if (bFollow)
+        GotoPos(GetLength());
 }
 
 void CMFCScintilla::OnError(LPCSTR lpszError)

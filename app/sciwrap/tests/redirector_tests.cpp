@@ -3,6 +3,7 @@
 // show its output.
 #include "scitest.h"
 
+#include <fx/codepage.h>
 #include <qmtest/pump.h>
 #include <qmtest/qmatedriver.h>
 
@@ -188,14 +189,20 @@ TEST(ToolOutputDecoder, AnyCutBetweenPiecesGivesTheSameText)
 {
     const std::wstring wide = L"\xFEFFx\x00E9\x65E5\xD83D\xDE00y\r\n";
     const std::string utf16(reinterpret_cast<const char*>(wide.data()), wide.size() * sizeof(wchar_t));
-    const std::string bytes("caf\xE9\0!\r\n", 8);
+    const std::string bytes("caf\x82\0!\r\n", 8);
+    // Text of the console's code page (437 here) beside UTF-8 letters: a
+    // path named "Ünïcode" echoed by cmd, "été", and a "ß" (0xE1, a byte
+    // that would start a UTF-8 letter) in a word and at the very end.
+    const std::string console("Z:\\\x9An\x8B" "code\\a.cpp(3): \x82t\x82 \xC3\xA9 stra\xE1" "e\r\nstra\xE1");
     struct {
         std::string output;
         std::string expected;
     } rows[] = {
         {utf16, "x\xC3\xA9\xE6\x97\xA5\xF0\x9F\x98\x80y\r\n"},
         {utf16.substr(2), "x\xC3\xA9\xE6\x97\xA5\xF0\x9F\x98\x80y\r\n"},
-        {bytes, "caf\xE9\xEF\xBF\xBD!\r\n"},
+        {bytes, "caf\xC3\xA9\xEF\xBF\xBD!\r\n"},
+        {console, "Z:\\\xC3\x9Cn\xC3\xAF" "code\\a.cpp(3): \xC3\xA9t\xC3\xA9 \xC3\xA9 stra\xC3\x9F" "e\r\nstra\xC3\x9F"},
+        {"\xE2\x82\xAC and \x80", "\xE2\x82\xAC and \xC3\x87"},
         {"x", "x"},
         {"ok\n", "ok\n"},
         {std::string("ab\0c\n", 5), "ab\xEF\xBF\xBD" "c\n"},
@@ -378,6 +385,36 @@ TEST_F(OutputViewTest, BareLineFeedsBecomeLineBreaks)
     EXPECT_EQ(Text(), "a\r\nb\r\n");
 }
 
+// A CR alone takes the tool back to the start of its line, as in a console:
+// a progress display shows its last state, not its states run together. CR
+// LF, and the CR CR LF some programs write, end a line, also when the pieces
+// cut them apart.
+TEST_F(OutputViewTest, CarriageReturnsStartTheLineOver)
+{
+    ASSERT_TRUE(Run("progress"));
+    ASSERT_TRUE(scitest::PumpUntil([&] { return running == 0; }, 15000));
+    scitest::PumpMessages();
+    EXPECT_EQ(Text(), "step\r\ndone\r\n");
+
+    struct {
+        std::vector<const char*> pieces;
+        const char* expected;
+    } rows[] = {
+        {{"a\r", "\nb"}, "a\r\nb"},
+        {{"a\r\r\nb"}, "a\r\nb"},
+        {{"a\r\r", "\nb"}, "a\r\nb"},
+        {{"x\n50%", "\r", "60%"}, "x\r\n60%"},
+        {{"x\r\n1/3\r2/3\r3/3", " ok\n"}, "x\r\n3/3 ok\r\n"},
+        {{"first 100%\rdone"}, "done"},
+    };
+    for (const auto& row : rows) {
+        view.ReplaceText("");
+        for (const char* piece : row.pieces)
+            view.AppendText(piece);
+        EXPECT_EQ(Text(), row.expected) << row.pieces.front();
+    }
+}
+
 // A letter of several bytes that the pieces cut in two is shown whole.
 TEST_F(OutputViewTest, LettersCutBetweenPiecesStayWhole)
 {
@@ -392,10 +429,10 @@ TEST_F(OutputViewTest, LettersCutBetweenPiecesStayWhole)
     EXPECT_EQ(Text(), "x\xE2\x82\xAC\xE6\x97\xA5y");
 }
 
-// Output in a code page, not UTF-8: each byte that is no UTF-8 letter shows
-// as one U+FFFD and takes nothing after it along; one that would start a
-// letter at the very end of the output is shown at the run's end, nothing
-// more is coming.
+// Output in the console's code page, not UTF-8 (cmd, a program without a
+// word on its output): each letter shows as itself and takes nothing after
+// it along; one that would start a UTF-8 letter at the very end of the output
+// is shown at the run's end, nothing more is coming.
 TEST_F(OutputViewTest, CodePageLettersAreShownEachInItsPlace)
 {
     auto codes = [](const std::wstring& w) {
@@ -404,12 +441,13 @@ TEST_F(OutputViewTest, CodePageLettersAreShownEachInItsPlace)
             s += std::to_string((unsigned)c) + " ";
         return s;
     };
-    ASSERT_TRUE(Run("ansi"));
+    ASSERT_TRUE(Run("oem"));
     ASSERT_TRUE(scitest::PumpUntil([&] { return running == 0; }, 15000));
     scitest::PumpMessages();
     std::wstring shown((size_t)GetWindowTextLengthW(view.m_hWnd) + 1, L'\0');
     shown.resize((size_t)GetWindowTextW(view.m_hWnd, &shown[0], (int)shown.size()));
-    EXPECT_EQ(codes(shown), codes(L"\xFFFDt\xFFFD caf\xFFFD"));
+    ASSERT_EQ(fx::LegacyOemCodePage(), 437u) << "the test session gives the console code page 437";
+    EXPECT_EQ(codes(shown), codes(L"\x00E9t\x00E9 stra\x00DF"));
 }
 
 // Output in UTF-16 (cmd /u, WMIC) is shown as its letters, not cut at the
@@ -648,6 +686,48 @@ TEST(EditorOutput, ToolOutputGoesIntoTheDocument)
     ASSERT_TRUE(scitest::PumpUntil([&] { return editor.GetLength() > 20000; }, 20000));
     editor.Close();
     EXPECT_FALSE(editor.IsRunning());
+    editor.DestroyWindow();
+    host.DestroyWindow();
+}
+
+// The output comes after the text whatever the user did with the caret while
+// the tool ran (clicked into the lines above, selected a message to copy);
+// the caret and the selection stay where the user put them, and a caret at
+// the end follows the output.
+TEST(EditorOutput, ToolOutputComesAfterTheTextWhereverTheCaretIs)
+{
+    CHostWnd host;
+    ASSERT_TRUE(host.CreateHost());
+    CMFCScintilla editor;
+    CRect rc(0, 0, 500, 300);
+    ASSERT_TRUE(editor.Create(CMFCScintilla::kWindowClass, "Editor", WS_CHILD | WS_VISIBLE, rc, &host,
+                              scitest::IDC_EDITOR));
+    editor.SetDefaultLook();
+    const std::string before = "a.cpp(3): error C2065\nb.cpp(9): warning C4100\n";
+    struct {
+        const char* what;
+        Sci_Position anchor, caret; // -1: the end of the text
+        Sci_Position anchorAfter, caretAfter;
+    } rows[] = {
+        {"caret in the first line", 2, 2, 2, 2},
+        {"a message selected", 0, 21, 0, 21},
+        {"caret at the end", -1, -1, -1, -1},
+    };
+    const std::string after = before + NumberedLines(3);
+    for (const auto& row : rows) {
+        editor.Call(SCI_SETTEXT, 0, (sptr_t)before.c_str());
+        const Sci_Position nEnd = editor.GetLength();
+        editor.SetSel(row.anchor < 0 ? nEnd : row.anchor, row.caret < 0 ? nEnd : row.caret);
+        ASSERT_TRUE(editor.RunCommand(Helper("lines 3").c_str())) << row.what;
+        ASSERT_TRUE(scitest::PumpUntil([&] { return !editor.IsRunning(); }, 15000)) << row.what;
+        scitest::PumpMessages();
+        std::vector<char> buf((size_t)editor.GetLength() + 1);
+        editor.GetText(editor.GetLength() + 1, buf.data());
+        EXPECT_EQ(WithoutCR(buf.data()), after) << row.what;
+        const Sci_Position nNewEnd = editor.GetLength();
+        EXPECT_EQ(editor.GetAnchor(), row.anchorAfter < 0 ? nNewEnd : row.anchorAfter) << row.what;
+        EXPECT_EQ(editor.GetCurrentPos(), row.caretAfter < 0 ? nNewEnd : row.caretAfter) << row.what;
+    }
     editor.DestroyWindow();
     host.DestroyWindow();
 }

@@ -11,13 +11,16 @@
 //   rawlf       "a" LF "b" LF in binary mode (no CR)
 //   utf8        254 "a", then UTF-8 letters (the first one across the
 //               redirector's 255-byte pieces) and "-END", in binary mode
-//   ansi        "été café" in a code page (0xE9 for the accented
-//               letter, no line break), in binary mode
+//   oem         "été straß" in the console's code page 437 (0x82 for
+//               the accented letter, 0xE1 for the last one, a byte that
+//               would start a UTF-8 letter; no line break), in binary mode
 //   utf16       UTF-16 LE without a byte-order mark, as cmd /u writes: 254
 //               units "é日a" over and over, then U+1F600 (its surrogate
 //               pair across the 255-byte pieces) and "-END" CR LF
 //   utf16bom    a UTF-16 LE byte-order mark, then "bom ok" CR LF
 //   nul         "ab", a zero byte, "c" LF, in binary mode
+//   progress    "step" LF, then "10%" CR "20%" CR "30%" CR "done" CR LF, as
+//               a console progress display writes it, in binary mode
 #include <windows.h>
 
 #include <fcntl.h>
@@ -66,9 +69,9 @@ int main(int argc, char** argv)
         for (int i = 0; i < 254; ++i)
             fputc('a', stdout);
         fputs("\xC3\x84\xC3\x96\xE2\x82\xAC\xE6\x97\xA5-END", stdout);
-    } else if (strcmp(mode, "ansi") == 0) {
+    } else if (strcmp(mode, "oem") == 0) {
         _setmode(_fileno(stdout), _O_BINARY);
-        fputs("\xE9t\xE9 caf\xE9", stdout);
+        fputs("\x82t\x82 stra\xE1", stdout);
     } else if (strcmp(mode, "utf16") == 0 || strcmp(mode, "utf16bom") == 0) {
         std::wstring text;
         if (strcmp(mode, "utf16bom") == 0) {
@@ -82,6 +85,9 @@ int main(int argc, char** argv)
         DWORD written = 0;
         WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), text.data(), (DWORD)(text.size() * sizeof(wchar_t)), &written,
                   NULL);
+    } else if (strcmp(mode, "progress") == 0) {
+        _setmode(_fileno(stdout), _O_BINARY);
+        fputs("step\n10%\r20%\r30%\rdone\r\n", stdout);
     } else if (strcmp(mode, "nul") == 0) {
         _setmode(_fileno(stdout), _O_BINARY);
         fwrite("ab\0c\n", 1, 5, stdout);

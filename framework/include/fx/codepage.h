@@ -1,4 +1,4 @@
-// fx/codepage.h - the system's legacy ANSI code page.
+// fx/codepage.h - the system's legacy ANSI and OEM code pages.
 //
 // The programs of this system run with the UTF-8 process code page (their
 // manifest says so): inside them CP_ACP, GetACP() and every A function mean
@@ -29,6 +29,24 @@ inline UINT LegacyAnsiCodePage()
                 nCodePage = nCodePage * 10 + (UINT)(*p - L'0');
         }
         return nCodePage != 0 && ::IsValidCodePage(nCodePage) ? nCodePage : 1252u;
+    }();
+    return s_nCodePage;
+}
+
+// The OEM code page of the system locale (437 on a US system, 850 in much of
+// Western Europe): the code page of a console window, the one a console
+// program's output is written in (cmd, the platform's compilers and build
+// tools). Falls back to 437 as LegacyAnsiCodePage falls back to 1252.
+inline UINT LegacyOemCodePage()
+{
+    static const UINT s_nCodePage = [] {
+        WCHAR szValue[8] = L"";
+        UINT nCodePage = 0;
+        if (::GetLocaleInfoW(::GetSystemDefaultLCID(), LOCALE_IDEFAULTCODEPAGE, szValue, 8) > 0) {
+            for (const WCHAR* p = szValue; *p >= L'0' && *p <= L'9'; ++p)
+                nCodePage = nCodePage * 10 + (UINT)(*p - L'0');
+        }
+        return nCodePage > 1 && ::IsValidCodePage(nCodePage) ? nCodePage : 437u;
     }();
     return s_nCodePage;
 }
