@@ -16,38 +16,35 @@
 
 namespace fx {
 
+// The code page the system locale names for one kind of text (its
+// LOCALE_IDEFAULT... value), or the fallback when it names none (a locale
+// whose text is Unicode only) or one this system cannot convert.
+inline UINT SystemLocaleCodePage(LCTYPE nType, UINT nFallback)
+{
+    WCHAR szValue[8] = L"";
+    UINT nCodePage = 0;
+    if (::GetLocaleInfoW(::GetSystemDefaultLCID(), nType, szValue, 8) > 0) {
+        for (const WCHAR* p = szValue; *p >= L'0' && *p <= L'9'; ++p)
+            nCodePage = nCodePage * 10 + (UINT)(*p - L'0');
+    }
+    return nCodePage > 1 && ::IsValidCodePage(nCodePage) ? nCodePage : nFallback;
+}
+
 // The default ANSI code page of the system locale (1252 on a Western
-// system). Falls back to 1252 when the locale names none (a locale whose
-// text is Unicode only) or names one this system cannot convert.
+// system, the fallback).
 inline UINT LegacyAnsiCodePage()
 {
-    static const UINT s_nCodePage = [] {
-        WCHAR szValue[8] = L"";
-        UINT nCodePage = 0;
-        if (::GetLocaleInfoW(::GetSystemDefaultLCID(), LOCALE_IDEFAULTANSICODEPAGE, szValue, 8) > 0) {
-            for (const WCHAR* p = szValue; *p >= L'0' && *p <= L'9'; ++p)
-                nCodePage = nCodePage * 10 + (UINT)(*p - L'0');
-        }
-        return nCodePage != 0 && ::IsValidCodePage(nCodePage) ? nCodePage : 1252u;
-    }();
+    static const UINT s_nCodePage = SystemLocaleCodePage(LOCALE_IDEFAULTANSICODEPAGE, 1252u);
     return s_nCodePage;
 }
 
-// The OEM code page of the system locale (437 on a US system, 850 in much of
-// Western Europe): the code page of a console window, the one a console
-// program's output is written in (cmd, the platform's compilers and build
-// tools). Falls back to 437 as LegacyAnsiCodePage falls back to 1252.
+// The OEM code page of the system locale (437 on a US system, the fallback;
+// 850 in much of Western Europe): the code page of a console window, the one
+// a console program's output is written in (cmd, the platform's compilers
+// and build tools).
 inline UINT LegacyOemCodePage()
 {
-    static const UINT s_nCodePage = [] {
-        WCHAR szValue[8] = L"";
-        UINT nCodePage = 0;
-        if (::GetLocaleInfoW(::GetSystemDefaultLCID(), LOCALE_IDEFAULTCODEPAGE, szValue, 8) > 0) {
-            for (const WCHAR* p = szValue; *p >= L'0' && *p <= L'9'; ++p)
-                nCodePage = nCodePage * 10 + (UINT)(*p - L'0');
-        }
-        return nCodePage > 1 && ::IsValidCodePage(nCodePage) ? nCodePage : 437u;
-    }();
+    static const UINT s_nCodePage = SystemLocaleCodePage(LOCALE_IDEFAULTCODEPAGE, 437u);
     return s_nCodePage;
 }
 
