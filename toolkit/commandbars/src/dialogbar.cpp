@@ -414,6 +414,85 @@ void CQXPDialogBar::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam)
     CQXPToolBar::OnIdleUpdateCmdUI(wParam, lParam);
 }
 
+BOOL CQXPDialogBar::IsInHostedDialog(HWND hWnd) const
+{
+    if (m_hWndChild == NULL || !::IsWindow(m_hWndChild) || hWnd == NULL ||
+        (hWnd != m_hWndChild && !::IsChild(m_hWndChild, hWnd)))
+        return FALSE;
+    char szClass[16] = "";
+    ::GetClassNameA(m_hWndChild, szClass, sizeof(szClass));
+    return lstrcmpA(szClass, "#32770") == 0;
+}
+
+namespace {
+struct MnemonicSearch {
+    UINT ch;
+    BOOL bFound;
+};
+
+BOOL CALLBACK FindMnemonic(HWND hWnd, LPARAM lParam)
+{
+    MnemonicSearch* pSearch = reinterpret_cast<MnemonicSearch*>(lParam);
+    if (!::IsWindowVisible(hWnd) || !::IsWindowEnabled(hWnd))
+        return TRUE;
+    // Labels and buttons carry the underlined letters; an edit's text is
+    // the user's.
+    char szClass[16] = "";
+    ::GetClassNameA(hWnd, szClass, sizeof(szClass));
+    const BOOL bStatic = lstrcmpiA(szClass, "Static") == 0;
+    if (!bStatic && lstrcmpiA(szClass, "Button") != 0)
+        return TRUE;
+    if (bStatic && (::GetWindowLongA(hWnd, GWL_STYLE) & SS_NOPREFIX))
+        return TRUE;
+    char szText[256] = "";
+    ::GetWindowTextA(hWnd, szText, sizeof(szText));
+    for (const char* p = szText; *p; ++p) {
+        if (*p != '&')
+            continue;
+        ++p;
+        if (*p == '\0')
+            break;
+        if (*p == '&')
+            continue;
+        if ((UINT)(UINT_PTR)::CharUpperA((LPSTR)(UINT_PTR)(BYTE)*p) == pSearch->ch) {
+            pSearch->bFound = TRUE;
+            return FALSE;
+        }
+        break;
+    }
+    return TRUE;
+}
+} // namespace
+
+BOOL CQXPDialogBar::HostedDialogHasMnemonic(UINT ch) const
+{
+    MnemonicSearch search = {(UINT)(UINT_PTR)::CharUpperA((LPSTR)(UINT_PTR)(BYTE)ch), FALSE};
+    ::EnumChildWindows(m_hWndChild, FindMnemonic, reinterpret_cast<LPARAM>(&search));
+    return search.bFound;
+}
+
+BOOL CQXPDialogBar::PreTranslateMessage(MSG* pMsg)
+{
+    if (pMsg->message < WM_KEYFIRST || pMsg->message > WM_KEYLAST || !IsInHostedDialog(pMsg->hwnd))
+        return CQXPToolBar::PreTranslateMessage(pMsg);
+    // Alt with a letter of one of the dialog's labels is the dialog's, even
+    // where a menu of the frame has the same letter.
+    const BOOL bAlt = (HIWORD(pMsg->lParam) & KF_ALTDOWN) != 0;
+    BOOL bMnemonic = FALSE;
+    if (bAlt && pMsg->message == WM_SYSCHAR)
+        bMnemonic = HostedDialogHasMnemonic((UINT)pMsg->wParam);
+    else if (bAlt && pMsg->message == WM_SYSKEYDOWN &&
+             ((pMsg->wParam >= 'A' && pMsg->wParam <= 'Z') || (pMsg->wParam >= '0' && pMsg->wParam <= '9')))
+        bMnemonic = HostedDialogHasMnemonic((UINT)pMsg->wParam);
+    if (!bMnemonic) {
+        // The frame's keys first: its shortcuts and its menus' letters.
+        CWnd* pSite = m_pCommandBars != NULL ? m_pCommandBars->GetSite() : NULL;
+        if (pSite != NULL && ::IsWindow(pSite->GetSafeHwnd()) && pSite->PreTranslateMessage(pMsg))
+            return TRUE;
+    }
+    return ::IsDialogMessageA(m_hWndChild, pMsg);
+}
+
 CQXPCommandBar* CQXPDialogBar::Clone(BOOL bRecursive)
 {
     CQXPDialogBar* pClone = DYNAMIC_DOWNCAST(CQXPDialogBar, CQXPToolBar::Clone(bRecursive));

@@ -14,6 +14,7 @@
 #include <qmtest/cbframe.h>
 #include <qmtest/files.h>
 #include <qmtest/mouse.h>
+#include <qmtest/programpump.h>
 #include <qmtest/pump.h>
 #include <qmtest/qmatedriver.h>
 #include <qmtest/screenshot.h>
@@ -657,5 +658,126 @@ TEST_F(DialogBarOnFrame, StoredSizesNoScreenCanShowLeaveTheBarItsOwn)
         m_frame->GetClientRect(&rcFrame);
         m_frame->ClientToScreen(&rcFrame);
         EXPECT_LT(WindowRect(pBar->GetSafeHwnd()).bottom, rcFrame.bottom) << "the lower edge within reach";
+    }
+}
+
+namespace {
+
+// A child dialog for a dialog bar to host, from a template in memory: two
+// labelled edits, "&Edit:" (id 101; the frame's menu bar has an "&Edit"
+// menu too) and "&Path:" (id 102), in tab order.
+std::vector<WORD> HostedDialogTemplate()
+{
+    std::vector<WORD> t;
+    auto dword = [&](DWORD d) {
+        t.push_back(LOWORD(d));
+        t.push_back(HIWORD(d));
+    };
+    auto str = [&](const wchar_t* s) {
+        for (; *s; ++s)
+            t.push_back((WORD)*s);
+        t.push_back(0);
+    };
+    auto align = [&] {
+        if (t.size() % 2)
+            t.push_back(0);
+    };
+    auto item = [&](DWORD dwStyle, short x, short y, short cx, WORD wId, WORD wClass, const wchar_t* pszText) {
+        align();
+        dword(WS_CHILD | WS_VISIBLE | dwStyle);
+        dword(0);
+        for (short n : {x, y, cx, (short)12})
+            t.push_back((WORD)n);
+        t.push_back(wId);
+        t.push_back(0xFFFF);
+        t.push_back(wClass);
+        str(pszText);
+        t.push_back(0);
+    };
+    dword(WS_CHILD | WS_VISIBLE | DS_CONTROL | DS_SETFONT);
+    dword(0);
+    t.push_back(4);
+    for (short n : {0, 0, 150, 60})
+        t.push_back((WORD)n);
+    t.push_back(0); // no menu
+    t.push_back(0); // default class
+    str(L"");
+    t.push_back(8);
+    str(L"MS Shell Dlg");
+    item(SS_LEFT, 4, 4, 30, 0xFFFF, 0x0082, L"&Edit:");
+    item(WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 40, 4, 100, 101, 0x0081, L"");
+    item(SS_LEFT, 4, 24, 30, 0xFFFF, 0x0082, L"&Path:");
+    item(WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 40, 24, 100, 102, 0x0081, L"");
+    return t;
+}
+
+} // namespace
+
+// The hosted dialog's controls take the keyboard as in any dialog: Tab and
+// Shift+Tab go from field to field and Alt with a label's letter goes to
+// the field after the label (before a menu of the frame with that letter),
+// whether the program hosts a dialog object of its own or a dialog window
+// it made with the system's functions. A letter no label has still opens
+// the frame's menu. The keys go through the program's own message loop.
+TEST_F(DialogBarOnFrame, TheHostedDialogTakesTabAndItsMnemonics)
+{
+    const std::vector<WORD> tmpl = HostedDialogTemplate();
+    for (int nCase = 0; nCase < 2; ++nCase) {
+        SCOPED_TRACE(nCase == 0 ? "a dialog object" : "a dialog window");
+        CDialog dlg;
+        HWND hDlg = NULL;
+        if (nCase == 0) {
+            ASSERT_TRUE(dlg.CreateIndirect((LPCDLGTEMPLATEA)tmpl.data(), pBar));
+            hDlg = dlg.GetSafeHwnd();
+        } else {
+            hDlg = ::CreateDialogIndirectParamA(AfxGetInstanceHandle(), (LPCDLGTEMPLATEA)tmpl.data(),
+                                                pBar->GetSafeHwnd(), NULL, 0);
+        }
+        ASSERT_NE(hDlg, nullptr);
+        pBar->SetHostedWindow(hDlg);
+        m_frame->RecalcLayout();
+        qmtest::PumpMessages();
+        const HWND hName = ::GetDlgItem(hDlg, 101), hPath = ::GetDlgItem(hDlg, 102);
+        ASSERT_TRUE(hName && hPath);
+        ::SetFocus(hName);
+        ASSERT_EQ(hName, ::GetFocus());
+
+        const struct {
+            WORD wModifier;
+            WORD vk;
+            HWND hExpected;
+            const char* pszWhat;
+        } steps[] = {
+            {0, VK_TAB, hPath, "Tab"},
+            {VK_SHIFT, VK_TAB, hName, "Shift+Tab"},
+            {VK_MENU, 'P', hPath, "Alt+P"},
+            {VK_MENU, 'E', hName, "Alt+E"},
+        };
+        for (const auto& s : steps) {
+            if (s.wModifier)
+                qmtest::KeyStrokeWith(s.wModifier, s.vk);
+            else
+                qmtest::KeyStroke(s.vk);
+            qmtest::PumpLikeTheProgramUntil([&] { return ::GetFocus() == s.hExpected; }, 3000);
+            qmtest::PumpLikeTheProgramUntil([] { return HIWORD(::GetQueueStatus(QS_INPUT)) == 0; });
+            EXPECT_EQ(s.hExpected, ::GetFocus()) << s.pszWhat;
+            EXPECT_EQ(0, pBars->GetMouseManager()->GetTrackedCount()) << s.pszWhat << " opened no menu";
+        }
+        if (nCase == 1) {
+            qmtest::KeyStrokeWith(VK_MENU, 'F');
+            EXPECT_TRUE(qmtest::PumpLikeTheProgramUntil(
+                [&] { return pBars->GetMouseManager()->GetTrackedCount() > 0; }, 3000))
+                << "Alt+F opens the frame's File menu";
+            qmtest::KeyStroke(VK_ESCAPE);
+            qmtest::KeyStroke(VK_ESCAPE);
+            qmtest::PumpLikeTheProgramUntil([&] { return pBars->GetMouseManager()->GetTrackedCount() == 0; }, 3000);
+            qmtest::PumpLikeTheProgramUntil([] { return HIWORD(::GetQueueStatus(QS_INPUT)) == 0; });
+        }
+        pBar->SetHostedWindow(NULL);
+        if (nCase == 0)
+            dlg.DestroyWindow();
+        else
+            ::DestroyWindow(hDlg);
+        qmtest::PumpMessages();
     }
 }

@@ -148,8 +148,16 @@ public:
     void DrawCommandBar(CDC* pDC, CRect rcClip) override;
     void OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam) override;
     CQXPCommandBar* Clone(BOOL bRecursive = FALSE) override;
+    // Keys typed in a hosted dialog window move about it as in any dialog
+    // (Tab, the arrows, Alt with a label's letter); the frame's keys come
+    // first except the letters of the dialog's own labels.
+    BOOL PreTranslateMessage(MSG* pMsg) override;
 
 protected:
+    // The hosted window when it is a dialog window and hWnd lies in it.
+    BOOL IsInHostedDialog(HWND hWnd) const;
+    // Whether a control of the hosted dialog has ch as its underlined letter.
+    BOOL HostedDialogHasMnemonic(UINT ch) const;
     // bDocked: a docked bar shows its grip (with the gripper style).
     QXPDialogBarMetrics GetMetrics(BOOL bDocked);
     // The layout for a client size; committed, the caption controls go to
