@@ -9,7 +9,7 @@
 #include <string.h>
 
 // ---------------------------------------------------------------------------
-GalleryItem::GalleryItem() : m_nId(0), m_nIndex(-1), m_bLabel(FALSE), m_pList(NULL) {}
+GalleryItem::GalleryItem() : m_nId(0), m_nIndex(-1), m_bLabel(FALSE), m_pList(NULL), m_dwSerial(0) {}
 
 GalleryItem::~GalleryItem() {}
 
@@ -67,8 +67,10 @@ GalleryItem* GalleryItemList::AddItem(GalleryItem* pItem)
 {
     if (!pItem)
         return NULL;
+    static DWORD s_dwLastSerial = 0;
     pItem->m_pList = this;
     pItem->m_nIndex = (int)m_items.size();
+    pItem->m_dwSerial = ++s_dwLastSerial;
     m_items.push_back(pItem);
     Changed();
     return pItem;

@@ -462,6 +462,48 @@ TEST_F(GalleryControlTest, ChangingTheListLaysOutAgainBeforeUse)
     EXPECT_EQ(-1, pGallery->GetHotItem());
 }
 
+// The hot item is an item, not a place in the list: items added or removed
+// before it leave the same item hot (Enter then runs the item previewed),
+// and when the hot item itself goes, nothing is hot and its preview is
+// cancelled, even when a new item takes its place in the list.
+TEST_F(GalleryControlTest, TheHotItemStaysWithItsItemAcrossListChanges)
+{
+    MakeGalleryPopup();
+    Show();
+    GalleryItemList* pItems = pAction->GetItems();
+    pGallery->SetSelectedItem(6); // "Colour 6"
+    ASSERT_STREQ("Colour 6", pGallery->GetItemCaption(pGallery->GetHotItem()));
+    frame.events.clear();
+
+    pItems->Remove(0); // the label before it
+    EXPECT_EQ(5, pGallery->GetHotItem());
+    EXPECT_STREQ("Colour 6", pGallery->GetItemCaption(pGallery->GetHotItem()));
+    pItems->AddItem(20, "Colour 20");
+    pItems->Remove(1); // "Colour 2"
+    EXPECT_STREQ("Colour 6", pGallery->GetItemCaption(pGallery->GetHotItem()));
+    EXPECT_TRUE(pGallery->IsPreviewActive());
+    EXPECT_TRUE(frame.events.empty()) << "the previewed item did not change";
+
+    // The hot item goes and another comes (perhaps where it was in memory).
+    pItems->Remove(pGallery->GetHotItem());
+    pItems->AddItem(21, "Colour 21");
+    EXPECT_EQ(-1, pGallery->GetHotItem());
+    EXPECT_FALSE(pGallery->IsPreviewActive());
+    EXPECT_EQ((std::vector<int>{GalleryPreviewCancel}), frame.events);
+    frame.events.clear();
+    pGallery->OnExecute();
+    EXPECT_TRUE(std::find(frame.events.begin(), frame.events.end(), GalleryPreviewApply) == frame.events.end())
+        << "no preview left to apply";
+
+    // The list emptied and filled again: nothing is hot.
+    pGallery->SetSelectedItem(2);
+    pItems->RemoveAll();
+    for (int i = 1; i <= 5; ++i)
+        pItems->AddItem(i, ("Colour " + std::to_string(i)).c_str());
+    EXPECT_EQ(-1, pGallery->GetHotItem());
+    EXPECT_FALSE(pGallery->IsPreviewActive());
+}
+
 TEST_F(GalleryControlTest, FindsByPrefixAndExactly)
 {
     MakeGalleryPopup();
