@@ -156,6 +156,12 @@ void CQXPDialogBarClose::Draw(CDC* pDC)
     pDC->SelectObject(pOldFont);
 }
 
+void CQXPDialogBarClose::OnExecute()
+{
+    if (CQXPCommandBar* pBar = GetParent())
+        pBar->SetVisible(FALSE);
+}
+
 // ---------------------------------------------------------------------------
 // CQXPDialogBar
 

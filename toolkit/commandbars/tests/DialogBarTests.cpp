@@ -781,3 +781,38 @@ TEST_F(DialogBarOnFrame, TheHostedDialogTakesTabAndItsMnemonics)
         qmtest::PumpMessages();
     }
 }
+
+// A click on the close button hides the bar, docked or floating, and the
+// saved layout brings it back hidden.
+TEST_F(DialogBarOnFrame, TheCloseButtonHidesTheBar)
+{
+    for (BOOL bFloating : {FALSE, TRUE}) {
+        SCOPED_TRACE(bFloating ? "floating" : "docked");
+        HostEdit();
+        if (bFloating)
+            ASSERT_TRUE(pBar->SetFloating(CPoint(200, 200)));
+        m_frame->RecalcLayout();
+        qmtest::PumpMessages();
+        CQXPControl* pClose = pBar->GetControls()->FindControl(QXP_ID_DIALOGBAR_CLOSE);
+        ASSERT_NE(pClose, nullptr);
+        ASSERT_TRUE(pClose->IsVisible());
+        CRect rcClose = pClose->GetRect();
+        pBar->ClientToScreen(&rcClose);
+        qmtest::ClickAt(rcClose.CenterPoint());
+        qmtest::PumpUntil([&] { return !pBar->IsVisible(); }, 3000);
+        qmtest::ParkPointer();
+        EXPECT_FALSE(pBar->IsVisible());
+        EXPECT_FALSE(::IsWindowVisible(pBar->GetSafeHwnd()));
+
+        pBars->SaveBarState("DialogBarClosed");
+        Stop();
+        Start();
+        HostEdit();
+        pBars->LoadBarState("DialogBarClosed", TRUE);
+        m_frame->RecalcLayout();
+        qmtest::PumpMessages();
+        EXPECT_FALSE(pBar->IsVisible()) << "hidden after a restart";
+        Stop();
+        Start();
+    }
+}

@@ -89,6 +89,8 @@ class CQXPDialogBarClose : public CQXPControlButton {
     DECLARE_DYNCREATE(CQXPDialogBarClose)
 public:
     void Draw(CDC* pDC) override;
+    // Hides the bar, as a toolbar's close button does.
+    void OnExecute() override;
 };
 
 // --- the bar ---------------------------------------------------------------------------
