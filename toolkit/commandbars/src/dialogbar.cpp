@@ -169,6 +169,7 @@ BEGIN_MESSAGE_MAP(CQXPDialogBar, CQXPToolBar)
     ON_WM_NCHITTEST()
     ON_WM_SIZE()
     ON_WM_LBUTTONDOWN()
+    ON_WM_SETFOCUS()
 END_MESSAGE_MAP()
 
 CQXPDialogBar::CQXPDialogBar()
@@ -497,6 +498,36 @@ BOOL CQXPDialogBar::PreTranslateMessage(MSG* pMsg)
             return TRUE;
     }
     return ::IsDialogMessageA(m_hWndChild, pMsg);
+}
+
+void CQXPDialogBar::OnSetFocus(CWnd* pOldWnd)
+{
+    if (m_bTracking || m_hWndChild == NULL || !::IsWindow(m_hWndChild) || !::IsWindowVisible(m_hWndChild) ||
+        !::IsWindowEnabled(m_hWndChild)) {
+        CQXPToolBar::OnSetFocus(pOldWnd);
+        return;
+    }
+    CWnd::OnSetFocus(pOldWnd);
+    ::SetFocus(m_hWndChild);
+}
+
+void CQXPDialogBar::SetVisible(BOOL bVisible)
+{
+    const HWND hFocus = ::GetFocus();
+    const BOOL bFocusInside = !bVisible && m_hWnd != NULL && hFocus != NULL &&
+                              (hFocus == m_hWnd || ::IsChild(m_hWnd, hFocus));
+    CQXPToolBar::SetVisible(bVisible);
+    if (!bFocusInside || (::GetFocus() != NULL && ::GetFocus() != hFocus && ::IsWindowVisible(::GetFocus())))
+        return;
+    // The keyboard goes back to the frame (which hands it to its view).
+    CWnd* pSite = m_pCommandBars != NULL ? m_pCommandBars->GetSite() : NULL;
+    if (pSite == NULL || !::IsWindow(pSite->GetSafeHwnd()))
+        return;
+    HWND hTop = ::GetAncestor(pSite->GetSafeHwnd(), GA_ROOT);
+    if (::GetActiveWindow() != hTop)
+        ::SetActiveWindow(hTop);
+    if (::GetFocus() == NULL || ::GetFocus() == hFocus || !::IsWindowVisible(::GetFocus()))
+        ::SetFocus(pSite->GetSafeHwnd());
 }
 
 CQXPCommandBar* CQXPDialogBar::Clone(BOOL bRecursive)

@@ -816,3 +816,45 @@ TEST_F(DialogBarOnFrame, TheCloseButtonHidesTheBar)
         Start();
     }
 }
+
+// The hosted window takes the keyboard where the user clicks into it, docked
+// or floating (the floating bar becomes the active window, the frame keeps
+// its active look), and typing goes into it; when the bar is closed with
+// the keyboard inside, the keyboard goes back to the frame.
+TEST_F(DialogBarOnFrame, AClickIntoTheHostedWindowGivesItTheKeyboard)
+{
+    for (BOOL bFloating : {FALSE, TRUE}) {
+        SCOPED_TRACE(bFloating ? "floating" : "docked");
+        HWND hEdit = HostEdit();
+        ::SetWindowTextA(hEdit, "");
+        if (bFloating)
+            ASSERT_TRUE(pBar->SetFloating(CPoint(200, 200)));
+        m_frame->RecalcLayout();
+        qmtest::PumpMessages();
+        qmtest::ClickAt(WindowRect(hEdit).CenterPoint());
+        qmtest::PumpUntil([&] { return ::GetFocus() == hEdit; }, 3000);
+        qmtest::ParkPointer();
+        EXPECT_EQ(hEdit, ::GetFocus());
+        EXPECT_TRUE(::IsWindowVisible(pBar->GetSafeHwnd())) << "the floating bar stays shown";
+        qmtest::KeyStroke('Q');
+        qmtest::PumpUntil([&] { return ::GetWindowTextLengthA(hEdit) > 0; }, 3000);
+        char szText[16] = "";
+        ::GetWindowTextA(hEdit, szText, sizeof(szText));
+        EXPECT_STREQ("q", szText);
+
+        CQXPControl* pClose = pBar->GetControls()->FindControl(QXP_ID_DIALOGBAR_CLOSE);
+        ASSERT_NE(pClose, nullptr);
+        CRect rcClose = pClose->GetRect();
+        pBar->ClientToScreen(&rcClose);
+        qmtest::ClickAt(rcClose.CenterPoint());
+        qmtest::PumpUntil([&] { return !pBar->IsVisible(); }, 3000);
+        qmtest::ParkPointer();
+        ASSERT_FALSE(pBar->IsVisible());
+        const HWND hFocus = ::GetFocus();
+        EXPECT_TRUE(hFocus != NULL && ::IsWindowVisible(hFocus) &&
+                    ::GetAncestor(hFocus, GA_ROOT) == m_frame->GetSafeHwnd())
+            << "the keyboard is in the frame, not in the hidden bar: " << hFocus;
+        Stop();
+        Start();
+    }
+}

@@ -154,6 +154,9 @@ public:
     // (Tab, the arrows, Alt with a label's letter); the frame's keys come
     // first except the letters of the dialog's own labels.
     BOOL PreTranslateMessage(MSG* pMsg) override;
+    // Hidden with the keyboard inside, the bar gives the keyboard back to
+    // the frame.
+    void SetVisible(BOOL bVisible) override;
 
 protected:
     // The hosted window when it is a dialog window and hWnd lies in it.
@@ -175,6 +178,10 @@ protected:
     // A press on the caption control that moves drags the bar; one that is
     // released where it went down goes to the control (its popup opens).
     afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+    // The focus that comes to the bar (a click into the hosted window of a
+    // floating bar activates it) goes on to the hosted window: unlike a
+    // toolbar's, the bar's body takes keys.
+    afx_msg void OnSetFocus(CWnd* pOldWnd);
     DECLARE_MESSAGE_MAP()
 
     CRect m_rcMargins;
