@@ -790,20 +790,28 @@ TEST_F(GalleryControlTest, ADraggedThumbFollowsAndSnapsBackFarAway)
 
     const struct {
         const char* name;
+        int nStart;    // the offset before the drag
         int dxRelease; // where the pointer ends, across the bar
         bool bMoved;   // the final offset is not the start
     } cases[] = {
-        {"released near the bar", 3 * cxBar, true},
-        {"released beyond 8 bar widths", 9 * cxBar + 4, false},
+        {"released near the bar", 0, 3 * cxBar, true},
+        {"released beyond 8 bar widths", 0, 9 * cxBar + 4, false},
+        // Back exactly where it was, not at the offset the thumb's pixel
+        // stands for.
+        {"from the middle, released beyond 8 bar widths", 137, 9 * cxBar + 4, false},
+        {"from further down, released beyond 8 bar widths", 211, 9 * cxBar + 4, false},
     };
     ASSERT_GE(geo.pxThumbEnd - geo.pxThumbStart, 14);
     int nCase = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        pGallery->ScrollTo(0);
+        pGallery->ScrollTo(c.nStart);
+        ASSERT_EQ(c.nStart, pGallery->GetScrollOffset());
+        qmtest::PumpMessages();
+        ptThumb.y = geo.pxThumbStart + 2;
         // Each press a few pixels lower, so two presses never make a
         // double click.
-        const CPoint ptPress = OnScreen(ptThumb + CPoint(0, 8 * nCase++));
+        const CPoint ptPress = OnScreen(ptThumb + CPoint(0, 8 * (nCase++ % 2)));
         const CPoint ptMid = OnScreen(CPoint(ptThumb.x + 4, ptThumb.y + 40));
         const CPoint ptEnd = OnScreen(CPoint(ptThumb.x + c.dxRelease, ptThumb.y + 40));
         // Real input, the moves sent from inside the tracking loop.
@@ -813,7 +821,7 @@ TEST_F(GalleryControlTest, ADraggedThumbFollowsAndSnapsBackFarAway)
         script.Then([&] { qmtest::MouseEventAt(ptPress, MOUSEEVENTF_LEFTDOWN); });
         script.Add([&] { return ::GetCapture() == hWnd; });
         script.Then([&] { qmtest::MouseEventAt(ptMid, MOUSEEVENTF_MOVE); });
-        script.Add([&] { return pGallery->GetScrollOffset() > 0; });
+        script.Add([&] { return pGallery->GetScrollOffset() > c.nStart; });
         script.Then([&] {
             nDragged = pGallery->GetScrollOffset();
             qmtest::MouseEventAt(ptEnd, MOUSEEVENTF_MOVE);
@@ -822,8 +830,8 @@ TEST_F(GalleryControlTest, ADraggedThumbFollowsAndSnapsBackFarAway)
         script.Add([&] { return ::GetCapture() == NULL; });
         ASSERT_TRUE(script.Run()) << script.Remaining() << " steps left";
         EXPECT_TRUE(::IsWindowVisible(pPopup->GetSafeHwnd())) << "a release beyond the popup leaves it open";
-        EXPECT_GT(nDragged, 0) << "the thumb followed the pointer";
-        EXPECT_EQ(c.bMoved, pGallery->GetScrollOffset() > 0) << pGallery->GetScrollOffset();
+        EXPECT_GT(nDragged, c.nStart) << "the thumb followed the pointer";
+        EXPECT_EQ(c.bMoved, pGallery->GetScrollOffset() != c.nStart) << pGallery->GetScrollOffset();
         EXPECT_EQ(nullptr, ::GetCapture());
     }
 }
