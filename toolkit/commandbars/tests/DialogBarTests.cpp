@@ -841,6 +841,11 @@ TEST_F(DialogBarOnFrame, AClickIntoTheHostedWindowGivesItTheKeyboard)
         char szText[16] = "";
         ::GetWindowTextA(hEdit, szText, sizeof(szText));
         EXPECT_STREQ("q", szText);
+        if (bFloating) {
+            CRect rcShot = WindowRect(m_frame->GetSafeHwnd());
+            rcShot.UnionRect(rcShot, WindowRect(pBar->GetSafeHwnd()));
+            qmtest::SaveScreenPng(rcShot, qmtest::ScreenshotDir(QM_BIN_DIR) + "/dialogbar_floating_typing.png");
+        }
 
         CQXPControl* pClose = pBar->GetControls()->FindControl(QXP_ID_DIALOGBAR_CLOSE);
         ASSERT_NE(pClose, nullptr);
