@@ -763,6 +763,14 @@ TEST_F(DialogBarOnFrame, TheHostedDialogTakesTabAndItsMnemonics)
             EXPECT_EQ(s.hExpected, ::GetFocus()) << s.pszWhat;
             EXPECT_EQ(0, pBars->GetMouseManager()->GetTrackedCount()) << s.pszWhat << " opened no menu";
         }
+        // Typed keys reach the field once each.
+        qmtest::KeyStroke('Z');
+        qmtest::KeyStroke('X');
+        qmtest::PumpLikeTheProgramUntil([&] { return ::GetWindowTextLengthA(hName) >= 2; }, 3000);
+        qmtest::PumpLikeTheProgramUntil([] { return HIWORD(::GetQueueStatus(QS_INPUT)) == 0; });
+        char szTyped[16] = "";
+        ::GetWindowTextA(hName, szTyped, sizeof(szTyped));
+        EXPECT_STREQ("zx", szTyped);
         if (nCase == 1) {
             qmtest::KeyStrokeWith(VK_MENU, 'F');
             EXPECT_TRUE(qmtest::PumpLikeTheProgramUntil(
