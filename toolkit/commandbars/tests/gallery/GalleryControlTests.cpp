@@ -346,6 +346,28 @@ TEST_F(GalleryControlTest, KeysMoveTheHotItemWhileSelected)
     EXPECT_EQ(0, pGallery->GetScrollOffset());
 }
 
+// Real keys in the open popup: the arrows move the hot item (previewing it)
+// and Enter applies the preview and runs the gallery's command once.
+TEST_F(GalleryControlTest, EnterInTheOpenPopupRunsTheHotItemOnce)
+{
+    MakeGalleryPopup(TRUE);
+    Show();
+    ASSERT_TRUE(pPopup->SetSelected(pGallery->GetIndex(), 2));
+    ASSERT_EQ(1, pGallery->GetHotItem());
+    frame.events.clear();
+    for (WORD vk : {VK_RIGHT, VK_DOWN}) {
+        qmtest::KeyStroke(vk);
+        qmtest::PumpUntilInputHandled();
+    }
+    EXPECT_EQ(5, pGallery->GetHotItem());
+    qmtest::KeyStroke(VK_RETURN);
+    qmtest::PumpUntilInputHandled();
+    qmtest::PumpUntil([&] { return std::count(frame.events.begin(), frame.events.end(), kCommand | kGalleryId) > 0; });
+    EXPECT_EQ(1, std::count(frame.events.begin(), frame.events.end(), kCommand | kGalleryId));
+    EXPECT_EQ(1, std::count(frame.events.begin(), frame.events.end(), (int)GalleryPreviewApply));
+    EXPECT_EQ(5, pGallery->GetHotItem()) << "the item that ran";
+}
+
 TEST_F(GalleryControlTest, PressThenMoveFivePixelsBeginsADrag)
 {
     MakeGalleryPopup();
