@@ -282,7 +282,8 @@ void CQXPControlGallery::SetSelectedItem(int nIndex)
     InvalidateItems(-1, nIndex);
     if (nIndex != -1 && m_pParent && ::IsWindow(m_pParent->GetSafeHwnd()))
         ::NotifyWinEvent(EVENT_OBJECT_FOCUS, m_pParent->GetSafeHwnd(), OBJID_CLIENT, nIndex + 1);
-    if (nIndex != -1) {
+    // A disabled gallery previews nothing.
+    if (nIndex != -1 && GetEnabled()) {
         if (!m_bPreview) {
             m_bPreview = TRUE;
             NotifySite(GalleryPreviewStart);
@@ -333,7 +334,7 @@ void CQXPControlGallery::OnMouseHover()
         CQXPControlPopup::OnMouseHover();
         return;
     }
-    if (!m_bHideSelection && m_nHotItem != -1 && !m_bPreview && m_nSelected) {
+    if (!m_bHideSelection && m_nHotItem != -1 && !m_bPreview && m_nSelected && GetEnabled()) {
         m_bPreview = TRUE;
         NotifySite(GalleryPreviewStart);
         NotifySite(GalleryPreviewChange);
@@ -451,7 +452,9 @@ int CQXPControlGallery::OnHookKeyDown(UINT nKey, LPARAM lKeyData)
     int nHot = m_bHideSelection ? -1 : m_nHotItem;
     int nNew = m_layout.OnKey(nKey, bShift, bRtl, nHot, pItems ? pItems->GetItemWidth() : 0, &bHandled, &bExecute);
     if (bExecute) {
-        OnExecute();
+        // Enter runs nothing in a disabled gallery.
+        if (GetEnabled())
+            OnExecute();
         return 0;
     }
     if (!bHandled)

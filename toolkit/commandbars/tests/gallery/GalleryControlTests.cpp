@@ -38,6 +38,7 @@ const int kComboId = 32951;
 class CGalleryFrame : public qmtest::CBarSiteWnd {
 public:
     std::vector<int> events;
+    BOOL bGalleryEnabled = TRUE; // what the update handler says of the gallery's command
 
     BOOL CreateFrame()
     {
@@ -50,7 +51,7 @@ public:
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override
     {
         if ((nID == (UINT)kGalleryId || nID == (UINT)kComboId) && nCode == (int)CN_UPDATE_COMMAND_UI) {
-            static_cast<CCmdUI*>(pExtra)->Enable(TRUE);
+            static_cast<CCmdUI*>(pExtra)->Enable(nID == (UINT)kComboId || bGalleryEnabled);
             return TRUE;
         }
         return CWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
@@ -366,6 +367,34 @@ TEST_F(GalleryControlTest, EnterInTheOpenPopupRunsTheHotItemOnce)
     EXPECT_EQ(1, std::count(frame.events.begin(), frame.events.end(), kCommand | kGalleryId));
     EXPECT_EQ(1, std::count(frame.events.begin(), frame.events.end(), (int)GalleryPreviewApply));
     EXPECT_EQ(5, pGallery->GetHotItem()) << "the item that ran";
+}
+
+// A disabled gallery in an open popup runs nothing and previews nothing,
+// whether the pointer rests on an item or the keys move to one and press
+// Enter.
+TEST_F(GalleryControlTest, ADisabledGalleryNeitherPreviewsNorRuns)
+{
+    MakeGalleryPopup(TRUE);
+    frame.bGalleryEnabled = FALSE;
+    pGallery->SetEnabled(FALSE);
+    Show();
+    ASSERT_FALSE(pGallery->GetEnabled());
+    frame.events.clear();
+    // The pointer rests on an item past the hover delay.
+    Input(ItemPoint(2), MOUSEEVENTF_MOVE);
+    Input(ItemPoint(2) + CPoint(1, 0), MOUSEEVENTF_MOVE);
+    qmtest::PumpUntil([&] { return pPopup->GetSelected() == pGallery && !frame.events.empty(); }, 1000);
+    EXPECT_FALSE(pGallery->IsPreviewActive()) << "no preview on hover";
+    // The keys, then Enter.
+    pPopup->SetSelected(pGallery->GetIndex(), 2);
+    for (WORD vk : {VK_RIGHT, VK_DOWN, VK_RETURN}) {
+        qmtest::KeyStroke(vk);
+        qmtest::PumpUntilInputHandled();
+    }
+    EXPECT_FALSE(pGallery->IsPreviewActive()) << "no preview from the keys";
+    EXPECT_EQ(0, std::count(frame.events.begin(), frame.events.end(), kCommand | kGalleryId)) << "nothing ran";
+    for (int nCode : {GalleryPreviewStart, GalleryPreviewChange, GalleryPreviewApply})
+        EXPECT_EQ(0, std::count(frame.events.begin(), frame.events.end(), nCode)) << std::hex << nCode;
 }
 
 TEST_F(GalleryControlTest, PressThenMoveFivePixelsBeginsADrag)
