@@ -95,6 +95,13 @@ CQXPThemePainter* PainterOf(CQXPControl* pControl)
 }
 } // namespace
 
+CString CQXPDialogBarCaption::GetCaption() const
+{
+    if (const CQXPDialogBar* pBar = dynamic_cast<const CQXPDialogBar*>(GetParent()))
+        return pBar->GetCaptionText();
+    return CQXPControlPopup::GetCaption();
+}
+
 void CQXPDialogBarCaption::Draw(CDC* pDC)
 {
     CQXPThemePainter* pPainter = PainterOf(this);
@@ -196,7 +203,12 @@ void CQXPDialogBar::SetHostedWindow(HWND hWnd)
     }
 }
 
-void CQXPDialogBar::SetCaption(LPCSTR lpszCaption) { m_strCaption = lpszCaption ? lpszCaption : ""; }
+void CQXPDialogBar::SetCaption(LPCSTR lpszCaption)
+{
+    m_strCaption = lpszCaption ? lpszCaption : "";
+    if (m_hWnd != NULL && ::IsWindow(m_hWnd))
+        Redraw();
+}
 
 CString CQXPDialogBar::GetCaptionText() const { return m_strCaption.IsEmpty() ? GetTitle() : m_strCaption; }
 

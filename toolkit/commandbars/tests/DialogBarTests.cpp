@@ -871,3 +871,33 @@ TEST_F(DialogBarOnFrame, AClickIntoTheHostedWindowGivesItTheKeyboard)
         Start();
     }
 }
+
+// A new caption text, or a new title while the bar has no text of its own,
+// shows at once: the caption strip is drawn again with it.
+TEST_F(DialogBarOnFrame, ANewCaptionOrTitleShowsAtOnce)
+{
+    HostEdit();
+    CQXPControl* pCaption = pBar->GetControls()->FindControl(QXP_ID_DIALOGBAR_CAPTION);
+    ASSERT_NE(pCaption, nullptr);
+    ASSERT_STREQ("Find", pCaption->GetCaption());
+    auto Strip = [&] {
+        pBar->UpdateWindow();
+        qmtest::PumpMessages();
+        CRect rc = pCaption->GetRect();
+        pBar->ClientToScreen(&rc);
+        return qmtest::CaptureScreenRect(rc).rgb;
+    };
+    const auto before = Strip();
+    pBar->SetCaption("Results of the search");
+    EXPECT_STREQ("Results of the search", pCaption->GetCaption());
+    const auto withText = Strip();
+    EXPECT_TRUE(before != withText) << "the strip shows the new text";
+
+    pBar->SetCaption("");
+    pBar->SetTitle("Replace");
+    EXPECT_STREQ("Replace", pBar->GetCaptionText());
+    EXPECT_STREQ("Replace", pCaption->GetCaption());
+    const auto withTitle = Strip();
+    EXPECT_TRUE(before != withTitle) << "the strip shows the new title";
+    EXPECT_TRUE(withText != withTitle);
+}

@@ -68,6 +68,9 @@ class CQXPDialogBarCaption : public CQXPControlPopup {
 public:
     BOOL HasPopup() const { return m_bHasPopup; }
     void SetHasPopup(BOOL bHasPopup) { m_bHasPopup = bHasPopup; }
+    // On a dialog bar, the bar's caption text as it is now (its title while
+    // it has no text of its own), so a new text or title shows at once.
+    CString GetCaption() const override;
     void Draw(CDC* pDC) override;
     // Without a popup, opening does nothing (and succeeds).
     BOOL OnSetPopup(BOOL bPopup) override;
