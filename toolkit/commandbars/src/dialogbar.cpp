@@ -258,7 +258,51 @@ CSize CQXPDialogBar::CalcDockingLayout(int nLength, DWORD dwMode, int nWidth)
 {
     (void)nWidth;
     BOOL bDocked = (dwMode & (qxpLayoutHorzDock | qxpLayoutVertDock)) != 0;
-    return Layout(bDocked ? m_szDockingClient : m_szFloatingClient, bDocked ? nLength : 32000, dwMode, bDocked);
+    CSize sz = Layout(bDocked ? m_szDockingClient : m_szFloatingClient, bDocked ? nLength : 32000, dwMode, bDocked);
+    if (bDocked)
+        KeepEdgeInFrame(sz);
+    return sz;
+}
+
+void CQXPDialogBar::KeepEdgeInFrame(CSize& szBar) const
+{
+    // A bar sized in a large frame would reach past a frame made smaller,
+    // taking the rest of it and its sizing edge out of reach: across its
+    // dock it ends at the frame's client area (its own size stays, for a
+    // frame made large again).
+    CWnd* pSite = m_pCommandBars != NULL ? m_pCommandBars->GetSite() : NULL;
+    if (m_hWnd == NULL || !::IsWindow(m_hWnd) || !::IsWindowVisible(m_hWnd) || pSite == NULL ||
+        !::IsWindow(pSite->GetSafeHwnd()))
+        return;
+    CRect rcBar, rcClient;
+    ::GetWindowRect(m_hWnd, &rcBar);
+    pSite->GetClientRect(&rcClient);
+    pSite->ClientToScreen(&rcClient);
+    if (rcBar.IsRectEmpty() || rcClient.IsRectEmpty())
+        return;
+    int nRoom;
+    switch (GetPosition()) {
+    case qxpBarTop:
+        nRoom = rcClient.bottom - rcBar.top;
+        break;
+    case qxpBarBottom:
+        nRoom = rcBar.bottom - rcClient.top;
+        break;
+    case qxpBarLeft:
+        nRoom = rcClient.right - rcBar.left;
+        break;
+    case qxpBarRight:
+        nRoom = rcBar.right - rcClient.left;
+        break;
+    default:
+        return;
+    }
+    const BOOL bSide = GetPosition() == qxpBarLeft || GetPosition() == qxpBarRight;
+    nRoom = std::max(nRoom, (int)(bSide ? m_szMin.cx : m_szMin.cy));
+    if (bSide)
+        szBar.cx = std::min((int)szBar.cx, nRoom);
+    else
+        szBar.cy = std::min((int)szBar.cy, nRoom);
 }
 
 void CQXPDialogBar::FillCommandBarEntry(CDC* pDC)

@@ -901,3 +901,56 @@ TEST_F(DialogBarOnFrame, ANewCaptionOrTitleShowsAtOnce)
     EXPECT_TRUE(before != withTitle) << "the strip shows the new title";
     EXPECT_TRUE(withText != withTitle);
 }
+
+// A docked bar made wide (or tall) in a large frame keeps its sizing edge
+// within the frame when the frame is made smaller, so it can be made
+// smaller in turn; its own size comes back when the frame grows again.
+TEST_F(DialogBarOnFrame, ADockedBarKeepsItsEdgeWithinAFrameMadeSmaller)
+{
+    const struct {
+        const char* name;
+        int nPosition;
+        CSize szClient;
+        CSize szFrameSmall;
+    } cases[] = {
+        {"docked left", qxpBarLeft, CSize(600, 200), CSize(400, 500)},
+        {"docked top", qxpBarTop, CSize(200, 380), CSize(700, 300)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND hChild = HostEdit();
+        pBar->DockTo(c.nPosition, NULL);
+        pBar->SetDockingClientSize(c.szClient);
+        m_frame->RecalcLayout();
+        qmtest::PumpMessages();
+        const CRect rcLarge = WindowRect(pBar->GetSafeHwnd());
+        const BOOL bLeft = c.nPosition == qxpBarLeft;
+        ASSERT_EQ(bLeft ? c.szClient.cx : c.szClient.cy,
+                  bLeft ? WindowRect(hChild).Width() : WindowRect(hChild).Height());
+
+        m_frame->SetWindowPos(NULL, 0, 0, c.szFrameSmall.cx, c.szFrameSmall.cy, SWP_NOMOVE | SWP_NOZORDER);
+        m_frame->RecalcLayout();
+        qmtest::PumpMessages();
+        CRect rcFrame;
+        m_frame->GetClientRect(&rcFrame);
+        m_frame->ClientToScreen(&rcFrame);
+        const CRect rcBar = WindowRect(pBar->GetSafeHwnd());
+        if (bLeft)
+            EXPECT_LE(rcBar.right, rcFrame.right) << "the right edge, the one that sizes it, within reach";
+        else
+            EXPECT_LE(rcBar.bottom, rcFrame.bottom) << "the lower edge, the one that sizes it, within reach";
+        // The edge under the pointer sizes the bar.
+        CPoint ptEdge = bLeft ? CPoint(rcBar.right - 1, rcBar.CenterPoint().y)
+                              : CPoint(rcBar.CenterPoint().x, rcBar.bottom - 1);
+        EXPECT_EQ(bLeft ? HTRIGHT : HTBOTTOM,
+                  (int)pBar->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(ptEdge.x, ptEdge.y)));
+        EXPECT_EQ(c.szClient, pBar->GetDockingClientSize()) << "its own size is kept";
+
+        m_frame->SetWindowPos(NULL, 0, 0, 700, 500, SWP_NOMOVE | SWP_NOZORDER);
+        m_frame->RecalcLayout();
+        qmtest::PumpMessages();
+        EXPECT_EQ(rcLarge.Size(), WindowRect(pBar->GetSafeHwnd()).Size()) << "back in the large frame";
+        Stop();
+        Start();
+    }
+}

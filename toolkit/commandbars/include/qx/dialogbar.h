@@ -175,6 +175,9 @@ protected:
     void PlaceCaptionControls(const QXPDialogBarLayout& layout);
     // A docked bar with the gripper style shows the grip.
     BOOL ShowsGrip() const;
+    // Cuts a docked bar's size across its dock where it would reach past
+    // the frame's client area.
+    void KeepEdgeInFrame(CSize& szBar) const;
 
     afx_msg LRESULT OnNcHitTest(CPoint point);
     afx_msg void OnSize(UINT nType, int cx, int cy);
