@@ -566,3 +566,32 @@ TEST(GalleryLayout, ThousandsOfItemsOfManySizesInGroups)
     walk(nFirst, VK_NEXT, nLast);
     walk(nLast, VK_PRIOR, nFirst);
 }
+
+// Captions in other scripts (UTF-8, the program's code page) are found by
+// prefix and whole, ignoring case, as the ASCII ones are.
+TEST(GalleryFind, CaptionsInAnyLanguage)
+{
+    GalleryItemList list;
+    list.AddItem(1, "\xC3\x84rger");                             // Ärger
+    list.AddItem(2, "\xC3\xA4rmel");                             // ärmel
+    list.AddItem(3, "\xCE\xA3\xCE\xBF\xCF\x86\xCE\xAF\xCE\xB1"); // Σοφία
+    list.AddItem(4, "\xE6\x97\xA5\xE6\x9C\xAC");                 // 日本
+    const struct {
+        const char* text;
+        BOOL exact;
+        int result;
+    } cases[] = {
+        {"\xC3\xA4", FALSE, 0},                                // ä finds Ärger first
+        {"\xC3\x84RM", FALSE, 1},                              // ÄRM
+        {"\xC3\xA4RGER", TRUE, 0},                             // äRGER
+        {"\xCF\x83\xCE\xBF\xCF\x86", FALSE, 2},                // σοφ
+        {"\xCE\xA3\xCE\x9F\xCE\xA6\xCE\x8A\xCE\x91", TRUE, 2}, // ΣΟΦΊΑ
+        {"\xE6\x97\xA5", FALSE, 3},                            // 日
+        {"\xE6\x97\xA5\xE6\x9C\xAC", TRUE, 3},                 // 日本
+        {"\xE6\x9C\xAC", FALSE, -1},                           // 本 begins nothing
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(c.result, QXPGalleryFindItem(&list, -1, c.text, c.exact));
+    }
+}
