@@ -95,6 +95,13 @@ CQXPThemePainter* PainterOf(CQXPControl* pControl)
 }
 } // namespace
 
+CString CQXPDialogBarCaption::GetCaption() const
+{
+    if (const CQXPDialogBar* pBar = dynamic_cast<const CQXPDialogBar*>(GetParent()))
+        return pBar->GetCaptionText();
+    return CQXPControlPopup::GetCaption();
+}
+
 void CQXPDialogBarCaption::Draw(CDC* pDC)
 {
     CQXPThemePainter* pPainter = PainterOf(this);
@@ -156,6 +163,12 @@ void CQXPDialogBarClose::Draw(CDC* pDC)
     pDC->SelectObject(pOldFont);
 }
 
+void CQXPDialogBarClose::OnExecute()
+{
+    if (CQXPCommandBar* pBar = GetParent())
+        pBar->SetVisible(FALSE);
+}
+
 // ---------------------------------------------------------------------------
 // CQXPDialogBar
 
@@ -163,6 +176,7 @@ BEGIN_MESSAGE_MAP(CQXPDialogBar, CQXPToolBar)
     ON_WM_NCHITTEST()
     ON_WM_SIZE()
     ON_WM_LBUTTONDOWN()
+    ON_WM_SETFOCUS()
 END_MESSAGE_MAP()
 
 CQXPDialogBar::CQXPDialogBar()
@@ -189,7 +203,12 @@ void CQXPDialogBar::SetHostedWindow(HWND hWnd)
     }
 }
 
-void CQXPDialogBar::SetCaption(LPCSTR lpszCaption) { m_strCaption = lpszCaption ? lpszCaption : ""; }
+void CQXPDialogBar::SetCaption(LPCSTR lpszCaption)
+{
+    m_strCaption = lpszCaption ? lpszCaption : "";
+    if (m_hWnd != NULL && ::IsWindow(m_hWnd))
+        Redraw();
+}
 
 CString CQXPDialogBar::GetCaptionText() const { return m_strCaption.IsEmpty() ? GetTitle() : m_strCaption; }
 
@@ -239,7 +258,51 @@ CSize CQXPDialogBar::CalcDockingLayout(int nLength, DWORD dwMode, int nWidth)
 {
     (void)nWidth;
     BOOL bDocked = (dwMode & (qxpLayoutHorzDock | qxpLayoutVertDock)) != 0;
-    return Layout(bDocked ? m_szDockingClient : m_szFloatingClient, bDocked ? nLength : 32000, dwMode, bDocked);
+    CSize sz = Layout(bDocked ? m_szDockingClient : m_szFloatingClient, bDocked ? nLength : 32000, dwMode, bDocked);
+    if (bDocked)
+        KeepEdgeInFrame(sz);
+    return sz;
+}
+
+void CQXPDialogBar::KeepEdgeInFrame(CSize& szBar) const
+{
+    // A bar sized in a large frame would reach past a frame made smaller,
+    // taking the rest of it and its sizing edge out of reach: across its
+    // dock it ends at the frame's client area (its own size stays, for a
+    // frame made large again).
+    CWnd* pSite = m_pCommandBars != NULL ? m_pCommandBars->GetSite() : NULL;
+    if (m_hWnd == NULL || !::IsWindow(m_hWnd) || !::IsWindowVisible(m_hWnd) || pSite == NULL ||
+        !::IsWindow(pSite->GetSafeHwnd()))
+        return;
+    CRect rcBar, rcClient;
+    ::GetWindowRect(m_hWnd, &rcBar);
+    pSite->GetClientRect(&rcClient);
+    pSite->ClientToScreen(&rcClient);
+    if (rcBar.IsRectEmpty() || rcClient.IsRectEmpty())
+        return;
+    int nRoom;
+    switch (GetPosition()) {
+    case qxpBarTop:
+        nRoom = rcClient.bottom - rcBar.top;
+        break;
+    case qxpBarBottom:
+        nRoom = rcBar.bottom - rcClient.top;
+        break;
+    case qxpBarLeft:
+        nRoom = rcClient.right - rcBar.left;
+        break;
+    case qxpBarRight:
+        nRoom = rcBar.right - rcClient.left;
+        break;
+    default:
+        return;
+    }
+    const BOOL bSide = GetPosition() == qxpBarLeft || GetPosition() == qxpBarRight;
+    nRoom = std::max(nRoom, (int)(bSide ? m_szMin.cx : m_szMin.cy));
+    if (bSide)
+        szBar.cx = std::min((int)szBar.cx, nRoom);
+    else
+        szBar.cy = std::min((int)szBar.cy, nRoom);
 }
 
 void CQXPDialogBar::FillCommandBarEntry(CDC* pDC)
@@ -412,6 +475,115 @@ void CQXPDialogBar::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam)
             Redraw();
     }
     CQXPToolBar::OnIdleUpdateCmdUI(wParam, lParam);
+}
+
+BOOL CQXPDialogBar::IsInHostedDialog(HWND hWnd) const
+{
+    if (m_hWndChild == NULL || !::IsWindow(m_hWndChild) || hWnd == NULL ||
+        (hWnd != m_hWndChild && !::IsChild(m_hWndChild, hWnd)))
+        return FALSE;
+    char szClass[16] = "";
+    ::GetClassNameA(m_hWndChild, szClass, sizeof(szClass));
+    return lstrcmpA(szClass, "#32770") == 0;
+}
+
+namespace {
+struct MnemonicSearch {
+    UINT ch;
+    BOOL bFound;
+};
+
+BOOL CALLBACK FindMnemonic(HWND hWnd, LPARAM lParam)
+{
+    MnemonicSearch* pSearch = reinterpret_cast<MnemonicSearch*>(lParam);
+    if (!::IsWindowVisible(hWnd) || !::IsWindowEnabled(hWnd))
+        return TRUE;
+    // Labels and buttons carry the underlined letters; an edit's text is
+    // the user's.
+    char szClass[16] = "";
+    ::GetClassNameA(hWnd, szClass, sizeof(szClass));
+    const BOOL bStatic = lstrcmpiA(szClass, "Static") == 0;
+    if (!bStatic && lstrcmpiA(szClass, "Button") != 0)
+        return TRUE;
+    if (bStatic && (::GetWindowLongA(hWnd, GWL_STYLE) & SS_NOPREFIX))
+        return TRUE;
+    char szText[256] = "";
+    ::GetWindowTextA(hWnd, szText, sizeof(szText));
+    for (const char* p = szText; *p; ++p) {
+        if (*p != '&')
+            continue;
+        ++p;
+        if (*p == '\0')
+            break;
+        if (*p == '&')
+            continue;
+        if ((UINT)(UINT_PTR)::CharUpperA((LPSTR)(UINT_PTR)(BYTE)*p) == pSearch->ch) {
+            pSearch->bFound = TRUE;
+            return FALSE;
+        }
+        break;
+    }
+    return TRUE;
+}
+} // namespace
+
+BOOL CQXPDialogBar::HostedDialogHasMnemonic(UINT ch) const
+{
+    MnemonicSearch search = {(UINT)(UINT_PTR)::CharUpperA((LPSTR)(UINT_PTR)(BYTE)ch), FALSE};
+    ::EnumChildWindows(m_hWndChild, FindMnemonic, reinterpret_cast<LPARAM>(&search));
+    return search.bFound;
+}
+
+BOOL CQXPDialogBar::PreTranslateMessage(MSG* pMsg)
+{
+    if (pMsg->message < WM_KEYFIRST || pMsg->message > WM_KEYLAST || !IsInHostedDialog(pMsg->hwnd))
+        return CQXPToolBar::PreTranslateMessage(pMsg);
+    // Alt with a letter of one of the dialog's labels is the dialog's, even
+    // where a menu of the frame has the same letter.
+    const BOOL bAlt = (HIWORD(pMsg->lParam) & KF_ALTDOWN) != 0;
+    BOOL bMnemonic = FALSE;
+    if (bAlt && pMsg->message == WM_SYSCHAR)
+        bMnemonic = HostedDialogHasMnemonic((UINT)pMsg->wParam);
+    else if (bAlt && pMsg->message == WM_SYSKEYDOWN &&
+             ((pMsg->wParam >= 'A' && pMsg->wParam <= 'Z') || (pMsg->wParam >= '0' && pMsg->wParam <= '9')))
+        bMnemonic = HostedDialogHasMnemonic((UINT)pMsg->wParam);
+    if (!bMnemonic) {
+        // The frame's keys first: its shortcuts and its menus' letters.
+        CWnd* pSite = m_pCommandBars != NULL ? m_pCommandBars->GetSite() : NULL;
+        if (pSite != NULL && ::IsWindow(pSite->GetSafeHwnd()) && pSite->PreTranslateMessage(pMsg))
+            return TRUE;
+    }
+    return ::IsDialogMessageA(m_hWndChild, pMsg);
+}
+
+void CQXPDialogBar::OnSetFocus(CWnd* pOldWnd)
+{
+    if (m_bTracking || m_hWndChild == NULL || !::IsWindow(m_hWndChild) || !::IsWindowVisible(m_hWndChild) ||
+        !::IsWindowEnabled(m_hWndChild)) {
+        CQXPToolBar::OnSetFocus(pOldWnd);
+        return;
+    }
+    CWnd::OnSetFocus(pOldWnd);
+    ::SetFocus(m_hWndChild);
+}
+
+void CQXPDialogBar::SetVisible(BOOL bVisible)
+{
+    const HWND hFocus = ::GetFocus();
+    const BOOL bFocusInside = !bVisible && m_hWnd != NULL && hFocus != NULL &&
+                              (hFocus == m_hWnd || ::IsChild(m_hWnd, hFocus));
+    CQXPToolBar::SetVisible(bVisible);
+    if (!bFocusInside || (::GetFocus() != NULL && ::GetFocus() != hFocus && ::IsWindowVisible(::GetFocus())))
+        return;
+    // The keyboard goes back to the frame (which hands it to its view).
+    CWnd* pSite = m_pCommandBars != NULL ? m_pCommandBars->GetSite() : NULL;
+    if (pSite == NULL || !::IsWindow(pSite->GetSafeHwnd()))
+        return;
+    HWND hTop = ::GetAncestor(pSite->GetSafeHwnd(), GA_ROOT);
+    if (::GetActiveWindow() != hTop)
+        ::SetActiveWindow(hTop);
+    if (::GetFocus() == NULL || ::GetFocus() == hFocus || !::IsWindowVisible(::GetFocus()))
+        ::SetFocus(pSite->GetSafeHwnd());
 }
 
 CQXPCommandBar* CQXPDialogBar::Clone(BOOL bRecursive)

@@ -35,7 +35,7 @@ IMPLEMENT_DYNCREATE(CQXPControlGallery, CQXPControlPopup)
 
 CQXPControlGallery::CQXPControlGallery()
     : m_bShowLabels(TRUE), m_bShowScrollBar(TRUE), m_bShowBorders(FALSE), m_rcMargin(0, 0, 0, 0),
-      m_bResizable(FALSE), m_nCheckedItem(-1), m_nHotItem(-1), m_bHideSelection(FALSE), m_bPressed(FALSE),
+      m_bResizable(FALSE), m_nCheckedItem(-1), m_nHotItem(-1), m_dwHotSerial(0), m_bHideSelection(FALSE), m_bPressed(FALSE),
       m_ptPressed(0, 0), m_nScrollOffset(0), m_bKeyboardSelected(FALSE), m_bPreview(FALSE), m_nHotPart(0), m_nRepeatPeriod(0), m_bAnimating(FALSE),
       m_nAnimationTarget(0), m_dAnimationStep(0.0), m_nScrollBarLook(0),
       m_geo()
@@ -126,11 +126,51 @@ void CQXPControlGallery::Relayout()
         m_layout.Clear();
         return;
     }
+    const BOOL bListChanged = !m_layout.IsCurrent(GetItems());
     m_layout.Layout(GetItems(), GetItemsRect(), m_bShowLabels);
     m_nScrollOffset = m_layout.ClampOffset(m_nScrollOffset);
-    if (m_nHotItem >= m_layout.GetCount())
-        m_nHotItem = -1;
     UpdateScrollBar();
+    if (bListChanged)
+        FollowHotItem();
+}
+
+void CQXPControlGallery::RememberHotItem()
+{
+    m_dwHotSerial = 0;
+    if (m_nHotItem >= 0 && m_nHotItem < m_layout.GetCount())
+        m_dwHotSerial = m_layout.GetAt(m_nHotItem).pItem->GetSerial();
+}
+
+void CQXPControlGallery::FollowHotItem()
+{
+    if (m_nHotItem == -1)
+        return;
+    // The records are the new list's: the old hot item may be freed, so it
+    // is known by its serial only.
+    int nFound = -1;
+    for (int i = 0; i < m_layout.GetCount() && m_dwHotSerial != 0; ++i) {
+        if (m_layout.GetAt(i).pItem->GetSerial() == m_dwHotSerial) {
+            if (!m_layout.GetAt(i).pItem->IsLabel())
+                nFound = i;
+            break;
+        }
+    }
+    m_nHotItem = nFound;
+    if (nFound != -1)
+        return;
+    m_dwHotSerial = 0;
+    m_bPressed = FALSE;
+    m_bKeyboardSelected = FALSE;
+    if (m_bPreview) {
+        m_bPreview = FALSE;
+        NotifySite(GalleryPreviewCancel);
+    }
+}
+
+int CQXPControlGallery::GetHotItem() const
+{
+    const_cast<CQXPControlGallery*>(this)->EnsureLayout();
+    return m_nHotItem;
 }
 
 void CQXPControlGallery::EnsureLayout()
@@ -211,6 +251,7 @@ void CQXPControlGallery::SetHot(int nIndex)
 {
     int nOld = m_nHotItem;
     m_nHotItem = nIndex;
+    RememberHotItem();
     m_bHideSelection = FALSE;
     m_bKeyboardSelected = FALSE;
     m_bPressed = FALSE;
@@ -232,6 +273,7 @@ void CQXPControlGallery::SetSelectedItem(int nIndex)
         nIndex = -1;
     int nOld = m_nHotItem;
     m_nHotItem = nIndex;
+    RememberHotItem();
     m_bHideSelection = FALSE;
     m_bPressed = FALSE;
     m_bKeyboardSelected = TRUE;
@@ -240,7 +282,8 @@ void CQXPControlGallery::SetSelectedItem(int nIndex)
     InvalidateItems(-1, nIndex);
     if (nIndex != -1 && m_pParent && ::IsWindow(m_pParent->GetSafeHwnd()))
         ::NotifyWinEvent(EVENT_OBJECT_FOCUS, m_pParent->GetSafeHwnd(), OBJID_CLIENT, nIndex + 1);
-    if (nIndex != -1) {
+    // A disabled gallery previews nothing.
+    if (nIndex != -1 && GetEnabled()) {
         if (!m_bPreview) {
             m_bPreview = TRUE;
             NotifySite(GalleryPreviewStart);
@@ -291,7 +334,7 @@ void CQXPControlGallery::OnMouseHover()
         CQXPControlPopup::OnMouseHover();
         return;
     }
-    if (!m_bHideSelection && m_nHotItem != -1 && !m_bPreview && m_nSelected) {
+    if (!m_bHideSelection && m_nHotItem != -1 && !m_bPreview && m_nSelected && GetEnabled()) {
         m_bPreview = TRUE;
         NotifySite(GalleryPreviewStart);
         NotifySite(GalleryPreviewChange);
@@ -409,7 +452,9 @@ int CQXPControlGallery::OnHookKeyDown(UINT nKey, LPARAM lKeyData)
     int nHot = m_bHideSelection ? -1 : m_nHotItem;
     int nNew = m_layout.OnKey(nKey, bShift, bRtl, nHot, pItems ? pItems->GetItemWidth() : 0, &bHandled, &bExecute);
     if (bExecute) {
-        OnExecute();
+        // Enter runs nothing in a disabled gallery.
+        if (GetEnabled())
+            OnExecute();
         return 0;
     }
     if (!bHandled)

@@ -245,7 +245,10 @@ void MoveThumb(ScrollTrack& t, POINT pt)
     // track (more items to show): the end then stands for a later position,
     // which is sent in turn until it settles.
     BOOL bAtEnd = nStart >= g.pxTrackStart + g.pxFreeTrack;
-    int nPos = QXPScrollPosFromThumb(g, nStart);
+    // The thumb where the drag began (back from far away, or not moved yet)
+    // stands for the position it began at, not for the one its pixel
+    // rounds to.
+    int nPos = nStart == g.pxSavedThumbStart ? t.nStartPos : QXPScrollPosFromThumb(g, nStart);
     for (int nRound = 0; nPos != t.nLastPos && nRound < kMaxSettleRounds; ++nRound) {
         t.nLastPos = nPos;
         t.pOwner->DoScroll(SB_THUMBTRACK, nPos);

@@ -14,6 +14,7 @@
 #include <qmtest/cbframe.h>
 #include <qmtest/files.h>
 #include <qmtest/mouse.h>
+#include <qmtest/programpump.h>
 #include <qmtest/pump.h>
 #include <qmtest/qmatedriver.h>
 #include <qmtest/screenshot.h>
@@ -657,5 +658,299 @@ TEST_F(DialogBarOnFrame, StoredSizesNoScreenCanShowLeaveTheBarItsOwn)
         m_frame->GetClientRect(&rcFrame);
         m_frame->ClientToScreen(&rcFrame);
         EXPECT_LT(WindowRect(pBar->GetSafeHwnd()).bottom, rcFrame.bottom) << "the lower edge within reach";
+    }
+}
+
+namespace {
+
+// A child dialog for a dialog bar to host, from a template in memory: two
+// labelled edits, "&Edit:" (id 101; the frame's menu bar has an "&Edit"
+// menu too) and "&Path:" (id 102), in tab order.
+std::vector<WORD> HostedDialogTemplate()
+{
+    std::vector<WORD> t;
+    auto dword = [&](DWORD d) {
+        t.push_back(LOWORD(d));
+        t.push_back(HIWORD(d));
+    };
+    auto str = [&](const wchar_t* s) {
+        for (; *s; ++s)
+            t.push_back((WORD)*s);
+        t.push_back(0);
+    };
+    auto align = [&] {
+        if (t.size() % 2)
+            t.push_back(0);
+    };
+    auto item = [&](DWORD dwStyle, short x, short y, short cx, WORD wId, WORD wClass, const wchar_t* pszText) {
+        align();
+        dword(WS_CHILD | WS_VISIBLE | dwStyle);
+        dword(0);
+        for (short n : {x, y, cx, (short)12})
+            t.push_back((WORD)n);
+        t.push_back(wId);
+        t.push_back(0xFFFF);
+        t.push_back(wClass);
+        str(pszText);
+        t.push_back(0);
+    };
+    dword(WS_CHILD | WS_VISIBLE | DS_CONTROL | DS_SETFONT);
+    dword(0);
+    t.push_back(4);
+    for (short n : {0, 0, 150, 60})
+        t.push_back((WORD)n);
+    t.push_back(0); // no menu
+    t.push_back(0); // default class
+    str(L"");
+    t.push_back(8);
+    str(L"MS Shell Dlg");
+    item(SS_LEFT, 4, 4, 30, 0xFFFF, 0x0082, L"&Edit:");
+    item(WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 40, 4, 100, 101, 0x0081, L"");
+    item(SS_LEFT, 4, 24, 30, 0xFFFF, 0x0082, L"&Path:");
+    item(WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 40, 24, 100, 102, 0x0081, L"");
+    return t;
+}
+
+} // namespace
+
+// The hosted dialog's controls take the keyboard as in any dialog: Tab and
+// Shift+Tab go from field to field and Alt with a label's letter goes to
+// the field after the label (before a menu of the frame with that letter),
+// whether the program hosts a dialog object of its own or a dialog window
+// it made with the system's functions. A letter no label has still opens
+// the frame's menu. The keys go through the program's own message loop.
+TEST_F(DialogBarOnFrame, TheHostedDialogTakesTabAndItsMnemonics)
+{
+    const std::vector<WORD> tmpl = HostedDialogTemplate();
+    for (int nCase = 0; nCase < 2; ++nCase) {
+        SCOPED_TRACE(nCase == 0 ? "a dialog object" : "a dialog window");
+        CDialog dlg;
+        HWND hDlg = NULL;
+        if (nCase == 0) {
+            ASSERT_TRUE(dlg.CreateIndirect((LPCDLGTEMPLATEA)tmpl.data(), pBar));
+            hDlg = dlg.GetSafeHwnd();
+        } else {
+            hDlg = ::CreateDialogIndirectParamA(AfxGetInstanceHandle(), (LPCDLGTEMPLATEA)tmpl.data(),
+                                                pBar->GetSafeHwnd(), NULL, 0);
+        }
+        ASSERT_NE(hDlg, nullptr);
+        pBar->SetHostedWindow(hDlg);
+        m_frame->RecalcLayout();
+        qmtest::PumpMessages();
+        const HWND hName = ::GetDlgItem(hDlg, 101), hPath = ::GetDlgItem(hDlg, 102);
+        ASSERT_TRUE(hName && hPath);
+        ::SetFocus(hName);
+        ASSERT_EQ(hName, ::GetFocus());
+
+        const struct {
+            WORD wModifier;
+            WORD vk;
+            HWND hExpected;
+            const char* pszWhat;
+        } steps[] = {
+            {0, VK_TAB, hPath, "Tab"},
+            {VK_SHIFT, VK_TAB, hName, "Shift+Tab"},
+            {VK_MENU, 'P', hPath, "Alt+P"},
+            {VK_MENU, 'E', hName, "Alt+E"},
+        };
+        for (const auto& s : steps) {
+            if (s.wModifier)
+                qmtest::KeyStrokeWith(s.wModifier, s.vk);
+            else
+                qmtest::KeyStroke(s.vk);
+            qmtest::PumpLikeTheProgramUntil([&] { return ::GetFocus() == s.hExpected; }, 3000);
+            qmtest::PumpLikeTheProgramUntil([] { return HIWORD(::GetQueueStatus(QS_INPUT)) == 0; });
+            EXPECT_EQ(s.hExpected, ::GetFocus()) << s.pszWhat;
+            EXPECT_EQ(0, pBars->GetMouseManager()->GetTrackedCount()) << s.pszWhat << " opened no menu";
+        }
+        // Typed keys reach the field once each.
+        qmtest::KeyStroke('Z');
+        qmtest::KeyStroke('X');
+        qmtest::PumpLikeTheProgramUntil([&] { return ::GetWindowTextLengthA(hName) >= 2; }, 3000);
+        qmtest::PumpLikeTheProgramUntil([] { return HIWORD(::GetQueueStatus(QS_INPUT)) == 0; });
+        char szTyped[16] = "";
+        ::GetWindowTextA(hName, szTyped, sizeof(szTyped));
+        EXPECT_STREQ("zx", szTyped);
+        if (nCase == 1) {
+            qmtest::KeyStrokeWith(VK_MENU, 'F');
+            EXPECT_TRUE(qmtest::PumpLikeTheProgramUntil(
+                [&] { return pBars->GetMouseManager()->GetTrackedCount() > 0; }, 3000))
+                << "Alt+F opens the frame's File menu";
+            qmtest::KeyStroke(VK_ESCAPE);
+            qmtest::KeyStroke(VK_ESCAPE);
+            qmtest::PumpLikeTheProgramUntil([&] { return pBars->GetMouseManager()->GetTrackedCount() == 0; }, 3000);
+            qmtest::PumpLikeTheProgramUntil([] { return HIWORD(::GetQueueStatus(QS_INPUT)) == 0; });
+        }
+        pBar->SetHostedWindow(NULL);
+        if (nCase == 0)
+            dlg.DestroyWindow();
+        else
+            ::DestroyWindow(hDlg);
+        qmtest::PumpMessages();
+    }
+}
+
+// A click on the close button hides the bar, docked or floating, and the
+// saved layout brings it back hidden.
+TEST_F(DialogBarOnFrame, TheCloseButtonHidesTheBar)
+{
+    for (BOOL bFloating : {FALSE, TRUE}) {
+        SCOPED_TRACE(bFloating ? "floating" : "docked");
+        HostEdit();
+        if (bFloating)
+            ASSERT_TRUE(pBar->SetFloating(CPoint(200, 200)));
+        m_frame->RecalcLayout();
+        qmtest::PumpMessages();
+        CQXPControl* pClose = pBar->GetControls()->FindControl(QXP_ID_DIALOGBAR_CLOSE);
+        ASSERT_NE(pClose, nullptr);
+        ASSERT_TRUE(pClose->IsVisible());
+        CRect rcClose = pClose->GetRect();
+        pBar->ClientToScreen(&rcClose);
+        qmtest::ClickAt(rcClose.CenterPoint());
+        qmtest::PumpUntil([&] { return !pBar->IsVisible(); }, 3000);
+        qmtest::ParkPointer();
+        EXPECT_FALSE(pBar->IsVisible());
+        EXPECT_FALSE(::IsWindowVisible(pBar->GetSafeHwnd()));
+
+        pBars->SaveBarState("DialogBarClosed");
+        Stop();
+        Start();
+        HostEdit();
+        pBars->LoadBarState("DialogBarClosed", TRUE);
+        m_frame->RecalcLayout();
+        qmtest::PumpMessages();
+        EXPECT_FALSE(pBar->IsVisible()) << "hidden after a restart";
+        Stop();
+        Start();
+    }
+}
+
+// The hosted window takes the keyboard where the user clicks into it, docked
+// or floating (the floating bar becomes the active window, the frame keeps
+// its active look), and typing goes into it; when the bar is closed with
+// the keyboard inside, the keyboard goes back to the frame.
+TEST_F(DialogBarOnFrame, AClickIntoTheHostedWindowGivesItTheKeyboard)
+{
+    for (BOOL bFloating : {FALSE, TRUE}) {
+        SCOPED_TRACE(bFloating ? "floating" : "docked");
+        HWND hEdit = HostEdit();
+        ::SetWindowTextA(hEdit, "");
+        if (bFloating)
+            ASSERT_TRUE(pBar->SetFloating(CPoint(200, 200)));
+        m_frame->RecalcLayout();
+        qmtest::PumpMessages();
+        qmtest::ClickAt(WindowRect(hEdit).CenterPoint());
+        qmtest::PumpUntil([&] { return ::GetFocus() == hEdit; }, 3000);
+        qmtest::ParkPointer();
+        EXPECT_EQ(hEdit, ::GetFocus());
+        EXPECT_TRUE(::IsWindowVisible(pBar->GetSafeHwnd())) << "the floating bar stays shown";
+        qmtest::KeyStroke('Q');
+        qmtest::PumpUntil([&] { return ::GetWindowTextLengthA(hEdit) > 0; }, 3000);
+        char szText[16] = "";
+        ::GetWindowTextA(hEdit, szText, sizeof(szText));
+        EXPECT_STREQ("q", szText);
+        if (bFloating) {
+            CRect rcShot = WindowRect(m_frame->GetSafeHwnd());
+            rcShot.UnionRect(rcShot, WindowRect(pBar->GetSafeHwnd()));
+            qmtest::SaveScreenPng(rcShot, qmtest::ScreenshotDir(QM_BIN_DIR) + "/dialogbar_floating_typing.png");
+        }
+
+        CQXPControl* pClose = pBar->GetControls()->FindControl(QXP_ID_DIALOGBAR_CLOSE);
+        ASSERT_NE(pClose, nullptr);
+        CRect rcClose = pClose->GetRect();
+        pBar->ClientToScreen(&rcClose);
+        qmtest::ClickAt(rcClose.CenterPoint());
+        qmtest::PumpUntil([&] { return !pBar->IsVisible(); }, 3000);
+        qmtest::ParkPointer();
+        ASSERT_FALSE(pBar->IsVisible());
+        const HWND hFocus = ::GetFocus();
+        EXPECT_TRUE(hFocus != NULL && ::IsWindowVisible(hFocus) &&
+                    ::GetAncestor(hFocus, GA_ROOT) == m_frame->GetSafeHwnd())
+            << "the keyboard is in the frame, not in the hidden bar: " << hFocus;
+        Stop();
+        Start();
+    }
+}
+
+// A new caption text, or a new title while the bar has no text of its own,
+// shows at once: the caption strip is drawn again with it.
+TEST_F(DialogBarOnFrame, ANewCaptionOrTitleShowsAtOnce)
+{
+    HostEdit();
+    CQXPControl* pCaption = pBar->GetControls()->FindControl(QXP_ID_DIALOGBAR_CAPTION);
+    ASSERT_NE(pCaption, nullptr);
+    ASSERT_STREQ("Find", pCaption->GetCaption());
+    auto Strip = [&] {
+        pBar->UpdateWindow();
+        qmtest::PumpMessages();
+        CRect rc = pCaption->GetRect();
+        pBar->ClientToScreen(&rc);
+        return qmtest::CaptureScreenRect(rc).rgb;
+    };
+    const auto before = Strip();
+    pBar->SetCaption("Results of the search");
+    EXPECT_STREQ("Results of the search", pCaption->GetCaption());
+    const auto withText = Strip();
+    EXPECT_TRUE(before != withText) << "the strip shows the new text";
+
+    pBar->SetCaption("");
+    pBar->SetTitle("Replace");
+    EXPECT_STREQ("Replace", pBar->GetCaptionText());
+    EXPECT_STREQ("Replace", pCaption->GetCaption());
+    const auto withTitle = Strip();
+    EXPECT_TRUE(before != withTitle) << "the strip shows the new title";
+    EXPECT_TRUE(withText != withTitle);
+}
+
+// A docked bar made wide (or tall) in a large frame keeps its sizing edge
+// within the frame when the frame is made smaller, so it can be made
+// smaller in turn; its own size comes back when the frame grows again.
+TEST_F(DialogBarOnFrame, ADockedBarKeepsItsEdgeWithinAFrameMadeSmaller)
+{
+    const struct {
+        const char* name;
+        int nPosition;
+        CSize szClient;
+        CSize szFrameSmall;
+    } cases[] = {
+        {"docked left", qxpBarLeft, CSize(600, 200), CSize(400, 500)},
+        {"docked top", qxpBarTop, CSize(200, 380), CSize(700, 300)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND hChild = HostEdit();
+        pBar->DockTo(c.nPosition, NULL);
+        pBar->SetDockingClientSize(c.szClient);
+        m_frame->RecalcLayout();
+        qmtest::PumpMessages();
+        const CRect rcLarge = WindowRect(pBar->GetSafeHwnd());
+        const BOOL bLeft = c.nPosition == qxpBarLeft;
+        ASSERT_EQ(bLeft ? c.szClient.cx : c.szClient.cy,
+                  bLeft ? WindowRect(hChild).Width() : WindowRect(hChild).Height());
+
+        m_frame->SetWindowPos(NULL, 0, 0, c.szFrameSmall.cx, c.szFrameSmall.cy, SWP_NOMOVE | SWP_NOZORDER);
+        m_frame->RecalcLayout();
+        qmtest::PumpMessages();
+        CRect rcFrame;
+        m_frame->GetClientRect(&rcFrame);
+        m_frame->ClientToScreen(&rcFrame);
+        const CRect rcBar = WindowRect(pBar->GetSafeHwnd());
+        if (bLeft)
+            EXPECT_LE(rcBar.right, rcFrame.right) << "the right edge, the one that sizes it, within reach";
+        else
+            EXPECT_LE(rcBar.bottom, rcFrame.bottom) << "the lower edge, the one that sizes it, within reach";
+        // The edge under the pointer sizes the bar.
+        CPoint ptEdge = bLeft ? CPoint(rcBar.right - 1, rcBar.CenterPoint().y)
+                              : CPoint(rcBar.CenterPoint().x, rcBar.bottom - 1);
+        EXPECT_EQ(bLeft ? HTRIGHT : HTBOTTOM,
+                  (int)pBar->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(ptEdge.x, ptEdge.y)));
+        EXPECT_EQ(c.szClient, pBar->GetDockingClientSize()) << "its own size is kept";
+
+        m_frame->SetWindowPos(NULL, 0, 0, 700, 500, SWP_NOMOVE | SWP_NOZORDER);
+        m_frame->RecalcLayout();
+        qmtest::PumpMessages();
+        EXPECT_EQ(rcLarge.Size(), WindowRect(pBar->GetSafeHwnd()).Size()) << "back in the large frame";
+        Stop();
+        Start();
     }
 }

@@ -68,6 +68,9 @@ class CQXPDialogBarCaption : public CQXPControlPopup {
 public:
     BOOL HasPopup() const { return m_bHasPopup; }
     void SetHasPopup(BOOL bHasPopup) { m_bHasPopup = bHasPopup; }
+    // On a dialog bar, the bar's caption text as it is now (its title while
+    // it has no text of its own), so a new text or title shows at once.
+    CString GetCaption() const override;
     void Draw(CDC* pDC) override;
     // Without a popup, opening does nothing (and succeeds).
     BOOL OnSetPopup(BOOL bPopup) override;
@@ -89,6 +92,8 @@ class CQXPDialogBarClose : public CQXPControlButton {
     DECLARE_DYNCREATE(CQXPDialogBarClose)
 public:
     void Draw(CDC* pDC) override;
+    // Hides the bar, as a toolbar's close button does.
+    void OnExecute() override;
 };
 
 // --- the bar ---------------------------------------------------------------------------
@@ -148,8 +153,19 @@ public:
     void DrawCommandBar(CDC* pDC, CRect rcClip) override;
     void OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam) override;
     CQXPCommandBar* Clone(BOOL bRecursive = FALSE) override;
+    // Keys typed in a hosted dialog window move about it as in any dialog
+    // (Tab, the arrows, Alt with a label's letter); the frame's keys come
+    // first except the letters of the dialog's own labels.
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+    // Hidden with the keyboard inside, the bar gives the keyboard back to
+    // the frame.
+    void SetVisible(BOOL bVisible) override;
 
 protected:
+    // The hosted window when it is a dialog window and hWnd lies in it.
+    BOOL IsInHostedDialog(HWND hWnd) const;
+    // Whether a control of the hosted dialog has ch as its underlined letter.
+    BOOL HostedDialogHasMnemonic(UINT ch) const;
     // bDocked: a docked bar shows its grip (with the gripper style).
     QXPDialogBarMetrics GetMetrics(BOOL bDocked);
     // The layout for a client size; committed, the caption controls go to
@@ -159,12 +175,19 @@ protected:
     void PlaceCaptionControls(const QXPDialogBarLayout& layout);
     // A docked bar with the gripper style shows the grip.
     BOOL ShowsGrip() const;
+    // Cuts a docked bar's size across its dock where it would reach past
+    // the frame's client area.
+    void KeepEdgeInFrame(CSize& szBar) const;
 
     afx_msg LRESULT OnNcHitTest(CPoint point);
     afx_msg void OnSize(UINT nType, int cx, int cy);
     // A press on the caption control that moves drags the bar; one that is
     // released where it went down goes to the control (its popup opens).
     afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+    // The focus that comes to the bar (a click into the hosted window of a
+    // floating bar activates it) goes on to the hosted window: unlike a
+    // toolbar's, the bar's body takes keys.
+    afx_msg void OnSetFocus(CWnd* pOldWnd);
     DECLARE_MESSAGE_MAP()
 
     CRect m_rcMargins;

@@ -66,7 +66,9 @@ public:
     int FindItem(int nStart, LPCSTR lpszText, BOOL bExact) const;
     // Makes an item hot as the keyboard does (previews at once).
     void SetSelectedItem(int nIndex);
-    int GetHotItem() const { return m_nHotItem; }
+    // The hot item, laid out again first when the list changed: it stays
+    // with its item, or is none once that item left the list.
+    int GetHotItem() const;
     BOOL IsSelectionHidden() const { return m_bHideSelection; }
     // The left button went down on the hot item and is still down.
     BOOL IsPressed() const { return m_bPressed; }
@@ -169,6 +171,11 @@ private:
     void InvalidateItems(int nOld, int nNew);
     void HideSelection();
     void SetHot(int nIndex);
+    // Remembers which item is hot, to find it again after a list change.
+    void RememberHotItem();
+    // After a list change: the hot item's new index, or none (cancelling
+    // its preview) when it left the list.
+    void FollowHotItem();
     int ScrollBarWidth() const;
     // The item of an accessibility child (-1 for the control itself); FALSE
     // for an id that names nothing.
@@ -176,6 +183,7 @@ private:
 
     int m_nCheckedItem;
     int m_nHotItem;
+    DWORD m_dwHotSerial; // the hot item's serial (GalleryItem::GetSerial)
     BOOL m_bHideSelection;
     BOOL m_bPressed;
     CPoint m_ptPressed;

@@ -38,6 +38,10 @@ public:
     // A label is a group caption, never selectable.
     BOOL IsLabel() const { return m_bLabel; }
     GalleryItemList* GetList() const { return m_pList; }
+    // A number no other item of the process has had, given when the item
+    // joins a list: the item's identity once the list has changed (a new
+    // item may take a freed one's place in memory).
+    DWORD GetSerial() const { return m_dwSerial; }
 
     // Width and height of the cell; width 0 fills the items width. Plain
     // items take the list's item size.
@@ -54,6 +58,7 @@ private:
     CString m_strTooltip;
     BOOL m_bLabel;
     GalleryItemList* m_pList;
+    DWORD m_dwSerial;
 };
 
 // ---------------------------------------------------------------------------

@@ -38,6 +38,7 @@ const int kComboId = 32951;
 class CGalleryFrame : public qmtest::CBarSiteWnd {
 public:
     std::vector<int> events;
+    BOOL bGalleryEnabled = TRUE; // what the update handler says of the gallery's command
 
     BOOL CreateFrame()
     {
@@ -50,7 +51,7 @@ public:
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override
     {
         if ((nID == (UINT)kGalleryId || nID == (UINT)kComboId) && nCode == (int)CN_UPDATE_COMMAND_UI) {
-            static_cast<CCmdUI*>(pExtra)->Enable(TRUE);
+            static_cast<CCmdUI*>(pExtra)->Enable(nID == (UINT)kComboId || bGalleryEnabled);
             return TRUE;
         }
         return CWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
@@ -346,6 +347,56 @@ TEST_F(GalleryControlTest, KeysMoveTheHotItemWhileSelected)
     EXPECT_EQ(0, pGallery->GetScrollOffset());
 }
 
+// Real keys in the open popup: the arrows move the hot item (previewing it)
+// and Enter applies the preview and runs the gallery's command once.
+TEST_F(GalleryControlTest, EnterInTheOpenPopupRunsTheHotItemOnce)
+{
+    MakeGalleryPopup(TRUE);
+    Show();
+    ASSERT_TRUE(pPopup->SetSelected(pGallery->GetIndex(), 2));
+    ASSERT_EQ(1, pGallery->GetHotItem());
+    frame.events.clear();
+    for (WORD vk : {VK_RIGHT, VK_DOWN}) {
+        qmtest::KeyStroke(vk);
+        qmtest::PumpUntilInputHandled();
+    }
+    EXPECT_EQ(5, pGallery->GetHotItem());
+    qmtest::KeyStroke(VK_RETURN);
+    qmtest::PumpUntilInputHandled();
+    qmtest::PumpUntil([&] { return std::count(frame.events.begin(), frame.events.end(), kCommand | kGalleryId) > 0; });
+    EXPECT_EQ(1, std::count(frame.events.begin(), frame.events.end(), kCommand | kGalleryId));
+    EXPECT_EQ(1, std::count(frame.events.begin(), frame.events.end(), (int)GalleryPreviewApply));
+    EXPECT_EQ(5, pGallery->GetHotItem()) << "the item that ran";
+}
+
+// A disabled gallery in an open popup runs nothing and previews nothing,
+// whether the pointer rests on an item or the keys move to one and press
+// Enter.
+TEST_F(GalleryControlTest, ADisabledGalleryNeitherPreviewsNorRuns)
+{
+    MakeGalleryPopup(TRUE);
+    frame.bGalleryEnabled = FALSE;
+    pGallery->SetEnabled(FALSE);
+    Show();
+    ASSERT_FALSE(pGallery->GetEnabled());
+    frame.events.clear();
+    // The pointer rests on an item past the hover delay.
+    Input(ItemPoint(2), MOUSEEVENTF_MOVE);
+    Input(ItemPoint(2) + CPoint(1, 0), MOUSEEVENTF_MOVE);
+    qmtest::PumpUntil([&] { return pPopup->GetSelected() == pGallery && !frame.events.empty(); }, 1000);
+    EXPECT_FALSE(pGallery->IsPreviewActive()) << "no preview on hover";
+    // The keys, then Enter.
+    pPopup->SetSelected(pGallery->GetIndex(), 2);
+    for (WORD vk : {VK_RIGHT, VK_DOWN, VK_RETURN}) {
+        qmtest::KeyStroke(vk);
+        qmtest::PumpUntilInputHandled();
+    }
+    EXPECT_FALSE(pGallery->IsPreviewActive()) << "no preview from the keys";
+    EXPECT_EQ(0, std::count(frame.events.begin(), frame.events.end(), kCommand | kGalleryId)) << "nothing ran";
+    for (int nCode : {GalleryPreviewStart, GalleryPreviewChange, GalleryPreviewApply})
+        EXPECT_EQ(0, std::count(frame.events.begin(), frame.events.end(), nCode)) << std::hex << nCode;
+}
+
 TEST_F(GalleryControlTest, PressThenMoveFivePixelsBeginsADrag)
 {
     MakeGalleryPopup();
@@ -460,6 +511,48 @@ TEST_F(GalleryControlTest, ChangingTheListLaysOutAgainBeforeUse)
     ASSERT_TRUE(pPopup->SetSelected(pGallery->GetIndex(), 2));
     pGallery->OnHookKeyDown(VK_HOME, 0);
     EXPECT_EQ(-1, pGallery->GetHotItem());
+}
+
+// The hot item is an item, not a place in the list: items added or removed
+// before it leave the same item hot (Enter then runs the item previewed),
+// and when the hot item itself goes, nothing is hot and its preview is
+// cancelled, even when a new item takes its place in the list.
+TEST_F(GalleryControlTest, TheHotItemStaysWithItsItemAcrossListChanges)
+{
+    MakeGalleryPopup();
+    Show();
+    GalleryItemList* pItems = pAction->GetItems();
+    pGallery->SetSelectedItem(6); // "Colour 6"
+    ASSERT_STREQ("Colour 6", pGallery->GetItemCaption(pGallery->GetHotItem()));
+    frame.events.clear();
+
+    pItems->Remove(0); // the label before it
+    EXPECT_EQ(5, pGallery->GetHotItem());
+    EXPECT_STREQ("Colour 6", pGallery->GetItemCaption(pGallery->GetHotItem()));
+    pItems->AddItem(20, "Colour 20");
+    pItems->Remove(1); // "Colour 2"
+    EXPECT_STREQ("Colour 6", pGallery->GetItemCaption(pGallery->GetHotItem()));
+    EXPECT_TRUE(pGallery->IsPreviewActive());
+    EXPECT_TRUE(frame.events.empty()) << "the previewed item did not change";
+
+    // The hot item goes and another comes (perhaps where it was in memory).
+    pItems->Remove(pGallery->GetHotItem());
+    pItems->AddItem(21, "Colour 21");
+    EXPECT_EQ(-1, pGallery->GetHotItem());
+    EXPECT_FALSE(pGallery->IsPreviewActive());
+    EXPECT_EQ((std::vector<int>{GalleryPreviewCancel}), frame.events);
+    frame.events.clear();
+    pGallery->OnExecute();
+    EXPECT_TRUE(std::find(frame.events.begin(), frame.events.end(), GalleryPreviewApply) == frame.events.end())
+        << "no preview left to apply";
+
+    // The list emptied and filled again: nothing is hot.
+    pGallery->SetSelectedItem(2);
+    pItems->RemoveAll();
+    for (int i = 1; i <= 5; ++i)
+        pItems->AddItem(i, ("Colour " + std::to_string(i)).c_str());
+    EXPECT_EQ(-1, pGallery->GetHotItem());
+    EXPECT_FALSE(pGallery->IsPreviewActive());
 }
 
 TEST_F(GalleryControlTest, FindsByPrefixAndExactly)
@@ -748,20 +841,28 @@ TEST_F(GalleryControlTest, ADraggedThumbFollowsAndSnapsBackFarAway)
 
     const struct {
         const char* name;
+        int nStart;    // the offset before the drag
         int dxRelease; // where the pointer ends, across the bar
         bool bMoved;   // the final offset is not the start
     } cases[] = {
-        {"released near the bar", 3 * cxBar, true},
-        {"released beyond 8 bar widths", 9 * cxBar + 4, false},
+        {"released near the bar", 0, 3 * cxBar, true},
+        {"released beyond 8 bar widths", 0, 9 * cxBar + 4, false},
+        // Back exactly where it was, not at the offset the thumb's pixel
+        // stands for.
+        {"from the middle, released beyond 8 bar widths", 137, 9 * cxBar + 4, false},
+        {"from further down, released beyond 8 bar widths", 211, 9 * cxBar + 4, false},
     };
     ASSERT_GE(geo.pxThumbEnd - geo.pxThumbStart, 14);
     int nCase = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        pGallery->ScrollTo(0);
+        pGallery->ScrollTo(c.nStart);
+        ASSERT_EQ(c.nStart, pGallery->GetScrollOffset());
+        qmtest::PumpMessages();
+        ptThumb.y = geo.pxThumbStart + 2;
         // Each press a few pixels lower, so two presses never make a
         // double click.
-        const CPoint ptPress = OnScreen(ptThumb + CPoint(0, 8 * nCase++));
+        const CPoint ptPress = OnScreen(ptThumb + CPoint(0, 8 * (nCase++ % 2)));
         const CPoint ptMid = OnScreen(CPoint(ptThumb.x + 4, ptThumb.y + 40));
         const CPoint ptEnd = OnScreen(CPoint(ptThumb.x + c.dxRelease, ptThumb.y + 40));
         // Real input, the moves sent from inside the tracking loop.
@@ -771,7 +872,7 @@ TEST_F(GalleryControlTest, ADraggedThumbFollowsAndSnapsBackFarAway)
         script.Then([&] { qmtest::MouseEventAt(ptPress, MOUSEEVENTF_LEFTDOWN); });
         script.Add([&] { return ::GetCapture() == hWnd; });
         script.Then([&] { qmtest::MouseEventAt(ptMid, MOUSEEVENTF_MOVE); });
-        script.Add([&] { return pGallery->GetScrollOffset() > 0; });
+        script.Add([&] { return pGallery->GetScrollOffset() > c.nStart; });
         script.Then([&] {
             nDragged = pGallery->GetScrollOffset();
             qmtest::MouseEventAt(ptEnd, MOUSEEVENTF_MOVE);
@@ -780,8 +881,8 @@ TEST_F(GalleryControlTest, ADraggedThumbFollowsAndSnapsBackFarAway)
         script.Add([&] { return ::GetCapture() == NULL; });
         ASSERT_TRUE(script.Run()) << script.Remaining() << " steps left";
         EXPECT_TRUE(::IsWindowVisible(pPopup->GetSafeHwnd())) << "a release beyond the popup leaves it open";
-        EXPECT_GT(nDragged, 0) << "the thumb followed the pointer";
-        EXPECT_EQ(c.bMoved, pGallery->GetScrollOffset() > 0) << pGallery->GetScrollOffset();
+        EXPECT_GT(nDragged, c.nStart) << "the thumb followed the pointer";
+        EXPECT_EQ(c.bMoved, pGallery->GetScrollOffset() != c.nStart) << pGallery->GetScrollOffset();
         EXPECT_EQ(nullptr, ::GetCapture());
     }
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -483,3 +484,114 @@ TEST(GalleryScrolling, AnimationSteps)
 }
 
 } // namespace
+
+namespace {
+
+// Thousands of items of many sizes in captioned groups: group g holds
+// label "Group g" and 100 items cycling through 40 x 30, 60 x 30, 40 x 50
+// and a row-filling 0 x 20.
+std::unique_ptr<GalleryItemList> LargeList(int nGroups)
+{
+    std::unique_ptr<GalleryItemList> list(new GalleryItemList);
+    list->SetItemSize(40, 30);
+    const CSize sizes[] = {{40, 30}, {60, 30}, {40, 50}, {0, 20}};
+    int nId = 1;
+    for (int g = 0; g < nGroups; ++g) {
+        list->AddLabel(("Group " + std::to_string(g)).c_str());
+        for (int i = 0; i < 100; ++i)
+            list->AddItem(new SizedItem(sizes[i % 4].cx, sizes[i % 4].cy))->SetID(nId++);
+    }
+    return list;
+}
+
+} // namespace
+
+// Every item of a long list of mixed sizes lies in its row without
+// overlapping another, and the keys reach every end of it: End the last
+// item, Home the first, Page Down and Page Up step through the whole list
+// less than a page at a time, each item they reach shown whole after
+// scrolling to it and hit where it is shown.
+TEST(GalleryLayout, ThousandsOfItemsOfManySizesInGroups)
+{
+    auto list = LargeList(40); // 4040 records
+    const CRect rcItems(0, 0, 150, 200);
+    CQXPGalleryLayout layout;
+    layout.Layout(list.get(), rcItems, TRUE);
+    ASSERT_EQ(4040, layout.GetCount());
+
+    int nRowTop = rcItems.top, nRowBottom = rcItems.top;
+    for (int i = 0; i < layout.GetCount(); ++i) {
+        SCOPED_TRACE(i);
+        const CRect rc = Rec(layout, i);
+        if (layout.GetAt(i).bBeginRow) {
+            EXPECT_GE(rc.top, nRowBottom) << "a new row starts below the last";
+            EXPECT_EQ(rcItems.left, rc.left);
+            nRowTop = rc.top;
+        } else {
+            EXPECT_EQ(nRowTop, rc.top) << "in its row";
+            EXPECT_EQ(Rec(layout, i - 1).right, rc.left) << "after its neighbour";
+            EXPECT_LE(rc.right, rcItems.right) << "within the width";
+        }
+        nRowBottom = std::max(nRowBottom, (int)rc.bottom);
+    }
+    EXPECT_EQ(nRowBottom - rcItems.top, layout.GetContentHeight());
+
+    BOOL bHandled = FALSE, bExecute = FALSE;
+    const int nLast = layout.OnKey(VK_END, FALSE, FALSE, -1, 40, &bHandled, &bExecute);
+    EXPECT_EQ(layout.GetCount() - 1, nLast);
+    const int nFirst = layout.OnKey(VK_HOME, FALSE, FALSE, nLast, 40, &bHandled, &bExecute);
+    EXPECT_EQ(1, nFirst);
+
+    auto walk = [&](int nFrom, UINT nKey, int nTo) {
+        int nHot = nFrom, nSteps = 0, nOffset = layout.EnsureVisibleOffset(nFrom, 0, TRUE);
+        while (nHot != nTo && nSteps < layout.GetCount()) {
+            const int nNext = layout.OnKey(nKey, FALSE, FALSE, nHot, 40, &bHandled, &bExecute);
+            ASSERT_TRUE(bHandled);
+            ASSERT_NE(nHot, nNext) << "a page key at " << nHot << " moved nowhere";
+            ASSERT_FALSE(layout.IsLabel(nNext));
+            const int nDistance = nKey == VK_NEXT ? Rec(layout, nNext).bottom - Rec(layout, nHot).bottom
+                                                  : Rec(layout, nHot).top - Rec(layout, nNext).top;
+            EXPECT_LT(nDistance, rcItems.Height()) << "less than a page";
+            nOffset = layout.EnsureVisibleOffset(nNext, nOffset, TRUE);
+            CRect rcShown = Rec(layout, nNext);
+            rcShown.OffsetRect(0, -nOffset);
+            EXPECT_GE(rcShown.top, rcItems.top) << nNext << " shown whole";
+            EXPECT_LE(rcShown.bottom, rcItems.bottom) << nNext << " shown whole";
+            EXPECT_EQ(nNext, layout.HitTest(rcShown.CenterPoint(), nOffset, NULL));
+            nHot = nNext;
+            ++nSteps;
+        }
+        EXPECT_EQ(nTo, nHot);
+    };
+    walk(nFirst, VK_NEXT, nLast);
+    walk(nLast, VK_PRIOR, nFirst);
+}
+
+// Captions in other scripts (UTF-8, the program's code page) are found by
+// prefix and whole, ignoring case, as the ASCII ones are.
+TEST(GalleryFind, CaptionsInAnyLanguage)
+{
+    GalleryItemList list;
+    list.AddItem(1, "\xC3\x84rger");                             // Ärger
+    list.AddItem(2, "\xC3\xA4rmel");                             // ärmel
+    list.AddItem(3, "\xCE\xA3\xCE\xBF\xCF\x86\xCE\xAF\xCE\xB1"); // Σοφία
+    list.AddItem(4, "\xE6\x97\xA5\xE6\x9C\xAC");                 // 日本
+    const struct {
+        const char* text;
+        BOOL exact;
+        int result;
+    } cases[] = {
+        {"\xC3\xA4", FALSE, 0},                                // ä finds Ärger first
+        {"\xC3\x84RM", FALSE, 1},                              // ÄRM
+        {"\xC3\xA4RGER", TRUE, 0},                             // äRGER
+        {"\xCF\x83\xCE\xBF\xCF\x86", FALSE, 2},                // σοφ
+        {"\xCE\xA3\xCE\x9F\xCE\xA6\xCE\x8A\xCE\x91", TRUE, 2}, // ΣΟΦΊΑ
+        {"\xE6\x97\xA5", FALSE, 3},                            // 日
+        {"\xE6\x97\xA5\xE6\x9C\xAC", TRUE, 3},                 // 日本
+        {"\xE6\x9C\xAC", FALSE, -1},                           // 本 begins nothing
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(c.result, QXPGalleryFindItem(&list, -1, c.text, c.exact));
+    }
+}
