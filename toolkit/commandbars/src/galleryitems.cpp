@@ -8,8 +8,6 @@
 #include <math.h>
 #include <string.h>
 
-#include <string>
-
 // ---------------------------------------------------------------------------
 GalleryItem::GalleryItem() : m_nId(0), m_nIndex(-1), m_bLabel(FALSE), m_pList(NULL), m_dwSerial(0) {}
 
@@ -398,45 +396,29 @@ CRect AFXAPI QXPGalleryBorders(BOOL bShowBorders, int cxScrollBar, BOOL bBottomG
     return rc;
 }
 
-namespace {
-
-// Text of the program's code page (UTF-8 and others) as UTF-16 characters,
-// so that letters of every script compare whole: the narrow comparison
-// reads the bytes in the locale's own code page.
-std::wstring WideText(LPCSTR lpsz)
-{
-    const int n = ::MultiByteToWideChar(CP_ACP, 0, lpsz, -1, NULL, 0);
-    if (n <= 1)
-        return std::wstring();
-    std::wstring str((size_t)n, L'\0');
-    ::MultiByteToWideChar(CP_ACP, 0, lpsz, -1, &str[0], n);
-    str.resize((size_t)n - 1);
-    return str;
-}
-
-} // namespace
-
 int AFXAPI QXPGalleryFindItem(const GalleryItemList* pList, int nStart, LPCSTR lpszText, BOOL bExact)
 {
     const int nCount = pList ? pList->GetItemCount() : 0;
     if (nCount == 0 || !lpszText || !*lpszText)
         return -1;
-    const std::wstring strText = WideText(lpszText);
-    const int nLen = (int)strText.size();
+    // Compared as UTF-16, so that letters of every script compare whole:
+    // the narrow comparison reads the bytes in the locale's own code page.
+    const CStringW strText = fx::ToWide(lpszText);
+    const int nLen = strText.GetLength();
     if (nLen == 0)
         return -1;
     int i = nStart + 1;
     if (i < 0 || i >= nCount)
         i = 0;
     for (int n = 0; n < nCount; ++n, i = (i + 1) % nCount) {
-        const std::wstring strCaption = WideText(pList->GetItem(i)->GetCaption());
+        const CStringW strCaption = fx::ToWide(pList->GetItem(i)->GetCaption());
         if (bExact) {
-            if (CompareStringW(LOCALE_SYSTEM_DEFAULT, NORM_IGNORECASE, strCaption.c_str(), (int)strCaption.size(),
-                               strText.c_str(), nLen) == CSTR_EQUAL)
+            if (CompareStringW(LOCALE_SYSTEM_DEFAULT, NORM_IGNORECASE, strCaption, strCaption.GetLength(), strText,
+                               nLen) == CSTR_EQUAL)
                 return i;
-        } else if ((int)strCaption.size() >= nLen &&
-                   CompareStringW(LOCALE_SYSTEM_DEFAULT, NORM_IGNORECASE, strCaption.c_str(), nLen, strText.c_str(),
-                                  nLen) == CSTR_EQUAL) {
+        } else if (strCaption.GetLength() >= nLen &&
+                   CompareStringW(LOCALE_SYSTEM_DEFAULT, NORM_IGNORECASE, strCaption, nLen, strText, nLen) ==
+                       CSTR_EQUAL) {
             return i;
         }
     }
