@@ -11,6 +11,7 @@
 
 #include <qmtest/cbframe.h>
 #include <qmtest/mouse.h>
+#include <qmtest/screen.h>
 #include <qmtest/screenshot.h>
 
 namespace {
@@ -27,6 +28,8 @@ enum : UINT {
     kFindBox = 5000, // the find box on the toolbar (a window, not a button)
     kMainToolbarResource = 311,
     kProgramToolbarId = 0xE800, // the first toolbar the program adds
+    kCmdThemeWin2000 = 720,     // View > Theme > Windows 2000
+    kCmdThemeOffice2003 = 724,  // View > Theme > Office 2003
 };
 
 // A bar of the program by its title ("Toolbar", "Menu Bar").
@@ -324,6 +327,38 @@ TEST_F(ToolbarsTest, AToolbarDraggedOffFloatsAndComesBackInFrontAfterARestart)
         PromptsAlong(POINT{rc.left + 6, rc.bottom - 12}, rc.left + 40, {PromptOf(m_exe, kFindBox)});
     ASSERT_FALSE(shown.empty());
     EXPECT_EQ(PromptOf(m_exe, kCmdFileNew), shown.front());
+    EXPECT_TRUE(Close());
+}
+
+// A theme chosen while the toolbar floats reaches the floating toolbar at
+// once: what the screen shows of it is what it paints afresh in the new
+// look (before, it kept the caption and buttons of the old theme until
+// something else made it paint again).
+TEST_F(ToolbarsTest, AFloatingToolbarTakesANewThemeAtOnce)
+{
+    HWND main = Start();
+    ASSERT_TRUE(main);
+    HWND bar = FloatTheToolbar(main);
+    ASSERT_TRUE(bar) << "floating";
+    qmtest::ParkPointer();
+    for (UINT theme : {kCmdThemeOffice2003, kCmdThemeWin2000}) {
+        SCOPED_TRACE(::testing::Message() << "theme command " << theme);
+        ASSERT_TRUE(PostMessageA(main, WM_COMMAND, theme, 0));
+        WaitForPaint();
+        qmtest::WaitForStillWindow(bar, 5000, 250);
+        const RECT rc = RectOf(bar);
+        std::vector<BYTE> shown, fresh;
+        ASSERT_TRUE(qmtest::CaptureScreenBits(rc, shown));
+        RedrawWindow(bar, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        WaitForPaint();
+        qmtest::WaitForStillWindow(bar, 5000, 250);
+        ASSERT_TRUE(qmtest::CaptureScreenBits(rc, fresh));
+        size_t differing = 0;
+        for (size_t i = 0; i + 3 < shown.size() && i + 3 < fresh.size(); i += 4)
+            differing += shown[i] != fresh[i] || shown[i + 1] != fresh[i + 1] || shown[i + 2] != fresh[i + 2];
+        EXPECT_EQ(0u, differing) << "pixels of the floating toolbar still in the old look";
+        qmtest::SaveWindowShot(bar, QM_BIN_DIR, "toolbars-floating-theme-" + std::to_string(theme) + ".png");
+    }
     EXPECT_TRUE(Close());
 }
 

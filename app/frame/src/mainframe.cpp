@@ -770,8 +770,12 @@ void CMainFrame::ApplyTheme(int nThemeId)
     if (m_bPanesInstalled)
         m_paneManager.RedrawPanes();
     RecalcLayout();
-    if (m_pCommandBars != NULL)
+    if (m_pCommandBars != NULL) {
+        // The bars take the new look's metrics; a floating toolbar is a
+        // window of its own, which the frame's redraw below never reaches.
+        m_pCommandBars->RedrawCommandBars();
         m_pCommandBars->UpdateCommandBars();
+    }
     ::RedrawWindow(m_hWnd, NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
 }
 
