@@ -500,6 +500,32 @@ TEST_F(PrintTest, TheStatusBarStaysAndNamesThePageInView)
     m_pMain->RecalcLayout();
 }
 
+// The preview of a document of 65,535 pages or more goes to its last page
+// and shows it: it stopped after page 1 (a count of 65,535 was taken for an
+// unknown one), or at the count modulo 65,536.
+TEST_F(PrintTest, ThePreviewReachesTheLastPageOfAVeryLongDocument)
+{
+    for (int nPages : {65535, 65537}) {
+        SCOPED_TRACE(nPages);
+        PrintView::s_nPages = nPages;
+        m_pMain->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW);
+        CPreviewView* pPreview = Preview();
+        ASSERT_TRUE(pPreview != NULL);
+        pPreview->SetCurrentPage((UINT)nPages - 1, TRUE);
+        pPreview->UpdateWindow();
+        EXPECT_EQ((UINT)nPages - 1, pPreview->GetCurrentPage());
+        EXPECT_TRUE(Enabled(AFX_ID_PREVIEW_NEXT));
+        m_pMain->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_NEXT);
+        m_pView->m_pages.clear();
+        pPreview->UpdateWindow();
+        EXPECT_EQ((UINT)nPages, pPreview->GetCurrentPage());
+        EXPECT_EQ(std::vector<UINT>({(UINT)nPages}), m_pView->m_pages);
+        EXPECT_FALSE(Enabled(AFX_ID_PREVIEW_NEXT));
+        m_pMain->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_CLOSE);
+        EXPECT_EQ(NULL, Preview());
+    }
+}
+
 // Scrolled to the far corner of a page at full zoom, one step out keeps the
 // page in sight: the scroll position shrinks with what there is to scroll.
 TEST_F(PrintTest, ZoomingOutAfterScrollingKeepsThePageInSight)
