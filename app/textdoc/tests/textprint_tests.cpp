@@ -5,6 +5,7 @@
 
 #include "previewview.h"
 
+#include <qmtest/messageboxes.h>
 #include <qmtest/mouse.h>
 #include <qmtest/script.h>
 
@@ -963,4 +964,129 @@ TEST_F(TextPrintTest, ThePreviewsKeysTurnPagesAndEscapeClosesIt)
     PumpUntil([&] { return !m_pFrame->IsInPreviewMode(); });
     EXPECT_FALSE(m_pFrame->IsInPreviewMode());
     EXPECT_EQ(::GetFocus(), pView->GetEditor().GetSafeHwnd());
+}
+
+namespace {
+
+// A printer whose device context records the whole job into one enhanced
+// metafile; the job's pages are read back from it.
+class MetafilePrintDevice : public fx::PrintDevice {
+public:
+    int nStartPage = 0;
+    int nStartDoc = 0;
+    HDC CreatePrinterDC(BOOL) override
+    {
+        HDC hRef = CreateCompatibleDC(NULL);
+        HDC hDC = CreateEnhMetaFileA(hRef, NULL, NULL, NULL);
+        DeleteDC(hRef);
+        return hDC;
+    }
+    BOOL ProvidesDC() const override { return TRUE; }
+    int StartDoc(HDC, const DOCINFOA*) override { return ++nStartDoc; }
+    int StartPage(HDC) override { return ++nStartPage; }
+    int EndPage(HDC) override { return 1; }
+    int EndDoc(HDC) override { return 1; }
+    int AbortDoc(HDC) override { return 1; }
+};
+
+// The page numbers of the footers a job printed, in order.
+std::vector<std::string> FooterPages(CPrintInfo& info)
+{
+    std::vector<PrintedText> texts;
+    HENHMETAFILE hMeta = CloseEnhMetaFile(info.m_pPD->m_pd.hDC);
+    info.m_pPD->m_pd.hDC = NULL;
+    if (hMeta != NULL) {
+        EnumEnhMetaFile(NULL, hMeta, &CollectPlacedText, &texts, NULL);
+        DeleteEnhMetaFile(hMeta);
+    }
+    std::vector<std::string> pages;
+    for (const PrintedText& t : texts)
+        if (t.text.compare(0, 5, "Page ") == 0)
+            pages.push_back(t.text.substr(5));
+    return pages;
+}
+
+} // namespace
+
+// The pages chosen in the print dialog (answered before the view counts its
+// pages) print as far as the document has them: pages 5-8 of a three-page
+// document printed page 3, now they print nothing and the user is told.
+TEST_F(TextPrintTest, AChosenRangePrintsThePagesTheDocumentHas)
+{
+    m_pFrame->m_editor.nPrintFooter = 1;
+    CDoodleDoc* pDoc = NewDocument();
+    ASSERT_NE(pDoc, nullptr);
+    CDoodleView* pView = pDoc->GetTextView();
+    // Lines enough for two pages and a part of a third.
+    UINT nLinesPerPage = 0;
+    {
+        MetafileJob job(pView);
+        nLinesPerPage = (UINT)pView->GetPrintState().nLinesPerPage;
+    }
+    ASSERT_GT(nLinesPerPage, 3u);
+    std::string text;
+    for (UINT i = 1; i <= 2 * nLinesPerPage + nLinesPerPage / 2; i++)
+        text += "line " + std::to_string(i) + "\r\n";
+    Editor(pDoc).ReplaceAllText(text.c_str());
+    {
+        MetafileJob job(pView);
+        ASSERT_EQ(3u, job.Pages());
+    }
+
+    const struct {
+        const char* pszWhat;
+        UINT nFrom, nTo;
+        std::vector<std::string> pages;
+        size_t nBoxes;
+    } cases[] = {
+        {"pages 2-3", 2, 3, {"2", "3"}, 0},
+        {"pages 2-8, partly past the end", 2, 8, {"2", "3"}, 0},
+        {"pages 5-8, wholly past the end", 5, 8, {}, 1},
+        {"pages 0-1", 0, 1, {"1"}, 0},
+        {"pages 3-1, from after to", 3, 1, {"3", "2", "1"}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszWhat);
+        MetafilePrintDevice device;
+        fx::SetPrintDevice(&device);
+        CPrintInfo info;
+        info.m_pPD->m_pd.Flags |= PD_PAGENUMS;
+        info.m_pPD->m_pd.nFromPage = (WORD)c.nFrom;
+        info.m_pPD->m_pd.nToPage = (WORD)c.nTo;
+        ASSERT_TRUE(pView->OnPreparePrinting(&info));
+        qmtest::MessageBoxRecorder boxes;
+        fx::RunPrintJob(pView, &info);
+        fx::SetPrintDevice(&m_device);
+        EXPECT_EQ(c.pages, FooterPages(info));
+        EXPECT_EQ((int)c.pages.size(), device.nStartPage);
+        EXPECT_EQ(c.pages.empty() ? 0 : 1, device.nStartDoc);
+        ASSERT_EQ(c.nBoxes, boxes.Texts().size());
+        if (c.nBoxes > 0)
+            EXPECT_EQ("Nothing was printed: the pages chosen are past the end of the document, whose last page is 3.",
+                      boxes.Texts()[0]);
+        // The view is back as it was for editing.
+        EXPECT_EQ(1u, pView->GetPrintState().pageStarts.size());
+    }
+}
+
+// A document of one empty line, or of an empty line and its line end,
+// prints one page.
+TEST_F(TextPrintTest, ADocumentOfOneEmptyLinePrintsOnePage)
+{
+    m_pFrame->m_editor.nPrintFooter = 1;
+    for (const char* pszText : {"", "\r\n"}) {
+        SCOPED_TRACE(std::string("\"") + (*pszText ? "\\r\\n" : "") + "\"");
+        CDoodleDoc* pDoc = NewDocument();
+        ASSERT_NE(pDoc, nullptr);
+        Editor(pDoc).ReplaceAllText(pszText);
+        CDoodleView* pView = pDoc->GetTextView();
+        MetafilePrintDevice device;
+        fx::SetPrintDevice(&device);
+        CPrintInfo info;
+        ASSERT_TRUE(pView->OnPreparePrinting(&info));
+        EXPECT_TRUE(fx::RunPrintJob(pView, &info));
+        fx::SetPrintDevice(&m_device);
+        EXPECT_EQ(std::vector<std::string>({"1"}), FooterPages(info));
+        EXPECT_EQ(1, device.nStartPage);
+    }
 }

@@ -30,6 +30,8 @@ const char* BuiltInPrompt(UINT nID)
     case AFX_IDP_PRINT_FAILED:
         return "Printing failed: the printer or the print spooler stopped the job, so the document may not have "
                "printed whole.";
+    case AFX_IDP_PRINT_NO_PAGES:
+        return "Nothing was printed: the pages chosen are past the end of the document, whose last page is %1.";
     case AFX_IDS_UNTITLED: return "Untitled";
     default: return NULL;
     }

@@ -39,6 +39,9 @@ class CPrintDialog;
 
 // The prompt for a print job the printer or the spooler failed on its way.
 #define AFX_IDP_PRINT_FAILED 0xF10C
+// The prompt for a page range wholly past the end of the document (%1: its
+// last page).
+#define AFX_IDP_PRINT_NO_PAGES 0xF10D
 
 namespace fx {
 namespace dv {

@@ -645,7 +645,7 @@ void CPreviewView::SetCurrentPage(UINT nPage, BOOL)
         // empty sheet past the end.
         UINT nMax = m_pPreviewInfo->GetMaxPage();
         UINT nInView = PagesInView(this);
-        if (nMax != 0xFFFF && nPage + nInView - 1 > nMax)
+        if (m_pPreviewInfo->IsMaxPageKnown() && nPage + nInView - 1 > nMax)
             nPage = nMax >= nInView ? nMax - nInView + 1 : 1;
     }
     m_nCurrentPage = nPage;
@@ -692,7 +692,7 @@ void CPreviewView::DrawPage(CDC* pDC, UINT nIndex)
         return;
     UINT nPage = m_nCurrentPage + nIndex;
     UINT nMax = m_pPreviewInfo->GetMaxPage();
-    if (nMax != 0xFFFF && nPage > nMax)
+    if (m_pPreviewInfo->IsMaxPageKnown() && nPage > nMax)
         return;
 
     int nSavedOut = ::SaveDC(hDC);
@@ -711,7 +711,7 @@ void CPreviewView::DrawPage(CDC* pDC, UINT nIndex)
         m_pPreviewInfo->m_rectDraw.SetRect(0, 0, sizePrinter.cx, sizePrinter.cy);
         ::DPtoLP(m_hPrinterDC, (LPPOINT)&m_pPreviewInfo->m_rectDraw, 2);
         m_pPrintView->OnPrint(m_pPreviewDC, m_pPreviewInfo);
-    } else if (nMax == 0xFFFF && nPage > 1) {
+    } else if (!m_pPreviewInfo->IsMaxPageKnown() && nPage > 1) {
         // The view stopped: the last page is now known.
         m_pPreviewInfo->SetMaxPage(nPage - 1);
     }
@@ -832,7 +832,7 @@ void CPreviewView::OnPreviewClose()
 void CPreviewView::OnNextPage()
 {
     UINT nMax = m_pPreviewInfo != NULL ? m_pPreviewInfo->GetMaxPage() : 1;
-    if (nMax == 0xFFFF || m_nCurrentPage + PagesInView(this) - 1 < nMax) {
+    if ((m_pPreviewInfo != NULL && !m_pPreviewInfo->IsMaxPageKnown()) || m_nCurrentPage + PagesInView(this) - 1 < nMax) {
         // A page taller than the window shows from its top: kept where the
         // page before was scrolled to, its first lines were out of sight.
         m_ptScroll.y = 0;
@@ -890,7 +890,7 @@ void CPreviewView::OnPreviewPrint()
 void CPreviewView::OnUpdateNextPage(CCmdUI* pCmdUI)
 {
     UINT nMax = m_pPreviewInfo != NULL ? m_pPreviewInfo->GetMaxPage() : 1;
-    pCmdUI->Enable(nMax == 0xFFFF || m_nCurrentPage + PagesInView(this) - 1 < nMax);
+    pCmdUI->Enable((m_pPreviewInfo != NULL && !m_pPreviewInfo->IsMaxPageKnown()) || m_nCurrentPage + PagesInView(this) - 1 < nMax);
 }
 
 void CPreviewView::OnUpdatePrevPage(CCmdUI* pCmdUI)

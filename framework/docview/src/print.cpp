@@ -9,7 +9,8 @@
 
 CPrintInfo::CPrintInfo()
     : m_pPD(new CPrintDialog(FALSE, PD_ALLPAGES | PD_USEDEVMODECOPIES | PD_NOSELECTION)), m_bDirect(FALSE),
-      m_bPreview(FALSE), m_bContinuePrinting(TRUE), m_nCurPage(1), m_nNumPreviewPages(0), m_lpUserData(NULL)
+      m_bPreview(FALSE), m_bContinuePrinting(TRUE), m_nCurPage(1), m_nNumPreviewPages(0), m_lpUserData(NULL),
+      m_nMinPage(1), m_nMaxPage(kUnknownPages)
 {
     m_pPD->m_pd.nMinPage = 1;
     m_pPD->m_pd.nMaxPage = 0xFFFF;
@@ -38,20 +39,40 @@ CPrintInfo::~CPrintInfo()
     delete m_pPD;
 }
 
-void CPrintInfo::SetMinPage(UINT nMinPage) { m_pPD->m_pd.nMinPage = (WORD)nMinPage; }
-void CPrintInfo::SetMaxPage(UINT nMaxPage) { m_pPD->m_pd.nMaxPage = (WORD)nMaxPage; }
-UINT CPrintInfo::GetMinPage() const { return m_pPD->m_pd.nMinPage; }
-UINT CPrintInfo::GetMaxPage() const { return m_pPD->m_pd.nMaxPage; }
+namespace {
+
+// A page number as the print dialog's 16-bit fields can hold it.
+WORD DialogPage(UINT nPage)
+{
+    return (WORD)std::min(nPage, (UINT)0xFFFF);
+}
+
+} // namespace
+
+void CPrintInfo::SetMinPage(UINT nMinPage)
+{
+    m_nMinPage = nMinPage;
+    m_pPD->m_pd.nMinPage = DialogPage(nMinPage);
+}
+
+void CPrintInfo::SetMaxPage(UINT nMaxPage)
+{
+    m_nMaxPage = nMaxPage;
+    m_pPD->m_pd.nMaxPage = DialogPage(nMaxPage);
+}
+
+UINT CPrintInfo::GetMinPage() const { return m_nMinPage; }
+UINT CPrintInfo::GetMaxPage() const { return m_nMaxPage; }
 UINT CPrintInfo::GetOffsetPage() const { return m_pPD->m_pd.nFromPage - m_pPD->m_pd.nMinPage; }
 
 UINT CPrintInfo::GetFromPage() const
 {
-    return (m_pPD->m_pd.Flags & PD_PAGENUMS) ? m_pPD->m_pd.nFromPage : GetMinPage();
+    return (m_pPD->m_pd.Flags & PD_PAGENUMS) ? (UINT)m_pPD->m_pd.nFromPage : GetMinPage();
 }
 
 UINT CPrintInfo::GetToPage() const
 {
-    return (m_pPD->m_pd.Flags & PD_PAGENUMS) ? m_pPD->m_pd.nToPage : GetMaxPage();
+    return (m_pPD->m_pd.Flags & PD_PAGENUMS) ? (UINT)m_pPD->m_pd.nToPage : GetMaxPage();
 }
 
 // ---------------------------------------------------------------------------
@@ -178,8 +199,8 @@ BOOL CView::DoPreparePrinting(CPrintInfo* pInfo)
         if (pd.hDC == NULL)
             return FALSE;
         if (!(pd.Flags & PD_PAGENUMS)) {
-            pd.nFromPage = (WORD)pInfo->GetMinPage();
-            pd.nToPage = (WORD)pInfo->GetMaxPage();
+            pd.nFromPage = DialogPage(pInfo->GetMinPage());
+            pd.nToPage = DialogPage(pInfo->GetMaxPage());
         }
     } else if (pInfo->m_bPreview || pInfo->m_bDirect) {
         // The selected (or default) printer, without a dialog.
@@ -193,11 +214,11 @@ BOOL CView::DoPreparePrinting(CPrintInfo* pInfo)
                 return FALSE;
             }
         }
-        pd.nFromPage = (WORD)pInfo->GetMinPage();
-        pd.nToPage = (WORD)pInfo->GetMaxPage();
+        pd.nFromPage = DialogPage(pInfo->GetMinPage());
+        pd.nToPage = DialogPage(pInfo->GetMaxPage());
     } else {
-        pd.nFromPage = (WORD)pInfo->GetMinPage();
-        pd.nToPage = (WORD)pInfo->GetMaxPage();
+        pd.nFromPage = DialogPage(pInfo->GetMinPage());
+        pd.nToPage = DialogPage(pInfo->GetMaxPage());
         if (fx::dv::AppDoPrintDialog(pInfo->m_pPD) != IDOK)
             return FALSE;
         if (pd.hDC == NULL && pInfo->m_pPD->CreatePrinterDC() == NULL)
@@ -368,6 +389,27 @@ BOOL fx::RunPrintJob(CView* pView, CPrintInfo* pInfo)
 
     pView->OnBeginPrinting(&dcPrint, pInfo);
 
+    // The pages to print, forwards (or backwards when "to" is before
+    // "from"). The print dialog was answered before the view counted its
+    // pages: a range partly past the end prints the pages that exist, one
+    // wholly past the end prints nothing and says so.
+    UINT nMin = pInfo->GetMinPage(), nMax = pInfo->GetMaxPage();
+    UINT nFrom = pInfo->GetFromPage(), nTo = pInfo->GetToPage();
+    BOOL bBackwards = nTo < nFrom;
+    UINT nLow = std::max(nMin, std::min(nFrom, nTo));
+    UINT nHigh = std::min(nMax, std::max(nFrom, nTo));
+    BOOL bRangeChosen = (pInfo->m_pPD->m_pd.Flags & PD_PAGENUMS) != 0;
+    if (!bRangeChosen)
+        nHigh = std::max(nHigh, nLow); // a view that counted no pages still prints one
+    if (nLow > nHigh) {
+        pView->OnEndPrinting(&dcPrint, pInfo);
+        dcPrint.Detach();
+        CString strLast;
+        strLast.Format("%u", nMax);
+        fx::PromptMessage(AFX_IDP_PRINT_NO_PAGES, MB_OK | MB_ICONEXCLAMATION, strLast);
+        return FALSE;
+    }
+
     // The "Printing" box with its Cancel button; the main window waits.
     CWnd* pMain = AfxGetMainWnd();
     HWND hWndMain = pMain->GetSafeHwnd();
@@ -393,16 +435,10 @@ BOOL fx::RunPrintJob(CView* pView, CPrintInfo* pInfo)
         return FALSE;
     }
 
-    // The page range, forwards (or backwards when "to" is before "from").
-    UINT nStart = pInfo->GetFromPage();
-    UINT nEnd = pInfo->GetToPage();
-    UINT nMin = pInfo->GetMinPage(), nMax = pInfo->GetMaxPage();
-    nStart = std::max(nMin, std::min(nStart, nMax));
-    nEnd = std::max(nMin, std::min(nEnd, nMax));
-    int nStep = nEnd >= nStart ? 1 : -1;
-    UINT nStop = nEnd == 0xFFFF ? 0xFFFF : (UINT)((int)nEnd + nStep);
-
-    for (pInfo->m_nCurPage = nStart; pInfo->m_nCurPage != nStop; pInfo->m_nCurPage = (UINT)((int)pInfo->m_nCurPage + nStep)) {
+    // While the count is unknown the view ends the job from OnPrepareDC.
+    const unsigned long long nCount = (unsigned long long)nHigh - nLow + 1;
+    for (unsigned long long i = 0; i < nCount; i++) {
+        pInfo->m_nCurPage = bBackwards ? (UINT)(nHigh - i) : (UINT)(nLow + i);
         pView->OnPrepareDC(&dcPrint, pInfo);
         if (!pInfo->m_bContinuePrinting)
             break;

@@ -137,7 +137,7 @@ void CView::OnPrepareDC(CDC* pDC, CPrintInfo* pInfo)
 {
     (void)pDC;
     // With an unknown page count only the first page is printed.
-    if (pInfo != NULL && pInfo->GetMaxPage() == 0xFFFF)
+    if (pInfo != NULL && !pInfo->IsMaxPageKnown())
         pInfo->m_bContinuePrinting = pInfo->m_nCurPage == 1;
 }
 

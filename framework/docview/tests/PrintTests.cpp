@@ -75,7 +75,8 @@ public:
         m_bPreviewPrint = pInfo->m_bPreview;
         if (s_nCancelAtPage == (int)pInfo->m_nCurPage && fx::GetPrintAbortWindow() != NULL)
             ::PostMessageA(fx::GetPrintAbortWindow(), WM_COMMAND, IDCANCEL, 0);
-        TextView::OnPrint(pDC, pInfo);
+        if (!s_bCountOnly)
+            TextView::OnPrint(pDC, pInfo);
     }
     void OnEndPrinting(CDC*, CPrintInfo*) override { m_events.push_back("end"); }
 
@@ -86,12 +87,14 @@ public:
     BOOL m_bBeginHadAttribDC = FALSE;
     static int s_nPages;
     static int s_nCancelAtPage;
+    static BOOL s_bCountOnly; // pages are counted, not drawn
     DECLARE_MESSAGE_MAP()
 };
 
 IMPLEMENT_DYNCREATE(PrintView, TextView)
 int PrintView::s_nPages = 3;
 int PrintView::s_nCancelAtPage = 0;
+BOOL PrintView::s_bCountOnly = FALSE;
 
 BEGIN_MESSAGE_MAP(PrintView, TextView)
     ON_COMMAND(ID_FILE_PRINT, OnFilePrint)
@@ -106,6 +109,7 @@ protected:
         DocViewTest::SetUp();
         PrintView::s_nPages = 3;
         PrintView::s_nCancelAtPage = 0;
+        PrintView::s_bCountOnly = FALSE;
         m_pPrintTemplate = new CMultiDocTemplate(IDR_TEXTTYPE, RUNTIME_CLASS(TextDoc), RUNTIME_CLASS(TextFrame),
                                                  RUNTIME_CLASS(PrintView));
         m_pDocManager->AddDocTemplate(m_pPrintTemplate);
@@ -214,6 +218,71 @@ TEST_F(PrintTest, AnUnknownPageCountPrintsOnePage)
     EXPECT_EQ(std::vector<UINT>({1}), m_pView->m_pages);
     EXPECT_EQ(1, m_printer.m_nPages);
     EXPECT_EQ(1, m_printer.m_nEndDocs);
+}
+
+// The print dialog is answered before the view counts its pages: the
+// pages chosen there are kept to the pages that exist once they are known.
+// A range wholly past the end printed the last page instead; now it prints
+// nothing, starts no job and says so.
+TEST_F(PrintTest, AChosenRangeKeepsToThePagesThatExist)
+{
+    const struct {
+        const char* pszWhat;
+        UINT nFrom, nTo;
+        std::vector<UINT> pages;
+        int nStartDocs;
+        size_t nBoxes;
+    } cases[] = {
+        {"within the document", 2, 3, {2, 3}, 1, 0},
+        {"one page", 2, 2, {2}, 1, 0},
+        {"partly past the end", 2, 8, {2, 3}, 1, 0},
+        {"wholly past the end", 5, 8, {}, 0, 1},
+        {"one page past the end", 4, 4, {}, 0, 1},
+        {"from page 0", 0, 2, {1, 2}, 1, 0},
+        {"from after to prints backwards", 3, 1, {3, 2, 1}, 1, 0},
+        {"backwards from past the end", 8, 2, {3, 2}, 1, 0},
+        {"backwards wholly past the end", 9, 5, {}, 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszWhat);
+        m_pView->m_pages.clear();
+        m_pView->m_events.clear();
+        m_printer.m_nStartDocs = 0;
+        CPrintInfo info;
+        info.m_pPD->m_pd.Flags |= PD_PAGENUMS;
+        info.m_pPD->m_pd.nFromPage = (WORD)c.nFrom;
+        info.m_pPD->m_pd.nToPage = (WORD)c.nTo;
+        ASSERT_TRUE(m_pView->OnPreparePrinting(&info));
+        qmtest::MessageBoxRecorder boxes;
+        EXPECT_EQ(c.nBoxes == 0, !!fx::RunPrintJob(m_pView, &info));
+        EXPECT_EQ(c.pages, m_pView->m_pages);
+        EXPECT_EQ(c.nStartDocs, m_printer.m_nStartDocs);
+        EXPECT_EQ(std::vector<std::string>({"begin", "end"}), m_pView->m_events);
+        ASSERT_EQ(c.nBoxes, boxes.Texts().size());
+        if (c.nBoxes > 0)
+            EXPECT_EQ("Nothing was printed: the pages chosen are past the end of the document, whose last page is 3.", boxes.Texts()[0]);
+        EXPECT_EQ(NULL, fx::GetPrintAbortWindow());
+        EXPECT_TRUE(m_pMain->IsWindowEnabled());
+    }
+}
+
+// The page count is the framework's own, wider than the print dialog's
+// 16-bit page fields: a document of 65,535 pages or more prints every page
+// (it printed one page, or its count modulo 65,536).
+TEST_F(PrintTest, EveryPageOfAVeryLongDocumentPrints)
+{
+    PrintView::s_bCountOnly = TRUE;
+    for (int nPages : {65535, 65537}) {
+        SCOPED_TRACE(nPages);
+        PrintView::s_nPages = nPages;
+        m_pView->m_pages.clear();
+        m_printer.m_nPages = 0;
+        m_pMain->SendMessage(WM_COMMAND, ID_FILE_PRINT_DIRECT);
+        EXPECT_EQ(nPages, m_printer.m_nPages);
+        ASSERT_EQ((size_t)nPages, m_pView->m_pages.size());
+        EXPECT_EQ(1u, m_pView->m_pages.front());
+        EXPECT_EQ((UINT)nPages, m_pView->m_pages.back());
+    }
 }
 
 TEST_F(PrintTest, CancelInThePrintingBoxEndsTheJobAfterThatPage)
@@ -429,6 +498,32 @@ TEST_F(PrintTest, TheStatusBarStaysAndNamesThePageInView)
     tools.DestroyWindow();
     status.DestroyWindow();
     m_pMain->RecalcLayout();
+}
+
+// The preview of a document of 65,535 pages or more goes to its last page
+// and shows it: it stopped after page 1 (a count of 65,535 was taken for an
+// unknown one), or at the count modulo 65,536.
+TEST_F(PrintTest, ThePreviewReachesTheLastPageOfAVeryLongDocument)
+{
+    for (int nPages : {65535, 65537}) {
+        SCOPED_TRACE(nPages);
+        PrintView::s_nPages = nPages;
+        m_pMain->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW);
+        CPreviewView* pPreview = Preview();
+        ASSERT_TRUE(pPreview != NULL);
+        pPreview->SetCurrentPage((UINT)nPages - 1, TRUE);
+        pPreview->UpdateWindow();
+        EXPECT_EQ((UINT)nPages - 1, pPreview->GetCurrentPage());
+        EXPECT_TRUE(Enabled(AFX_ID_PREVIEW_NEXT));
+        m_pMain->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_NEXT);
+        m_pView->m_pages.clear();
+        pPreview->UpdateWindow();
+        EXPECT_EQ((UINT)nPages, pPreview->GetCurrentPage());
+        EXPECT_EQ(std::vector<UINT>({(UINT)nPages}), m_pView->m_pages);
+        EXPECT_FALSE(Enabled(AFX_ID_PREVIEW_NEXT));
+        m_pMain->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_CLOSE);
+        EXPECT_EQ(NULL, Preview());
+    }
 }
 
 // Scrolled to the far corner of a page at full zoom, one step out keeps the

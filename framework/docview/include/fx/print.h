@@ -14,11 +14,15 @@ public:
     CPrintInfo(const CPrintInfo&) = delete;
     CPrintInfo& operator=(const CPrintInfo&) = delete;
 
-    // The page range (1-based). The maximum is 0xFFFF while unknown.
+    // The page range (1-based). The maximum is kUnknownPages until the view
+    // counts its pages. The counts are the framework's own: the print
+    // dialog's page fields are 16 bits wide and show at most 65,535.
+    static const UINT kUnknownPages = 0xFFFFFFFFu;
     void SetMinPage(UINT nMinPage);
     void SetMaxPage(UINT nMaxPage);
     UINT GetMinPage() const;
     UINT GetMaxPage() const;
+    BOOL IsMaxPageKnown() const { return m_nMaxPage != kUnknownPages; }
     // The pages chosen in the print dialog (the whole range unless a range
     // was chosen).
     UINT GetFromPage() const;
@@ -37,6 +41,10 @@ public:
     // Print to file: the output file (asked for when empty and the dialog's
     // "Print to file" box was checked).
     CString m_strPrintToFile;
+
+private:
+    UINT m_nMinPage;
+    UINT m_nMaxPage;
 };
 
 namespace fx {
