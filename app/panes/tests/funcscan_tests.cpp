@@ -402,6 +402,10 @@ const EdgeCase kEdgeCases[] = {
      "#!/bin/sh\nsetup() {\n  echo start\n}\nfunction both() {\n  :\n}\nfunction plain {\n  :\n}\n"
      "build_all ()\n{\n  make\n}\nmain() { setup; build_all; }\necho \"main() is done\"\n",
      {{"setup", 1}, {"both", 4}, {"plain", 7}, {"build_all", 10}, {"main", 14}}},
+    {"JavaScript routines kept in a let or a const, as in a var", 8,
+     "const removeItem = function(id) {\n  return id;\n};\n  let render = function (node, opts) {\n};\n"
+     "var legacy = function() {\n};\nconst LIMIT = 10;\nlet count = total(1);\nconstant = function(x) {\n};\n",
+     {{"removeItem", 0}, {"render", 3}, {"legacy", 5}, {"constant", 9}}},
 };
 
 TEST_F(ScanTest, EdgeCasesOfHeadersAndBodies)
