@@ -694,15 +694,13 @@ BOOL CDoodleDoc::DoSave(LPCSTR lpszPathName, BOOL /*bReplace*/)
                                      m_strPathName.CompareNoCase(strPath) == 0 && nEncoding == m_nEncoding;
     BOOL bWriteMark = (bNewName && !bOwnFileOwnEncoding) || m_strPathName.IsEmpty() || m_nMarkLength > 0;
 
-    // The line ending chosen for the file converts the text; a save that does
-    // not happen takes the conversion back. That is also the document's own
-    // kind: a file of mixed line ends is named by its first one, and its other
-    // lines get the kind the dialog showed. A text with nothing to convert
-    // makes no undo step, so none is taken back (that would undo the last
-    // edit).
+    // A different line ending chosen for the file converts the text; a save
+    // that does not happen takes the conversion back. A text with nothing to
+    // convert makes no undo step, so none is taken back (that would undo the
+    // last edit).
     BOOL bConvertedEOLs = FALSE;
     const char* pText = (const char*)pEditor->Call(SCI_GETCHARACTERPOINTER);
-    if (bNewName && pText != NULL &&
+    if (nEOLMode != m_nEOLMode && bNewName && pText != NULL &&
         HoldsOtherLineEnds(pText, (size_t)pEditor->GetLength(), nEOLMode)) {
         BOOL bWasReadOnly = pEditor->GetReadOnly();
         pEditor->SetReadOnly(FALSE);

@@ -358,44 +358,6 @@ TEST_F(TextDocTest, SaveAsOverItsOwnFileKeepsTheFilesMark)
     }
 }
 
-// A file of mixed line ends is known by its first one, and the Save As
-// dialog offers that kind: saved with it, every line of the file ends so, as
-// the dialog said. A plain save writes the line ends as they are.
-TEST_F(TextDocTest, SaveAsWritesTheChosenLineEndOnEveryLineOfAMixedFile)
-{
-    struct Case {
-        const char* text;
-        int eol; // chosen in the dialog: the kind of the first line end
-        const char* saved;
-    } const cases[] = {
-        {"a\r\nb\nc\r\nd\n", EOL_CRLF, "a\r\nb\r\nc\r\nd\r\n"},
-        {"a\nb\r\nc\rd\n", EOL_LF, "a\nb\nc\nd\n"},
-        {"a\rb\r\nc\n", EOL_CR, "a\rb\rc\r"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::PrintToString(std::string(c.text)));
-        const std::string path = m_temp.Path("mixed.txt");
-        WriteBytes(path, c.text);
-        CDoodleDoc* pDoc = Open(path);
-        ASSERT_NE(pDoc, nullptr);
-        ASSERT_EQ(pDoc->GetEOLMode(), c.eol);
-        // Typed and saved: the line ends stay as they are.
-        CMFCScintilla& ed = Editor(pDoc);
-        ed.Call(SCI_DOCUMENTSTART);
-        Type(ed, "x");
-        ASSERT_TRUE(pDoc->DoFileSave());
-        EXPECT_EQ(ReadBytes(path), "x" + std::string(c.text));
-
-        ChooseInSaveAs(path, "txt", pDoc->GetEncoding(), c.eol);
-        ASSERT_TRUE(pDoc->DoSave(NULL));
-        EXPECT_EQ(ReadBytes(path), "x" + std::string(c.saved));
-        EXPECT_EQ(EditorText(ed), "x" + std::string(c.saved));
-        EXPECT_EQ(pDoc->GetEOLMode(), c.eol);
-        CDoodleDoc::SetSaveAsPrompt(NULL);
-        pDoc->OnCloseDocument();
-    }
-}
-
 TEST(TextDocPaths, SaveAsAppendsTheFilterExtensionOnlyToNamesWithoutADot)
 {
     struct Case {
