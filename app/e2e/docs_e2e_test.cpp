@@ -516,6 +516,35 @@ TEST_F(DocsTest, ACompareThatCannotReadAFileSaysWhichAndRetryComparesOnceItIsFre
     ASSERT_TRUE(Close());
 }
 
+// No temporary folder to write the result in: the user is told, and no empty
+// compare window is left behind to pass for two files without text.
+TEST_F(DocsTest, ACompareWithoutATemporaryFolderSaysSoAndLeavesNoEmptyWindow)
+{
+    const std::string missing = File("no-temporary-folder");
+    std::string tmp(MAX_PATH, '\0'), temp(MAX_PATH, '\0');
+    tmp.resize(GetEnvironmentVariableA("TMP", &tmp[0], MAX_PATH));
+    temp.resize(GetEnvironmentVariableA("TEMP", &temp[0], MAX_PATH));
+    // The program takes the test's environment when it starts.
+    SetEnvironmentVariableA("TMP", missing.c_str());
+    SetEnvironmentVariableA("TEMP", missing.c_str());
+    HWND dlg = OpenCompareDialogWith("a.txt", "one\r\n", "b.txt", "two\r\n");
+    SetEnvironmentVariableA("TMP", tmp.empty() ? nullptr : tmp.c_str());
+    SetEnvironmentVariableA("TEMP", temp.empty() ? nullptr : temp.c_str());
+    ASSERT_TRUE(dlg) << CaptionList();
+    Click(dlg, IDOK);
+    HWND box = WaitDialog("Quillmate");
+    ASSERT_TRUE(box) << CaptionList();
+    std::string said = Dismiss(box);
+    EXPECT_NE(said.find("The files cannot be compared: no temporary file could be made"), std::string::npos)
+        << said;
+    // The compare child closed; the untitled text document of the start stays.
+    EXPECT_TRUE(qmtest::WaitUntil([&] { return Visible("CompareWin").empty(); }, 5000)) << CaptionList();
+    std::vector<HWND> children = MdiChildren(Main());
+    ASSERT_EQ(children.size(), 1u) << CaptionList();
+    EXPECT_TRUE(qmtest::FirstDescendantOfClass(children[0], "Scintilla")) << CaptionList();
+    ASSERT_TRUE(Close());
+}
+
 // ---------------------------------------------------------------------------
 // The hex view: a binary file opens in it, an edit is saved byte-exact, and
 // a save that cannot write keeps the file and the modified mark.
