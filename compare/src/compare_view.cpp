@@ -214,7 +214,8 @@ public:
 private:
     LRESULT compare(const CompareRequest* request);
     LRESULT failed(int reason, int side = 0, DWORD error = 0);
-    bool load(const char* path);
+    // Shows the result file: COMPAREWIN_FAILED_NONE, or why it could not.
+    int load(const char* path, DWORD& error);
     void unload();
     void buildIndex();
 
@@ -348,10 +349,9 @@ LRESULT CCompareWinCtrl::compare(const CompareRequest* request)
     default:
         return failed(COMPAREWIN_FAILED_OTHER, 0, why.error);
     }
-    if (!load(request->resultPath)) {
-        const DWORD error = GetLastError();
-        return failed(COMPAREWIN_FAILED_RESULTREAD, 0, error);
-    }
+    DWORD error = 0;
+    if (const int reason = load(request->resultPath, error))
+        return failed(reason, 0, error);
     updateScrollBars();
     InvalidateRect(hwnd_, nullptr, TRUE);
     return 1;
@@ -363,17 +363,24 @@ LRESULT CCompareWinCtrl::failed(int reason, int side, DWORD error)
     return 0;
 }
 
-bool CCompareWinCtrl::load(const char* path)
+int CCompareWinCtrl::load(const char* path, DWORD& error)
 {
-    if (!file_.open(path))
-        return false;
+    error = 0;
+    if (!file_.open(path)) {
+        error = GetLastError();
+        return COMPAREWIN_FAILED_RESULTREAD;
+    }
+    int reason = COMPAREWIN_FAILED_NONE;
     try {
         buildIndex();
+    } catch (const std::bad_alloc&) {
+        reason = COMPAREWIN_FAILED_OUTOFMEMORY; // the index of a very long result
     } catch (...) {
-        unload();
-        return false;
+        reason = COMPAREWIN_FAILED_RESULTREAD;
     }
-    return true;
+    if (reason != COMPAREWIN_FAILED_NONE)
+        unload();
+    return reason;
 }
 
 void CCompareWinCtrl::unload()
