@@ -10,6 +10,7 @@
 namespace {
 
 using e2e::QmateTest;
+using e2e::RemoteScintilla;
 
 // Commands and controls the tests drive.
 enum : UINT {
@@ -408,6 +409,139 @@ TEST_F(DocsTest, CompareShowsTheLettersOfAnAnsiFile)
     ASSERT_TRUE(qmtest::BringToForeground(Main()));
     EXPECT_TRUE(qmtest::SaveScreenPng(rc, shot)) << shot;
     printf("screenshot: %s\n", shot.c_str());
+    ASSERT_TRUE(Close());
+}
+
+// The system's words for an error code, without the closing line break.
+std::string SystemText(DWORD error)
+{
+    char* text = nullptr;
+    FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                   nullptr, error, 0, reinterpret_cast<char*>(&text), 0, nullptr);
+    std::string out = text ? text : "";
+    if (text)
+        LocalFree(text);
+    while (!out.empty() && (out.back() == '\n' || out.back() == '\r' || out.back() == ' '))
+        out.pop_back();
+    return out;
+}
+
+// The files of a folder and of its sub-folders, all the way down.
+std::vector<std::string> FilesBelow(const std::string& folder)
+{
+    std::vector<std::string> out;
+    WIN32_FIND_DATAA fd;
+    HANDLE h = FindFirstFileA((folder + "\\*").c_str(), &fd);
+    if (h == INVALID_HANDLE_VALUE)
+        return out;
+    do {
+        std::string name = fd.cFileName;
+        if (name == "." || name == "..")
+            continue;
+        if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            for (const std::string& inner : FilesBelow(folder + "\\" + name))
+                out.push_back(inner);
+        } else {
+            out.push_back(folder + "\\" + name);
+        }
+    } while (FindNextFileA(h, &fd));
+    FindClose(h);
+    return out;
+}
+
+// Comparing with a backup copy that another program holds open without
+// sharing: the user is told which file could not be read, no empty compare
+// window (which would read as two files without text) stays behind, and
+// Retry compares once the other program let go of the file.
+TEST_F(DocsTest, ACompareThatCannotReadAFileSaysWhichAndRetryComparesOnceItIsFree)
+{
+    const std::string backups = File("backups");
+    ASSERT_TRUE(CreateDirectoryA(backups.c_str(), nullptr));
+    ASSERT_TRUE(qmtest::WriteRegistryString(HKEY_CURRENT_USER, QM_REGKEY_BACKUPSETTINGS, "BackupFolder", backups));
+    const std::string path = WriteFile("notes.txt", "one\r\n");
+    ASSERT_TRUE(Start("\"" + path + "\""));
+    RemoteScintilla ed = EditorHolding("one\r\n");
+    E2E_REQUIRE_EDITOR(ed);
+    ASSERT_TRUE(qmtest::FocusEditingWindow(Main(), ed));
+    ed.Send(2318); // to the end of the text
+    qmtest::TypeText(L"two");
+    ASSERT_TRUE(qmtest::BringToForeground(Main()));
+    qmtest::SendChord({VK_CONTROL, 'S'});
+    EXPECT_EQ(WaitForFile(path, "one\r\ntwo"), "one\r\ntwo");
+    std::vector<std::string> copies;
+    qmtest::WaitUntil([&] { return (copies = FilesBelow(backups)).size() == 1; }, 10000);
+    ASSERT_EQ(copies.size(), 1u) << "no backup copy in " << backups;
+    const std::string copy = copies[0];
+    const std::string copyName = copy.substr(copy.rfind('\\') + 1);
+
+    HANDLE holder = CreateFileA(copy.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE) << copy;
+    // View > Document History, the current text and the copy, Compare.
+    auto compareWithTheCopy = [&] {
+        PostCommand(7500);
+        HWND dlg = WaitDialog("Document Backups");
+        if (!dlg)
+            return false;
+        SendMessageA(GetDlgItem(dlg, 1026), LB_SETSEL, TRUE, -1);
+        Click(dlg, IDOK);
+        return true;
+    };
+    ASSERT_TRUE(compareWithTheCopy()) << CaptionList();
+    HWND box = WaitDialog("Quillmate");
+    ASSERT_TRUE(box) << CaptionList();
+    std::string said = DialogText(box);
+    EXPECT_NE(said.find("The files cannot be compared"), std::string::npos) << said;
+    EXPECT_NE(said.find(copyName + "\" could not be read"), std::string::npos) << said;
+    EXPECT_NE(said.find(SystemText(ERROR_SHARING_VIOLATION)), std::string::npos) << said;
+    EXPECT_TRUE(GetDlgItem(box, IDRETRY) && GetDlgItem(box, IDCANCEL)) << "Retry and Cancel are offered";
+    Click(box, IDCANCEL);
+    ASSERT_TRUE(qmtest::WaitUntil([&] { return !IsWindow(box); }, 5000));
+    // Given up: the compare document is gone, the text document stays.
+    EXPECT_TRUE(qmtest::WaitUntil([&] { return MdiChildren(Main()).size() == 1; }, 5000)) << CaptionList();
+    EXPECT_TRUE(Visible("CompareWin").empty());
+
+    // Asked again, the file is let go while the message is up, then Retry.
+    ASSERT_TRUE(compareWithTheCopy()) << CaptionList();
+    box = WaitDialog("Quillmate");
+    ASSERT_TRUE(box) << CaptionList();
+    CloseHandle(holder);
+    Click(box, IDRETRY);
+    HWND win = WaitForVisible("CompareWin");
+    ASSERT_TRUE(win) << CaptionList();
+    std::string text;
+    const std::string expected = "    one\r\n <! two";
+    CopyAllUntil(expected, text);
+    EXPECT_EQ(e2e::Hex(text), e2e::Hex(expected));
+    EXPECT_EQ(MdiChildren(Main()).size(), 2u);
+    ASSERT_TRUE(Close());
+}
+
+// No temporary folder to write the result in: the user is told, and no empty
+// compare window is left behind to pass for two files without text.
+TEST_F(DocsTest, ACompareWithoutATemporaryFolderSaysSoAndLeavesNoEmptyWindow)
+{
+    const std::string missing = File("no-temporary-folder");
+    std::string tmp(MAX_PATH, '\0'), temp(MAX_PATH, '\0');
+    tmp.resize(GetEnvironmentVariableA("TMP", &tmp[0], MAX_PATH));
+    temp.resize(GetEnvironmentVariableA("TEMP", &temp[0], MAX_PATH));
+    // The program takes the test's environment when it starts.
+    SetEnvironmentVariableA("TMP", missing.c_str());
+    SetEnvironmentVariableA("TEMP", missing.c_str());
+    HWND dlg = OpenCompareDialogWith("a.txt", "one\r\n", "b.txt", "two\r\n");
+    SetEnvironmentVariableA("TMP", tmp.empty() ? nullptr : tmp.c_str());
+    SetEnvironmentVariableA("TEMP", temp.empty() ? nullptr : temp.c_str());
+    ASSERT_TRUE(dlg) << CaptionList();
+    Click(dlg, IDOK);
+    HWND box = WaitDialog("Quillmate");
+    ASSERT_TRUE(box) << CaptionList();
+    std::string said = Dismiss(box);
+    EXPECT_NE(said.find("The files cannot be compared: no temporary file could be made"), std::string::npos)
+        << said;
+    // The compare child closed; the untitled text document of the start stays.
+    EXPECT_TRUE(qmtest::WaitUntil([&] { return Visible("CompareWin").empty(); }, 5000)) << CaptionList();
+    std::vector<HWND> children = MdiChildren(Main());
+    ASSERT_EQ(children.size(), 1u) << CaptionList();
+    EXPECT_TRUE(qmtest::FirstDescendantOfClass(children[0], "Scintilla")) << CaptionList();
     ASSERT_TRUE(Close());
 }
 

@@ -80,6 +80,8 @@ public:
     {
         handle_ = CreateFileA(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                               CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (handle_ == INVALID_HANDLE_VALUE)
+            error_ = GetLastError();
     }
     ~ResultWriter()
     {
@@ -87,6 +89,8 @@ public:
             CloseHandle(handle_);
     }
     bool created() const { return handle_ != INVALID_HANDLE_VALUE; }
+    // The system's error code of the first call that failed, 0 when none did.
+    unsigned long error() const { return error_; }
 
     void put(const char* p, std::size_t n) override
     {
@@ -104,8 +108,10 @@ public:
     bool finish()
     {
         flush();
-        if (ok_ && !CloseHandle(handle_))
+        if (ok_ && !CloseHandle(handle_)) {
+            error_ = GetLastError();
             ok_ = false;
+        }
         else if (!ok_)
             CloseHandle(handle_);
         handle_ = INVALID_HANDLE_VALUE;
@@ -118,27 +124,38 @@ private:
         if (!ok_ || used_ == 0)
             return;
         DWORD written = 0;
-        if (!WriteFile(handle_, buffer_.get(), static_cast<DWORD>(used_), &written, nullptr) || written != used_)
+        if (!WriteFile(handle_, buffer_.get(), static_cast<DWORD>(used_), &written, nullptr)) {
+            error_ = GetLastError();
             ok_ = false;
+        } else if (written != used_) {
+            error_ = ERROR_DISK_FULL;
+            ok_ = false;
+        }
         used_ = 0;
     }
 
     HANDLE handle_ = INVALID_HANDLE_VALUE;
     bool ok_ = true;
+    unsigned long error_ = 0;
     std::size_t used_ = 0;
     static constexpr std::size_t kBufferSize = 1 << 16;
     std::unique_ptr<char[]> buffer_;
 };
 
 CompareStatus WriteCompareResult(const char* path, const BudgetVector<OutSection>* composite, const TextLines* left,
-                                 const TextLines* right)
+                                 const TextLines* right, CompareFailure* failure)
 {
     ResultWriter writer(path);
-    if (!writer.created())
+    if (!writer.created()) {
+        if (failure)
+            failure->error = writer.error();
         return CompareStatus::ResultNotCreated;
+    }
     if (composite)
         WriteResultRows(*composite, *left, *right, writer);
     if (!writer.finish()) {
+        if (failure)
+            failure->error = writer.error();
         DeleteFileA(path);
         return CompareStatus::ResultWriteFailed;
     }
@@ -172,9 +189,8 @@ private:
     HCURSOR old_;
 };
 
-void ReportOpenFailure(const char* path)
+void ReportOpenFailure(const char* path, DWORD error)
 {
-    DWORD error = GetLastError();
     char* text = nullptr;
     FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
                    nullptr, error, 0, reinterpret_cast<char*>(&text), 0, nullptr);
@@ -304,8 +320,11 @@ void ByteLinesToUtf8(TextLines& out)
 
 } // namespace
 
-bool ReadFileLines(const char* path, TextLines& out)
+bool ReadFileLines(const char* path, TextLines& out, unsigned long* error)
 {
+    unsigned long unused;
+    unsigned long& failed = error ? *error : unused;
+    failed = 0;
     out.text.clear();
     out.starts.clear();
     // Only reading: a program that holds the file open may write, rename or
@@ -313,7 +332,8 @@ bool ReadFileLines(const char* path, TextLines& out)
     HANDLE h = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                            OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
-        ReportOpenFailure(path);
+        failed = GetLastError();
+        ReportOpenFailure(path, failed);
         return false;
     }
     struct Closer {
@@ -322,8 +342,10 @@ bool ReadFileLines(const char* path, TextLines& out)
     } closer{h};
 
     LARGE_INTEGER size;
-    if (!GetFileSizeEx(h, &size))
+    if (!GetFileSizeEx(h, &size)) {
+        failed = GetLastError();
         return false;
+    }
     if (static_cast<unsigned long long>(size.QuadPart) > static_cast<std::size_t>(-1) / 2)
         throw std::bad_alloc();
     BudgetVector<char> raw(out.text.get_allocator());
@@ -332,8 +354,10 @@ bool ReadFileLines(const char* path, TextLines& out)
     while (got < raw.size()) {
         DWORD want = static_cast<DWORD>(raw.size() - got < (1u << 24) ? raw.size() - got : (1u << 24));
         DWORD read = 0;
-        if (!ReadFile(h, raw.data() + got, want, &read, nullptr))
+        if (!ReadFile(h, raw.data() + got, want, &read, nullptr)) {
+            failed = GetLastError();
             return false;
+        }
         if (read == 0)
             break; // the file got shorter meanwhile
         got += read;
@@ -362,26 +386,37 @@ CompareItem MakeCompareItem(std::string first, std::string second)
 }
 
 CompareStatus CompareToResultFile(const char* firstPath, const char* secondPath, const char* resultPath,
-                                  const CompareOptions& options)
+                                  const CompareOptions& options, CompareFailure* failure)
 {
+    if (failure)
+        *failure = CompareFailure();
     if (!resultPath || !*resultPath)
         return CompareStatus::ResultNotCreated;
     try {
         MemoryBudget budget(options.memoryLimit ? options.memoryLimit : DefaultMemoryLimit());
         const CompareItem item = MakeCompareItem(BuildDirList(firstPath), BuildDirList(secondPath));
         if (!item.HasBothSides())
-            return WriteCompareResult(resultPath, nullptr, nullptr, nullptr); // a side is missing
+            return WriteCompareResult(resultPath, nullptr, nullptr, nullptr, failure); // a side is missing
 
         TextLines left(budget), right(budget);
         {
             WaitCursor wait;
             // A file that is there but cannot be read is no empty file: taken
             // as one, every line of the other would show as added or removed.
-            if (!ReadFileLines(item.first.c_str(), left) || !ReadFileLines(item.second.c_str(), right))
+            unsigned long error = 0;
+            const int unreadable = !ReadFileLines(item.first.c_str(), left, &error)     ? 1
+                                   : !ReadFileLines(item.second.c_str(), right, &error) ? 2
+                                                                                        : 0;
+            if (unreadable) {
+                if (failure) {
+                    failure->side = unreadable;
+                    failure->error = error;
+                }
                 return CompareStatus::InputUnreadable;
+            }
         }
         const BudgetVector<OutSection> composite = CompareLines(budget, left, right);
-        return WriteCompareResult(resultPath, &composite, &left, &right);
+        return WriteCompareResult(resultPath, &composite, &left, &right, failure);
     } catch (const std::bad_alloc&) {
         return CompareStatus::OutOfMemory;
     } catch (...) {

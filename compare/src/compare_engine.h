@@ -79,8 +79,9 @@ void DecodeFileBytes(BudgetVector<char>&& raw, TextLines& out);
 // well-formed UTF-8 is read in the system's legacy code page and turned into
 // UTF-8 like the Unicode encodings', so the lines of every file are UTF-8 but
 // for the rare encodings kept as bytes. False when it cannot be opened or
-// read; the lines are then empty. Throws std::bad_alloc when memory runs out.
-bool ReadFileLines(const char* path, TextLines& out);
+// read; the lines are then empty, and *error (when given) holds the system's
+// error code. Throws std::bad_alloc when memory runs out.
+bool ReadFileLines(const char* path, TextLines& out, unsigned long* error = nullptr);
 
 // The 32-bit hash of a line: sum over k of k * c(k) * 6293815^k, the bytes
 // taken as signed, wrapping; 0 for an empty line.
@@ -138,12 +139,19 @@ struct CompareOptions {
     std::size_t memoryLimit = 0;
 };
 
+// What a compare that failed could not do, for the message its user gets.
+struct CompareFailure {
+    int side = 0;            // InputUnreadable: 1 the first file, 2 the second
+    unsigned long error = 0; // the system's error code of the failing call, 0 when none
+};
+
 // Compares two files (or the first files of two folders) and writes the
 // result file. A missing side gives an empty result file; a file that is
 // there but cannot be read fails the compare and leaves the result file as it
 // was. Returns Ok when the result file was written; on failure a partly
-// written result is deleted.
-CompareStatus CompareToResultFile(const char* firstPath, const char* secondPath,
-                                  const char* resultPath, const CompareOptions& options = {});
+// written result is deleted, and *failure (when given) tells which file could
+// not be read and the system's error.
+CompareStatus CompareToResultFile(const char* firstPath, const char* secondPath, const char* resultPath,
+                                  const CompareOptions& options = {}, CompareFailure* failure = nullptr);
 
 } // namespace pairview

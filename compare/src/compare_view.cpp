@@ -213,7 +213,9 @@ public:
 
 private:
     LRESULT compare(const CompareRequest* request);
-    bool load(const char* path);
+    LRESULT failed(int reason, int side = 0, DWORD error = 0);
+    // Shows the result file: COMPAREWIN_FAILED_NONE, or why it could not.
+    int load(const char* path, DWORD& error);
     void unload();
     void buildIndex();
 
@@ -261,6 +263,8 @@ private:
     int lineHeight_ = 13;
 
     CMappedFile file_;
+    CompareWinFailure failure_ = {COMPAREWIN_FAILED_NONE, 0, 0}; // of the last compare
+    std::size_t memoryLimit_ = 0;
     std::vector<LineRecord> lines_;
     std::uint64_t longestLine_ = 0; // in columns
 
@@ -320,33 +324,63 @@ CCompareWinCtrl::~CCompareWinCtrl()
 
 LRESULT CCompareWinCtrl::compare(const CompareRequest* request)
 {
+    failure_ = {COMPAREWIN_FAILED_NONE, 0, 0};
     if (!request)
-        return 0;
+        return failed(COMPAREWIN_FAILED_OTHER);
     // One window shows one result: drop the earlier one first, which also
     // frees the result file in case the same path is written again.
     unload();
     updateScrollBars();
     InvalidateRect(hwnd_, nullptr, TRUE);
-    if (CompareToResultFile(request->firstPath, request->secondPath, request->resultPath) != CompareStatus::Ok)
-        return 0;
-    if (!load(request->resultPath))
-        return 0;
+    CompareOptions options;
+    options.memoryLimit = memoryLimit_;
+    CompareFailure why;
+    switch (CompareToResultFile(request->firstPath, request->secondPath, request->resultPath, options, &why)) {
+    case CompareStatus::Ok:
+        break;
+    case CompareStatus::OutOfMemory:
+        return failed(COMPAREWIN_FAILED_OUTOFMEMORY);
+    case CompareStatus::ResultNotCreated:
+        return failed(COMPAREWIN_FAILED_RESULTNOTCREATED, 0, why.error);
+    case CompareStatus::ResultWriteFailed:
+        return failed(COMPAREWIN_FAILED_RESULTWRITE, 0, why.error);
+    case CompareStatus::InputUnreadable:
+        return failed(COMPAREWIN_FAILED_UNREADABLE, why.side, why.error);
+    default:
+        return failed(COMPAREWIN_FAILED_OTHER, 0, why.error);
+    }
+    DWORD error = 0;
+    if (const int reason = load(request->resultPath, error))
+        return failed(reason, 0, error);
     updateScrollBars();
     InvalidateRect(hwnd_, nullptr, TRUE);
     return 1;
 }
 
-bool CCompareWinCtrl::load(const char* path)
+LRESULT CCompareWinCtrl::failed(int reason, int side, DWORD error)
 {
-    if (!file_.open(path))
-        return false;
+    failure_ = {reason, side, error};
+    return 0;
+}
+
+int CCompareWinCtrl::load(const char* path, DWORD& error)
+{
+    error = 0;
+    if (!file_.open(path)) {
+        error = GetLastError();
+        return COMPAREWIN_FAILED_RESULTREAD;
+    }
+    int reason = COMPAREWIN_FAILED_NONE;
     try {
         buildIndex();
+    } catch (const std::bad_alloc&) {
+        reason = COMPAREWIN_FAILED_OUTOFMEMORY; // the index of a very long result
     } catch (...) {
-        unload();
-        return false;
+        reason = COMPAREWIN_FAILED_RESULTREAD;
     }
-    return true;
+    if (reason != COMPAREWIN_FAILED_NONE)
+        unload();
+    return reason;
 }
 
 void CCompareWinCtrl::unload()
@@ -984,6 +1018,14 @@ bool CCompareWinCtrl::handle(UINT message, WPARAM wParam, LPARAM lParam, LRESULT
         return true;
     case WM_COMPAREWIN_SELECTALL:
         selectAll();
+        return true;
+    case WM_COMPAREWIN_GETFAILURE:
+        if (wParam)
+            *reinterpret_cast<CompareWinFailure*>(wParam) = failure_;
+        result = failure_.reason;
+        return true;
+    case WM_COMPAREWIN_SETMEMORYLIMIT:
+        memoryLimit_ = static_cast<std::size_t>(wParam);
         return true;
     case WM_SIZE: {
         clientWidth_ = LOWORD(lParam);

@@ -196,12 +196,18 @@ TEST(Engine, FileThatIsThereButCannotBeReadFailsTheCompare)
     ASSERT_NE(lock, INVALID_HANDLE_VALUE);
     const struct {
         std::string first, second;
-    } sides[] = {{held, other}, {other, held}};
+        int side; // the one named as unreadable
+    } sides[] = {{held, other, 1}, {other, held, 2}, {held, held, 1}};
     for (const auto& s : sides) {
         ASSERT_TRUE(WriteBytes(result, ""));
-        EXPECT_NE(CompareToResultFile(s.first.c_str(), s.second.c_str(), result.c_str()), CompareStatus::Ok)
+        pairview::CompareFailure failure;
+        EXPECT_EQ(CompareToResultFile(s.first.c_str(), s.second.c_str(), result.c_str(), {}, &failure),
+                  CompareStatus::InputUnreadable)
             << s.first;
         EXPECT_EQ(ReadBytes(result), "") << s.first << ": nothing is claimed about the files";
+        // The message can name the file and the system's reason.
+        EXPECT_EQ(failure.side, s.side) << s.first;
+        EXPECT_EQ(failure.error, static_cast<unsigned long>(ERROR_SHARING_VIOLATION)) << s.first;
     }
     CloseHandle(lock);
     // Readable again, the same files compare.
@@ -241,9 +247,25 @@ TEST(Engine, ResultFileThatCannotBeCreatedIsAFailure)
     ASSERT_TRUE(WriteBytes(dir.Path("a.txt"), "a\n"));
     const std::string a = dir.Path("a.txt");
     const std::string bad[] = {dir.Path("no-such-folder\\result.txt"), dir.Path(), ""};
-    for (const std::string& result : bad)
-        EXPECT_EQ(CompareToResultFile(a.c_str(), a.c_str(), result.c_str()), CompareStatus::ResultNotCreated)
+    for (const std::string& result : bad) {
+        pairview::CompareFailure failure;
+        EXPECT_EQ(CompareToResultFile(a.c_str(), a.c_str(), result.c_str(), {}, &failure),
+                  CompareStatus::ResultNotCreated)
             << result;
+        EXPECT_EQ(failure.side, 0) << result;
+        if (!result.empty())
+            EXPECT_NE(failure.error, 0ul) << result << ": the system's reason comes along";
+    }
+    // A result file another program holds without sharing cannot be replaced.
+    const std::string held = dir.Path("held-result.txt");
+    ASSERT_TRUE(WriteBytes(held, "previous"));
+    HANDLE lock = CreateFileA(held.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+    pairview::CompareFailure failure;
+    EXPECT_EQ(CompareToResultFile(a.c_str(), a.c_str(), held.c_str(), {}, &failure), CompareStatus::ResultNotCreated);
+    EXPECT_EQ(failure.error, static_cast<unsigned long>(ERROR_SHARING_VIOLATION));
+    CloseHandle(lock);
+    EXPECT_EQ(ReadBytes(held), "previous");
     EXPECT_EQ(CompareToResultFile(a.c_str(), a.c_str(), nullptr), CompareStatus::ResultNotCreated);
 }
 

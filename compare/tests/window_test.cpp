@@ -320,23 +320,45 @@ TEST_F(CompareWindow, FailedOrEmptyComparesLeaveAnEmptyView)
     // Held open by a program that shares nothing: there, but unreadable.
     HANDLE holder = CreateFileA(held.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    // Files too big for the memory the window is allowed.
+    const std::string big = dir_.Path("big.txt"), bigger = dir_.Path("bigger.txt");
+    WriteBytes(big, Numbered(5000));
+    WriteBytes(bigger, Numbered(5000) + "tail\n");
     struct Case {
         const char* name;
         std::string first, second, result;
         LRESULT expected;
+        int reason, side; // what WM_COMPAREWIN_GETFAILURE tells
+        DWORD error;      // the system's error, or ~0 for any but 0
+        std::size_t memoryLimit;
     } cases[] = {
-        {"result folder missing", a, a, dir_.Path("no\\such\\result.txt"), 0},
-        {"result path is a folder", a, a, dir_.Path(), 0},
-        {"first missing", missing, a, dir_.Path("r1.txt"), 1},
-        {"second missing", a, missing, dir_.Path("r2.txt"), 1},
-        {"both missing", missing, missing, dir_.Path("r3.txt"), 1},
-        {"first unreadable", held, a, dir_.Path("r4.txt"), 0},
-        {"second unreadable", a, held, dir_.Path("r5.txt"), 0},
+        {"result folder missing", a, a, dir_.Path("no\\such\\result.txt"), 0, COMPAREWIN_FAILED_RESULTNOTCREATED, 0,
+         ERROR_PATH_NOT_FOUND, 0},
+        {"result path is a folder", a, a, dir_.Path(), 0, COMPAREWIN_FAILED_RESULTNOTCREATED, 0, ~DWORD(0), 0},
+        {"first missing", missing, a, dir_.Path("r1.txt"), 1, COMPAREWIN_FAILED_NONE, 0, 0, 0},
+        {"second missing", a, missing, dir_.Path("r2.txt"), 1, COMPAREWIN_FAILED_NONE, 0, 0, 0},
+        {"both missing", missing, missing, dir_.Path("r3.txt"), 1, COMPAREWIN_FAILED_NONE, 0, 0, 0},
+        {"first unreadable", held, a, dir_.Path("r4.txt"), 0, COMPAREWIN_FAILED_UNREADABLE, 1,
+         ERROR_SHARING_VIOLATION, 0},
+        {"second unreadable", a, held, dir_.Path("r5.txt"), 0, COMPAREWIN_FAILED_UNREADABLE, 2,
+         ERROR_SHARING_VIOLATION, 0},
+        {"out of memory", big, bigger, dir_.Path("r6.txt"), 0, COMPAREWIN_FAILED_OUTOFMEMORY, 0, 0, 20000},
     };
     for (const Case& c : cases) {
         // Start from a loaded view: whatever happens, the old result goes.
         compareTexts("x\n", "y\n", "loaded.txt");
+        EXPECT_EQ(SendMessageA(view_, WM_COMPAREWIN_SETMEMORYLIMIT, c.memoryLimit, 0), 0) << c.name;
         EXPECT_EQ(compare(c.first, c.second, c.result), c.expected) << c.name;
+        CompareWinFailure failure = {-1, -1, 1};
+        EXPECT_EQ(SendMessageA(view_, WM_COMPAREWIN_GETFAILURE, reinterpret_cast<WPARAM>(&failure), 0), c.reason)
+            << c.name;
+        EXPECT_EQ(failure.reason, c.reason) << c.name;
+        EXPECT_EQ(failure.side, c.side) << c.name;
+        if (c.error == ~DWORD(0))
+            EXPECT_NE(failure.error, 0u) << c.name;
+        else
+            EXPECT_EQ(failure.error, c.error) << c.name;
+        EXPECT_EQ(SendMessageA(view_, WM_COMPAREWIN_GETFAILURE, 0, 0), c.reason) << c.name;
         UpdateWindow(view_);
         SendMessageA(view_, WM_COMPAREWIN_SELECTALL, 0, 0);
         EXPECT_EQ(canCopy(), 0) << c.name;
@@ -345,6 +367,14 @@ TEST_F(CompareWindow, FailedOrEmptyComparesLeaveAnEmptyView)
     }
     CloseHandle(holder);
     EXPECT_EQ(SendMessageA(view_, WM_COMPAREWIN_COMPARE, 0, 0), 0);
+    EXPECT_EQ(SendMessageA(view_, WM_COMPAREWIN_GETFAILURE, 0, 0), COMPAREWIN_FAILED_OTHER);
+    // Once the file is let go, and with the memory the window chooses, the
+    // same compares succeed and clear the failure.
+    EXPECT_EQ(compare(held, a, dir_.Path("r7.txt")), 1);
+    EXPECT_EQ(SendMessageA(view_, WM_COMPAREWIN_GETFAILURE, 0, 0), COMPAREWIN_FAILED_NONE);
+    SendMessageA(view_, WM_COMPAREWIN_SETMEMORYLIMIT, 0, 0);
+    EXPECT_EQ(compare(big, bigger, dir_.Path("r8.txt")), 1);
+    EXPECT_EQ(SendMessageA(view_, WM_COMPAREWIN_GETFAILURE, 0, 0), COMPAREWIN_FAILED_NONE);
 }
 
 TEST_F(CompareWindow, MouseSelectionCopiesExactlyTheSelectedCharacters)

@@ -64,7 +64,8 @@ class CCompareDocument : public CDocument {
     DECLARE_DYNCREATE(CCompareDocument)
 public:
     // Hands both paths to the first view. FALSE (after a message) when the
-    // document has no compare view or the compare failed.
+    // document has no compare view or the compare failed; the caller then
+    // closes the document, which shows nothing.
     BOOL CompareFiles(LPCSTR lpszFirst, LPCSTR lpszSecond);
 
     // Never asks to save: the document holds nothing of its own.
@@ -92,8 +93,13 @@ public:
     ~CCompareView() override;
 
     // Fills the header and compares the files into a new temporary result
-    // file. Nonzero when the window shows the result.
+    // file. Nonzero when the window shows the result; a compare that fails
+    // says why in a message box, offering Retry when trying again can
+    // succeed, and gives FALSE when the user gives up.
     BOOL CompareFiles(LPCSTR lpszFirst, LPCSTR lpszSecond);
+    // The message a compare that failed shows, and its message-box type.
+    static CString FailureMessage(const CompareWinFailure& failure, LPCSTR lpszFirst, LPCSTR lpszSecond,
+                                  LPCSTR lpszResult, UINT& nType);
 
     void OnDraw(CDC* pDC) override;
 

@@ -20,6 +20,11 @@ public:
     LRESULT CanCopy();
     void Copy();
     void SelectAll();
+    // Why the last Compare failed: a COMPAREWIN_FAILED_* reason, with the
+    // side and the system's error in failure.
+    int GetFailure(CompareWinFailure& failure);
+    // The bytes a compare may hold at once; 0 lets the window choose.
+    void SetMemoryLimit(SIZE_T nBytes);
 
 protected:
     afx_msg void OnRButtonDown(UINT nFlags, CPoint point);

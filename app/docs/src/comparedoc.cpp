@@ -149,10 +149,52 @@ BOOL CCompareView::CompareFiles(LPCSTR lpszFirst, LPCSTR lpszSecond)
 
     CString strOld = m_strResultFile;
     m_strResultFile = szTempFile;
-    BOOL bShown = m_wndCompare.Compare(lpszFirst, lpszSecond, szTempFile) != 0;
-    // The window let go of the previous result when it took the new one.
-    DeleteResultFile(strOld);
-    return bShown;
+    for (;;) {
+        BOOL bShown = m_wndCompare.Compare(lpszFirst, lpszSecond, szTempFile) != 0;
+        // The window let go of the previous result when it took the new one.
+        DeleteResultFile(strOld);
+        if (bShown)
+            return TRUE;
+        // An empty window would pass for two empty files: the user learns
+        // why there is no result, and may try again once the cause is gone.
+        CompareWinFailure failure;
+        m_wndCompare.GetFailure(failure);
+        UINT nType = 0;
+        CString strMsg = FailureMessage(failure, lpszFirst, lpszSecond, szTempFile, nType);
+        if (AfxMessageBox(strMsg, nType) != IDRETRY)
+            return FALSE;
+    }
+}
+
+CString CCompareView::FailureMessage(const CompareWinFailure& failure, LPCSTR lpszFirst, LPCSTR lpszSecond,
+                                     LPCSTR lpszResult, UINT& nType)
+{
+    CString strMsg;
+    nType = MB_RETRYCANCEL | MB_ICONEXCLAMATION;
+    switch (failure.reason) {
+    case COMPAREWIN_FAILED_UNREADABLE:
+        strMsg.Format("The files cannot be compared: \"%s\" could not be read.",
+                      failure.side == 2 ? lpszSecond : lpszFirst);
+        break;
+    case COMPAREWIN_FAILED_OUTOFMEMORY:
+        strMsg.Format("The files cannot be compared: there is not enough memory to compare \"%s\" with \"%s\".\n\n"
+                      "Close other documents or programs to free memory, then choose Retry.",
+                      lpszFirst, lpszSecond);
+        nType = MB_RETRYCANCEL | MB_ICONERROR;
+        break;
+    case COMPAREWIN_FAILED_RESULTNOTCREATED:
+    case COMPAREWIN_FAILED_RESULTWRITE:
+    case COMPAREWIN_FAILED_RESULTREAD:
+        strMsg.Format("The files cannot be compared: the result could not be written to \"%s\".", lpszResult);
+        break;
+    default:
+        strMsg = "The files cannot be compared.";
+        nType = MB_OK | MB_ICONEXCLAMATION;
+        break;
+    }
+    if (failure.error != 0)
+        strMsg += "\n\n" + fx::SystemErrorText(failure.error);
+    return strMsg;
 }
 
 void CCompareView::LayoutHeader(CDC* pDC)

@@ -46,6 +46,17 @@ LRESULT CMFCCompare::CanCopy() { return ::SendMessageA(m_hWnd, WM_COMPAREWIN_CAN
 void CMFCCompare::Copy() { ::SendMessageA(m_hWnd, WM_COMPAREWIN_COPY, 0, 0); }
 void CMFCCompare::SelectAll() { ::SendMessageA(m_hWnd, WM_COMPAREWIN_SELECTALL, 0, 0); }
 
+int CMFCCompare::GetFailure(CompareWinFailure& failure)
+{
+    failure = CompareWinFailure{COMPAREWIN_FAILED_NONE, 0, 0};
+    return (int)::SendMessageA(m_hWnd, WM_COMPAREWIN_GETFAILURE, (WPARAM)&failure, 0);
+}
+
+void CMFCCompare::SetMemoryLimit(SIZE_T nBytes)
+{
+    ::SendMessageA(m_hWnd, WM_COMPAREWIN_SETMEMORYLIMIT, (WPARAM)nBytes, 0);
+}
+
 void CMFCCompare::OnRButtonDown(UINT nFlags, CPoint point)
 {
     TrackContextMenu(this, IDR_CONTEXT_COMPARE, point);

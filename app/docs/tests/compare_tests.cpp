@@ -189,6 +189,138 @@ TEST_F(CompareDocTest, SameNamesInTwoFoldersAndAMissingFile)
     EXPECT_EQ("same.cpp : gone.txt", std::string(pView->GetHeaderText()));
 }
 
+// A compare that fails says why instead of showing an empty window, which
+// would read as two files without text, and Retry compares again once the
+// cause is gone.
+TEST_F(CompareDocTest, AFileThatCannotBeReadIsNamedAndRetryComparesOnceItIsFree)
+{
+    WriteFixtures();
+    const std::string held = Path("b.txt");
+    CCompareDocument* pDoc = NewCompare();
+    ASSERT_TRUE(pDoc != NULL);
+    CCompareView* pView = DYNAMIC_DOWNCAST(CCompareView, ViewOf(pDoc));
+    for (int side = 1; side <= 2; ++side) {
+        std::string first = side == 1 ? held : Path("a.txt"), second = side == 1 ? Path("a.txt") : held;
+        // Held open by a program that lets no one else read it.
+        HANDLE hHolder = ::CreateFileA(held.c_str(), GENERIC_READ, 0, NULL, OPEN_EXISTING, 0, NULL);
+        ASSERT_NE(INVALID_HANDLE_VALUE, hHolder);
+        {
+            qmtest::MessageBoxRecorder boxes(IDCANCEL);
+            EXPECT_FALSE(pDoc->CompareFiles(first.c_str(), second.c_str())) << side;
+            ASSERT_EQ(1u, boxes.Texts().size()) << side;
+            const std::string& text = boxes.Texts()[0];
+            EXPECT_NE(std::string::npos, text.find("cannot be compared")) << text;
+            EXPECT_NE(std::string::npos, text.find("\"" + held + "\" could not be read")) << text;
+            EXPECT_NE(std::string::npos, text.find(std::string(fx::SystemErrorText(ERROR_SHARING_VIOLATION)))) << text;
+            EXPECT_EQ(UINT(MB_RETRYCANCEL | MB_ICONEXCLAMATION), boxes.Types()[0]) << side;
+        }
+        EXPECT_EQ(0, pView->GetCompareWnd().CanCopy());
+
+        // The user closes the other program, then chooses Retry.
+        qmtest::MessageBoxRecorder boxes(IDRETRY);
+        boxes.WhileShown([&] {
+            if (hHolder != INVALID_HANDLE_VALUE)
+                ::CloseHandle(hHolder);
+            hHolder = INVALID_HANDLE_VALUE;
+        });
+        EXPECT_TRUE(pDoc->CompareFiles(first.c_str(), second.c_str())) << side;
+        EXPECT_EQ(1u, boxes.Texts().size()) << side;
+        EXPECT_EQ(INVALID_HANDLE_VALUE, hHolder);
+        pView->GetCompareWnd().SelectAll();
+        EXPECT_EQ(1, pView->GetCompareWnd().CanCopy()) << side;
+        std::string result = coretest::ReadBytes((LPCSTR)pView->GetResultFile());
+        EXPECT_NE(std::string::npos, result.find("BETA")) << side;
+    }
+}
+
+TEST_F(CompareDocTest, NotEnoughMemoryOffersRetry)
+{
+    std::string text;
+    for (int i = 0; i < 5000; ++i)
+        text += "line " + std::to_string(i) + "\n";
+    coretest::WriteBytes(Path("a.txt"), text);
+    coretest::WriteBytes(Path("b.txt"), text + "tail\n");
+    CCompareDocument* pDoc = NewCompare();
+    ASSERT_TRUE(pDoc != NULL);
+    CCompareView* pView = DYNAMIC_DOWNCAST(CCompareView, ViewOf(pDoc));
+    pView->GetCompareWnd().SetMemoryLimit(20000);
+    {
+        qmtest::MessageBoxRecorder boxes(IDCANCEL);
+        EXPECT_FALSE(pDoc->CompareFiles(Path("a.txt").c_str(), Path("b.txt").c_str()));
+        ASSERT_EQ(1u, boxes.Texts().size());
+        EXPECT_NE(std::string::npos, boxes.Texts()[0].find("not enough memory")) << boxes.Texts()[0];
+        EXPECT_EQ(UINT(MB_RETRYCANCEL | MB_ICONERROR), boxes.Types()[0]);
+    }
+    EXPECT_EQ(0, pView->GetCompareWnd().CanCopy());
+    // Memory freed while the box is up: Retry succeeds.
+    qmtest::MessageBoxRecorder boxes(IDRETRY);
+    boxes.WhileShown([&] { pView->GetCompareWnd().SetMemoryLimit(0); });
+    EXPECT_TRUE(pDoc->CompareFiles(Path("a.txt").c_str(), Path("b.txt").c_str()));
+    EXPECT_EQ(1u, boxes.Texts().size());
+    std::string result = coretest::ReadBytes((LPCSTR)pView->GetResultFile());
+    EXPECT_NE(std::string::npos, result.find(COMPAREWIN_MARK_SECONDONLY "tail"));
+}
+
+// Each reason the window gives has its own words; Retry is offered where
+// trying again can succeed.
+TEST(CompareFailureMessages, EachReasonSaysWhatWentWrong)
+{
+    struct Case {
+        CompareWinFailure failure;
+        const char* expected;
+        UINT type;
+    } cases[] = {
+        {{COMPAREWIN_FAILED_UNREADABLE, 1, ERROR_SHARING_VIOLATION},
+         "The files cannot be compared: \"C:\\one.txt\" could not be read.", MB_RETRYCANCEL | MB_ICONEXCLAMATION},
+        {{COMPAREWIN_FAILED_UNREADABLE, 2, ERROR_ACCESS_DENIED},
+         "The files cannot be compared: \"C:\\two.txt\" could not be read.", MB_RETRYCANCEL | MB_ICONEXCLAMATION},
+        {{COMPAREWIN_FAILED_OUTOFMEMORY, 0, 0},
+         "The files cannot be compared: there is not enough memory to compare \"C:\\one.txt\" with \"C:\\two.txt\".",
+         MB_RETRYCANCEL | MB_ICONERROR},
+        {{COMPAREWIN_FAILED_RESULTNOTCREATED, 0, ERROR_PATH_NOT_FOUND},
+         "The files cannot be compared: the result could not be written to \"C:\\tmp\\wdf1.tmp\".",
+         MB_RETRYCANCEL | MB_ICONEXCLAMATION},
+        {{COMPAREWIN_FAILED_RESULTWRITE, 0, ERROR_DISK_FULL},
+         "The files cannot be compared: the result could not be written to \"C:\\tmp\\wdf1.tmp\".",
+         MB_RETRYCANCEL | MB_ICONEXCLAMATION},
+        {{COMPAREWIN_FAILED_RESULTREAD, 0, ERROR_ACCESS_DENIED},
+         "The files cannot be compared: the result could not be written to \"C:\\tmp\\wdf1.tmp\".",
+         MB_RETRYCANCEL | MB_ICONEXCLAMATION},
+        {{COMPAREWIN_FAILED_OTHER, 0, 0}, "The files cannot be compared.", MB_OK | MB_ICONEXCLAMATION},
+    };
+    for (const Case& c : cases) {
+        UINT nType = 0;
+        std::string text = (LPCSTR)CCompareView::FailureMessage(c.failure, "C:\\one.txt", "C:\\two.txt",
+                                                                "C:\\tmp\\wdf1.tmp", nType);
+        EXPECT_EQ(0u, text.find(c.expected)) << text;
+        EXPECT_EQ(c.type, nType) << text;
+        // The system's reason follows, when there is one.
+        if (c.failure.error != 0) {
+            EXPECT_NE(std::string::npos, text.find("\n\n" + std::string(fx::SystemErrorText(c.failure.error))))
+                << text;
+        } else if (c.failure.reason != COMPAREWIN_FAILED_OUTOFMEMORY) {
+            EXPECT_EQ(std::string(c.expected), text);
+        }
+    }
+}
+
+// No temporary file for the result: the compare says so and shows nothing.
+TEST_F(CompareDocTest, NoTemporaryFileForTheResultIsAFailureWithAMessage)
+{
+    WriteFixtures();
+    CCompareDocument* pDoc = NewCompare();
+    ASSERT_TRUE(pDoc != NULL);
+    char szOld[MAX_PATH] = "";
+    DWORD n = ::GetEnvironmentVariableA("TMP", szOld, MAX_PATH);
+    ASSERT_TRUE(::SetEnvironmentVariableA("TMP", Path("no-such-folder").c_str()));
+    qmtest::MessageBoxRecorder boxes;
+    BOOL bResult = pDoc->CompareFiles(Path("a.txt").c_str(), Path("b.txt").c_str());
+    ::SetEnvironmentVariableA("TMP", n != 0 ? szOld : NULL);
+    EXPECT_FALSE(bResult);
+    ASSERT_EQ(1u, boxes.Texts().size());
+    EXPECT_NE(std::string::npos, boxes.Texts()[0].find("no temporary file could be made")) << boxes.Texts()[0];
+}
+
 TEST_F(CompareDocTest, ResizingKeepsTheWindowUnderTheHeader)
 {
     WriteFixtures();

@@ -424,8 +424,12 @@ CDocument* CQuillmateApp::OpenCompare(LPCSTR lpszFirst, LPCSTR lpszSecond)
         *lpszSecond == '\0' || !FileExists(lpszFirst) || !FileExists(lpszSecond))
         return NULL;
     CCompareDocument* pDoc = dynamic_cast<CCompareDocument*>(m_pCompareTemplate->OpenDocumentFile(NULL));
-    if (pDoc != NULL)
-        pDoc->CompareFiles(lpszFirst, lpszSecond);
+    if (pDoc != NULL && !pDoc->CompareFiles(lpszFirst, lpszSecond)) {
+        // The user was told why; an empty compare window left behind would
+        // read as two files without text.
+        pDoc->OnCloseDocument();
+        return NULL;
+    }
     return pDoc;
 }
 

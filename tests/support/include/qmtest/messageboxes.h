@@ -10,6 +10,7 @@
 #include <fx/app.h>
 
 #include <deque>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -26,6 +27,10 @@ public:
 
     // Queues the answer to a later box (before the default answer).
     void Answer(int nAnswer) { m_answers.push_back(nAnswer); }
+    // Runs while each box is up (after it is recorded, before it is
+    // answered): what the user does before choosing, such as closing the
+    // program that holds a file open before choosing Retry.
+    void WhileShown(std::function<void()> action) { m_action = std::move(action); }
 
     // One entry per box, in the order they were asked.
     const std::vector<std::string>& Texts() const { return m_texts; }
@@ -40,6 +45,8 @@ private:
         self->m_texts.push_back(lpszText ? lpszText : "");
         self->m_types.push_back(nType);
         self->m_helpIds.push_back(nIDHelp);
+        if (self->m_action)
+            self->m_action();
         if (self->m_answers.empty())
             return self->m_nDefault;
         int n = self->m_answers.front();
@@ -52,6 +59,7 @@ private:
     std::vector<std::string> m_texts;
     std::vector<UINT> m_types;
     std::vector<UINT> m_helpIds;
+    std::function<void()> m_action;
     fx::MessageBoxHook m_pfnOld = NULL;
 };
 
