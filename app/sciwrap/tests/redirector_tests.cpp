@@ -666,15 +666,23 @@ TEST(OutputViewLife, DestroyingTheWindowWhileAToolPrintsStopsIt)
 
 // --- the editor as the target of a tool's output --------------------------------------------
 
+// An editor in a host window, ready to take a tool's output.
+bool MakeOutputEditor(CHostWnd& host, CMFCScintilla& editor)
+{
+    if (!host.CreateHost())
+        return false;
+    CRect rc(0, 0, 500, 300);
+    if (!editor.Create(CMFCScintilla::kWindowClass, "Editor", WS_CHILD | WS_VISIBLE, rc, &host, scitest::IDC_EDITOR))
+        return false;
+    editor.SetDefaultLook();
+    return true;
+}
+
 TEST(EditorOutput, ToolOutputGoesIntoTheDocument)
 {
     CHostWnd host;
-    ASSERT_TRUE(host.CreateHost());
     CMFCScintilla editor;
-    CRect rc(0, 0, 500, 300);
-    ASSERT_TRUE(editor.Create(CMFCScintilla::kWindowClass, "Editor", WS_CHILD | WS_VISIBLE, rc, &host,
-                              scitest::IDC_EDITOR));
-    editor.SetDefaultLook();
+    ASSERT_TRUE(MakeOutputEditor(host, editor));
     ASSERT_TRUE(editor.RunCommand(Helper("lines 25").c_str()));
     ASSERT_TRUE(scitest::PumpUntil([&] { return !editor.IsRunning(); }, 15000));
     std::vector<char> buf((size_t)editor.GetLength() + 1);
@@ -697,12 +705,8 @@ TEST(EditorOutput, ToolOutputGoesIntoTheDocument)
 TEST(EditorOutput, ToolOutputComesAfterTheTextWhereverTheCaretIs)
 {
     CHostWnd host;
-    ASSERT_TRUE(host.CreateHost());
     CMFCScintilla editor;
-    CRect rc(0, 0, 500, 300);
-    ASSERT_TRUE(editor.Create(CMFCScintilla::kWindowClass, "Editor", WS_CHILD | WS_VISIBLE, rc, &host,
-                              scitest::IDC_EDITOR));
-    editor.SetDefaultLook();
+    ASSERT_TRUE(MakeOutputEditor(host, editor));
     const std::string before = "a.cpp(3): error C2065\nb.cpp(9): warning C4100\n";
     struct {
         const char* what;
