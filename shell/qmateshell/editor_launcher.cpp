@@ -3,7 +3,10 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "../common/path_parts.h"
 #include "../common/reg_util.h"
@@ -32,6 +35,13 @@ bool HasUnknownCharacter(const std::string& path)
     return path.find('?') != std::string::npos;
 }
 
+// The list's own entries are named "1", "2", ...: digits only (the default
+// value, with an empty name, is no entry of anyone's).
+bool IsListEntryName(const std::wstring& name)
+{
+    return !name.empty() && std::all_of(name.begin(), name.end(), [](wchar_t c) { return c >= L'0' && c <= L'9'; });
+}
+
 void Tell(const std::string& text, UINT icon)
 {
     MessageBoxW(nullptr, WideFromUtf8(text).c_str(), WideFromUtf8(kTitle).c_str(), icon);
@@ -51,10 +61,38 @@ CEditorLauncher::CEditorLauncher(const std::vector<std::string>& files) : m_file
 
 void CEditorLauncher::ClearFileList()
 {
-    // The whole key goes, whatever it holds, so a new list never mixes with an
-    // old one.
-    RegDeleteTreeA(HKEY_CURRENT_USER, QM_REGKEY_FILESTOOPEN);
-    RegDeleteKeyA(HKEY_CURRENT_USER, QM_REGKEY_FILESTOOPEN);
+    // An earlier list goes whole, so a new list never mixes with an old one.
+    // The editor keeps its own entries in the same key, named by the path
+    // itself: the files that were open when it closed, which its next start
+    // opens again. Those stay, or choosing a file while the editor is closed
+    // would lose the user's whole session.
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, WideFromUtf8(QM_REGKEY_FILESTOOPEN).c_str(), 0,
+                      KEY_QUERY_VALUE | KEY_SET_VALUE, &key) != ERROR_SUCCESS)
+        return;
+    std::vector<std::wstring> ours;
+    for (DWORD index = 0;; ++index) {
+        wchar_t name[16384];
+        DWORD length = sizeof(name) / sizeof(name[0]);
+        LONG rc = RegEnumValueW(key, index, name, &length, nullptr, nullptr, nullptr, nullptr);
+        if (rc == ERROR_MORE_DATA)
+            continue; // a name that long is no list number
+        if (rc != ERROR_SUCCESS)
+            break;
+        if (IsListEntryName(std::wstring(name, length)))
+            ours.push_back(std::wstring(name, length));
+    }
+    for (const std::wstring& name : ours)
+        RegDeleteValueW(key, name.c_str());
+    DWORD values = 0;
+    const bool empty = RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &values, nullptr,
+                                        nullptr, nullptr, nullptr) == ERROR_SUCCESS &&
+                       values == 0;
+    RegCloseKey(key);
+    if (empty) {
+        RegDeleteTreeA(HKEY_CURRENT_USER, QM_REGKEY_FILESTOOPEN);
+        RegDeleteKeyA(HKEY_CURRENT_USER, QM_REGKEY_FILESTOOPEN);
+    }
 }
 
 void CEditorLauncher::AddFile(const std::string& path)

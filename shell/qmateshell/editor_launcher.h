@@ -11,6 +11,8 @@
 class CEditorLauncher {
 public:
     // Deletes any earlier list and reads the editor's path (QuillmatePath).
+    // The files the editor itself keeps in the same key (named by their
+    // paths, to open at its next start) stay.
     explicit CEditorLauncher(const std::vector<std::string>& files);
 
     // True when the editor was woken or started; false when the command was

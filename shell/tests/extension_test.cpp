@@ -668,6 +668,44 @@ TEST_F(ExtensionTest, StartsTheEditorWithoutArgumentsWhenNoneRuns)
     EXPECT_TRUE(boxes.Boxes().empty());
 }
 
+// The editor keeps the files that were open when it closed in the same key,
+// named by their paths, and opens them at its next start. A command while the
+// editor is closed replaces an earlier list of its own but leaves those: the
+// editor it starts opens the session and the chosen files. A refused command
+// leaves them too.
+TEST_F(ExtensionTest, TheEditorsRememberedFilesSurviveACommandWhileItIsClosed)
+{
+    std::string program = StandInCopy("Qmate.exe");
+    ASSERT_TRUE(SetString(HKEY_CURRENT_USER, QM_REGKEY_APP, QM_REGVAL_QUILLMATEPATH, program));
+    const std::vector<std::string> remembered = {"C:\\work\\session one.cpp", "C:\\work\\session two.h"};
+    for (const std::string& path : remembered)
+        ASSERT_TRUE(SetString(HKEY_CURRENT_USER, QM_REGKEY_FILESTOOPEN, path, path));
+    ASSERT_TRUE(SetString(HKEY_CURRENT_USER, QM_REGKEY_FILESTOOPEN, "4", "C:\\an earlier command.txt"));
+    MessageBoxWatcher boxes;
+
+    EXPECT_EQ(RunCommand(kThreeFiles), S_OK);
+
+    ASSERT_TRUE(WaitFor([&] { return CountLines(RecordLines(m_startRecord), "value 3") > 0; }, 20000));
+    std::vector<std::string> names = ValueNames(HKEY_CURRENT_USER, QM_REGKEY_FILESTOOPEN);
+    std::sort(names.begin(), names.end());
+    std::vector<std::string> expected = {"1", "2", "3", remembered[0], remembered[1]};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(names, expected);
+    for (const std::string& path : remembered) {
+        std::string value;
+        EXPECT_TRUE(ReadString(HKEY_CURRENT_USER, QM_REGKEY_FILESTOOPEN, path, value));
+        EXPECT_EQ(value, path);
+    }
+    EXPECT_TRUE(boxes.Boxes().empty());
+
+    // A refused command takes back its own list only.
+    EXPECT_EQ(RunCommand({"C:\\docs\\one.txt", "C:\\docs\\t?o.txt"}), S_OK);
+    ASSERT_TRUE(WaitFor([&] { return !boxes.Boxes().empty(); }, 20000));
+    names = ValueNames(HKEY_CURRENT_USER, QM_REGKEY_FILESTOOPEN);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{remembered[0], remembered[1]}));
+}
+
 // Only the first editor process found counts: when it shows no main frame, a
 // new editor is started rather than another process being woken.
 TEST_F(ExtensionTest, StartsANewEditorWhenTheFirstEditorProcessShowsNoFrame)
