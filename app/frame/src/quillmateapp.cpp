@@ -466,8 +466,10 @@ BOOL CQuillmateApp::OpenFilesToOpen()
     store.EnumProfileValues(kFilesToOpen, NULL, &names);
     // The Explorer command numbers its list "1", "2", ... in the order the
     // files were chosen; the registry may list the values in another order
-    // ("10" before "2"), so the numbered ones go by their number, and any
-    // others after them as they are listed.
+    // ("10" before "2"), so the numbered ones go by their number. Any others
+    // (the files remembered from the last session, named by their paths) go
+    // first, as they are listed: the last file chosen in Explorer is the one
+    // the user wants in front.
     std::vector<std::pair<unsigned long long, INT_PTR>> order;
     for (INT_PTR i = 0; i < names.GetSize(); ++i) {
         const CString& name = names[i];
@@ -477,7 +479,7 @@ BOOL CQuillmateApp::OpenFilesToOpen()
             bNumber = name[k] >= '0' && name[k] <= '9';
             nNumber = nNumber * 10 + (unsigned long long)(name[k] - '0');
         }
-        order.emplace_back(bNumber ? nNumber : ULLONG_MAX, i);
+        order.emplace_back(bNumber ? nNumber + 1 : 0, i);
     }
     std::stable_sort(order.begin(), order.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });

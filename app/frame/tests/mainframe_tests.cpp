@@ -397,11 +397,18 @@ TEST_F(MainFrameTest, HandOverMessageOpensListedFilesAndSkipsMissingOnes)
 
 // A hand-over of more than nine files opens them in the order they were
 // chosen ("1", "2", ... "12"), whatever order the registry lists the values
-// in ("10" before "2"): the last one chosen is the active document.
+// in ("10" before "2"): the last one chosen is the active document. Files
+// remembered from the last session (named by their paths, left beside the
+// list when Explorer started the editor) open before them.
 TEST_F(MainFrameTest, HandedOverFilesOpenInTheirNumberedOrder)
 {
     qmtest::TempDir folder;
     Create();
+    std::vector<std::string> remembered;
+    for (const char* name : {"session one.cpp", "session two.h"}) {
+        remembered.push_back(folder.WriteFile(name, "kept\r\n"));
+        SetString("FilesToOpen", remembered.back().c_str(), remembered.back());
+    }
     std::vector<std::string> chosen;
     for (int i = 1; i <= 12; ++i) {
         chosen.push_back(folder.WriteFile("f" + std::to_string(i) + ".txt", "file\r\n"));
@@ -409,7 +416,12 @@ TEST_F(MainFrameTest, HandedOverFilesOpenInTheirNumberedOrder)
     }
     EXPECT_EQ(0, SendMessageA(hFrame, WM_OPENFILESTOOPEN, 0, 0));
     Pump();
-    EXPECT_EQ(OpenPaths(), chosen);
+    std::vector<std::string> opened = OpenPaths();
+    ASSERT_EQ(opened.size(), remembered.size() + chosen.size());
+    std::vector<std::string> first(opened.begin(), opened.begin() + remembered.size());
+    std::sort(first.begin(), first.end());
+    EXPECT_EQ(first, remembered);
+    EXPECT_EQ(std::vector<std::string>(opened.begin() + remembered.size(), opened.end()), chosen);
     CMDIChildWnd* pActive = frame->MDIGetActive();
     ASSERT_NE(nullptr, pActive);
     ASSERT_NE(nullptr, pActive->GetActiveDocument());
