@@ -160,10 +160,12 @@ bool WalkLines(T* buf, size_t begin, size_t end, size_t cap, bool eof, T nl, boo
         const bool complete = e > s && (buf[e - 1] == nl || buf[e - 1] == static_cast<T>('\r'));
         while (e - s > maxPiece) {
             const size_t c = cut(buf + s, maxPiece);
-            piece(buf + s, c, false);
+            piece(buf + s, c, false, false);
             s += c;
         }
-        piece(buf + s, e - s, complete);
+        // The last piece ends the line, with or without a line end (the
+        // last line of a file may have none).
+        piece(buf + s, e - s, complete, true);
     };
     // The end of the line that holds 'from' (behind its line end), or limit;
     // a region ends in a line end, so a CR at its last unit is one.
@@ -239,7 +241,7 @@ bool WalkLines(T* buf, size_t begin, size_t end, size_t cap, bool eof, T nl, boo
             // at the unit behind it, which is there).
             flush(begin);
             const size_t c = cut(buf + begin, maxPiece);
-            piece(buf + begin, c, false);
+            piece(buf + begin, c, false, false);
             begin += c;
             pending = begin;
             continue;
@@ -554,7 +556,7 @@ int CSearchFile::SearchBytes(Context& ctx, size_t begin, size_t end, bool eof, u
             return CutDbcs(p, max, codePage);
         return max;
     };
-    auto piece = [&](const uint8_t* p, size_t n, bool complete) {
+    auto piece = [&](const uint8_t* p, size_t n, bool complete, bool last) {
         if (ctx.searcher->FileAbandoned())
             return;
         if (m_wide.size() < n + 1)
@@ -585,7 +587,7 @@ int CSearchFile::SearchBytes(Context& ctx, size_t begin, size_t end, bool eof, u
         }
         out[len] = 0;
         const int content = ContentLength(out, len, complete);
-        const LineView view{out, len, content, ClampInt(st.lineNumber), ClampInt(st.lineOffset), !complete};
+        const LineView view{out, len, content, ClampInt(st.lineNumber), ClampInt(st.lineOffset), !last};
         ctx.searcher->SearchLine(ctx.shownPath, ctx.encodingName, view);
         if (complete) {
             ++st.lineNumber;
@@ -693,13 +695,13 @@ int CSearchFile::SearchWide(Context& ctx, size_t begin, size_t end, bool eof, in
         return static_cast<long long>(decode(m_bytes.data(), static_cast<size_t>(got), dst));
     };
     auto cut = [](const uint16_t* p, size_t max) -> size_t { return CutUtf16(p, max); };
-    auto piece = [&](const uint16_t* p, size_t n, bool complete) {
+    auto piece = [&](const uint16_t* p, size_t n, bool complete, bool last) {
         if (ctx.searcher->FileAbandoned())
             return;
         const wchar_t* text = reinterpret_cast<const wchar_t*>(p);
         const int content = ContentLength(text, static_cast<int>(n), complete);
         const LineView view{text, static_cast<int>(n), content, ClampInt(st.lineNumber), ClampInt(st.lineOffset),
-                            !complete};
+                            !last};
         ctx.searcher->SearchLine(ctx.shownPath, ctx.encodingName, view);
         if (complete) {
             ++st.lineNumber;

@@ -586,6 +586,35 @@ TEST(Search, LineStartAndEndOnlyWhereTheLongLineHasThem)
     }
 }
 
+// The last line of a file often has no line end: "$" finds its end all the
+// same, in short lines and in one longer than a piece, in byte and 16-bit
+// files.
+TEST(Search, LineEndOfALastLineThatHasNone)
+{
+    qmtest::TempDir tree{"qmfif"};
+    const std::wstring longLine = std::wstring(100000, L'y') + L"x";
+    const struct {
+        const wchar_t* name;
+        std::string bytes;
+        std::vector<std::pair<int, int>> hits; // line, position
+    } files[] = {
+        {L"short.txt", Ansi(L"a x\nb x"), {{1, 2}, {2, 2}}},
+        {L"cr.txt", Ansi(L"a x\rb x"), {{1, 2}, {2, 2}}},
+        {L"wide.txt", "\xFF\xFE" + Utf16Le(L"a x\r\nb x"), {{1, 2}, {2, 2}}},
+        {L"long.txt", Ansi(L"a x\n" + longLine), {{1, 2}, {2, 100000}}},
+        {L"longwide.txt", "\xFF\xFE" + Utf16Le(longLine), {{1, 100000}}},
+    };
+    for (const auto& f : files) {
+        SCOPED_TRACE(Utf8(f.name));
+        TreeFile(tree, f.name, f.bytes);
+        const std::vector<std::wstring> hits = HitsOf(RunSearch(L"x$", f.name, tree.WidePath(), 0, 1, 0, 1));
+        std::vector<std::pair<int, int>> got;
+        for (const std::wstring& h : hits)
+            got.emplace_back(ParseHit(h).line, ParseHit(h).pos);
+        EXPECT_EQ(f.hits, got);
+    }
+}
+
 TEST(Search, LinesLongerThanAReadBlock)
 {
     // 2.5 million characters on line 1 (more than one 1 MB read), hits far
