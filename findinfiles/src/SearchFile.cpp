@@ -137,6 +137,7 @@ bool WalkLines(T* buf, size_t begin, size_t end, size_t cap, bool eof, T nl, boo
                Fill fill, Cut cut, Piece piece)
 {
     const size_t maxPiece = CSearchFile::MaxPiece;
+    const size_t lookahead = CSearchFile::Lookahead;
     const bool lf = nl == static_cast<T>('\n');
     // Line ends in [from, to); *last receives the index of the last.  The
     // unit at 'to' decides a CR just before it (the region searched last
@@ -160,12 +161,16 @@ bool WalkLines(T* buf, size_t begin, size_t end, size_t cap, bool eof, T nl, boo
         const bool complete = e > s && (buf[e - 1] == nl || buf[e - 1] == static_cast<T>('\r'));
         while (e - s > maxPiece) {
             const size_t c = cut(buf + s, maxPiece);
-            piece(buf + s, c, false, false);
+            // The next piece's first units go along: to the end of the
+            // line when that is near (the cut reads the unit behind it).
+            const size_t rest = e - s - c;
+            const size_t extra = rest <= lookahead ? rest : cut(buf + s + c, lookahead);
+            piece(buf + s, c, false, false, extra, extra == rest && complete ? 2 : extra == rest ? 1 : 0);
             s += c;
         }
         // The last piece ends the line, with or without a line end (the
         // last line of a file may have none).
-        piece(buf + s, e - s, complete, true);
+        piece(buf + s, e - s, complete, true, 0, 0);
     };
     // The end of the line that holds 'from' (behind its line end), or limit;
     // a region ends in a line end, so a CR at its last unit is one.
@@ -236,12 +241,13 @@ bool WalkLines(T* buf, size_t begin, size_t end, size_t cap, bool eof, T nl, boo
                 region(begin, end);
             return true;
         }
-        if (avail > maxPiece) {
-            // A line longer than a piece: hand out a piece (the cut may look
-            // at the unit behind it, which is there).
+        if (avail > maxPiece + lookahead) {
+            // A line longer than a piece: hand out a piece with the next
+            // piece's first units (the cuts may look at the unit behind
+            // them, which is there).
             flush(begin);
             const size_t c = cut(buf + begin, maxPiece);
-            piece(buf + begin, c, false, false);
+            piece(buf + begin, c, false, false, cut(buf + begin + c, lookahead), 0);
             begin += c;
             pending = begin;
             continue;
@@ -556,28 +562,34 @@ int CSearchFile::SearchBytes(Context& ctx, size_t begin, size_t end, bool eof, u
             return CutDbcs(p, max, codePage);
         return max;
     };
-    auto piece = [&](const uint8_t* p, size_t n, bool complete, bool last) {
+    // Decodes n bytes into out (room for n characters); returns the count.
+    auto decodeBytes = [&](const uint8_t* p, size_t n, wchar_t* out) -> int {
+        if (n == 0)
+            return 0;
+        if (asciiWidens && IsAscii(p, n)) {
+            WidenAscii(p, n, out);
+            return static_cast<int>(n);
+        }
+        int len = MultiByteToWideChar(codePage, 0, reinterpret_cast<const char*>(p), static_cast<int>(n), out,
+                                      static_cast<int>(n));
+        if (len <= 0) {
+            // Undecodable bytes: show them one character per byte.
+            for (size_t k = 0; k < n; ++k)
+                out[k] = static_cast<wchar_t>(p[k]);
+            len = static_cast<int>(n);
+        }
+        return len;
+    };
+    wchar_t before = 0; // the last character handed out, while a line goes on
+    // extra: bytes of the next piece that follow; tail: 1 when they end the
+    // line, 2 when they end it with its line end.
+    auto piece = [&](const uint8_t* p, size_t n, bool complete, bool last, size_t extra, int tail) {
         if (ctx.searcher->FileAbandoned())
             return;
-        if (m_wide.size() < n + 1)
-            m_wide.resize(n + 1 + n / 4);
+        if (m_wide.size() < n + extra + 1)
+            m_wide.resize(n + extra + 1 + (n + extra) / 4);
         wchar_t* out = m_wide.data();
-        int len = 0;
-        if (n == 0) {
-            len = 0;
-        } else if (asciiWidens && IsAscii(p, n)) {
-            WidenAscii(p, n, out);
-            len = static_cast<int>(n);
-        } else {
-            len = MultiByteToWideChar(codePage, 0, reinterpret_cast<const char*>(p), static_cast<int>(n), out,
-                                      static_cast<int>(m_wide.size() - 1));
-            if (len <= 0) {
-                // Undecodable bytes: show them one character per byte.
-                for (size_t k = 0; k < n; ++k)
-                    out[k] = static_cast<wchar_t>(p[k]);
-                len = static_cast<int>(n);
-            }
-        }
+        int len = decodeBytes(p, n, out);
         if (dropMark) {
             dropMark = false;
             if (len > 0 && out[0] == 0xFEFF) {
@@ -585,9 +597,14 @@ int CSearchFile::SearchBytes(Context& ctx, size_t begin, size_t end, bool eof, u
                 --len;
             }
         }
-        out[len] = 0;
+        const int more = decodeBytes(p + n, extra, out + len);
+        out[len + more] = 0;
         const int content = ContentLength(out, len, complete);
-        const LineView view{out, len, content, ClampInt(st.lineNumber), ClampInt(st.lineOffset), !last};
+        LineView view{out, len, content, ClampInt(st.lineNumber), ClampInt(st.lineOffset), !last};
+        view.lookahead = ContentLength(out + len, more, tail == 2);
+        view.lookaheadEndsLine = tail != 0;
+        view.before = st.midLine ? before : 0;
+        before = len > 0 ? out[len - 1] : before;
         ctx.searcher->SearchLine(ctx.shownPath, ctx.encodingName, view);
         if (complete) {
             ++st.lineNumber;
@@ -695,13 +712,19 @@ int CSearchFile::SearchWide(Context& ctx, size_t begin, size_t end, bool eof, in
         return static_cast<long long>(decode(m_bytes.data(), static_cast<size_t>(got), dst));
     };
     auto cut = [](const uint16_t* p, size_t max) -> size_t { return CutUtf16(p, max); };
-    auto piece = [&](const uint16_t* p, size_t n, bool complete, bool last) {
+    wchar_t before = 0; // the last unit handed out, while a line goes on
+    // extra: units of the next piece that follow; tail: 1 when they end the
+    // line, 2 when they end it with its line end.
+    auto piece = [&](const uint16_t* p, size_t n, bool complete, bool last, size_t extra, int tail) {
         if (ctx.searcher->FileAbandoned())
             return;
         const wchar_t* text = reinterpret_cast<const wchar_t*>(p);
         const int content = ContentLength(text, static_cast<int>(n), complete);
-        const LineView view{text, static_cast<int>(n), content, ClampInt(st.lineNumber), ClampInt(st.lineOffset),
-                            !last};
+        LineView view{text, static_cast<int>(n), content, ClampInt(st.lineNumber), ClampInt(st.lineOffset), !last};
+        view.lookahead = ContentLength(text + n, static_cast<int>(extra), tail == 2);
+        view.lookaheadEndsLine = tail != 0;
+        view.before = st.midLine ? before : 0;
+        before = n > 0 ? static_cast<wchar_t>(p[n - 1]) : before;
         ctx.searcher->SearchLine(ctx.shownPath, ctx.encodingName, view);
         if (complete) {
             ++st.lineNumber;

@@ -646,6 +646,61 @@ TEST(Search, LinesLongerThanAReadBlock)
     }
 }
 
+// A match that begins in one piece of a long line and ends in the next is
+// found once, at its place; a search resumes behind it, and a word's edges
+// are judged across the cut. Pieces are 65536 characters here (ASCII and
+// 16-bit text), also past the first read block.
+TEST(Search, MatchesAcrossThePiecesOfALongLine)
+{
+    qmtest::TempDir tree{"qmfif"};
+    std::wstring line(2200000, L'h');
+    auto put = [&](size_t at, const wchar_t* text) { line.replace(at, wcslen(text), text); };
+    put(65533, L"needle");            // across the first cut
+    put(131066, L"qqqqqqqqqq");       // ten q across the second
+    put(196607, L"xneedle ");         // "needle" begins a piece, a letter before it
+    put(262140, L" needle ");         // a whole word across the fourth cut
+    put(1048573, L"needle");          // across a cut past the first read block
+    put(2097149, L"needle");          // and one more
+    const std::wstring text = line + L"\u00e9\r\nend";
+    const struct {
+        const wchar_t* name;
+        std::string bytes;
+    } files[] = {
+        {L"ansi.txt", Ansi(text)},
+        {L"utf8.txt", "\xEF\xBB\xBF" + Utf8(text)},
+        {L"utf16.txt", "\xFF\xFE" + Utf16Le(text)},
+        {L"utf16be.txt", "\xFE\xFF" + Utf16Be(text)},
+    };
+    const std::vector<int> needles = {65533, 196608, 262141, 1048573, 2097149};
+    const struct {
+        const wchar_t* pattern;
+        int caseSensitive, wholeWords, regex;
+        std::vector<int> positions; // all on line 1
+    } cases[] = {
+        {L"needle", 1, 0, 0, needles},
+        {L"NEEDLE", 0, 0, 0, needles},
+        {L"needle", 1, 1, 0, {262141}},
+        {L"ne*dle", 1, 0, 1, needles},
+        {L"q+", 1, 0, 1, {131066}},
+        {L"qq", 1, 0, 0, {131066, 131068, 131070, 131072, 131074}},
+        {L"qq", 1, 0, 1, {131066, 131068, 131070, 131072, 131074}},
+    };
+    for (const auto& f : files) {
+        TreeFile(tree, f.name, f.bytes);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(Utf8(std::wstring(f.name) + L" " + c.pattern));
+            const std::vector<std::wstring> hits =
+                HitsOf(RunSearch(c.pattern, f.name, tree.WidePath(), 0, c.caseSensitive, c.wholeWords, c.regex));
+            std::vector<int> got;
+            for (const std::wstring& h : hits) {
+                EXPECT_EQ(1, ParseHit(h).line);
+                got.push_back(ParseHit(h).pos);
+            }
+            EXPECT_EQ(c.positions, got);
+        }
+    }
+}
+
 TEST(Search, Utf8SequencesAreNeverSplit)
 {
     // A line of 'x' and then two-byte characters, so that a cut after a
