@@ -255,6 +255,7 @@ int CRegexSearcher::SearchLine(const wchar_t* path, const wchar_t* encodingName,
     BeginLine();
     m_regex.ResetBudget();
     m_regex.SetLineGoesOn(!line.EndsLine());
+    m_regex.SetCharBefore(line.positionOffset > 0 ? line.before : 0);
     while (start < ownEnd) {
         const int pos = m_regex.Search(line.text, length, anchor, start);
         if (pos >= ownEnd)

@@ -680,6 +680,7 @@ TEST(Search, MatchesAcrossThePiecesOfALongLine)
         {L"needle", 1, 0, 0, needles},
         {L"NEEDLE", 0, 0, 0, needles},
         {L"needle", 1, 1, 0, {262141}},
+        {L"\\<needle\\>", 1, 0, 1, {262141}},
         {L"ne*dle", 1, 0, 1, needles},
         {L"q+", 1, 0, 1, {131066}},
         {L"qq", 1, 0, 0, {131066, 131068, 131070, 131072, 131074}},
