@@ -98,22 +98,6 @@ size_t CutUtf16(const uint16_t* p, size_t max)
     return (max > 1 && p[max - 1] >= 0xD800 && p[max - 1] <= 0xDBFF) ? max - 1 : max;
 }
 
-// The unit the reader looks for to find lines: CR in a file whose lines end
-// in CR alone (as the editor can save them: its first line ends in a CR and
-// no LF follows in the first block), LF in every other.  With LF, lines end
-// as the editor ends them: at LF, at CR LF and at a CR that no LF follows (a
-// stray CR in a file of CR LF lines, the first CR of "\r\r\n"), so a
-// result's line number is the line the editor shows.
-template <class T>
-T LineEndUnit(const T* p, size_t n)
-{
-    const size_t i = FindLineEnd(p, n);
-    if (i + 1 < n && p[i] == static_cast<T>('\r') &&
-        FindUnit(p + i + 1, n - i - 1, static_cast<T>('\n')) == n - i - 1)
-        return static_cast<T>('\r');
-    return static_cast<T>('\n');
-}
-
 // The characters of a decoded line without its line end (CR LF, LF or CR).
 template <class C>
 int ContentLength(const C* text, int len, bool complete)
@@ -126,25 +110,25 @@ int ContentLength(const C* text, int len, bool complete)
     return content;
 }
 
-// Walks the lines of a buffer of units.  A line ends in the unit nl; when
-// that is LF, a CR that no LF follows ends a line as well (see
-// LineEndUnit).  With a finder, lines before the next place the finder
+// Walks the lines of a buffer of units.  Lines end as the editor ends them,
+// in every part of the file alike: at LF, at CR LF and at a CR that no LF
+// follows (lines of CR alone, a stray CR in a file of CR LF lines, the
+// first CR of "\r\r\n"), so a result's line number is the line the
+// editor shows.  With a finder, lines before the next place the finder
 // reports are skipped (only counted, and only when a later line needs the
 // count); every other line goes to piece() whole, or in pieces of at most
 // MaxPiece units.
 template <class T, class Find, class Fill, class Cut, class Piece>
-bool WalkLines(T* buf, size_t begin, size_t end, size_t cap, bool eof, T nl, bool useFinder, LineState& st, Find find,
+bool WalkLines(T* buf, size_t begin, size_t end, size_t cap, bool eof, bool useFinder, LineState& st, Find find,
                Fill fill, Cut cut, Piece piece)
 {
     const size_t maxPiece = CSearchFile::MaxPiece;
     const size_t lookahead = CSearchFile::Lookahead;
-    const bool lf = nl == static_cast<T>('\n');
+    const T nl = static_cast<T>('\n');
     // Line ends in [from, to); *last receives the index of the last.  The
     // unit at 'to' decides a CR just before it (the region searched last
     // always ends in a line end, so that unit is there when it matters).
     auto countEnds = [&](size_t from, size_t to, size_t* last) -> size_t {
-        if (!lf)
-            return CountUnit(buf + from, to - from, nl, last);
         return CountLineEnds(buf + from, to - from, to < end ? buf[to] : nl, last);
     };
     // st.lineNumber is the number of the line that starts at 'pending';
@@ -175,14 +159,12 @@ bool WalkLines(T* buf, size_t begin, size_t end, size_t cap, bool eof, T nl, boo
     // The end of the line that holds 'from' (behind its line end), or limit;
     // a region ends in a line end, so a CR at its last unit is one.
     auto lineEnd = [&](size_t from, size_t limit) {
-        const size_t i = lf ? FindLineEnd(buf + from, limit - from) : FindUnit(buf + from, limit - from, nl);
+        const size_t i = FindLineEnd(buf + from, limit - from);
         return i < limit - from ? from + i + 1 : limit;
     };
     // Index of the last line end in [from, end) from 'from', or end - from.
     auto lastLineEnd = [&](size_t from) {
         const size_t avail = end - from;
-        if (!lf)
-            return FindLastUnit(buf + from, avail, nl);
         const size_t i = FindLastLineEnd(buf + from, avail);
         // A CR whose next unit is not read yet may be the start of CR LF:
         // the lines before it go now, it waits for that unit.
@@ -617,8 +599,7 @@ int CSearchFile::SearchBytes(Context& ctx, size_t begin, size_t end, bool eof, u
     };
 
     const size_t cap = m_bytes.size();
-    const uint8_t nl = LineEndUnit(m_bytes.data() + begin, end - begin);
-    if (!WalkLines<uint8_t>(m_bytes.data(), begin, end, cap, eof, nl, literal || lead, st, find, fill, cut, piece)) {
+    if (!WalkLines<uint8_t>(m_bytes.data(), begin, end, cap, eof, literal || lead, st, find, fill, cut, piece)) {
         if (ctx.callback) {
             const std::wstring text = std::wstring(L"Error: Could not read file: ") + ctx.shownPath + L"\r\n";
             ctx.callback->OnMessage(text.c_str());
@@ -735,8 +716,7 @@ int CSearchFile::SearchWide(Context& ctx, size_t begin, size_t end, bool eof, in
             st.midLine = true;
         }
     };
-    const uint16_t nl = LineEndUnit(m_units.data(), firstUnits);
-    if (!WalkLines<uint16_t>(m_units.data(), 0, firstUnits, m_units.size(), eof, nl, literal || lead, st, find, fill,
+    if (!WalkLines<uint16_t>(m_units.data(), 0, firstUnits, m_units.size(), eof, literal || lead, st, find, fill,
                              cut, piece)) {
         if (ctx.callback) {
             const std::wstring text = std::wstring(L"Error: Could not read file: ") + ctx.shownPath + L"\r\n";

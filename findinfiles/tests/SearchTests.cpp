@@ -522,6 +522,44 @@ TEST(Search, LinesEndingInCarriageReturnsAlone)
     }
 }
 
+// Lines end the same way all through a file: a file whose first megabyte
+// (more than a read block) ends its lines in CR alone and whose later lines
+// end in LF or CR LF has every later line on the line the editor shows.
+TEST(Search, LineEndsChangingPastTheFirstReadBlock)
+{
+    qmtest::TempDir tree{"qmfif"};
+    std::wstring text;
+    for (int k = 1; k <= 120000; ++k)
+        text += L"line " + std::to_wstring(k) + L"\r";
+    text += L"a\nneedle here\nneedle again\r\nlast needle";
+    const struct {
+        const wchar_t* name;
+        std::string bytes;
+    } files[] = {
+        {L"ansi.txt", Ansi(text)},
+        {L"utf16.txt", "\xFF\xFE" + Utf16Le(text)},
+    };
+    const struct {
+        const wchar_t* pattern;
+        int regex;
+        std::vector<std::pair<int, int>> hits; // line, position
+    } cases[] = {
+        {L"needle", 0, {{120002, 0}, {120003, 0}, {120004, 5}}},
+        {L"^needle", 1, {{120002, 0}, {120003, 0}}},
+    };
+    for (const auto& f : files) {
+        TreeFile(tree, f.name, f.bytes);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(Utf8(std::wstring(f.name) + L" " + c.pattern));
+            const std::vector<std::wstring> hits = HitsOf(RunSearch(c.pattern, f.name, tree.WidePath(), 0, 1, 0, c.regex));
+            std::vector<std::pair<int, int>> got;
+            for (const std::wstring& h : hits)
+                got.emplace_back(ParseHit(h).line, ParseHit(h).pos);
+            EXPECT_EQ(c.hits, got);
+        }
+    }
+}
+
 TEST(Search, LongLinesKeepTheirLineNumbers)
 {
     qmtest::TempDir tree{"qmfif"};
