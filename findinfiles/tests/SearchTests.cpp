@@ -465,6 +465,22 @@ TEST(Search, TinyAndOddFiles)
     EXPECT_EQ(expected, RunSearch(L"x", L"*.txt", tree.WidePath(), 0, 1, 0, 0));
 }
 
+// Data files that begin with a run of zero bytes are searched as the bytes
+// they are, as grep and the editor take them: the text in them is found.
+TEST(Search, DataFilesThatBeginWithZeros)
+{
+    qmtest::TempDir tree{"qmfif"};
+    const std::wstring zeros =
+        TreeFile(tree, L"zeros.dat", std::string(2048, '\0') + "hello needle world\n" + std::string(100, '\0'));
+    const std::wstring sparse = TreeFile(tree, L"sparse.dat", "\x01" + std::string(3000, '\0') + "needle\n");
+    const std::vector<std::wstring> hits = HitsOf(RunSearch(L"needle", L"*.dat", tree.WidePath(), 0, 1, 0, 0));
+    ASSERT_EQ(2u, hits.size());
+    EXPECT_EQ(sparse, ParseHit(hits[0]).path);
+    EXPECT_EQ(3001, ParseHit(hits[0]).pos);
+    EXPECT_EQ(zeros, ParseHit(hits[1]).path);
+    EXPECT_EQ(2054, ParseHit(hits[1]).pos);
+}
+
 // Files whose lines end in CR alone (as the editor saves them when asked):
 // each line is a line of its own, its number and position as the editor
 // shows them, in bytes and in 16-bit units, with and without a finder,
