@@ -77,23 +77,32 @@ int CEncodingDetector::Detect(const unsigned char* head, size_t n, bool wholeFil
     }
 
     // No mark: a lone byte is plain text; otherwise look for 16-bit text
-    // (ASCII-range UTF-16 has all zero bytes on one side).
+    // (ASCII-range UTF-16 has all zero bytes on one side). A unit of two
+    // zero bytes is a NUL character: text may hold one now and then, but a
+    // head that is mostly NUL characters (a run of zero bytes at the start
+    // of a data file) is no 16-bit text, as the editor judges it too; its
+    // bytes are searched as they stand.
     const size_t len = n < ContentTestBytes ? n : static_cast<size_t>(ContentTestBytes);
     if (len < 2)
         return EncodingAnsi;
     bool oddNonZero = false;
     bool evenNonZero = false;
+    size_t nulUnits = 0;
     for (size_t i = 0; i < len; ++i) {
         if (head[i]) {
             if (i & 1)
                 oddNonZero = true;
             else
                 evenNonZero = true;
+        } else if ((i & 1) && head[i - 1] == 0) {
+            ++nulUnits;
         }
     }
-    if (!oddNonZero)
+    const size_t units = len / 2;
+    const bool mostlyNul = nulUnits >= units - nulUnits;
+    if (!oddNonZero && !mostlyNul)
         return EncodingUtf16Le;
-    if (!evenNonZero)
+    if (!evenNonZero && !mostlyNul)
         return EncodingUtf16Be;
     return LooksLikeUtf8(head, len, wholeFile && len == n) ? EncodingUtf8 : EncodingAnsi;
 }

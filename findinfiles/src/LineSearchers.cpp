@@ -151,16 +151,26 @@ int CTextSearcher::SearchLine(const wchar_t* path, const wchar_t*, const LineVie
     if (m == 0)
         return 1;
     BeginLine();
-    int pos = Find(line.text, line.contentLength, 0);
-    while (pos >= 0) {
-        if (!m_wholeWords || IsWholeWord(line.text, line.length, pos)) {
+    // An occurrence may run on into the next piece's characters; one that
+    // begins there is the next piece's.
+    const int searchLength = line.SearchLength();
+    const int ownEnd = line.OwnEnd();
+    const int available = line.goesOn ? line.length + line.lookahead : line.length;
+    int next = ResumeAt(line);
+    int pos = Find(line.text, searchLength, next);
+    while (pos >= 0 && pos < ownEnd) {
+        const bool whole = !m_wholeWords || (IsWholeWord(line.text, available, pos) &&
+                                             (pos > 0 || line.before == 0 || IsWordSeparator(line.before)));
+        if (whole) {
             ReportMatch(path, line, pos);
-            pos = Find(line.text, line.contentLength, pos + m);
+            next = pos + m;
+            pos = Find(line.text, searchLength, next);
         } else {
             // Not a whole word here; a later occurrence may still be one.
-            pos = Find(line.text, line.contentLength, pos + 1);
+            pos = Find(line.text, searchLength, pos + 1);
         }
     }
+    KeepResume(line, next);
     return 1;
 }
 
@@ -235,15 +245,21 @@ int CRegexSearcher::SearchLine(const wchar_t* path, const wchar_t* encodingName,
     // '^' and the word tests look at the real start of the line, also when
     // the search resumes behind an earlier match.
     // A piece that goes on a line begun in an earlier piece has no line
-    // start, and one that more pieces follow has no line end.
-    int start = 0;
-    const int length = line.contentLength;
+    // start. A match may run on into the next piece's characters (the line
+    // end is there only when they reach it); one that begins there is the
+    // next piece's, which resumes behind a match of this one.
+    int start = ResumeAt(line);
+    const int length = line.SearchLength();
+    const int ownEnd = line.OwnEnd();
     const int anchor = line.positionOffset > 0 ? -1 : 0;
     BeginLine();
     m_regex.ResetBudget();
-    m_regex.SetLineGoesOn(line.goesOn);
-    while (start <= length) {
+    m_regex.SetLineGoesOn(!line.EndsLine());
+    m_regex.SetCharBefore(line.positionOffset > 0 ? line.before : 0);
+    while (start < ownEnd) {
         const int pos = m_regex.Search(line.text, length, anchor, start);
+        if (pos >= ownEnd)
+            break;
         if (pos < 0) {
             if (m_regex.LastOutcome() == CRegExpW::TooComplex) {
                 // Saying nothing would pass for "no match": name the file
@@ -269,6 +285,7 @@ int CRegexSearcher::SearchLine(const wchar_t* path, const wchar_t* encodingName,
         // would be found again at the same place.
         start = len > 0 ? pos + len : pos + 1;
     }
+    KeepResume(line, start);
     return 1;
 }
 

@@ -21,6 +21,21 @@ struct LineView {
     int lineNumber;      // counted from 1
     int positionOffset;  // characters of the same line in earlier pieces
     bool goesOn;         // more pieces of the same line follow
+    // A piece that more pieces follow: characters of the next piece that
+    // text[length] starts (no line end among them), which a match begun in
+    // this piece may take, and whether the line ends right behind them.
+    int lookahead = 0;
+    bool lookaheadEndsLine = false;
+    // The character before text[0] in the same line (0 in a first piece).
+    wchar_t before = 0;
+
+    // Characters a match may look at.
+    int SearchLength() const { return goesOn ? length + lookahead : contentLength; }
+    // Whether the line ends at SearchLength().
+    bool EndsLine() const { return !goesOn || lookaheadEndsLine; }
+    // Matches of this piece begin before this (later ones are the next
+    // piece's); an empty match at the very end of the line is the last piece's.
+    int OwnEnd() const { return goesOn ? length : contentLength + 1; }
 };
 
 class CLineSearcher {
@@ -70,12 +85,22 @@ protected:
 
     // Forgets the report text of the previous line.
     void BeginLine() { m_reportReady = false; }
+    // Where the search of a piece begins: behind a match of the piece
+    // before that ran into it, else at its start.
+    int ResumeAt(const LineView& line) const { return line.positionOffset > 0 ? m_resume : 0; }
+    // After a piece: a search that would go on at 'next' (in this piece's
+    // positions) goes on there in the next piece.
+    void KeepResume(const LineView& line, int next)
+    {
+        m_resume = line.goesOn && next > line.length ? next - line.length : 0;
+    }
     void PatternChanged();
 
     long long m_matchCount;
     CCallBackClass* m_callback;
     const std::atomic<int>* m_stop;
     bool m_fileAbandoned;
+    int m_resume = 0; // see ResumeAt
 
 private:
     std::wstring m_reportText;

@@ -659,12 +659,12 @@ void CRegExpW::AddThread(std::vector<Thread>& list, const CWideLineIndexer& text
             return;
         }
         case OpWordBegin:
-            if ((pos != m_searchStart && pos > 0 && IsWordChar(text[pos - 1])) || pos >= end || !IsWordChar(text[pos]))
+            if ((pos != m_searchStart && IsWordChar(text[pos - 1])) || pos >= end || !IsWordChar(text[pos]))
                 return;
             ++pc;
             break;
         case OpWordEnd:
-            if (pos == m_searchStart || pos <= 0 || !IsWordChar(text[pos - 1]) || (pos < end && IsWordChar(text[pos])))
+            if (pos == m_searchStart || pos < 0 || !IsWordChar(text[pos - 1]) || (pos < end && IsWordChar(text[pos])))
                 return;
             ++pc;
             break;
@@ -833,12 +833,12 @@ int CRegExpW::Match(const CWideLineIndexer& text, int pos, int end, int pc)
             pc += 2;
             break;
         case OpWordBegin:
-            if ((p != m_searchStart && p > 0 && IsWordChar(text[p - 1])) || p >= end || !IsWordChar(text[p]))
+            if ((p != m_searchStart && IsWordChar(text[p - 1])) || p >= end || !IsWordChar(text[p]))
                 return -1;
             ++pc;
             break;
         case OpWordEnd:
-            if (p == m_searchStart || p <= 0 || !IsWordChar(text[p - 1]) || (p < end && IsWordChar(text[p])))
+            if (p == m_searchStart || p < 0 || !IsWordChar(text[p - 1]) || (p < end && IsWordChar(text[p])))
                 return -1;
             ++pc;
             break;
@@ -924,7 +924,7 @@ int CRegExpW::Search(const wchar_t* line, int length, int anchor, int start)
     m_outcome = NoMatch;
     if (!line || length < 0 || start < 0 || start > length)
         return -1;
-    CWideLineIndexer text(line, length);
+    CWideLineIndexer text(line, length, m_charBefore);
     if (!Execute(text, anchor, start, length))
         return -1;
     m_matchStart = m_tagStart[0];

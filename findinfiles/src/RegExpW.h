@@ -28,10 +28,15 @@ namespace filescan {
 // line, 0 anywhere outside.
 class CWideLineIndexer {
 public:
-    CWideLineIndexer(const wchar_t* line, int length) : m_line(line), m_length(length) {}
+    // before: the character just before the text (a piece of a longer
+    // line), 0 for none; index -1 gives it.
+    CWideLineIndexer(const wchar_t* line, int length, wchar_t before = 0)
+        : m_line(line), m_length(length), m_before(before)
+    {
+    }
     wchar_t operator[](int i) const
     {
-        return static_cast<unsigned>(i) < static_cast<unsigned>(m_length) ? m_line[i] : 0;
+        return static_cast<unsigned>(i) < static_cast<unsigned>(m_length) ? m_line[i] : i == -1 ? m_before : 0;
     }
     int Length() const { return m_length; }
     const wchar_t* Data() const { return m_line; }
@@ -39,6 +44,7 @@ public:
 private:
     const wchar_t* m_line;
     int m_length;
+    wchar_t m_before;
 };
 
 // One piece of a literal that every match must contain.
@@ -132,6 +138,9 @@ public:
     // The text handed to Search stops before the end of its line (a long
     // line searched in pieces): '$' does not match at its end.
     void SetLineGoesOn(bool goesOn) { m_lineGoesOn = goesOn; }
+    // The text handed to Search goes on a line begun before it: the
+    // character before it, for the word tests (0: none).
+    void SetCharBefore(wchar_t c) { m_charBefore = c; }
 
     // Matching strategy, for tests that compare the two: Auto backtracks and
     // falls back on the simulation as described above; Backtrack never falls
@@ -205,6 +214,7 @@ private:
     uint32_t m_stepCount;     // steps since the stop flag was last looked at
     const std::atomic<int>* m_stop;
     bool m_lineGoesOn = false;
+    wchar_t m_charBefore = 0;
 
     // Simulation state: thread lists and the per-step visit marks.
     std::vector<Thread> m_threads;

@@ -98,22 +98,6 @@ size_t CutUtf16(const uint16_t* p, size_t max)
     return (max > 1 && p[max - 1] >= 0xD800 && p[max - 1] <= 0xDBFF) ? max - 1 : max;
 }
 
-// The unit the reader looks for to find lines: CR in a file whose lines end
-// in CR alone (as the editor can save them: its first line ends in a CR and
-// no LF follows in the first block), LF in every other.  With LF, lines end
-// as the editor ends them: at LF, at CR LF and at a CR that no LF follows (a
-// stray CR in a file of CR LF lines, the first CR of "\r\r\n"), so a
-// result's line number is the line the editor shows.
-template <class T>
-T LineEndUnit(const T* p, size_t n)
-{
-    const size_t i = FindLineEnd(p, n);
-    if (i + 1 < n && p[i] == static_cast<T>('\r') &&
-        FindUnit(p + i + 1, n - i - 1, static_cast<T>('\n')) == n - i - 1)
-        return static_cast<T>('\r');
-    return static_cast<T>('\n');
-}
-
 // The characters of a decoded line without its line end (CR LF, LF or CR).
 template <class C>
 int ContentLength(const C* text, int len, bool complete)
@@ -126,24 +110,25 @@ int ContentLength(const C* text, int len, bool complete)
     return content;
 }
 
-// Walks the lines of a buffer of units.  A line ends in the unit nl; when
-// that is LF, a CR that no LF follows ends a line as well (see
-// LineEndUnit).  With a finder, lines before the next place the finder
+// Walks the lines of a buffer of units.  Lines end as the editor ends them,
+// in every part of the file alike: at LF, at CR LF and at a CR that no LF
+// follows (lines of CR alone, a stray CR in a file of CR LF lines, the
+// first CR of "\r\r\n"), so a result's line number is the line the
+// editor shows.  With a finder, lines before the next place the finder
 // reports are skipped (only counted, and only when a later line needs the
 // count); every other line goes to piece() whole, or in pieces of at most
 // MaxPiece units.
 template <class T, class Find, class Fill, class Cut, class Piece>
-bool WalkLines(T* buf, size_t begin, size_t end, size_t cap, bool eof, T nl, bool useFinder, LineState& st, Find find,
+bool WalkLines(T* buf, size_t begin, size_t end, size_t cap, bool eof, bool useFinder, LineState& st, Find find,
                Fill fill, Cut cut, Piece piece)
 {
     const size_t maxPiece = CSearchFile::MaxPiece;
-    const bool lf = nl == static_cast<T>('\n');
+    const size_t lookahead = CSearchFile::Lookahead;
+    const T nl = static_cast<T>('\n');
     // Line ends in [from, to); *last receives the index of the last.  The
     // unit at 'to' decides a CR just before it (the region searched last
     // always ends in a line end, so that unit is there when it matters).
     auto countEnds = [&](size_t from, size_t to, size_t* last) -> size_t {
-        if (!lf)
-            return CountUnit(buf + from, to - from, nl, last);
         return CountLineEnds(buf + from, to - from, to < end ? buf[to] : nl, last);
     };
     // st.lineNumber is the number of the line that starts at 'pending';
@@ -160,22 +145,26 @@ bool WalkLines(T* buf, size_t begin, size_t end, size_t cap, bool eof, T nl, boo
         const bool complete = e > s && (buf[e - 1] == nl || buf[e - 1] == static_cast<T>('\r'));
         while (e - s > maxPiece) {
             const size_t c = cut(buf + s, maxPiece);
-            piece(buf + s, c, false);
+            // The next piece's first units go along: to the end of the
+            // line when that is near (the cut reads the unit behind it).
+            const size_t rest = e - s - c;
+            const size_t extra = rest <= lookahead ? rest : cut(buf + s + c, lookahead);
+            piece(buf + s, c, false, false, extra, extra == rest && complete ? 2 : extra == rest ? 1 : 0);
             s += c;
         }
-        piece(buf + s, e - s, complete);
+        // The last piece ends the line, with or without a line end (the
+        // last line of a file may have none).
+        piece(buf + s, e - s, complete, true, 0, 0);
     };
     // The end of the line that holds 'from' (behind its line end), or limit;
     // a region ends in a line end, so a CR at its last unit is one.
     auto lineEnd = [&](size_t from, size_t limit) {
-        const size_t i = lf ? FindLineEnd(buf + from, limit - from) : FindUnit(buf + from, limit - from, nl);
+        const size_t i = FindLineEnd(buf + from, limit - from);
         return i < limit - from ? from + i + 1 : limit;
     };
     // Index of the last line end in [from, end) from 'from', or end - from.
     auto lastLineEnd = [&](size_t from) {
         const size_t avail = end - from;
-        if (!lf)
-            return FindLastUnit(buf + from, avail, nl);
         const size_t i = FindLastLineEnd(buf + from, avail);
         // A CR whose next unit is not read yet may be the start of CR LF:
         // the lines before it go now, it waits for that unit.
@@ -234,12 +223,13 @@ bool WalkLines(T* buf, size_t begin, size_t end, size_t cap, bool eof, T nl, boo
                 region(begin, end);
             return true;
         }
-        if (avail > maxPiece) {
-            // A line longer than a piece: hand out a piece (the cut may look
-            // at the unit behind it, which is there).
+        if (avail > maxPiece + lookahead) {
+            // A line longer than a piece: hand out a piece with the next
+            // piece's first units (the cuts may look at the unit behind
+            // them, which is there).
             flush(begin);
             const size_t c = cut(buf + begin, maxPiece);
-            piece(buf + begin, c, false);
+            piece(buf + begin, c, false, false, cut(buf + begin + c, lookahead), 0);
             begin += c;
             pending = begin;
             continue;
@@ -554,28 +544,34 @@ int CSearchFile::SearchBytes(Context& ctx, size_t begin, size_t end, bool eof, u
             return CutDbcs(p, max, codePage);
         return max;
     };
-    auto piece = [&](const uint8_t* p, size_t n, bool complete) {
+    // Decodes n bytes into out (room for n characters); returns the count.
+    auto decodeBytes = [&](const uint8_t* p, size_t n, wchar_t* out) -> int {
+        if (n == 0)
+            return 0;
+        if (asciiWidens && IsAscii(p, n)) {
+            WidenAscii(p, n, out);
+            return static_cast<int>(n);
+        }
+        int len = MultiByteToWideChar(codePage, 0, reinterpret_cast<const char*>(p), static_cast<int>(n), out,
+                                      static_cast<int>(n));
+        if (len <= 0) {
+            // Undecodable bytes: show them one character per byte.
+            for (size_t k = 0; k < n; ++k)
+                out[k] = static_cast<wchar_t>(p[k]);
+            len = static_cast<int>(n);
+        }
+        return len;
+    };
+    wchar_t before = 0; // the last character handed out, while a line goes on
+    // extra: bytes of the next piece that follow; tail: 1 when they end the
+    // line, 2 when they end it with its line end.
+    auto piece = [&](const uint8_t* p, size_t n, bool complete, bool last, size_t extra, int tail) {
         if (ctx.searcher->FileAbandoned())
             return;
-        if (m_wide.size() < n + 1)
-            m_wide.resize(n + 1 + n / 4);
+        if (m_wide.size() < n + extra + 1)
+            m_wide.resize(n + extra + 1 + (n + extra) / 4);
         wchar_t* out = m_wide.data();
-        int len = 0;
-        if (n == 0) {
-            len = 0;
-        } else if (asciiWidens && IsAscii(p, n)) {
-            WidenAscii(p, n, out);
-            len = static_cast<int>(n);
-        } else {
-            len = MultiByteToWideChar(codePage, 0, reinterpret_cast<const char*>(p), static_cast<int>(n), out,
-                                      static_cast<int>(m_wide.size() - 1));
-            if (len <= 0) {
-                // Undecodable bytes: show them one character per byte.
-                for (size_t k = 0; k < n; ++k)
-                    out[k] = static_cast<wchar_t>(p[k]);
-                len = static_cast<int>(n);
-            }
-        }
+        int len = decodeBytes(p, n, out);
         if (dropMark) {
             dropMark = false;
             if (len > 0 && out[0] == 0xFEFF) {
@@ -583,9 +579,14 @@ int CSearchFile::SearchBytes(Context& ctx, size_t begin, size_t end, bool eof, u
                 --len;
             }
         }
-        out[len] = 0;
+        const int more = decodeBytes(p + n, extra, out + len);
+        out[len + more] = 0;
         const int content = ContentLength(out, len, complete);
-        const LineView view{out, len, content, ClampInt(st.lineNumber), ClampInt(st.lineOffset), !complete};
+        LineView view{out, len, content, ClampInt(st.lineNumber), ClampInt(st.lineOffset), !last};
+        view.lookahead = ContentLength(out + len, more, tail == 2);
+        view.lookaheadEndsLine = tail != 0;
+        view.before = st.midLine ? before : 0;
+        before = len > 0 ? out[len - 1] : before;
         ctx.searcher->SearchLine(ctx.shownPath, ctx.encodingName, view);
         if (complete) {
             ++st.lineNumber;
@@ -598,8 +599,7 @@ int CSearchFile::SearchBytes(Context& ctx, size_t begin, size_t end, bool eof, u
     };
 
     const size_t cap = m_bytes.size();
-    const uint8_t nl = LineEndUnit(m_bytes.data() + begin, end - begin);
-    if (!WalkLines<uint8_t>(m_bytes.data(), begin, end, cap, eof, nl, literal || lead, st, find, fill, cut, piece)) {
+    if (!WalkLines<uint8_t>(m_bytes.data(), begin, end, cap, eof, literal || lead, st, find, fill, cut, piece)) {
         if (ctx.callback) {
             const std::wstring text = std::wstring(L"Error: Could not read file: ") + ctx.shownPath + L"\r\n";
             ctx.callback->OnMessage(text.c_str());
@@ -693,13 +693,19 @@ int CSearchFile::SearchWide(Context& ctx, size_t begin, size_t end, bool eof, in
         return static_cast<long long>(decode(m_bytes.data(), static_cast<size_t>(got), dst));
     };
     auto cut = [](const uint16_t* p, size_t max) -> size_t { return CutUtf16(p, max); };
-    auto piece = [&](const uint16_t* p, size_t n, bool complete) {
+    wchar_t before = 0; // the last unit handed out, while a line goes on
+    // extra: units of the next piece that follow; tail: 1 when they end the
+    // line, 2 when they end it with its line end.
+    auto piece = [&](const uint16_t* p, size_t n, bool complete, bool last, size_t extra, int tail) {
         if (ctx.searcher->FileAbandoned())
             return;
         const wchar_t* text = reinterpret_cast<const wchar_t*>(p);
         const int content = ContentLength(text, static_cast<int>(n), complete);
-        const LineView view{text, static_cast<int>(n), content, ClampInt(st.lineNumber), ClampInt(st.lineOffset),
-                            !complete};
+        LineView view{text, static_cast<int>(n), content, ClampInt(st.lineNumber), ClampInt(st.lineOffset), !last};
+        view.lookahead = ContentLength(text + n, static_cast<int>(extra), tail == 2);
+        view.lookaheadEndsLine = tail != 0;
+        view.before = st.midLine ? before : 0;
+        before = n > 0 ? static_cast<wchar_t>(p[n - 1]) : before;
         ctx.searcher->SearchLine(ctx.shownPath, ctx.encodingName, view);
         if (complete) {
             ++st.lineNumber;
@@ -710,8 +716,7 @@ int CSearchFile::SearchWide(Context& ctx, size_t begin, size_t end, bool eof, in
             st.midLine = true;
         }
     };
-    const uint16_t nl = LineEndUnit(m_units.data(), firstUnits);
-    if (!WalkLines<uint16_t>(m_units.data(), 0, firstUnits, m_units.size(), eof, nl, literal || lead, st, find, fill,
+    if (!WalkLines<uint16_t>(m_units.data(), 0, firstUnits, m_units.size(), eof, literal || lead, st, find, fill,
                              cut, piece)) {
         if (ctx.callback) {
             const std::wstring text = std::wstring(L"Error: Could not read file: ") + ctx.shownPath + L"\r\n";

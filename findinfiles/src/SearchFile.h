@@ -19,9 +19,12 @@ public:
     // Bytes read per block, and the longest piece of a line handed to a
     // searcher at once (longer lines come in pieces of this many units that
     // keep their line number; positions count from the start of the line).
+    // A piece comes with up to Lookahead units of the piece after it, so
+    // that a match that begins in one piece and ends in the next is found.
     enum {
         BlockBytes = 1 << 20,
-        MaxPiece = 1 << 16
+        MaxPiece = 1 << 16,
+        Lookahead = 1 << 14
     };
 
     CSearchFile();

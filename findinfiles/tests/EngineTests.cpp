@@ -74,7 +74,13 @@ const DetectCase kDetect[] = {
     // 16-bit text without a mark.
     {std::string("a\0b\0", 4), true, EncodingUtf16Le, 0},
     {std::string("\0a\0b", 4), true, EncodingUtf16Be, 0},
-    {std::string("\0\0\0\0", 4), true, EncodingUtf16Le, 0},
+    // A head mostly of NUL characters is no 16-bit text (a data file that
+    // begins with zeros); a NUL now and then in 16-bit text does not count.
+    {std::string("\0\0\0\0", 4), true, EncodingAnsi, 0},
+    {std::string("\x01\0\0\0\0\0\0\0", 8), true, EncodingAnsi, 0},
+    {std::string("\0\0\0\0\0\x01\0\0", 8), true, EncodingAnsi, 0},
+    {std::string("a\0\0\0b\0", 6), true, EncodingUtf16Le, 0},
+    {std::string("\0a\0\0\0b", 6), true, EncodingUtf16Be, 0},
     // UTF-8 without a mark: well-formed multi-byte sequences.
     {"h\xC3\xA9llo world", true, EncodingUtf8, 0},
     {"\xC3\xA9\n", true, EncodingUtf8, 0},

@@ -465,6 +465,22 @@ TEST(Search, TinyAndOddFiles)
     EXPECT_EQ(expected, RunSearch(L"x", L"*.txt", tree.WidePath(), 0, 1, 0, 0));
 }
 
+// Data files that begin with a run of zero bytes are searched as the bytes
+// they are, as grep and the editor take them: the text in them is found.
+TEST(Search, DataFilesThatBeginWithZeros)
+{
+    qmtest::TempDir tree{"qmfif"};
+    const std::wstring zeros =
+        TreeFile(tree, L"zeros.dat", std::string(2048, '\0') + "hello needle world\n" + std::string(100, '\0'));
+    const std::wstring sparse = TreeFile(tree, L"sparse.dat", "\x01" + std::string(3000, '\0') + "needle\n");
+    const std::vector<std::wstring> hits = HitsOf(RunSearch(L"needle", L"*.dat", tree.WidePath(), 0, 1, 0, 0));
+    ASSERT_EQ(2u, hits.size());
+    EXPECT_EQ(sparse, ParseHit(hits[0]).path);
+    EXPECT_EQ(3001, ParseHit(hits[0]).pos);
+    EXPECT_EQ(zeros, ParseHit(hits[1]).path);
+    EXPECT_EQ(2054, ParseHit(hits[1]).pos);
+}
+
 // Files whose lines end in CR alone (as the editor saves them when asked):
 // each line is a line of its own, its number and position as the editor
 // shows them, in bytes and in 16-bit units, with and without a finder,
@@ -519,6 +535,44 @@ TEST(Search, LinesEndingInCarriageReturnsAlone)
         std::sort(hits.begin(), hits.end());
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(expected, hits);
+    }
+}
+
+// Lines end the same way all through a file: a file whose first megabyte
+// (more than a read block) ends its lines in CR alone and whose later lines
+// end in LF or CR LF has every later line on the line the editor shows.
+TEST(Search, LineEndsChangingPastTheFirstReadBlock)
+{
+    qmtest::TempDir tree{"qmfif"};
+    std::wstring text;
+    for (int k = 1; k <= 120000; ++k)
+        text += L"line " + std::to_wstring(k) + L"\r";
+    text += L"a\nneedle here\nneedle again\r\nlast needle";
+    const struct {
+        const wchar_t* name;
+        std::string bytes;
+    } files[] = {
+        {L"ansi.txt", Ansi(text)},
+        {L"utf16.txt", "\xFF\xFE" + Utf16Le(text)},
+    };
+    const struct {
+        const wchar_t* pattern;
+        int regex;
+        std::vector<std::pair<int, int>> hits; // line, position
+    } cases[] = {
+        {L"needle", 0, {{120002, 0}, {120003, 0}, {120004, 5}}},
+        {L"^needle", 1, {{120002, 0}, {120003, 0}}},
+    };
+    for (const auto& f : files) {
+        TreeFile(tree, f.name, f.bytes);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(Utf8(std::wstring(f.name) + L" " + c.pattern));
+            const std::vector<std::wstring> hits = HitsOf(RunSearch(c.pattern, f.name, tree.WidePath(), 0, 1, 0, c.regex));
+            std::vector<std::pair<int, int>> got;
+            for (const std::wstring& h : hits)
+                got.emplace_back(ParseHit(h).line, ParseHit(h).pos);
+            EXPECT_EQ(c.hits, got);
+        }
     }
 }
 
@@ -586,6 +640,35 @@ TEST(Search, LineStartAndEndOnlyWhereTheLongLineHasThem)
     }
 }
 
+// The last line of a file often has no line end: "$" finds its end all the
+// same, in short lines and in one longer than a piece, in byte and 16-bit
+// files.
+TEST(Search, LineEndOfALastLineThatHasNone)
+{
+    qmtest::TempDir tree{"qmfif"};
+    const std::wstring longLine = std::wstring(100000, L'y') + L"x";
+    const struct {
+        const wchar_t* name;
+        std::string bytes;
+        std::vector<std::pair<int, int>> hits; // line, position
+    } files[] = {
+        {L"short.txt", Ansi(L"a x\nb x"), {{1, 2}, {2, 2}}},
+        {L"cr.txt", Ansi(L"a x\rb x"), {{1, 2}, {2, 2}}},
+        {L"wide.txt", "\xFF\xFE" + Utf16Le(L"a x\r\nb x"), {{1, 2}, {2, 2}}},
+        {L"long.txt", Ansi(L"a x\n" + longLine), {{1, 2}, {2, 100000}}},
+        {L"longwide.txt", "\xFF\xFE" + Utf16Le(longLine), {{1, 100000}}},
+    };
+    for (const auto& f : files) {
+        SCOPED_TRACE(Utf8(f.name));
+        TreeFile(tree, f.name, f.bytes);
+        const std::vector<std::wstring> hits = HitsOf(RunSearch(L"x$", f.name, tree.WidePath(), 0, 1, 0, 1));
+        std::vector<std::pair<int, int>> got;
+        for (const std::wstring& h : hits)
+            got.emplace_back(ParseHit(h).line, ParseHit(h).pos);
+        EXPECT_EQ(f.hits, got);
+    }
+}
+
 TEST(Search, LinesLongerThanAReadBlock)
 {
     // 2.5 million characters on line 1 (more than one 1 MB read), hits far
@@ -614,6 +697,62 @@ TEST(Search, LinesLongerThanAReadBlock)
         }
         EXPECT_EQ(Hit(path, 2, 0, L"needle"), calls[3]);
         EXPECT_EQ(Msg(Summary(3, 1, 1)), calls[4]);
+    }
+}
+
+// A match that begins in one piece of a long line and ends in the next is
+// found once, at its place; a search resumes behind it, and a word's edges
+// are judged across the cut. Pieces are 65536 characters here (ASCII and
+// 16-bit text), also past the first read block.
+TEST(Search, MatchesAcrossThePiecesOfALongLine)
+{
+    qmtest::TempDir tree{"qmfif"};
+    std::wstring line(2200000, L'h');
+    auto put = [&](size_t at, const wchar_t* text) { line.replace(at, wcslen(text), text); };
+    put(65533, L"needle");            // across the first cut
+    put(131066, L"qqqqqqqqqq");       // ten q across the second
+    put(196607, L"xneedle ");         // "needle" begins a piece, a letter before it
+    put(262140, L" needle ");         // a whole word across the fourth cut
+    put(1048573, L"needle");          // across a cut past the first read block
+    put(2097149, L"needle");          // and one more
+    const std::wstring text = line + L"\u00e9\r\nend";
+    const struct {
+        const wchar_t* name;
+        std::string bytes;
+    } files[] = {
+        {L"ansi.txt", Ansi(text)},
+        {L"utf8.txt", "\xEF\xBB\xBF" + Utf8(text)},
+        {L"utf16.txt", "\xFF\xFE" + Utf16Le(text)},
+        {L"utf16be.txt", "\xFE\xFF" + Utf16Be(text)},
+    };
+    const std::vector<int> needles = {65533, 196608, 262141, 1048573, 2097149};
+    const struct {
+        const wchar_t* pattern;
+        int caseSensitive, wholeWords, regex;
+        std::vector<int> positions; // all on line 1
+    } cases[] = {
+        {L"needle", 1, 0, 0, needles},
+        {L"NEEDLE", 0, 0, 0, needles},
+        {L"needle", 1, 1, 0, {262141}},
+        {L"\\<needle\\>", 1, 0, 1, {262141}},
+        {L"ne*dle", 1, 0, 1, needles},
+        {L"q+", 1, 0, 1, {131066}},
+        {L"qq", 1, 0, 0, {131066, 131068, 131070, 131072, 131074}},
+        {L"qq", 1, 0, 1, {131066, 131068, 131070, 131072, 131074}},
+    };
+    for (const auto& f : files) {
+        TreeFile(tree, f.name, f.bytes);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(Utf8(std::wstring(f.name) + L" " + c.pattern));
+            const std::vector<std::wstring> hits =
+                HitsOf(RunSearch(c.pattern, f.name, tree.WidePath(), 0, c.caseSensitive, c.wholeWords, c.regex));
+            std::vector<int> got;
+            for (const std::wstring& h : hits) {
+                EXPECT_EQ(1, ParseHit(h).line);
+                got.push_back(ParseHit(h).pos);
+            }
+            EXPECT_EQ(c.positions, got);
+        }
     }
 }
 
