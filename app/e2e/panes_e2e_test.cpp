@@ -6,9 +6,11 @@
 // edge guide. The explorers hidden with their pin come back exactly where
 // they were docked (by the pin of their slid-out caption, by a double click
 // on it, after a restart). Alt+minus opens a pane's Move popup, Alt+F6 walks
-// through the panes. A saved layout with a pane of a foreign or repeated id
-// is not applied, and is kept until the user rearranges the panes; a pane's
-// damaged stored title or option bits give way to the editor's own.
+// through the panes. The auto-hidden results of Find in Files stay slid out
+// while its dialog is open. A saved layout with a pane of a foreign or
+// repeated id is not applied, and is kept until the user rearranges the
+// panes; a pane's damaged stored title or option bits give way to the
+// editor's own.
 #include "qmate_fixture.h"
 
 #include <qmtest/mouse.h>
@@ -772,6 +774,63 @@ TEST_F(PanesTest, ExplorersLeftHiddenComeBackInTheirPlaceAfterARestart)
     HWND out = SlideExplorersOut();
     ASSERT_NE(nullptr, out) << "the explorers did not slide out";
     PinBack(out, before);
+    ASSERT_TRUE(Close());
+}
+
+// The results of Find in Files in their auto-hidden pane: the search slides
+// the pane out, and it stays out while the dialog, which holds the main
+// window, is open (before, it slid back in after six hover checks, before
+// the results could be read, and the dialog kept the pointer from bringing
+// it back); once the dialog has closed it slides in as usual.
+TEST_F(PanesTest, AutoHiddenFindInFilesResultsStayOutWhileTheDialogIsOpen)
+{
+    const std::string folder = File("fif");
+    CreateDirectoryA(folder.c_str(), nullptr);
+    WriteFile("fif\\a.txt", "a needle in the hay\r\n");
+    ASSERT_NE(nullptr, Start());
+    ASSERT_TRUE(DockedAndLaidOut());
+    ASSERT_TRUE(qmtest::BringToForeground(Main()));
+    // The group of the Tool Window and the results, the results in front.
+    HWND bottom = ContainerOfPane(kPaneFindInFiles);
+    ASSERT_NE(nullptr, bottom);
+    const POINT pin = PinOf(bottom);
+    ASSERT_GE(pin.x, 0);
+    qmtest::ClickAt(pin);
+    ASSERT_TRUE(qmtest::WaitUntil(
+        [&] {
+            HWND c = ContainerOfPane(kPaneFindInFiles);
+            return !c || !IsWindowVisible(c) || GetParent(c) != Main();
+        },
+        10000))
+        << "the pin did not hide the results' group";
+    qmtest::ParkPointer();
+
+    PostCommand(9000); // Search > Find in Files
+    HWND dlg = WaitDialog("Find in Files", 15000);
+    ASSERT_NE(nullptr, dlg);
+    SendMessageA(GetDlgItem(dlg, 1018), WM_SETTEXT, 0, (LPARAM) "needle");
+    SendMessageA(GetDlgItem(dlg, 1028), WM_SETTEXT, 0, (LPARAM)folder.c_str());
+    PostMessageA(GetDlgItem(dlg, 5080), BM_CLICK, 0, 0);
+    // The results pane slid out, holding the match.
+    auto resultsOut = [&] {
+        HWND out = SlideOut();
+        if (!out)
+            return false;
+        for (HWND h : qmtest::DescendantsOfClass(out, "ListBox"))
+            if (IsPaneWindow(h, kPaneFindInFiles) && IsWindowVisible(h))
+                return SendMessageA(h, LB_GETCOUNT, 0, 0) >= 2;
+        return false;
+    };
+    ASSERT_TRUE(qmtest::WaitUntil(resultsOut, 15000)) << "the results did not slide out";
+    // Well past six hover checks of 100 ms and a slide in, the pointer away.
+    Sleep(2000);
+    EXPECT_TRUE(resultsOut()) << "the results slid back in under the open dialog";
+    ASSERT_TRUE(qmtest::SaveWindowShot(Main(), QM_BIN_DIR, "panes-fif-results-out-under-dialog.png"));
+
+    PostMessageA(GetDlgItem(dlg, IDCANCEL), BM_CLICK, 0, 0);
+    ASSERT_TRUE(qmtest::WaitUntil([&] { return !IsWindow(dlg); }, 10000)) << "the dialog did not close";
+    EXPECT_TRUE(qmtest::WaitUntil([&] { return SlideOut() == nullptr; }, 10000))
+        << "the results did not slide in once the dialog had closed";
     ASSERT_TRUE(Close());
 }
 

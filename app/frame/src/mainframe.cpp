@@ -58,6 +58,9 @@ const char kDamagedShortcutsText[] =
     "The keyboard shortcuts stored in the profile cannot be read. The editor's own shortcuts are used; "
     "the stored ones are kept as they are until you change the shortcuts.";
 const char kLayoutName[] = "NormalLayout";
+// The docking panes' action sent before a slid-out pane slides back in;
+// refused, the pane stays out.
+const int kSlideInStarting = 10;
 // Where the stored layout keeps its count of panes and containers.
 const char kLayoutSummarySection[] = "DockingPaneLayouts\\NormalLayout\\Summary";
 
@@ -710,6 +713,16 @@ LRESULT CMainFrame::OnDockingPaneNotify(WPARAM wParam, LPARAM lParam)
         CQXPDockingPane* pPane = reinterpret_cast<CQXPDockingPane*>(lParam);
         if (pPane != NULL && !pPane->IsAttached())
             CreatePaneWindow(pPane->GetID());
+        return TRUE;
+    }
+    if (wParam == DOCKINGPANE_ACTION) {
+        // While a modal dialog holds the main window (Find in Files, whose
+        // search fills its auto-hidden results pane) the pointer cannot
+        // bring a slid-out pane back: it stays out, to be read, until the
+        // dialog has closed.
+        DockingPaneAction_t* pAction = reinterpret_cast<DockingPaneAction_t*>(lParam);
+        if (pAction != NULL && pAction->action == kSlideInStarting && !IsWindowEnabled())
+            pAction->bCancel = TRUE;
         return TRUE;
     }
     return FALSE;

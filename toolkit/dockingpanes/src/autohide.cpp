@@ -671,10 +671,18 @@ BOOL CQXPDockingPaneAutoHideWnd::Create()
     }
     int cx = pPane->m_szDocking.cx + kEdge;
     int cy = pPane->m_szDocking.cy + kEdge;
+    // A size taken in a larger frame ends where a drag of the edge could
+    // take it, short of the far side, so that the caption's buttons and the
+    // edge stay in reach; the pane keeps its own size for a larger frame.
+    RECT rc = GetDockedArea();
+    const int nRoom = pManager->m_nSplitterGap + kEdge;
+    if (m_bVertStrip)
+        cy = std::min<int>(cy, std::max<int>(kEdge, (rc.bottom - rc.top) - nRoom));
+    else
+        cx = std::min<int>(cx, std::max<int>(kEdge, (rc.right - rc.left) - nRoom));
     cx = std::max<int>(std::min<int>(cx, mmi.ptMaxTrackSize.x), mmi.ptMinTrackSize.x);
     cy = std::max<int>(std::min<int>(cy, mmi.ptMaxTrackSize.y), mmi.ptMinTrackSize.y);
 
-    RECT rc = GetDockedArea();
     switch (nSide) {
     case dockLeftOf: rc.right = rc.left + cx; break;
     case dockRightOf: rc.left = rc.right - cx; break;

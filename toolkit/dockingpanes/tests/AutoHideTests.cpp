@@ -393,6 +393,63 @@ TEST(AutoHide, SizeOfTheSlideOutFollowsThePaneLimits)
     EXPECT_FALSE(w->GetResizeLimits(lo, hi));
 }
 
+// A pane made wide (or tall) in a large frame and hidden slides out within
+// a smaller frame: it ends where the edge's drag would let it end, short of
+// the far side, so its caption buttons and its inner edge stay in reach.
+// The pane keeps its own size for a frame large enough again.
+TEST(AutoHide, ASlideOutWiderThanTheFrameEndsInsideIt)
+{
+    for (int side : {dockLeftOf, dockRightOf, dockTopOf, dockBottomOf}) {
+        SCOPED_TRACE(side);
+        Frame f;
+        CQXPDockingPane* p1 = f.AddPane(1, side);
+        f.Relayout();
+        f.manager.HidePane(p1);
+        f.Relayout();
+        f.MouseAway();
+        p1->m_szDocking = CSize(5000, 5000);
+        f.manager.SelectPane(p1, FALSE);
+        CQXPDockingPaneAutoHideWnd* w = f.SlideOut(side);
+        ASSERT_NE(nullptr, w);
+        f.SlideFullyOut(w);
+        const RECT area = f.manager.GetLayout()->GetTopContainer()->GetPaneRect();
+        const RECT rc = w->GetTargetRect();
+        const int room = f.manager.m_nSplitterGap + 4;
+        ASSERT_GT(area.right - area.left, 2 * room);
+        ASSERT_GT(area.bottom - area.top, 2 * room);
+        switch (side) {
+        case dockLeftOf:
+            EXPECT_EQ(area.left, rc.left);
+            EXPECT_EQ(area.right - room, rc.right);
+            break;
+        case dockRightOf:
+            EXPECT_EQ(area.right, rc.right);
+            EXPECT_EQ(area.left + room, rc.left);
+            break;
+        case dockTopOf:
+            EXPECT_EQ(area.top, rc.top);
+            EXPECT_EQ(area.bottom - room, rc.bottom);
+            break;
+        default:
+            EXPECT_EQ(area.bottom, rc.bottom);
+            EXPECT_EQ(area.top + room, rc.top);
+            break;
+        }
+        // The window on the screen is the whole rectangle, inside the site.
+        RECT shown = f.RectInSite(w->GetSafeHwnd());
+        EXPECT_TRUE(::EqualRect(&rc, &shown));
+        RECT client;
+        ::GetClientRect(f.site.m_hWnd, &client);
+        RECT inter;
+        ::IntersectRect(&inter, &shown, &client);
+        EXPECT_TRUE(::EqualRect(&inter, &shown)) << "reaches past the frame";
+        int lo = 0, hi = 0;
+        EXPECT_TRUE(w->GetResizeLimits(lo, hi)) << "the inner edge can be dragged";
+        EXPECT_EQ(5000, p1->m_szDocking.cx);
+        EXPECT_EQ(5000, p1->m_szDocking.cy);
+    }
+}
+
 TEST(AutoHide, AClickedTabSlidesOutAndClosedPanesLeaveTheStrip)
 {
     Frame f;

@@ -1378,6 +1378,75 @@ TEST(PaneDrag, CtrlFloatsEvenWhereItWouldDock)
     EXPECT_NE(nullptr, f.FrameOf(f.p2)) << f.Tree();
 }
 
+// The visible floating frames of this thread.
+int VisibleFloatingFrames()
+{
+    int n = 0;
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND h, LPARAM lp) -> BOOL {
+            char cls[64] = "";
+            ::GetClassNameA(h, cls, sizeof(cls));
+            if (::IsWindowVisible(h) && strcmp(cls, "QXPDockingPaneMiniWnd") == 0)
+                ++*reinterpret_cast<int*>(lp);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&n));
+    return n;
+}
+
+// A pane closed (or destroyed) by its program while the user drags it, or
+// while it is the place the drag would drop onto: the drag goes on without
+// it, the release brings no closed pane back and leaves no empty frame.
+TEST(PaneDrag, APaneClosedWhileDraggedStaysClosed)
+{
+    struct Case {
+        const char* name;
+        bool bDragged; // the dragged pane goes, else the target's
+        bool bDestroy; // destroyed, else closed
+    };
+    const Case cases[] = {
+        {"dragged pane closed", true, false},
+        {"dragged pane destroyed", true, true},
+        {"target pane closed", false, false},
+        {"target pane destroyed", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DragFrame f;
+        CQXPDockingPane* pGone = c.bDragged ? f.p2 : f.p1;
+        const int nGone = pGone->GetID();
+        POINT from = f.CaptionOf(f.p2);
+        // The dragged pane is let go over the client, where it would float;
+        // the target's case over pane 1's caption, where it would join it.
+        POINT to = c.bDragged ? Mid(f.ClientScreen()) : f.CaptionOf(f.p1);
+        bool bTargetBefore = false;
+        ASSERT_TRUE(f.Drag(from, {Mid(f.ClientScreen()), to}, nullptr, [&] {
+            bTargetBefore = f.drag->m_pTarget != nullptr;
+            if (c.bDestroy)
+                f.manager.DestroyPane(pGone);
+            else
+                f.manager.ClosePane(pGone);
+        }));
+        f.Settle();
+        EXPECT_EQ(!c.bDragged, bTargetBefore) << "over pane 1's caption the drag would join it";
+        if (c.bDestroy)
+            EXPECT_EQ(nullptr, f.manager.FindPane(nGone)) << f.Tree();
+        else
+            EXPECT_TRUE(pGone->IsClosed()) << f.Tree();
+        if (c.bDragged) {
+            EXPECT_EQ(0, VisibleFloatingFrames()) << f.Tree();
+        } else {
+            // The dragged pane lands where the pointer now is, in a window.
+            EXPECT_FALSE(f.p2->IsClosed()) << f.Tree();
+            ASSERT_NE(nullptr, f.ContainerOf(f.p2));
+            EXPECT_TRUE(::IsWindowVisible(f.ContainerOf(f.p2)->GetSafeHwnd())) << f.Tree();
+            EXPECT_EQ(f.FrameOf(f.p2) ? 1 : 0, VisibleFloatingFrames()) << f.Tree();
+        }
+        EXPECT_EQ(nullptr, ::GetCapture());
+    }
+}
+
 TEST(PaneDrag, APaneThatMayNotFloatStaysWhereNothingTakesIt)
 {
     DragFrame f;
