@@ -58,9 +58,6 @@ const char kDamagedShortcutsText[] =
     "The keyboard shortcuts stored in the profile cannot be read. The editor's own shortcuts are used; "
     "the stored ones are kept as they are until you change the shortcuts.";
 const char kLayoutName[] = "NormalLayout";
-// The docking panes' action sent before a slid-out pane slides back in;
-// refused, the pane stays out.
-const int kSlideInStarting = 10;
 // Where the stored layout keeps its count of panes and containers.
 const char kLayoutSummarySection[] = "DockingPaneLayouts\\NormalLayout\\Summary";
 
@@ -721,7 +718,7 @@ LRESULT CMainFrame::OnDockingPaneNotify(WPARAM wParam, LPARAM lParam)
         // bring a slid-out pane back: it stays out, to be read, until the
         // dialog has closed.
         DockingPaneAction_t* pAction = reinterpret_cast<DockingPaneAction_t*>(lParam);
-        if (pAction != NULL && pAction->action == kSlideInStarting && !IsWindowEnabled())
+        if (pAction != NULL && pAction->action == paneActionCollapsing && !IsWindowEnabled())
             pAction->bCancel = TRUE;
         return TRUE;
     }

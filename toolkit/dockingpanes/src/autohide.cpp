@@ -401,10 +401,10 @@ void AutoHidePanel::CloseSlideOut(BOOL bDelayed)
         return;
     CQXPDockingPaneManager* pManager = GetDockingPaneManager();
     CQXPDockingPane* pPane = m_pSlideOut->GetShownPane();
-    if (pManager && pManager->NotifyAction(10, pPane))
+    if (pManager && pManager->NotifyAction(paneActionCollapsing, pPane))
         return;
     if (pManager)
-        pManager->NotifyAction(11, pPane);
+        pManager->NotifyAction(paneActionCollapsed, pPane);
     if (!m_pSlideOut)
         return;
     if (bDelayed)
@@ -432,7 +432,7 @@ void AutoHidePanel::ShowPane(CQXPDockingPane* pPane, BOOL bSetFocus)
     CloseAllSlideOuts();
     if (m_pSlideOut)
         return; // the owner kept a window of this panel out
-    if (pManager->NotifyAction(12, pPane))
+    if (pManager->NotifyAction(paneActionExpanding, pPane))
         return;
     pContainer->SelectPane(pPane, FALSE, TRUE);
     CQXPDockingPaneAutoHideWnd* pWnd = new CQXPDockingPaneAutoHideWnd(this, pContainer);
@@ -779,7 +779,7 @@ void CQXPDockingPaneAutoHideWnd::OnTimer(UINT_PTR nID)
             m_nStep = m_nSteps - 1;
             StopTimer(timerSlideOut);
             if (pManager)
-                pManager->NotifyAction(13, GetShownPane());
+                pManager->NotifyAction(paneActionExpanded, GetShownPane());
         } else {
             PlaceForStep();
         }
@@ -793,7 +793,7 @@ void CQXPDockingPaneAutoHideWnd::OnTimer(UINT_PTR nID)
             m_bCollapsing = FALSE;
             StopTimer(timerSlideIn);
             if (pManager)
-                pManager->NotifyAction(11, GetShownPane());
+                pManager->NotifyAction(paneActionCollapsed, GetShownPane());
             CloseNow(FALSE);
         } else {
             PlaceForStep();
@@ -839,7 +839,7 @@ void CQXPDockingPaneAutoHideWnd::HoverCheck()
             return;
         m_nHoverCountdown = kHoverCount;
         CQXPDockingPaneManager* pManager = m_pPanel ? m_pPanel->GetDockingPaneManager() : NULL;
-        if (pManager && pManager->NotifyAction(10, GetShownPane()))
+        if (pManager && pManager->NotifyAction(paneActionCollapsing, GetShownPane()))
             return;
         m_bCollapsing = TRUE;
         StopTimer(timerSlideOut);

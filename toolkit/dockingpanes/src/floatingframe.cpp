@@ -644,7 +644,7 @@ void CQXPDockingPaneMiniWnd::SetRollUp(BOOL bRollUp)
         if (m_bCollapsing) {
             m_bCollapsing = FALSE;
             StopTimer(kTimerCollapse);
-            pManager->NotifyAction(11, pPane, this);
+            pManager->NotifyAction(paneActionCollapsed, pPane, this);
         }
         m_bExpanded = TRUE;
         m_nHoverCountdown = 6;
@@ -677,7 +677,7 @@ void CQXPDockingPaneMiniWnd::OnTimer(UINT_PTR nIDEvent)
             return;
         if (--m_nHoverCountdown >= 1)
             return;
-        if (pManager->NotifyAction(10, pPane, this)) {
+        if (pManager->NotifyAction(paneActionCollapsing, pPane, this)) {
             m_nHoverCountdown = 6;
             return;
         }
@@ -697,7 +697,7 @@ void CQXPDockingPaneMiniWnd::OnTimer(UINT_PTR nIDEvent)
             m_bCollapsed = TRUE;
             m_bExpanded = FALSE;
             StopTimer(kTimerCollapse);
-            pManager->NotifyAction(11, pPane, this);
+            pManager->NotifyAction(paneActionCollapsed, pPane, this);
         }
     } else if (nIDEvent == kTimerCaptionHot) {
         // The buttons go dark once the mouse has left the caption band.
@@ -732,9 +732,9 @@ void CQXPDockingPaneMiniWnd::Expand()
     if (m_bCollapsing) {
         m_bCollapsing = FALSE;
         StopTimer(kTimerCollapse);
-        pManager->NotifyAction(11, pPane, this);
+        pManager->NotifyAction(paneActionCollapsed, pPane, this);
     }
-    if (pManager->NotifyAction(12, pPane, this))
+    if (pManager->NotifyAction(paneActionExpanding, pPane, this))
         return;
     m_nStep = m_nSteps;
     m_bExpanded = TRUE;
@@ -744,5 +744,5 @@ void CQXPDockingPaneMiniWnd::Expand()
     ::SetWindowPos(m_hWnd, HWND_TOP, 0, 0, rc.right - rc.left, m_nExpandedHeight, SWP_NOMOVE | SWP_NOACTIVATE);
     m_nHoverCountdown = 8;
     StartTimer(kTimerHover, 100);
-    pManager->NotifyAction(13, pPane, this);
+    pManager->NotifyAction(paneActionExpanded, pPane, this);
 }

@@ -42,6 +42,12 @@ enum DockingPaneAction {
     paneActionAttachedTab = 7,
     paneActionAttaching = 8,
     paneActionAttached = 9,
+    // An auto-hidden pane's slide-out (or a floating frame rolled up) about
+    // to go back in, gone in, about to come out, come out.
+    paneActionCollapsing = 10,
+    paneActionCollapsed = 11,
+    paneActionExpanding = 12,
+    paneActionExpanded = 13,
     paneActionActivated = 14,
     paneActionDeactivated = 15,
     paneActionHiding = 18,
