@@ -15,6 +15,17 @@ const char g_szBackupFailedMessage[] =
 
 namespace {
 
+BOOL CopyFileReplacing(LPCSTR lpszFrom, LPCSTR lpszTo)
+{
+    return ::CopyFileA(lpszFrom, lpszTo, FALSE);
+}
+
+} // namespace
+
+PFN_BACKUP_COPY g_pfnBackupCopy = CopyFileReplacing;
+
+namespace {
+
 const char kFoldersSection[] = "BackupFolders";
 const char kSettingsSection[] = "BackupSettings";
 
@@ -335,7 +346,17 @@ BOOL CBackupStore::BackupFile(LPCSTR /*lpszPathBeingSaved*/, BOOL bReport, BOOL 
     target.Format("%s\\%d", m_folder.GetString(), nCopy);
     const time_t now = time(NULL);
 
-    if (!CreateFolder(m_folder) || !::CopyFileA(m_documentPath, target, FALSE)) {
+    const BOOL bFolder = CreateFolder(m_folder);
+    if (!bFolder || !g_pfnBackupCopy(m_documentPath, target)) {
+        // A copy that stopped part way (a full drive, a file that could not
+        // be read to its end) is no version of the file: left there it would
+        // be listed in the history, and pruning would keep it and delete the
+        // whole copies before it. Its name was free, so what is there now is
+        // the part written.
+        if (bFolder && ::GetFileAttributesA(target) != INVALID_FILE_ATTRIBUTES) {
+            ::SetFileAttributesA(target, FILE_ATTRIBUTE_NORMAL);
+            ::DeleteFileA(target);
+        }
         if (bReport)
             AfxMessageBox(g_szBackupFailedMessage, MB_ICONEXCLAMATION);
         return FALSE;
