@@ -107,5 +107,11 @@ private:
 // English month name, year, hour, minute) in local time.
 CString FormatBackupTime(time_t t);
 
+// Makes a copy of a document's file (CopyFile, replacing the target): the
+// one step of a backup that writes the copy. FALSE when it failed, possibly
+// part way; tests put in a copy that fails so.
+typedef BOOL (*PFN_BACKUP_COPY)(LPCSTR lpszFrom, LPCSTR lpszTo);
+extern PFN_BACKUP_COPY g_pfnBackupCopy;
+
 // The message shown when a copy cannot be made.
 extern const char g_szBackupFailedMessage[];

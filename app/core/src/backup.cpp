@@ -15,6 +15,17 @@ const char g_szBackupFailedMessage[] =
 
 namespace {
 
+BOOL CopyFileReplacing(LPCSTR lpszFrom, LPCSTR lpszTo)
+{
+    return ::CopyFileA(lpszFrom, lpszTo, FALSE);
+}
+
+} // namespace
+
+PFN_BACKUP_COPY g_pfnBackupCopy = CopyFileReplacing;
+
+namespace {
+
 const char kFoldersSection[] = "BackupFolders";
 const char kSettingsSection[] = "BackupSettings";
 
@@ -126,6 +137,28 @@ CString Decimal(int n)
     return text;
 }
 
+// Deletes one of the store's copies; TRUE when it is gone. A copy left
+// read-only (made from a read-only file by an earlier version, or a backup
+// folder restored from a read-only medium) is the store's own all the same:
+// it would otherwise never be pruned nor deleted. One that still cannot go
+// (another program has it open) keeps its attributes.
+bool DeleteCopy(const CString& path)
+{
+    if (::DeleteFileA(path) || ::GetLastError() == ERROR_FILE_NOT_FOUND)
+        return true;
+    DWORD dwError = ::GetLastError();
+    const DWORD dwAttrs = ::GetFileAttributesA(path);
+    if (dwAttrs != INVALID_FILE_ATTRIBUTES && (dwAttrs & FILE_ATTRIBUTE_READONLY) &&
+        ::SetFileAttributesA(path, dwAttrs & ~(DWORD)FILE_ATTRIBUTE_READONLY)) {
+        if (::DeleteFileA(path))
+            return true;
+        dwError = ::GetLastError();
+        ::SetFileAttributesA(path, dwAttrs);
+    }
+    ::SetLastError(dwError);
+    return false;
+}
+
 // Deletes the numbered copies in a folder, then the folder when nothing
 // else is left in it. FALSE when a copy could not be deleted (another
 // program has it open, say).
@@ -133,8 +166,7 @@ bool DeleteCopyFolder(const CString& folder)
 {
     bool bAllGone = true;
     ForEachNumberedEntry(folder, [&](int, const WIN32_FIND_DATAA& fd) {
-        if (!IsFolder(fd) && !::DeleteFileA(folder + "\\" + fd.cFileName) &&
-            ::GetLastError() != ERROR_FILE_NOT_FOUND)
+        if (!IsFolder(fd) && !DeleteCopy(folder + "\\" + fd.cFileName))
             bAllGone = false;
     });
     ::RemoveDirectoryA(folder); // fails, as it should, when other files remain
@@ -298,7 +330,7 @@ void CBackupStore::Prune()
     // next ones are still tried.
     size_t i = 0;
     while (m_versions.size() - i > (size_t)nKeep && i < m_versions.size()) {
-        if (::DeleteFileA(m_versions[i].path) || ::GetLastError() == ERROR_FILE_NOT_FOUND)
+        if (DeleteCopy(m_versions[i].path))
             m_versions.erase(m_versions.begin() + (ptrdiff_t)i);
         else
             ++i;
@@ -335,7 +367,15 @@ BOOL CBackupStore::BackupFile(LPCSTR /*lpszPathBeingSaved*/, BOOL bReport, BOOL 
     target.Format("%s\\%d", m_folder.GetString(), nCopy);
     const time_t now = time(NULL);
 
-    if (!CreateFolder(m_folder) || !::CopyFileA(m_documentPath, target, FALSE)) {
+    const BOOL bFolder = CreateFolder(m_folder);
+    if (!bFolder || !g_pfnBackupCopy(m_documentPath, target)) {
+        // A copy that stopped part way (a full drive, a file that could not
+        // be read to its end) is no version of the file: left there it would
+        // be listed in the history, and pruning would keep it and delete the
+        // whole copies before it. Its name was free, so what is there now is
+        // the part written.
+        if (bFolder)
+            DeleteCopy(target);
         if (bReport)
             AfxMessageBox(g_szBackupFailedMessage, MB_ICONEXCLAMATION);
         return FALSE;
@@ -372,7 +412,7 @@ void CBackupStore::DiscardLastCopy()
         return;
     auto it = std::find_if(m_versions.begin(), m_versions.end(),
                            [&](const CBackupEntry& e) { return e.path.CompareNoCase(m_lastCopy) == 0; });
-    if (it != m_versions.end() && (::DeleteFileA(m_lastCopy) || ::GetLastError() == ERROR_FILE_NOT_FOUND))
+    if (it != m_versions.end() && DeleteCopy(m_lastCopy))
         m_versions.erase(it);
     m_lastCopy.Empty();
 }

@@ -436,6 +436,95 @@ TEST_F(BackupTest, FailedCopyShowsTheMessage)
     EXPECT_EQ(boxes.Texts().size(), 2u);
 }
 
+TEST_F(BackupTest, ReadOnlyCopiesAreStillPrunedAndDeleted)
+{
+    // Copies left read-only (made from a read-only file by an earlier
+    // version, or a backup folder restored from a read-only medium) are
+    // still the store's own: the count is kept, and deleting the backups
+    // deletes them.
+    settings.versions = 3;
+    CBackupStore store(&settings);
+    store.Open(doc.c_str());
+    for (int i = 1; i <= 3; ++i)
+        Save(store, "version " + std::to_string(i));
+    const std::string folder = temp.Path("backup\\0");
+    for (const char* copy : {"0", "1", "2"})
+        ASSERT_TRUE(SetFileAttributesA((folder + "\\" + copy).c_str(), FILE_ATTRIBUTE_READONLY));
+
+    // Fewer versions kept: the oldest go at the next open.
+    settings.versions = 2;
+    CBackupStore reopened(&settings);
+    reopened.Open(doc.c_str());
+    EXPECT_EQ(CopiesIn(folder), (std::set<std::string>{"1", "2"}));
+    EXPECT_EQ(reopened.GetCount(), 2);
+    // And at a save.
+    Save(reopened, "version 4");
+    EXPECT_EQ(CopiesIn(folder), (std::set<std::string>{"2", "3"}));
+    EXPECT_EQ(reopened.GetCount(), 2);
+
+    // Deleted with the document at its close.
+    settings.deleteOnExit = 1;
+    reopened.DeleteOnClose();
+    EXPECT_FALSE(FileExists(folder));
+    EXPECT_EQ(ProfileInt("BackupFolders", "0", -1), -1);
+
+    // And by Delete Files.
+    settings.deleteOnExit = 0;
+    CBackupStore again(&settings);
+    again.Open(doc.c_str());
+    Save(again, "version 5");
+    ASSERT_EQ(again.GetCount(), 1);
+    const std::string copy(again.GetEntry(0).path);
+    ASSERT_TRUE(SetFileAttributesA(copy.c_str(), FILE_ATTRIBUTE_READONLY));
+    EXPECT_TRUE(CBackupStore::DeleteAllBackups(temp.Path("backup").c_str()));
+    EXPECT_FALSE(FileExists(copy));
+}
+
+namespace {
+
+// A copy as CopyFile leaves it on a drive that fills up during the copy:
+// the first part of the file written, then a failure.
+BOOL CopyCutShortByAFullDrive(LPCSTR lpszFrom, LPCSTR lpszTo)
+{
+    const std::string bytes = ReadBytes(lpszFrom);
+    WriteBytes(lpszTo, bytes.substr(0, bytes.size() / 2));
+    ::SetLastError(ERROR_DISK_FULL);
+    return FALSE;
+}
+
+} // namespace
+
+TEST_F(BackupTest, CopyCutShortLeavesNoPartCopy)
+{
+    // A copy that stops part way is no version: left in the folder it would
+    // be listed in the history, and with one version kept the next open
+    // would delete the whole copy before it and keep the cut one.
+    qmtest::MessageBoxRecorder boxes;
+    CBackupStore store(&settings);
+    store.Open(doc.c_str());
+    Save(store, "version 1");
+    const std::string folder = temp.Path("backup\\0");
+    ASSERT_EQ(CopiesIn(folder), (std::set<std::string>{"0"}));
+
+    const PFN_BACKUP_COPY pfnCopy = g_pfnBackupCopy;
+    g_pfnBackupCopy = CopyCutShortByAFullDrive;
+    const BOOL bCopied = store.BackupFile(doc.c_str());
+    g_pfnBackupCopy = pfnCopy;
+    EXPECT_FALSE(bCopied);
+    EXPECT_EQ(boxes.Texts().size(), 1u); // the failure is still said
+
+    EXPECT_EQ(CopiesIn(folder), (std::set<std::string>{"0"}));
+    EXPECT_EQ(store.GetCount(), 1);
+    CBackupStore reopened(&settings);
+    reopened.Open(doc.c_str());
+    ASSERT_EQ(reopened.GetCount(), 1);
+    EXPECT_EQ(ReadBytes(reopened.GetEntry(0).path.GetString()), "version 0");
+
+    // The next copy that goes through is listed after it.
+    Save(reopened, "version 2");
+    EXPECT_EQ(ReadBytes(reopened.GetEntry(reopened.GetCount() - 1).path.GetString()), "version 1");
+}
+
 TEST_F(BackupTest, SettingsDefaultsAndTheProgramFolder)
 {
     CBackupSettings loaded;

@@ -92,17 +92,39 @@ void CMFCScintilla::InsertTemplateText(LPCSTR lpszTemplate)
             text += *p;
         }
     }
-    CString selection = GetSelText();
+    // A plain selection is taken byte for byte: the component's selected
+    // text turns NUL bytes (a log padded with them) into blanks.
+    std::string selection;
+    if (Call(SCI_GETSELECTIONS) == 1 && !Call(SCI_SELECTIONISRECTANGLE)) {
+        const Sci_Position nStart = GetSelectionStart(), nEnd = GetSelectionEnd();
+        if (nEnd > nStart) {
+            std::vector<char> buffer((size_t)(nEnd - nStart) + 1, '\0');
+            GetTextRange(nStart, nEnd, buffer.data());
+            selection.assign(buffer.data(), (size_t)(nEnd - nStart));
+        }
+    } else {
+        const CString joined = GetSelText();
+        selection.assign(joined.GetString(), (size_t)joined.GetLength());
+    }
     const size_t nMarker = ::strlen(kReplaceMarker);
     for (size_t pos = text.find(kReplaceMarker); pos != std::string::npos;
-         pos = text.find(kReplaceMarker, pos + selection.GetLength())) {
-        text.replace(pos, nMarker, selection.GetString());
+         pos = text.find(kReplaceMarker, pos + selection.size())) {
+        text.replace(pos, nMarker, selection);
     }
     // Into the selection, or at the caret when nothing is selected; either
     // way the caret ends after the text put in, where typing goes on (an
     // insertion at the caret would leave it before the text, and what is
     // typed next, or inserted next, would land in front of it).
-    Call(SCI_REPLACESEL, 0, (sptr_t)text.c_str());
+    if (text.find('\0') == std::string::npos) {
+        Call(SCI_REPLACESEL, 0, (sptr_t)text.c_str());
+        return;
+    }
+    // Text that holds NUL bytes goes in by its length, as one undo step.
+    BeginUndoAction();
+    Call(SCI_REPLACESEL, 0, (sptr_t)"");
+    Call(SCI_ADDTEXT, (uptr_t)text.size(), (sptr_t)text.data());
+    EndUndoAction();
+    Call(SCI_SCROLLCARET);
 }
 
 void CMFCScintilla::InsertDate()

@@ -1621,6 +1621,25 @@ TEST_F(EditorTest, TemplateLinesTakeTheLineEndsOfTheDocument)
     }
 }
 
+TEST_F(EditorTest, TemplateAroundASelectionHoldingNulBytesKeepsItWhole)
+{
+    // A log padded with NUL bytes (a program that stopped while writing it)
+    // is text too: a template or a tag put around a selection holding them
+    // keeps every byte of the selection, in one undo step.
+    const std::string original("ab\0\0cd\nrest", 11);
+    editor.Call(SCI_CLEARALL);
+    editor.Call(SCI_ADDTEXT, (uptr_t)original.size(), (sptr_t)original.data());
+    editor.Call(SCI_EMPTYUNDOBUFFER);
+    editor.SetSel(0, 6);
+    editor.InsertTemplateText("<B><%REPLACE%></B>");
+    EXPECT_EQ(Text(), std::string("<B>ab\0\0cd</B>\nrest", 18));
+    EXPECT_EQ(editor.GetCurrentPos(), 13) << "after the text put in";
+    EXPECT_EQ(editor.GetAnchor(), 13);
+    editor.Undo();
+    EXPECT_EQ(Text(), original);
+    EXPECT_FALSE(editor.CanUndo());
+}
+
 TEST_F(EditorTest, InsertDateUsesTheSystemFormat)
 {
     char want[256];
