@@ -660,6 +660,75 @@ TEST_F(PickerTest, HoneycombDragLetGoOutsideEndsTheDrag)
     EXPECT_TRUE(s.Run([&] { dlg.DoModal(); })) << s.Remaining() << " steps left";
 }
 
+// The luminance bar and the hue/saturation field dragged past their ends
+// stop at them: the top of the bar is white and its bottom black, the
+// field's top right corner is full hue and saturation, its bottom left
+// grey; the fields show the ends' numbers.
+TEST_F(PickerTest, CustomPageFieldAndBarDraggedPastTheirEnds)
+{
+    CQXColorDialog dlg(RGB(193, 210, 238), RGB(193, 210, 238), CDS_SHOWHEX, &host);
+    StalledDialogCancel guard(&dlg);
+    HWND hPage = NULL;
+    auto field = [&](int nID) { return (int)::GetDlgItemInt(hPage, nID, NULL, FALSE); };
+    auto buttonUp = [] { return (::GetAsyncKeyState(VK_LBUTTON) & 0x8000) == 0; };
+    // Press inside the control, then let go far beyond it, a step at a time.
+    auto dragOut = [&](Script& s, std::function<CWnd&()> wnd, int dx, int dy) {
+        auto from = [wnd] {
+            CRect rc;
+            wnd().GetWindowRect(&rc);
+            return rc.CenterPoint();
+        };
+        s.Then([from] { qmtest::MouseMoveTo(from()); });
+        s.Then([] { qmtest::MouseButton(MOUSEEVENTF_LEFTDOWN); });
+        s.Add([wnd] { return ::GetCapture() == wnd().GetSafeHwnd(); });
+        s.Then([from, dx, dy] { qmtest::MouseMoveTo(CPoint(from().x + dx / 4, from().y + dy / 4)); });
+        s.Then([from, dx, dy] { qmtest::MouseMoveTo(CPoint(from().x + dx, from().y + dy)); });
+        s.Then([] { PumpFx(100); });
+        s.Then([] { qmtest::MouseButton(MOUSEEVENTF_LEFTUP); });
+    };
+    auto bar = [&]() -> CWnd& { return dlg.GetCustomPage()->GetLumBar(); };
+    auto hueSat = [&]() -> CWnd& { return dlg.GetCustomPage()->GetHueSat(); };
+    Script s;
+    s.Add([&] { return dlg.GetSafeHwnd() && dlg.IsWindowVisible() && !dlg.GetNewSwatch().IsRectEmpty(); });
+    s.Then([&] { dlg.SetActivePage(1); });
+    s.Add([&] {
+        hPage = dlg.GetCustomPage()->GetSafeHwnd();
+        return hPage && ::IsWindowVisible(hPage);
+    });
+    dragOut(s, bar, 0, -400);
+    s.Add([&] { return buttonUp() && dlg.GetNewColor() == RGB(255, 255, 255); });
+    s.Then([&] {
+        EXPECT_EQ(255, field(QX_CID_COLOR_LUM));
+        EXPECT_STREQ("Hex=FFFFFF", WindowText(::GetDlgItem(dlg.GetSafeHwnd(), QX_CID_COLOR_HEX)).c_str());
+    });
+    dragOut(s, bar, 0, 400);
+    s.Add([&] { return buttonUp() && dlg.GetNewColor() == RGB(0, 0, 0); });
+    s.Then([&] {
+        EXPECT_EQ(0, field(QX_CID_COLOR_LUM));
+        ::SetDlgItemTextA(hPage, QX_CID_COLOR_LUM, "128");
+    });
+    s.Add([&] { return dlg.GetNewColor() != RGB(0, 0, 0); });
+    dragOut(s, hueSat, 600, -400);
+    s.Add([&] { return buttonUp() && field(QX_CID_COLOR_HUE) == 255 && field(QX_CID_COLOR_SAT) == 255; });
+    s.Then([&] {
+        EXPECT_EQ(HslToRgb(1.0, 1.0, 128 / 255.0), dlg.GetNewColor());
+        EXPECT_EQ(255, field(QX_CID_COLOR_RED)) << "full hue is red again";
+        EXPECT_EQ(128, field(QX_CID_COLOR_LUM)) << "the luminance stays";
+    });
+    dragOut(s, hueSat, -600, 400);
+    s.Add([&] { return buttonUp() && field(QX_CID_COLOR_HUE) == 0 && field(QX_CID_COLOR_SAT) == 0; });
+    s.Then([&] {
+        EXPECT_EQ(RGB(128, 128, 128), dlg.GetNewColor()) << "no saturation: the grey of the luminance";
+        PressKey(VK_RETURN);
+    });
+    s.Add([&] { return !dlg.GetSafeHwnd(); });
+    INT_PTR nResult = 0;
+    EXPECT_TRUE(s.Run([&] { nResult = dlg.DoModal(); })) << s.Remaining() << " steps left; colour "
+                                                        << std::hex << dlg.GetNewColor();
+    EXPECT_EQ(IDOK, nResult);
+    EXPECT_EQ(RGB(128, 128, 128), dlg.GetNewColor());
+}
+
 TEST_F(PickerTest, EscapeInAPopupOverAModalDialogClosesThePopupOnly)
 {
     host.DestroyWindow();
