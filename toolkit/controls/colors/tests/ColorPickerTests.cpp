@@ -729,6 +729,85 @@ TEST_F(PickerTest, CustomPageFieldAndBarDraggedPastTheirEnds)
     EXPECT_EQ(RGB(128, 128, 128), dlg.GetNewColor());
 }
 
+// A high-contrast scheme (white on black) in the system and in the colour
+// manager for the life of the object; the colours before come back after.
+class HighContrastBlack {
+public:
+    HighContrastBlack()
+    {
+        for (int i = 0; i < kCount; i++)
+            m_old[i] = ::GetSysColor(kIndexes[i]);
+        ::SetSysColors(kCount, kIndexes, kColors);
+        ToolkitColorManager* p = ToolkitColorManager::Instance();
+        p->SetSystemQueries(ToolkitColorManager::SystemQueries());
+        p->RefreshColors();
+    }
+    ~HighContrastBlack()
+    {
+        ::SetSysColors(kCount, kIndexes, m_old);
+        ToolkitColorManager::Instance()->RefreshColors();
+    }
+
+private:
+    static const int kCount = 6;
+    static const int kIndexes[kCount];
+    static const COLORREF kColors[kCount];
+    COLORREF m_old[kCount];
+};
+const int HighContrastBlack::kIndexes[kCount] = {COLOR_3DFACE,  COLOR_BTNTEXT,   COLOR_3DSHADOW,
+                                                 COLOR_WINDOW,  COLOR_WINDOWTEXT, COLOR_3DHILIGHT};
+const COLORREF HighContrastBlack::kColors[kCount] = {RGB(0, 0, 0), RGB(255, 255, 255), RGB(128, 128, 128),
+                                                     RGB(0, 0, 0), RGB(255, 255, 255), RGB(255, 255, 255)};
+
+// In a high-contrast scheme the luminance bar's arrow stays in sight while
+// the bar has the focus (a black arrow on the black page was gone just
+// while the arrow keys moved it).
+TEST_F(PickerTest, LuminanceArrowShowsWithTheFocusInAHighContrastScheme)
+{
+    HighContrastBlack scheme;
+    CQXColorDialog dlg(RGB(51, 106, 188), RGB(51, 106, 188), CDS_SHOWHEX, &host);
+    StalledDialogCancel guard(&dlg);
+    COLORREF clrArrow = 0, clrBeside = 0, clrPage = 0;
+    auto barPoint = [&](int dx, int dy) {
+        CColorLumBar& bar = dlg.GetCustomPage()->GetLumBar();
+        POINT pt = {dx, bar.GetMarker().y + dy};
+        bar.ClientToScreen(&pt);
+        return pt;
+    };
+    Script s;
+    s.Add([&] { return dlg.GetSafeHwnd() && dlg.IsWindowVisible() && !dlg.GetNewSwatch().IsRectEmpty(); });
+    s.Then([&] { dlg.SetActivePage(1); });
+    s.Add([&] { return dlg.GetCustomPage()->GetSafeHwnd() && dlg.GetCustomPage()->IsWindowVisible(); });
+    s.Then([&] {
+        // As the page shows with visual styles off (so in a true high-
+        // contrast scheme): its own colour, not the white of a themed tab.
+        typedef HRESULT(WINAPI * EnableTexture)(HWND, DWORD);
+        if (HMODULE hTheme = ::LoadLibraryA("uxtheme.dll"))
+            if (EnableTexture pfn = (EnableTexture)(void*)::GetProcAddress(hTheme, "EnableThemeDialogTexture"))
+                pfn(dlg.GetCustomPage()->GetSafeHwnd(), 1 /* ETDT_DISABLE */);
+        dlg.GetCustomPage()->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        CColorLumBar& bar = dlg.GetCustomPage()->GetLumBar();
+        CRect rc;
+        bar.GetWindowRect(&rc);
+        ClickAt(rc.CenterPoint());
+    });
+    s.Add([&] { return ::GetFocus() == dlg.GetCustomPage()->GetLumBar().GetSafeHwnd(); });
+    s.Then([&] { PressKey(VK_UP); }); // the marker where the keys put it
+    s.Then([&] {
+        dlg.GetCustomPage()->GetLumBar().UpdateWindow();
+        PumpFx(100);
+        clrArrow = ScreenPixel(barPoint(23, 0));
+        clrBeside = ScreenPixel(barPoint(23, -7));
+        clrPage = ScreenPixel(barPoint(30, 0));
+        dlg.EndDialog(IDCANCEL);
+    });
+    s.Add([&] { return !dlg.GetSafeHwnd(); });
+    EXPECT_TRUE(s.Run([&] { dlg.DoModal(); })) << s.Remaining() << " steps left";
+    EXPECT_EQ(RGB(0, 0, 0), clrPage) << "the page is black";
+    EXPECT_EQ(clrPage, clrBeside);
+    EXPECT_EQ(RGB(255, 255, 255), clrArrow) << "the arrow shows white on the black page";
+}
+
 TEST_F(PickerTest, EscapeInAPopupOverAModalDialogClosesThePopupOnly)
 {
     host.DestroyWindow();
