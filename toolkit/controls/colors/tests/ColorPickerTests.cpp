@@ -837,6 +837,48 @@ TEST_F(PickerTest, EscapeInAPopupOverAModalDialogClosesThePopupOnly)
     EXPECT_EQ(kCancelCodes, modal.Codes(kPickerA));
 }
 
+// A black colour on the black face of a high-contrast scheme (visual styles
+// off) still shows its box: the outline is white there, black on the usual
+// face.
+TEST_F(PickerTest, BlackColourBoxShowsOnABlackFace)
+{
+    CQXColorPicker& p = A();
+    p.SetExtendedStyle(BXS_FOCUSRECT, FALSE); // the classic face, as with visual styles off
+    p.SetColor(RGB(0, 0, 0));
+    CRect rc;
+    p.GetClientRect(&rc);
+    const struct {
+        COLORREF(AFXAPI* pfnSysColor)(int);
+        COLORREF clrFace, clrOutline;
+    } kSchemes[] = {{ClassicSysColor, ClassicSysColor(COLOR_3DFACE), RGB(0, 0, 0)},
+                    {HighContrastSysColor, RGB(0, 0, 0), RGB(255, 255, 255)}};
+    for (const auto& scheme : kSchemes) {
+        SCOPED_TRACE(scheme.clrOutline == RGB(0, 0, 0) ? "classic" : "high contrast");
+        ToolkitColorManager::SystemQueries q;
+        q.pfnSysColor = scheme.pfnSysColor;
+        q.pfnBitsPerPixel = TrueColorDepth;
+        ToolkitColorManager::Instance()->SetSystemQueries(q);
+        ToolkitColorManager::Instance()->RefreshColors();
+        p.GetButtonTheme()->RefreshMetrics();
+        MemoryDC mem(rc.Width(), rc.Height(), RGB(1, 2, 3));
+        DRAWITEMSTRUCT dis = {};
+        dis.CtlType = ODT_BUTTON;
+        dis.hwndItem = p.GetSafeHwnd();
+        dis.hDC = mem.dc()->GetSafeHdc();
+        dis.rcItem = rc;
+        p.GetButtonTheme()->DrawButton(&dis, &p);
+        EXPECT_EQ(scheme.clrFace, mem.Pixel(3, rc.Height() / 2)) << "the face";
+        EXPECT_EQ(scheme.clrOutline, mem.Pixel(5, rc.Height() / 2)) << "the outline";
+        EXPECT_EQ(RGB(0, 0, 0), mem.Pixel(12, rc.Height() / 2)) << "the colour";
+    }
+    ToolkitColorManager::SystemQueries q;
+    q.pfnSysColor = ClassicSysColor;
+    q.pfnBitsPerPixel = TrueColorDepth;
+    ToolkitColorManager::Instance()->SetSystemQueries(q);
+    ToolkitColorManager::Instance()->RefreshColors();
+    p.GetButtonTheme()->RefreshMetrics();
+}
+
 TEST_F(PickerTest, PickerFacesInTheirStates)
 {
     // Drawn into memory: the box shows the colour, pushed while open, an

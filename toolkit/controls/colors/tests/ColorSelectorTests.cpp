@@ -134,23 +134,6 @@ TEST_F(CellDrawing, SentinelColoursLeaveTheSampleEmpty)
     EXPECT_EQ(RGB(0, 128, 0), mem.Pixel(11, 10));
 }
 
-// The system colours of a high-contrast scheme: white text on black.
-COLORREF AFXAPI HighContrastSysColor(int n)
-{
-    switch (n) {
-    case COLOR_3DFACE:
-    case COLOR_WINDOW:
-        return RGB(0, 0, 0);
-    case COLOR_BTNTEXT:
-    case COLOR_WINDOWTEXT:
-    case COLOR_3DHILIGHT:
-        return RGB(255, 255, 255);
-    case COLOR_3DSHADOW:
-        return RGB(128, 128, 128);
-    }
-    return ClassicSysColor(n);
-}
-
 // The text button of the current choice ("More Colors...", "Automatic
 // Color") lies on the halftone and stays legible: in the usual scheme the
 // checker runs on under the dark text; in a high-contrast scheme the white
