@@ -724,7 +724,7 @@ TEST_F(PickerTest, CustomPageFieldAndBarDraggedPastTheirEnds)
     s.Add([&] { return !dlg.GetSafeHwnd(); });
     INT_PTR nResult = 0;
     EXPECT_TRUE(s.Run([&] { nResult = dlg.DoModal(); })) << s.Remaining() << " steps left; colour "
-                                                        << std::hex << dlg.GetNewColor();
+                                                         << std::hex << dlg.GetNewColor();
     EXPECT_EQ(IDOK, nResult);
     EXPECT_EQ(RGB(128, 128, 128), dlg.GetNewColor());
 }
@@ -754,8 +754,8 @@ private:
     static const COLORREF kColors[kCount];
     COLORREF m_old[kCount];
 };
-const int HighContrastBlack::kIndexes[kCount] = {COLOR_3DFACE,  COLOR_BTNTEXT,   COLOR_3DSHADOW,
-                                                 COLOR_WINDOW,  COLOR_WINDOWTEXT, COLOR_3DHILIGHT};
+const int HighContrastBlack::kIndexes[kCount] = {COLOR_3DFACE, COLOR_BTNTEXT, COLOR_3DSHADOW,
+                                                 COLOR_WINDOW, COLOR_WINDOWTEXT, COLOR_3DHILIGHT};
 const COLORREF HighContrastBlack::kColors[kCount] = {RGB(0, 0, 0), RGB(255, 255, 255), RGB(128, 128, 128),
                                                      RGB(0, 0, 0), RGB(255, 255, 255), RGB(255, 255, 255)};
 
@@ -848,7 +848,8 @@ TEST_F(PickerTest, BlackColourBoxShowsOnABlackFace)
     CRect rc;
     p.GetClientRect(&rc);
     const struct {
-        COLORREF(AFXAPI* pfnSysColor)(int);
+        COLORREF(AFXAPI* pfnSysColor)
+        (int);
         COLORREF clrFace, clrOutline;
     } kSchemes[] = {{ClassicSysColor, ClassicSysColor(COLOR_3DFACE), RGB(0, 0, 0)},
                     {HighContrastSysColor, RGB(0, 0, 0), RGB(255, 255, 255)}};

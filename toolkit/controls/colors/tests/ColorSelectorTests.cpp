@@ -141,7 +141,8 @@ TEST_F(CellDrawing, SentinelColoursLeaveTheSampleEmpty)
 TEST_F(CellDrawing, CheckedTextButtonStaysLegibleInEveryScheme)
 {
     const struct {
-        COLORREF(AFXAPI* pfnSysColor)(int);
+        COLORREF(AFXAPI* pfnSysColor)
+        (int);
         bool bBacked;
     } kSchemes[] = {{ClassicSysColor, false}, {HighContrastSysColor, true}};
     for (const auto& scheme : kSchemes) {
