@@ -527,12 +527,17 @@ void CColorLumBar::OnPaint()
         const COLORREF clr = i == 0 ? RGB(255, 255, 255) : HslToRgb(m_dHue, m_dSaturation, (double)(cy - i) / cy);
         dc.FillSolidRect(rc.left, rc.top + i, rc.Width(), 1, clr);
     }
-    // The arrow pointing at the bar.
+    // The arrow pointing at the bar: solid while the bar has the focus, black
+    // on the usual light page, white on a dark one (a fixed black vanished on
+    // the black page of a high-contrast scheme, just while the arrow keys
+    // moved it).
     const int y = std::max((int)rc.top, std::min((int)m_ptMarker.y, (int)rc.bottom));
     const BOOL bFocus = ::GetFocus() == m_hWnd;
     POINT pts[3] = {{rc.left + 17, y}, {rc.left + 26, y - 4}, {rc.left + 26, y + 4}};
-    PenSelector pen(dc.GetSafeHdc(), RGB(0, 0, 0));
-    BrushSelector brush(dc.GetSafeHdc(), bFocus ? RGB(0, 0, 0) : ManagerColor(COLOR_3DSHADOW));
+    const COLORREF clrPage = dc.GetPixel(rc.left + 22, y);
+    const COLORREF clrFocus = clrPage == CLR_INVALID ? RGB(0, 0, 0) : QxContrastColor(clrPage);
+    PenSelector pen(dc.GetSafeHdc(), bFocus ? clrFocus : RGB(0, 0, 0));
+    BrushSelector brush(dc.GetSafeHdc(), bFocus ? clrFocus : ManagerColor(COLOR_3DSHADOW));
     dc.Polygon(pts, 3);
 }
 

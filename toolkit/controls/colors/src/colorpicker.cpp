@@ -58,7 +58,16 @@ void CColorPickerTheme::DrawColorBox(LPDRAWITEMSTRUCT lpDIS, CQXColorPicker* pPi
         clrFill = pColors->GetColor(COLOR_3DFACE);
     else if (pPicker->GetShowCaption() && pPicker->GetCaptionInColor())
         clrFill = pPicker->GetContrastColor();
-    const COLORREF clrOutline = bDisabled ? pColors->GetColor(COLOR_3DSHADOW) : RGB(0, 0, 0);
+    // The outline: black, but white on a face so dark that black would not
+    // show; a black outline round a black colour on the black face of a
+    // high-contrast scheme showed no box at all, as if no colour were set.
+    COLORREF clrOutline = pColors->GetColor(COLOR_3DSHADOW);
+    if (!bDisabled) {
+        const COLORREF clrFace = pDC->GetPixel(rcBox.left, rcBox.top);
+        const BOOL bDarkFace = clrFace != CLR_INVALID &&
+                               299 * GetRValue(clrFace) + 587 * GetGValue(clrFace) + 114 * GetBValue(clrFace) < 48000;
+        clrOutline = bDarkFace ? RGB(255, 255, 255) : RGB(0, 0, 0);
+    }
     {
         PenSelector pen(lpDIS->hDC, clrOutline);
         if (QxIsDrawableColor(clrFill)) {

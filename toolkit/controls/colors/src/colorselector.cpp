@@ -60,6 +60,32 @@ void CColorSelectorTheme::FillBackground(CDC* pDC, const CRect& rc)
         pDC->FillSolidRect(rc, m_clrBackground);
 }
 
+namespace {
+int Brightness(COLORREF clr) { return (299 * GetRValue(clr) + 587 * GetGValue(clr) + 114 * GetBValue(clr)) / 1000; }
+} // namespace
+
+void CColorSelectorTheme::BackTextOnPattern(CDC* pDC, const CString& strText, const CRect& rc)
+{
+    // The halftone mixes the face and highlight colours. In the usual schemes
+    // the text stands out from both; in a high-contrast one the text is as
+    // light as the highlight and was lost in the checker ("More Colors..."
+    // and "Automatic Color" while they are the current choice): there the
+    // text gets a backing of the pattern colour it stands out from.
+    ToolkitColorManager* pColors = ToolkitColorManager::Instance();
+    const COLORREF clrFace = pColors->GetColor(COLOR_BTNFACE), clrLight = pColors->GetColor(COLOR_BTNHIGHLIGHT);
+    const int nText = Brightness(m_clrText);
+    const int nFace = std::abs(Brightness(clrFace) - nText), nLight = std::abs(Brightness(clrLight) - nText);
+    const int kLegible = 96;
+    if (nFace >= kLegible && nLight >= kLegible)
+        return;
+    CRect rcText = rc;
+    pDC->DrawText(strText, rcText, DT_CALCRECT | DT_SINGLELINE);
+    rcText.OffsetRect((rc.Width() - rcText.Width()) / 2, (rc.Height() - rcText.Height()) / 2);
+    rcText.InflateRect(2, 1);
+    rcText.IntersectRect(rcText, rc);
+    pDC->FillSolidRect(rcText, nFace >= nLight ? clrFace : clrLight);
+}
+
 void CColorSelectorTheme::DrawCell(const ColorCell* pCell, CDC* pDC, BOOL bHighlighted, BOOL bPressed)
 {
     if (!pCell || !pDC)
@@ -88,6 +114,9 @@ void CColorSelectorTheme::DrawCell(const ColorCell* pCell, CDC* pDC, BOOL bHighl
             pDC->Draw3dRect(rc, m_clrLight, m_clrShadow);
     }
     if (!pCell->strText.IsEmpty()) {
+        const BOOL bOnPattern = bChecked && !bHighlighted && !bPressed && !QxIsDrawableColor(m_clrChecked);
+        if (bOnPattern)
+            BackTextOnPattern(pDC, pCell->strText, rc);
         const COLORREF clrOld = pDC->SetTextColor(m_clrText);
         CRect rcText = rc;
         pDC->DrawText(pCell->strText, rcText, DT_CENTER | DT_VCENTER | DT_SINGLELINE);

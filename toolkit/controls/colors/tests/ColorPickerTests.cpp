@@ -660,6 +660,154 @@ TEST_F(PickerTest, HoneycombDragLetGoOutsideEndsTheDrag)
     EXPECT_TRUE(s.Run([&] { dlg.DoModal(); })) << s.Remaining() << " steps left";
 }
 
+// The luminance bar and the hue/saturation field dragged past their ends
+// stop at them: the top of the bar is white and its bottom black, the
+// field's top right corner is full hue and saturation, its bottom left
+// grey; the fields show the ends' numbers.
+TEST_F(PickerTest, CustomPageFieldAndBarDraggedPastTheirEnds)
+{
+    CQXColorDialog dlg(RGB(193, 210, 238), RGB(193, 210, 238), CDS_SHOWHEX, &host);
+    StalledDialogCancel guard(&dlg);
+    HWND hPage = NULL;
+    auto field = [&](int nID) { return (int)::GetDlgItemInt(hPage, nID, NULL, FALSE); };
+    auto buttonUp = [] { return (::GetAsyncKeyState(VK_LBUTTON) & 0x8000) == 0; };
+    // Press inside the control, then let go far beyond it, a step at a time.
+    auto dragOut = [&](Script& s, std::function<CWnd&()> wnd, int dx, int dy) {
+        auto from = [wnd] {
+            CRect rc;
+            wnd().GetWindowRect(&rc);
+            return rc.CenterPoint();
+        };
+        s.Then([from] { qmtest::MouseMoveTo(from()); });
+        s.Then([] { qmtest::MouseButton(MOUSEEVENTF_LEFTDOWN); });
+        s.Add([wnd] { return ::GetCapture() == wnd().GetSafeHwnd(); });
+        s.Then([from, dx, dy] { qmtest::MouseMoveTo(CPoint(from().x + dx / 4, from().y + dy / 4)); });
+        s.Then([from, dx, dy] { qmtest::MouseMoveTo(CPoint(from().x + dx, from().y + dy)); });
+        s.Then([] { PumpFx(100); });
+        s.Then([] { qmtest::MouseButton(MOUSEEVENTF_LEFTUP); });
+    };
+    auto bar = [&]() -> CWnd& { return dlg.GetCustomPage()->GetLumBar(); };
+    auto hueSat = [&]() -> CWnd& { return dlg.GetCustomPage()->GetHueSat(); };
+    Script s;
+    s.Add([&] { return dlg.GetSafeHwnd() && dlg.IsWindowVisible() && !dlg.GetNewSwatch().IsRectEmpty(); });
+    s.Then([&] { dlg.SetActivePage(1); });
+    s.Add([&] {
+        hPage = dlg.GetCustomPage()->GetSafeHwnd();
+        return hPage && ::IsWindowVisible(hPage);
+    });
+    dragOut(s, bar, 0, -400);
+    s.Add([&] { return buttonUp() && dlg.GetNewColor() == RGB(255, 255, 255); });
+    s.Then([&] {
+        EXPECT_EQ(255, field(QX_CID_COLOR_LUM));
+        EXPECT_STREQ("Hex=FFFFFF", WindowText(::GetDlgItem(dlg.GetSafeHwnd(), QX_CID_COLOR_HEX)).c_str());
+    });
+    dragOut(s, bar, 0, 400);
+    s.Add([&] { return buttonUp() && dlg.GetNewColor() == RGB(0, 0, 0); });
+    s.Then([&] {
+        EXPECT_EQ(0, field(QX_CID_COLOR_LUM));
+        ::SetDlgItemTextA(hPage, QX_CID_COLOR_LUM, "128");
+    });
+    s.Add([&] { return dlg.GetNewColor() != RGB(0, 0, 0); });
+    dragOut(s, hueSat, 600, -400);
+    s.Add([&] { return buttonUp() && field(QX_CID_COLOR_HUE) == 255 && field(QX_CID_COLOR_SAT) == 255; });
+    s.Then([&] {
+        EXPECT_EQ(HslToRgb(1.0, 1.0, 128 / 255.0), dlg.GetNewColor());
+        EXPECT_EQ(255, field(QX_CID_COLOR_RED)) << "full hue is red again";
+        EXPECT_EQ(128, field(QX_CID_COLOR_LUM)) << "the luminance stays";
+    });
+    dragOut(s, hueSat, -600, 400);
+    s.Add([&] { return buttonUp() && field(QX_CID_COLOR_HUE) == 0 && field(QX_CID_COLOR_SAT) == 0; });
+    s.Then([&] {
+        EXPECT_EQ(RGB(128, 128, 128), dlg.GetNewColor()) << "no saturation: the grey of the luminance";
+        PressKey(VK_RETURN);
+    });
+    s.Add([&] { return !dlg.GetSafeHwnd(); });
+    INT_PTR nResult = 0;
+    EXPECT_TRUE(s.Run([&] { nResult = dlg.DoModal(); })) << s.Remaining() << " steps left; colour "
+                                                         << std::hex << dlg.GetNewColor();
+    EXPECT_EQ(IDOK, nResult);
+    EXPECT_EQ(RGB(128, 128, 128), dlg.GetNewColor());
+}
+
+// A high-contrast scheme (white on black) in the system and in the colour
+// manager for the life of the object; the colours before come back after.
+class HighContrastBlack {
+public:
+    HighContrastBlack()
+    {
+        for (int i = 0; i < kCount; i++)
+            m_old[i] = ::GetSysColor(kIndexes[i]);
+        ::SetSysColors(kCount, kIndexes, kColors);
+        ToolkitColorManager* p = ToolkitColorManager::Instance();
+        p->SetSystemQueries(ToolkitColorManager::SystemQueries());
+        p->RefreshColors();
+    }
+    ~HighContrastBlack()
+    {
+        ::SetSysColors(kCount, kIndexes, m_old);
+        ToolkitColorManager::Instance()->RefreshColors();
+    }
+
+private:
+    static const int kCount = 6;
+    static const int kIndexes[kCount];
+    static const COLORREF kColors[kCount];
+    COLORREF m_old[kCount];
+};
+const int HighContrastBlack::kIndexes[kCount] = {COLOR_3DFACE, COLOR_BTNTEXT, COLOR_3DSHADOW,
+                                                 COLOR_WINDOW, COLOR_WINDOWTEXT, COLOR_3DHILIGHT};
+const COLORREF HighContrastBlack::kColors[kCount] = {RGB(0, 0, 0), RGB(255, 255, 255), RGB(128, 128, 128),
+                                                     RGB(0, 0, 0), RGB(255, 255, 255), RGB(255, 255, 255)};
+
+// In a high-contrast scheme the luminance bar's arrow stays in sight while
+// the bar has the focus (a black arrow on the black page was gone just
+// while the arrow keys moved it).
+TEST_F(PickerTest, LuminanceArrowShowsWithTheFocusInAHighContrastScheme)
+{
+    HighContrastBlack scheme;
+    CQXColorDialog dlg(RGB(51, 106, 188), RGB(51, 106, 188), CDS_SHOWHEX, &host);
+    StalledDialogCancel guard(&dlg);
+    COLORREF clrArrow = 0, clrBeside = 0, clrPage = 0;
+    auto barPoint = [&](int dx, int dy) {
+        CColorLumBar& bar = dlg.GetCustomPage()->GetLumBar();
+        POINT pt = {dx, bar.GetMarker().y + dy};
+        bar.ClientToScreen(&pt);
+        return pt;
+    };
+    Script s;
+    s.Add([&] { return dlg.GetSafeHwnd() && dlg.IsWindowVisible() && !dlg.GetNewSwatch().IsRectEmpty(); });
+    s.Then([&] { dlg.SetActivePage(1); });
+    s.Add([&] { return dlg.GetCustomPage()->GetSafeHwnd() && dlg.GetCustomPage()->IsWindowVisible(); });
+    s.Then([&] {
+        // As the page shows with visual styles off (so in a true high-
+        // contrast scheme): its own colour, not the white of a themed tab.
+        typedef HRESULT(WINAPI * EnableTexture)(HWND, DWORD);
+        if (HMODULE hTheme = ::LoadLibraryA("uxtheme.dll"))
+            if (EnableTexture pfn = (EnableTexture)(void*)::GetProcAddress(hTheme, "EnableThemeDialogTexture"))
+                pfn(dlg.GetCustomPage()->GetSafeHwnd(), 1 /* ETDT_DISABLE */);
+        dlg.GetCustomPage()->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        CColorLumBar& bar = dlg.GetCustomPage()->GetLumBar();
+        CRect rc;
+        bar.GetWindowRect(&rc);
+        ClickAt(rc.CenterPoint());
+    });
+    s.Add([&] { return ::GetFocus() == dlg.GetCustomPage()->GetLumBar().GetSafeHwnd(); });
+    s.Then([&] { PressKey(VK_UP); }); // the marker where the keys put it
+    s.Then([&] {
+        dlg.GetCustomPage()->GetLumBar().UpdateWindow();
+        PumpFx(100);
+        clrArrow = ScreenPixel(barPoint(23, 0));
+        clrBeside = ScreenPixel(barPoint(23, -7));
+        clrPage = ScreenPixel(barPoint(30, 0));
+        dlg.EndDialog(IDCANCEL);
+    });
+    s.Add([&] { return !dlg.GetSafeHwnd(); });
+    EXPECT_TRUE(s.Run([&] { dlg.DoModal(); })) << s.Remaining() << " steps left";
+    EXPECT_EQ(RGB(0, 0, 0), clrPage) << "the page is black";
+    EXPECT_EQ(clrPage, clrBeside);
+    EXPECT_EQ(RGB(255, 255, 255), clrArrow) << "the arrow shows white on the black page";
+}
+
 TEST_F(PickerTest, EscapeInAPopupOverAModalDialogClosesThePopupOnly)
 {
     host.DestroyWindow();
@@ -687,6 +835,49 @@ TEST_F(PickerTest, EscapeInAPopupOverAModalDialogClosesThePopupOnly)
     EXPECT_TRUE(bClosedAlone) << "the modal dialog stayed";
     EXPECT_EQ(IDCANCEL, nResult);
     EXPECT_EQ(kCancelCodes, modal.Codes(kPickerA));
+}
+
+// A black colour on the black face of a high-contrast scheme (visual styles
+// off) still shows its box: the outline is white there, black on the usual
+// face.
+TEST_F(PickerTest, BlackColourBoxShowsOnABlackFace)
+{
+    CQXColorPicker& p = A();
+    p.SetExtendedStyle(BXS_FOCUSRECT, FALSE); // the classic face, as with visual styles off
+    p.SetColor(RGB(0, 0, 0));
+    CRect rc;
+    p.GetClientRect(&rc);
+    const struct {
+        COLORREF(AFXAPI* pfnSysColor)
+        (int);
+        COLORREF clrFace, clrOutline;
+    } kSchemes[] = {{ClassicSysColor, ClassicSysColor(COLOR_3DFACE), RGB(0, 0, 0)},
+                    {HighContrastSysColor, RGB(0, 0, 0), RGB(255, 255, 255)}};
+    for (const auto& scheme : kSchemes) {
+        SCOPED_TRACE(scheme.clrOutline == RGB(0, 0, 0) ? "classic" : "high contrast");
+        ToolkitColorManager::SystemQueries q;
+        q.pfnSysColor = scheme.pfnSysColor;
+        q.pfnBitsPerPixel = TrueColorDepth;
+        ToolkitColorManager::Instance()->SetSystemQueries(q);
+        ToolkitColorManager::Instance()->RefreshColors();
+        p.GetButtonTheme()->RefreshMetrics();
+        MemoryDC mem(rc.Width(), rc.Height(), RGB(1, 2, 3));
+        DRAWITEMSTRUCT dis = {};
+        dis.CtlType = ODT_BUTTON;
+        dis.hwndItem = p.GetSafeHwnd();
+        dis.hDC = mem.dc()->GetSafeHdc();
+        dis.rcItem = rc;
+        p.GetButtonTheme()->DrawButton(&dis, &p);
+        EXPECT_EQ(scheme.clrFace, mem.Pixel(3, rc.Height() / 2)) << "the face";
+        EXPECT_EQ(scheme.clrOutline, mem.Pixel(5, rc.Height() / 2)) << "the outline";
+        EXPECT_EQ(RGB(0, 0, 0), mem.Pixel(12, rc.Height() / 2)) << "the colour";
+    }
+    ToolkitColorManager::SystemQueries q;
+    q.pfnSysColor = ClassicSysColor;
+    q.pfnBitsPerPixel = TrueColorDepth;
+    ToolkitColorManager::Instance()->SetSystemQueries(q);
+    ToolkitColorManager::Instance()->RefreshColors();
+    p.GetButtonTheme()->RefreshMetrics();
 }
 
 TEST_F(PickerTest, PickerFacesInTheirStates)

@@ -5,6 +5,8 @@
 #include "PaintTestSupport.h"
 
 #include <qx/colorselector.h>
+#include <qx/drawing.h>
+#include <qx/fonts.h>
 
 using namespace colortest;
 using namespace painttest;
@@ -130,6 +132,52 @@ TEST_F(CellDrawing, SentinelColoursLeaveTheSampleEmpty)
     top.clr = RGB(0, 128, 0);
     t->DrawCell(&top, mem.dc(), FALSE, FALSE);
     EXPECT_EQ(RGB(0, 128, 0), mem.Pixel(11, 10));
+}
+
+// The text button of the current choice ("More Colors...", "Automatic
+// Color") lies on the halftone and stays legible: in the usual scheme the
+// checker runs on under the dark text; in a high-contrast scheme the white
+// text on a black and white checker gets a black backing.
+TEST_F(CellDrawing, CheckedTextButtonStaysLegibleInEveryScheme)
+{
+    const struct {
+        COLORREF(AFXAPI* pfnSysColor)
+        (int);
+        bool bBacked;
+    } kSchemes[] = {{ClassicSysColor, false}, {HighContrastSysColor, true}};
+    for (const auto& scheme : kSchemes) {
+        SCOPED_TRACE(scheme.bBacked ? "high contrast" : "classic");
+        ToolkitColorManager::SystemQueries q;
+        q.pfnSysColor = scheme.pfnSysColor;
+        q.pfnBitsPerPixel = TrueColorDepth;
+        ToolkitColorManager::Instance()->SetSystemQueries(q);
+        ToolkitColorManager::Instance()->RefreshColors();
+        auto t = Theme(0);
+        MemoryDC mem(150, 24, RGB(9, 9, 9));
+        ColorCell more;
+        more.rect.SetRect(0, 0, 144, 23);
+        more.dwKind = ColorCell::kindText;
+        more.strText = "More Colors...";
+        more.clr = RGB(0, 0, 255);
+        more.bSelected = TRUE;
+        t->DrawCell(&more, mem.dc(), FALSE, FALSE);
+        // Just before the first letter, on the text's middle row.
+        CRect rcText(more.rect);
+        {
+            FontSelector font(mem.dc()->GetSafeHdc(), GetGlobalUIFonts()->m_fontNormal);
+            mem.dc()->DrawText(more.strText, rcText, DT_CALCRECT | DT_SINGLELINE);
+        }
+        const int x = (more.rect.Width() - rcText.Width()) / 2 - 1, y = more.rect.Height() / 2;
+        const COLORREF clrFace = ToolkitColorManager::Instance()->GetColor(COLOR_3DFACE);
+        if (scheme.bBacked) {
+            EXPECT_EQ(RGB(255, 255, 255), t->m_clrText);
+            EXPECT_EQ(clrFace, mem.Pixel(x, y)) << "the text stands on black";
+            EXPECT_EQ(clrFace, mem.Pixel(x, y + 1));
+            EXPECT_NE(mem.Pixel(4, y), mem.Pixel(4, y + 1)) << "the checker beside the text";
+        } else {
+            EXPECT_NE(mem.Pixel(x, y), mem.Pixel(x, y + 1)) << "the checker runs on under the text";
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------

@@ -299,6 +299,24 @@ inline COLORREF AFXAPI ClassicSysColor(int n)
     return n >= 0 && n < 31 ? k[n] : 0;
 }
 
+// The system colours of a high-contrast scheme: white text on black, the
+// rest classic.
+inline COLORREF AFXAPI HighContrastSysColor(int n)
+{
+    switch (n) {
+    case COLOR_3DFACE:
+    case COLOR_WINDOW:
+        return RGB(0, 0, 0);
+    case COLOR_BTNTEXT:
+    case COLOR_WINDOWTEXT:
+    case COLOR_3DHILIGHT:
+        return RGB(255, 255, 255);
+    case COLOR_3DSHADOW:
+        return RGB(128, 128, 128);
+    }
+    return ClassicSysColor(n);
+}
+
 inline int AFXAPI TrueColorDepth(HDC) { return 32; }
 inline int AFXAPI LowColorDepth(HDC) { return 8; }
 

@@ -81,6 +81,9 @@ protected:
     // Colour manager numbers of the seven colours (-1: none); bCustom takes
     // the custom colour layer for numbers 30 to 62.
     void SetColorsFrom(const int nIndexes[7], BOOL bCustom);
+    // A text cell's text over the halftone: a backing behind the text where
+    // the text would not stand out from the checker.
+    void BackTextOnPattern(CDC* pDC, const CString& strText, const CRect& rc);
 };
 
 class CColorSelectorThemeFlat : public CColorSelectorTheme {
