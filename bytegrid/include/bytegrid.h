@@ -129,7 +129,9 @@
  * signals the failure to the user with a beep and returns the error code.
  * WM_COPY, WM_CUT and WM_PASTE return TRUE when they did their work.
  * Copy puts the selected bytes on the clipboard as text (hex digits from
- * the hex pane, the characters from the ASCII pane) and in the private
+ * the hex pane, the characters from the ASCII pane: as ANSI text the bytes
+ * themselves, as Unicode text well-formed UTF-8 read as UTF-8 and other
+ * bytes in the system's ANSI code page) and in the private
  * format BYTEGRID_CLIPFORMAT with the exact bytes; paste prefers the
  * private format, then text (from the hex pane, text made only of hex
  * digit pairs and blanks is read as bytes). */

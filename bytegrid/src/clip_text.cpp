@@ -1,5 +1,7 @@
 #include "clip_text.h"
 
+#include <windows.h>
+
 namespace bytegrid {
 
 namespace {
@@ -16,6 +18,46 @@ int HexValue(char c)
 }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// The length of the well-formed UTF-8 letter at p (n bytes there), 0 when
+// none starts there: no overlong form, no surrogate half, nothing past
+// U+10FFFF.
+size_t Utf8LetterLength(const uint8_t* p, size_t n)
+{
+    const uint8_t c = p[0];
+    if (c < 0x80)
+        return 1;
+    size_t len = 0;
+    if (c >= 0xC2 && c <= 0xDF)
+        len = 2;
+    else if (c >= 0xE0 && c <= 0xEF)
+        len = 3;
+    else if (c >= 0xF0 && c <= 0xF4)
+        len = 4;
+    if (len == 0 || n < len)
+        return 0;
+    for (size_t k = 1; k < len; ++k)
+        if ((p[k] & 0xC0) != 0x80)
+            return 0;
+    if ((c == 0xE0 && p[1] < 0xA0) || (c == 0xED && p[1] >= 0xA0) || (c == 0xF0 && p[1] < 0x90) ||
+        (c == 0xF4 && p[1] >= 0x90))
+        return 0;
+    return len;
+}
+
+// Appends n bytes read in a code page; a byte it cannot read becomes U+FFFD.
+void AppendDecoded(std::wstring& out, unsigned codePage, const uint8_t* p, size_t n)
+{
+    const char* s = reinterpret_cast<const char*>(p);
+    int w = MultiByteToWideChar(codePage, 0, s, static_cast<int>(n), nullptr, 0);
+    if (w <= 0) {
+        out.append(n, L'\xFFFD');
+        return;
+    }
+    const size_t at = out.size();
+    out.resize(at + static_cast<size_t>(w));
+    MultiByteToWideChar(codePage, 0, s, static_cast<int>(n), &out[at], w);
+}
 
 } // namespace
 
@@ -44,6 +86,29 @@ std::string BytesToCharText(const uint8_t* bytes, size_t n)
         if (c == '\0')
             c = '.';
     return s;
+}
+
+std::wstring BytesToUnicodeText(const uint8_t* bytes, size_t n, unsigned legacyCodePage)
+{
+    std::wstring out;
+    out.reserve(n);
+    size_t i = 0;
+    while (i < n) {
+        // A run of UTF-8 letters, or a run of bytes that start none.
+        const size_t start = i;
+        const bool utf8 = Utf8LetterLength(bytes + i, n - i) != 0;
+        while (i < n) {
+            const size_t len = Utf8LetterLength(bytes + i, n - i);
+            if ((len != 0) != utf8)
+                break;
+            i += utf8 ? len : 1;
+        }
+        AppendDecoded(out, utf8 ? CP_UTF8 : legacyCodePage, bytes + start, i - start);
+    }
+    for (wchar_t& c : out)
+        if (c == L'\0')
+            c = L'.';
+    return out;
 }
 
 bool HexTextToBytes(const char* text, size_t n, std::vector<uint8_t>* out)

@@ -6,6 +6,8 @@
 #include "clip_text.h"
 #include "document.h"
 
+#include <fx/codepage.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -775,27 +777,37 @@ bool Grid::Copy()
     size_t n = static_cast<size_t>(n64);
     std::vector<uint8_t> bytes;
     std::string text;
+    std::wstring wide;
     try {
         bytes.resize(n);
         doc_.Read(SelStart(), n, bytes.data());
         text = cs_.pane == BGPANE_HEX ? BytesToHexText(bytes.data(), n) : BytesToCharText(bytes.data(), n);
+        // A Unicode program (the editor's own text documents among them)
+        // takes this form: the system's own, made from the ANSI text in the
+        // code page of the keyboard's locale, would split each letter that
+        // the character pane holds as UTF-8 into two or three others.
+        wide = BytesToUnicodeText(reinterpret_cast<const uint8_t*>(text.data()), text.size(),
+                                  fx::LegacyAnsiCodePage());
     } catch (const std::bad_alloc&) {
         Fail(ERROR_NOT_ENOUGH_MEMORY);
         return false;
     }
     HGLOBAL hText = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+    HGLOBAL hWide = GlobalAlloc(GMEM_MOVEABLE, (wide.size() + 1) * sizeof(wchar_t));
     HGLOBAL hBin = GlobalAlloc(GMEM_MOVEABLE, sizeof(uint64_t) + n);
-    if (!hText || !hBin) {
-        if (hText)
-            GlobalFree(hText);
-        if (hBin)
-            GlobalFree(hBin);
+    if (!hText || !hWide || !hBin) {
+        for (HGLOBAL h : {hText, hWide, hBin})
+            if (h)
+                GlobalFree(h);
         Fail(ERROR_NOT_ENOUGH_MEMORY);
         return false;
     }
     char* t = static_cast<char*>(GlobalLock(hText));
     std::memcpy(t, text.c_str(), text.size() + 1);
     GlobalUnlock(hText);
+    wchar_t* w = static_cast<wchar_t*>(GlobalLock(hWide));
+    std::memcpy(w, wide.c_str(), (wide.size() + 1) * sizeof(wchar_t));
+    GlobalUnlock(hWide);
     uint8_t* b = static_cast<uint8_t*>(GlobalLock(hBin));
     uint64_t count = n;
     std::memcpy(b, &count, sizeof count);
@@ -805,6 +817,7 @@ bool Grid::Copy()
 
     if (!OpenClipboardRetry()) {
         GlobalFree(hText);
+        GlobalFree(hWide);
         GlobalFree(hBin);
         Fail(ERROR_CLIPBOARD_NOT_OPEN);
         return false;
@@ -813,6 +826,8 @@ bool Grid::Copy()
     bool ok = SetClipboardData(CF_TEXT, hText) != nullptr;
     if (!ok)
         GlobalFree(hText);
+    if (!SetClipboardData(CF_UNICODETEXT, hWide))
+        GlobalFree(hWide);
     UINT format = RegisterClipboardFormatA(BYTEGRID_CLIPFORMAT);
     if (!format || !SetClipboardData(format, hBin))
         GlobalFree(hBin);
