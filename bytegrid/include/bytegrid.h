@@ -137,6 +137,10 @@
  * digit pairs and blanks is read as bytes). */
 #define BGM_CLIPBOARDFAILED 2175
 #define BYTEGRID_CLIPFORMAT "Bytegrid Binary Data"
+/* Copy and cut take at most this many bytes; a larger selection fails with
+ * ERROR_NOT_ENOUGH_MEMORY and leaves the clipboard and the bytes as they
+ * were. */
+#define BYTEGRID_MAX_CLIPBOARD_BYTES (64u << 20)
 
 /* wParam = BGBYTES*: copies bytes of the document; returns the count. */
 #define BGM_GETBYTES 2158

@@ -26,7 +26,7 @@ constexpr int kHexStart = kOffsetDigits + 2;
 constexpr int kAsciiStart = kHexStart + 3 * kBytesPerRow + 1 + 1;
 constexpr int kTotalColumns = kAsciiStart + kBytesPerRow + 1;
 constexpr int kMargin = 4; // pixels left of the first column
-constexpr size_t kMaxClipboardBytes = 64u << 20;
+constexpr size_t kMaxClipboardBytes = BYTEGRID_MAX_CLIPBOARD_BYTES;
 constexpr size_t kMaxPattern = 65536;
 
 int HexColumn(int i) { return kHexStart + 3 * i + (i >= 8 ? 1 : 0); }

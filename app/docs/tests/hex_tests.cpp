@@ -837,6 +837,53 @@ TEST_F(HexDocTest, CommandStatesFollowTheControl)
     EXPECT_EQ(path, ClipboardText());
 }
 
+// Copy and Cut of more bytes than the clipboard takes from the hex view say
+// so and change nothing: a beep alone left the user to paste what the
+// clipboard held before as if it were the bytes. A copy with nothing
+// selected only beeps.
+TEST_F(HexDocTest, CopyAndCutOfMoreThanTheClipboardTakesSaySoAndChangeNothing)
+{
+    std::string path = Path("large.bin");
+    HANDLE h = ::CreateFileA(path.c_str(), GENERIC_WRITE, 0, NULL, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, NULL);
+    ASSERT_NE(INVALID_HANDLE_VALUE, h);
+    LARGE_INTEGER size;
+    size.QuadPart = (LONGLONG)BYTEGRID_MAX_CLIPBOARD_BYTES + 1; // 67,108,865 zero bytes
+    const bool sized = ::SetFilePointerEx(h, size, NULL, FILE_BEGIN) && ::SetEndOfFile(h);
+    ::CloseHandle(h);
+    ASSERT_TRUE(sized) << ::GetLastError();
+    CHexDocument* pDoc = OpenHex(path);
+    ASSERT_TRUE(pDoc != NULL);
+    CMFCBytegrid& grid = HexView(pDoc)->GetGrid();
+    SetClipboardText("copied before");
+
+    qmtest::MessageBoxRecorder boxes;
+    m_pMain->SendMessage(WM_COMMAND, ID_EDIT_COPY); // nothing selected
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.Texts()[0];
+
+    m_pMain->SendMessage(WM_COMMAND, ID_EDIT_SELECT_ALL);
+    ASSERT_EQ(size.QuadPart, (LONGLONG)grid.GetSelLength());
+    for (const char* command : {"copy", "cut"}) {
+        SCOPED_TRACE(command);
+        const size_t before = boxes.Texts().size();
+        m_pMain->SendMessage(WM_COMMAND, command[0] == 'c' && command[1] == 'o' ? ID_EDIT_COPY : ID_EDIT_CUT);
+        ASSERT_EQ(before + 1, boxes.Texts().size()) << "the failed " << command << " said nothing";
+        const std::string& said = boxes.Texts().back();
+        EXPECT_EQ(0u, said.find(std::string("Cannot ") + command)) << said;
+        EXPECT_NE(std::string::npos, said.find("67,108,865 bytes")) << said;
+        EXPECT_NE(std::string::npos, said.find("67,108,864 bytes (64 MB)")) << said;
+        EXPECT_EQ(MB_ICONEXCLAMATION, boxes.Types().back() & MB_ICONMASK);
+        EXPECT_EQ("copied before", ClipboardText());
+        EXPECT_EQ((ULONGLONG)size.QuadPart, grid.GetLength());
+        EXPECT_FALSE(pDoc->IsModified());
+    }
+
+    // A selection the clipboard takes is copied without a word.
+    grid.SetSelection(16, 4);
+    m_pMain->SendMessage(WM_COMMAND, ID_EDIT_COPY);
+    EXPECT_EQ("00 00 00 00", ClipboardText());
+    EXPECT_EQ(2u, boxes.Texts().size());
+}
+
 TEST_F(HexDocTest, TheContextMenuOffersTheEditCommands)
 {
     std::string path = Path("data.bin");
