@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
 namespace bytegrid {
 
 namespace {
@@ -45,18 +47,20 @@ size_t Utf8LetterLength(const uint8_t* p, size_t n)
     return len;
 }
 
-// Appends n bytes read in a code page; a byte it cannot read becomes U+FFFD.
-void AppendDecoded(std::wstring& out, unsigned codePage, const uint8_t* p, size_t n)
+// Reads n bytes in a code page into out (when not null); returns the count
+// of units. A run the code page cannot read becomes U+FFFD, one a byte.
+size_t Decode(unsigned codePage, const uint8_t* p, size_t n, wchar_t* out)
 {
     const char* s = reinterpret_cast<const char*>(p);
-    int w = MultiByteToWideChar(codePage, 0, s, static_cast<int>(n), nullptr, 0);
+    const int w = MultiByteToWideChar(codePage, 0, s, static_cast<int>(n), nullptr, 0);
     if (w <= 0) {
-        out.append(n, L'\xFFFD');
-        return;
+        if (out)
+            std::fill(out, out + n, L'\xFFFD');
+        return n;
     }
-    const size_t at = out.size();
-    out.resize(at + static_cast<size_t>(w));
-    MultiByteToWideChar(codePage, 0, s, static_cast<int>(n), &out[at], w);
+    if (out)
+        MultiByteToWideChar(codePage, 0, s, static_cast<int>(n), out, w);
+    return static_cast<size_t>(w);
 }
 
 } // namespace
@@ -88,10 +92,9 @@ std::string BytesToCharText(const uint8_t* bytes, size_t n)
     return s;
 }
 
-std::wstring BytesToUnicodeText(const uint8_t* bytes, size_t n, unsigned legacyCodePage)
+size_t BytesToUnicode(const uint8_t* bytes, size_t n, unsigned legacyCodePage, wchar_t* out)
 {
-    std::wstring out;
-    out.reserve(n);
+    size_t units = 0;
     size_t i = 0;
     while (i < n) {
         // A run of UTF-8 letters, or a run of bytes that start none.
@@ -103,11 +106,20 @@ std::wstring BytesToUnicodeText(const uint8_t* bytes, size_t n, unsigned legacyC
                 break;
             i += utf8 ? len : 1;
         }
-        AppendDecoded(out, utf8 ? CP_UTF8 : legacyCodePage, bytes + start, i - start);
+        wchar_t* at = out ? out + units : nullptr;
+        const size_t made = Decode(utf8 ? CP_UTF8 : legacyCodePage, bytes + start, i - start, at);
+        if (at)
+            std::replace(at, at + made, L'\0', L'.');
+        units += made;
     }
-    for (wchar_t& c : out)
-        if (c == L'\0')
-            c = L'.';
+    return units;
+}
+
+std::wstring BytesToUnicodeText(const uint8_t* bytes, size_t n, unsigned legacyCodePage)
+{
+    std::wstring out(BytesToUnicode(bytes, n, legacyCodePage, nullptr), L'\0');
+    if (!out.empty())
+        BytesToUnicode(bytes, n, legacyCodePage, &out[0]);
     return out;
 }
 

@@ -18,6 +18,9 @@ std::string BytesToCharText(const uint8_t* bytes, size_t n);
 // form the ASCII pane gives a typed or pasted letter beyond ASCII) is read as
 // UTF-8, the other bytes in legacyCodePage (the system's ANSI code page, in
 // which text files without a mark are written); NUL bytes become '.'.
+// Writes the characters to out, when not null, and returns their count in
+// UTF-16 units (no terminator); BytesToUnicodeText makes a string of them.
+size_t BytesToUnicode(const uint8_t* bytes, size_t n, unsigned legacyCodePage, wchar_t* out);
 std::wstring BytesToUnicodeText(const uint8_t* bytes, size_t n, unsigned legacyCodePage);
 
 // Reads text made only of hex digit pairs and blanks ("0a 0B ff", "0a0bff").

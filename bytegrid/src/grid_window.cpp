@@ -777,25 +777,26 @@ bool Grid::Copy()
     size_t n = static_cast<size_t>(n64);
     std::vector<uint8_t> bytes;
     std::string text;
-    std::wstring wide;
     try {
         bytes.resize(n);
         doc_.Read(SelStart(), n, bytes.data());
         text = cs_.pane == BGPANE_HEX ? BytesToHexText(bytes.data(), n) : BytesToCharText(bytes.data(), n);
-        // A Unicode program (the editor's own text documents among them)
-        // takes this form: the system's own, made from the ANSI text in the
-        // code page of the keyboard's locale, would split each letter that
-        // the character pane holds as UTF-8 into two or three others.
-        wide = BytesToUnicodeText(reinterpret_cast<const uint8_t*>(text.data()), text.size(),
-                                  fx::LegacyAnsiCodePage());
     } catch (const std::bad_alloc&) {
         Fail(ERROR_NOT_ENOUGH_MEMORY);
         return false;
     }
+    // The characters go on as Unicode text as well, for Unicode programs
+    // (the editor's own text documents among them): the system's own, made
+    // from the ANSI text in the code page of the keyboard's locale, would
+    // split each letter the character pane holds as UTF-8 into two or three
+    // others. The hex pane's digits need none.
+    const uint8_t* chars = reinterpret_cast<const uint8_t*>(text.data());
+    const UINT codePage = fx::LegacyAnsiCodePage();
+    const size_t units = cs_.pane == BGPANE_ASCII ? BytesToUnicode(chars, text.size(), codePage, nullptr) : 0;
     HGLOBAL hText = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
-    HGLOBAL hWide = GlobalAlloc(GMEM_MOVEABLE, (wide.size() + 1) * sizeof(wchar_t));
+    HGLOBAL hWide = cs_.pane == BGPANE_ASCII ? GlobalAlloc(GMEM_MOVEABLE, (units + 1) * sizeof(wchar_t)) : nullptr;
     HGLOBAL hBin = GlobalAlloc(GMEM_MOVEABLE, sizeof(uint64_t) + n);
-    if (!hText || !hWide || !hBin) {
+    if (!hText || (cs_.pane == BGPANE_ASCII && !hWide) || !hBin) {
         for (HGLOBAL h : {hText, hWide, hBin})
             if (h)
                 GlobalFree(h);
@@ -805,9 +806,12 @@ bool Grid::Copy()
     char* t = static_cast<char*>(GlobalLock(hText));
     std::memcpy(t, text.c_str(), text.size() + 1);
     GlobalUnlock(hText);
-    wchar_t* w = static_cast<wchar_t*>(GlobalLock(hWide));
-    std::memcpy(w, wide.c_str(), (wide.size() + 1) * sizeof(wchar_t));
-    GlobalUnlock(hWide);
+    if (hWide) {
+        wchar_t* w = static_cast<wchar_t*>(GlobalLock(hWide));
+        BytesToUnicode(chars, text.size(), codePage, w);
+        w[units] = L'\0';
+        GlobalUnlock(hWide);
+    }
     uint8_t* b = static_cast<uint8_t*>(GlobalLock(hBin));
     uint64_t count = n;
     std::memcpy(b, &count, sizeof count);
@@ -816,9 +820,9 @@ bool Grid::Copy()
     GlobalUnlock(hBin);
 
     if (!OpenClipboardRetry()) {
-        GlobalFree(hText);
-        GlobalFree(hWide);
-        GlobalFree(hBin);
+        for (HGLOBAL h : {hText, hWide, hBin})
+            if (h)
+                GlobalFree(h);
         Fail(ERROR_CLIPBOARD_NOT_OPEN);
         return false;
     }
@@ -826,7 +830,7 @@ bool Grid::Copy()
     bool ok = SetClipboardData(CF_TEXT, hText) != nullptr;
     if (!ok)
         GlobalFree(hText);
-    if (!SetClipboardData(CF_UNICODETEXT, hWide))
+    if (hWide && !SetClipboardData(CF_UNICODETEXT, hWide))
         GlobalFree(hWide);
     UINT format = RegisterClipboardFormatA(BYTEGRID_CLIPFORMAT);
     if (!format || !SetClipboardData(format, hBin))
