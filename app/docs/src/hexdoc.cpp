@@ -173,6 +173,11 @@ BOOL CHexDocument::DoSave(LPCSTR lpszPathName, BOOL bReplace)
         return FALSE;
     }
     grid.FileSaved(strPath);
+    // A file opened read-only keeps that file from changes; the copy saved
+    // under a name chosen for it is the document now, and can be changed
+    // (as a text document opened read-only can be once saved under a name).
+    if (bChosen)
+        grid.SetOption(BGO_NOTIFY);
     if (bReplace || bChosen)
         SetPathName(strPath);
     SetModifiedFlag(FALSE);

@@ -169,6 +169,52 @@ TEST_F(HexDocTest, AReadOnlyOpenRefusesChanges)
     EXPECT_TRUE(pFree->IsModified());
 }
 
+// A file opened read-only and saved under a name chosen in the Save As
+// dialog: the copy is the document now and takes changes (the document kept
+// refusing every one, with only a beep, as for the file opened read-only);
+// the file opened read-only keeps its bytes.
+TEST_F(HexDocTest, ACopySavedUnderANewNameOfAReadOnlyOpenTakesChanges)
+{
+    const std::string original = MakeBinary();
+    std::string path = Path("locked.bin");
+    coretest::WriteBytes(path, original);
+    CHexDocument::SetOpenReadOnly(TRUE);
+    CHexDocument* pDoc = OpenHex(path);
+    ASSERT_TRUE(pDoc != NULL);
+    CMFCBytegrid& grid = HexView(pDoc)->GetGrid();
+    grid.SetPosition(16);
+    grid.SendMessage(WM_CHAR, '4');
+    grid.SendMessage(WM_CHAR, '1');
+    ASSERT_FALSE(pDoc->IsModified()) << "the read-only document took a change";
+
+    std::string copy = Path("patched.bin");
+    dlgtest::ModalScript script({[&] {
+        HWND h = dlgtest::FindDialog("Save As");
+        HWND hName = h != NULL ? ::GetDlgItem(h, 0x47C) : NULL;
+        if (h != NULL && hName == NULL)
+            hName = ::GetDlgItem(h, 0x480);
+        if (hName == NULL)
+            return false;
+        ::SendMessageA(hName, WM_SETTEXT, 0, (LPARAM)copy.c_str());
+        ::PostMessageA(h, WM_COMMAND, IDOK, 0);
+        return true;
+    }});
+    m_pMain->SendMessage(WM_COMMAND, ID_FILE_SAVE_AS);
+    ASSERT_TRUE(script.Finished()) << "no Save As dialog";
+    ASSERT_EQ(copy, std::string(pDoc->GetPathName()));
+    EXPECT_EQ(original, coretest::ReadBytes(copy));
+
+    grid.SetPosition(16);
+    grid.SendMessage(WM_CHAR, '4');
+    grid.SendMessage(WM_CHAR, '1');
+    EXPECT_TRUE(pDoc->IsModified()) << "the copy refuses changes";
+    m_pMain->SendMessage(WM_COMMAND, ID_FILE_SAVE);
+    std::string expected = original;
+    expected[16] = 'A';
+    EXPECT_EQ(expected, coretest::ReadBytes(copy));
+    EXPECT_EQ(original, coretest::ReadBytes(path));
+}
+
 TEST_F(HexDocTest, SaveAsWritesTheNewFileAndTakesItsName)
 {
     std::string path = Path("data.bin");
