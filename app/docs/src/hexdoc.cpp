@@ -261,8 +261,16 @@ void CHexEditView::OnSetFocus(CWnd* pOldWnd)
 
 void CHexEditView::OnDestroy()
 {
+    // The main frame's current view is another one's while another child
+    // frame is active: a document closed behind the active one, or one
+    // closed in front of another (which the MDI client activates first),
+    // leaves that view current. Only the view of the last one goes.
+    CMDIFrameWnd* pMain = dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd());
+    CMDIChildWnd* pActive = pMain != NULL && pMain->GetSafeHwnd() != NULL ? pMain->MDIGetActive() : NULL;
+    const BOOL bOtherActive = pActive != NULL && pActive != GetParentFrame();
     CView::OnDestroy();
-    if (IEditorFrame* pFrame = GetEditorFrame())
+    IEditorFrame* pFrame = GetEditorFrame();
+    if (pFrame != NULL && !bOtherActive)
         pFrame->SetCurrentViewWnd(NULL);
 }
 

@@ -996,6 +996,42 @@ TEST_F(HexDocTest, TheStatusBarFollowsTheActiveHexView)
     EXPECT_EQ("", m_pMain->m_status[2]);
 }
 
+// The main frame keeps the active hex view as its current view when another
+// document closes behind it (the view that closed forgot it whatever it was,
+// so Save All was no longer offered for the changed hex document in front),
+// and forgets it when it closes itself.
+TEST_F(HexDocTest, ClosingAnotherDocumentKeepsTheActiveViewCurrent)
+{
+    coretest::WriteBytes(Path("one.bin"), MakeBinary());
+    coretest::WriteBytes(Path("two.bin"), MakeBinary());
+    CHexDocument* pOne = OpenHex(Path("one.bin"));
+    ASSERT_TRUE(pOne != NULL);
+    CHexDocument* pTwo = OpenHex(Path("two.bin"));
+    ASSERT_TRUE(pTwo != NULL);
+    m_pMain->MDIActivate(FrameOf(pTwo));
+    HexView(pTwo)->SetFocus();
+    ASSERT_EQ(HexView(pTwo), m_pMain->m_pCurrentView);
+
+    FrameOf(pOne)->SendMessage(WM_CLOSE);
+    EXPECT_EQ(1, CountDocs(m_pHexTemplate));
+    EXPECT_EQ(HexView(pTwo), m_pMain->m_pCurrentView) << "the view in front is no longer current";
+
+    // Closed in front of another, the view that comes to the front is
+    // current (it took the focus before this one went).
+    CHexDocument* pThree = OpenHex(Path("one.bin"));
+    ASSERT_TRUE(pThree != NULL);
+    m_pMain->MDIActivate(FrameOf(pThree));
+    HexView(pThree)->SetFocus();
+    ASSERT_EQ(HexView(pThree), m_pMain->m_pCurrentView);
+    FrameOf(pThree)->SendMessage(WM_CLOSE);
+    ASSERT_EQ(FrameOf(pTwo), m_pMain->MDIGetActive());
+    EXPECT_EQ(HexView(pTwo), m_pMain->m_pCurrentView);
+
+    FrameOf(pTwo)->SendMessage(WM_CLOSE);
+    EXPECT_EQ(0, CountDocs(m_pHexTemplate));
+    EXPECT_EQ(nullptr, m_pMain->m_pCurrentView);
+}
+
 TEST_F(HexDocTest, ClosingAModifiedDocumentAsksAndSavesOnYes)
 {
     std::string path = Path("data.bin");
