@@ -487,8 +487,21 @@ void Grid::OnKeyDown(UINT vk)
         MoveCaret(caret + page, shift);
         break;
     }
-    case VK_HOME: MoveCaret(ctrl ? 0 : row, shift); break;
-    case VK_END: MoveCaret(ctrl ? len : std::min(row + kBytesPerRow - 1, len), shift); break;
+    case VK_HOME:
+    case VK_END: {
+        // A selection reaching forward to the start of a row ends in the row
+        // before it: Shift+Home and Shift+End work in that row.
+        if (shift && caret > cs_.anchor && caret % kBytesPerRow == 0)
+            row = caret - kBytesPerRow;
+        uint64_t to = row;
+        if (ctrl)
+            to = vk == VK_HOME ? 0 : len;
+        else if (vk == VK_END)
+            // End steps onto the row's last byte; Shift+End selects it too.
+            to = std::min(row + kBytesPerRow - (shift ? 0 : 1), len);
+        MoveCaret(to, shift);
+        break;
+    }
     case VK_TAB:
         cs_.pane = cs_.pane == BGPANE_HEX ? BGPANE_ASCII : BGPANE_HEX;
         cs_.nibble = 0;

@@ -310,7 +310,8 @@ TEST_F(GridWindow, KeysMoveTheCaretAndTheSelection)
         up{VK_UP, false, false}, home{VK_HOME, false, false}, end{VK_END, false, false},
         ctrlHome{VK_HOME, true, false}, ctrlEnd{VK_END, true, false}, shiftRight{VK_RIGHT, false, true},
         shiftLeft{VK_LEFT, false, true}, shiftDown{VK_DOWN, false, true}, tab{VK_TAB, false, false},
-        ctrlShiftEnd{VK_END, true, true}, ctrlA{'A', true, false};
+        ctrlShiftEnd{VK_END, true, true}, ctrlA{'A', true, false}, shiftEnd{VK_END, false, true},
+        shiftHome{VK_HOME, false, true};
     const MoveCase cases[] = {
         {"right", {right}, 1, 1, 0, BGPANE_HEX},
         {"right right left", {right, right, left}, 1, 1, 0, BGPANE_HEX},
@@ -326,6 +327,13 @@ TEST_F(GridWindow, KeysMoveTheCaretAndTheSelection)
         {"shift+left selects backwards", {right, right, right, right, right, shiftLeft, shiftLeft}, 3, 3, 2, BGPANE_HEX},
         {"shift+down", {shiftDown}, 16, 0, 16, BGPANE_HEX},
         {"ctrl+shift+end", {right, ctrlShiftEnd}, 307, 1, 306, BGPANE_HEX},
+        // Shift+End selects to the end of the row, its last byte too.
+        {"shift+end selects the whole row", {shiftEnd}, 16, 0, 16, BGPANE_HEX},
+        {"shift+end again stays in the row", {shiftEnd, shiftEnd}, 16, 0, 16, BGPANE_HEX},
+        {"shift+end from inside a row", {down, right, shiftEnd}, 32, 17, 15, BGPANE_HEX},
+        {"shift+home after shift+end", {right, right, shiftEnd, shiftHome}, 0, 0, 2, BGPANE_HEX},
+        {"shift+end in the last row", {ctrlEnd, home, shiftEnd}, 307, 304, 3, BGPANE_HEX},
+        {"shift+home selects back", {down, right, right, shiftHome}, 16, 16, 2, BGPANE_HEX},
         {"ctrl+a", {down, ctrlA}, 307, 0, 307, BGPANE_HEX},
         {"a plain move drops the selection", {shiftRight, shiftRight, right}, 3, 3, 0, BGPANE_HEX},
         {"tab to the ascii pane", {right, tab}, 1, 1, 0, BGPANE_ASCII},
