@@ -686,6 +686,34 @@ TEST_F(HexTest, SaveAllSavesAChangedHexDocument)
     EXPECT_EQ(e2e::Hex(qmtest::ReadWholeFile(path)), e2e::Hex(expected));
 }
 
+// Save All after the hex document in front was closed (Ctrl+F4) saves the
+// changed one that came to the front: closing forgot the editor's current
+// view whatever it was, so with no text document open Save All did nothing.
+TEST_F(HexTest, SaveAllSavesTheHexDocumentLeftWhenAnotherCloses)
+{
+    const std::string original = BinaryBytes();
+    const std::string first = WriteFile("first.bin", original);
+    const std::string second = WriteFile("second.bin", original);
+    ASSERT_TRUE(Start("\"" + first + "\" \"" + second + "\""));
+    ASSERT_TRUE(qmtest::WaitUntil([&] { return Visible("BytegridWin").size() == 2; }, 15000)) << CaptionList();
+    ASSERT_TRUE(qmtest::BringToForeground(Main()));
+    qmtest::SendChord({VK_CONTROL, VK_F4});
+    ASSERT_TRUE(qmtest::WaitUntil([&] { return Visible("BytegridWin").size() == 1; }, 5000)) << CaptionList();
+    HWND grid = Visible("BytegridWin").front();
+    ASSERT_TRUE(qmtest::WaitUntil([&] { return qmtest::FocusOnThreadOf(grid) == grid; }, 10000))
+        << "the keyboard focus is on " << qmtest::WindowClassOf(qmtest::FocusOnThreadOf(grid));
+    qmtest::TypeText(L"ab");
+    ASSERT_TRUE(qmtest::WaitUntil([&] { return SendMessageA(grid, kBgmIsModified, 0, 0) != 0; }, 5000));
+    qmtest::SendChord({VK_CONTROL, VK_SHIFT, 'S'});
+    std::string expected = original;
+    expected[0] = static_cast<char>(0xAB);
+    EXPECT_EQ(e2e::Hex(WaitForFile(first, expected)), e2e::Hex(expected));
+    EXPECT_TRUE(qmtest::WaitUntil([&] { return SendMessageA(grid, kBgmIsModified, 0, 0) == 0; }, 5000))
+        << "the hex document is still changed";
+    ASSERT_TRUE(Close());
+    EXPECT_EQ(e2e::Hex(qmtest::ReadWholeFile(second)), e2e::Hex(original));
+}
+
 // Keys typed after a binary file opened reach the hex window, without a
 // click into it first: the arrows move, digits overwrite a byte.
 TEST_F(HexTest, KeysMoveAndTypeInTheHexViewWithoutAClickFirst)

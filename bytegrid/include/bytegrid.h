@@ -129,12 +129,18 @@
  * signals the failure to the user with a beep and returns the error code.
  * WM_COPY, WM_CUT and WM_PASTE return TRUE when they did their work.
  * Copy puts the selected bytes on the clipboard as text (hex digits from
- * the hex pane, the characters from the ASCII pane) and in the private
+ * the hex pane, the characters from the ASCII pane: as ANSI text the bytes
+ * themselves, as Unicode text well-formed UTF-8 read as UTF-8 and other
+ * bytes in the system's ANSI code page) and in the private
  * format BYTEGRID_CLIPFORMAT with the exact bytes; paste prefers the
  * private format, then text (from the hex pane, text made only of hex
  * digit pairs and blanks is read as bytes). */
 #define BGM_CLIPBOARDFAILED 2175
 #define BYTEGRID_CLIPFORMAT "Bytegrid Binary Data"
+/* Copy and cut take at most this many bytes; a larger selection fails with
+ * ERROR_NOT_ENOUGH_MEMORY and leaves the clipboard and the bytes as they
+ * were. */
+#define BYTEGRID_MAX_CLIPBOARD_BYTES (64u << 20)
 
 /* wParam = BGBYTES*: copies bytes of the document; returns the count. */
 #define BGM_GETBYTES 2158

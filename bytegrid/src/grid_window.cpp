@@ -6,6 +6,8 @@
 #include "clip_text.h"
 #include "document.h"
 
+#include <fx/codepage.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -24,7 +26,7 @@ constexpr int kHexStart = kOffsetDigits + 2;
 constexpr int kAsciiStart = kHexStart + 3 * kBytesPerRow + 1 + 1;
 constexpr int kTotalColumns = kAsciiStart + kBytesPerRow + 1;
 constexpr int kMargin = 4; // pixels left of the first column
-constexpr size_t kMaxClipboardBytes = 64u << 20;
+constexpr size_t kMaxClipboardBytes = BYTEGRID_MAX_CLIPBOARD_BYTES;
 constexpr size_t kMaxPattern = 65536;
 
 int HexColumn(int i) { return kHexStart + 3 * i + (i >= 8 ? 1 : 0); }
@@ -485,8 +487,21 @@ void Grid::OnKeyDown(UINT vk)
         MoveCaret(caret + page, shift);
         break;
     }
-    case VK_HOME: MoveCaret(ctrl ? 0 : row, shift); break;
-    case VK_END: MoveCaret(ctrl ? len : std::min(row + kBytesPerRow - 1, len), shift); break;
+    case VK_HOME:
+    case VK_END: {
+        // A selection reaching forward to the start of a row ends in the row
+        // before it: Shift+Home and Shift+End work in that row.
+        if (shift && caret > cs_.anchor && caret % kBytesPerRow == 0)
+            row = caret - kBytesPerRow;
+        uint64_t to = row;
+        if (ctrl)
+            to = vk == VK_HOME ? 0 : len;
+        else if (vk == VK_END)
+            // End steps onto the row's last byte; Shift+End selects it too.
+            to = std::min(row + kBytesPerRow - (shift ? 0 : 1), len);
+        MoveCaret(to, shift);
+        break;
+    }
     case VK_TAB:
         cs_.pane = cs_.pane == BGPANE_HEX ? BGPANE_ASCII : BGPANE_HEX;
         cs_.nibble = 0;
@@ -783,19 +798,33 @@ bool Grid::Copy()
         Fail(ERROR_NOT_ENOUGH_MEMORY);
         return false;
     }
+    // The characters go on as Unicode text as well, for Unicode programs
+    // (the editor's own text documents among them): the system's own, made
+    // from the ANSI text in the code page of the keyboard's locale, would
+    // split each letter the character pane holds as UTF-8 into two or three
+    // others. The hex pane's digits need none.
+    const uint8_t* chars = reinterpret_cast<const uint8_t*>(text.data());
+    const UINT codePage = fx::LegacyAnsiCodePage();
+    const size_t units = cs_.pane == BGPANE_ASCII ? BytesToUnicode(chars, text.size(), codePage, nullptr) : 0;
     HGLOBAL hText = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+    HGLOBAL hWide = cs_.pane == BGPANE_ASCII ? GlobalAlloc(GMEM_MOVEABLE, (units + 1) * sizeof(wchar_t)) : nullptr;
     HGLOBAL hBin = GlobalAlloc(GMEM_MOVEABLE, sizeof(uint64_t) + n);
-    if (!hText || !hBin) {
-        if (hText)
-            GlobalFree(hText);
-        if (hBin)
-            GlobalFree(hBin);
+    if (!hText || (cs_.pane == BGPANE_ASCII && !hWide) || !hBin) {
+        for (HGLOBAL h : {hText, hWide, hBin})
+            if (h)
+                GlobalFree(h);
         Fail(ERROR_NOT_ENOUGH_MEMORY);
         return false;
     }
     char* t = static_cast<char*>(GlobalLock(hText));
     std::memcpy(t, text.c_str(), text.size() + 1);
     GlobalUnlock(hText);
+    if (hWide) {
+        wchar_t* w = static_cast<wchar_t*>(GlobalLock(hWide));
+        BytesToUnicode(chars, text.size(), codePage, w);
+        w[units] = L'\0';
+        GlobalUnlock(hWide);
+    }
     uint8_t* b = static_cast<uint8_t*>(GlobalLock(hBin));
     uint64_t count = n;
     std::memcpy(b, &count, sizeof count);
@@ -804,8 +833,9 @@ bool Grid::Copy()
     GlobalUnlock(hBin);
 
     if (!OpenClipboardRetry()) {
-        GlobalFree(hText);
-        GlobalFree(hBin);
+        for (HGLOBAL h : {hText, hWide, hBin})
+            if (h)
+                GlobalFree(h);
         Fail(ERROR_CLIPBOARD_NOT_OPEN);
         return false;
     }
@@ -813,6 +843,8 @@ bool Grid::Copy()
     bool ok = SetClipboardData(CF_TEXT, hText) != nullptr;
     if (!ok)
         GlobalFree(hText);
+    if (hWide && !SetClipboardData(CF_UNICODETEXT, hWide))
+        GlobalFree(hWide);
     UINT format = RegisterClipboardFormatA(BYTEGRID_CLIPFORMAT);
     if (!format || !SetClipboardData(format, hBin))
         GlobalFree(hBin);

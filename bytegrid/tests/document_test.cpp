@@ -725,4 +725,30 @@ TEST(ClipText, HexAndCharacterTextRoundTrip)
     EXPECT_EQ(bytegrid::BytesToCharText(withNul, 3), "a.b");
 }
 
+// The Unicode form of the character pane's text: UTF-8 where the bytes are
+// well-formed UTF-8, the legacy code page elsewhere (here Windows-1252).
+TEST(ClipText, UnicodeTextReadsUtf8LettersAndOtherBytesInTheCodePage)
+{
+    struct Case {
+        const char* bytes;
+        size_t n;
+        const wchar_t* text;
+    } cases[] = {
+        {"abc", 3, L"abc"},
+        {"caf\xC3\xA9", 5, L"caf\x00E9"},
+        {"\xF0\x9F\x98\x80!", 5, L"\xD83D\xDE00!"},
+        {"caf\xE9", 4, L"caf\x00E9"},                     // one byte of the code page
+        {"\x80 \xE2\x82\xAC", 5, L"\x20AC \x20AC"},    // a euro sign both ways
+        {"\xC3", 1, L"\x00C3"},                           // a letter cut short
+        {"\xE0\x80\x80", 3, L"\x00E0\x20AC\x20AC"},     // an overlong form is no UTF-8
+        {"\xED\xA0\x80", 3, L"\x00ED\x00A0\x20AC"},     // nor is a surrogate half
+        {"a\0b", 3, L"a.b"},
+        {"", 0, L""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::string(c.bytes, c.n)));
+        EXPECT_EQ(bytegrid::BytesToUnicodeText(reinterpret_cast<const uint8_t*>(c.bytes), c.n, 1252), c.text);
+    }
+}
+
 } // namespace

@@ -6,6 +6,9 @@
 #include "bytegrid.h"
 #include "test_files.h"
 
+#include <fx/codepage.h>
+#include <qmtest/qmatedriver.h>
+
 #include <gtest/gtest.h>
 #include <psapi.h>
 
@@ -307,7 +310,8 @@ TEST_F(GridWindow, KeysMoveTheCaretAndTheSelection)
         up{VK_UP, false, false}, home{VK_HOME, false, false}, end{VK_END, false, false},
         ctrlHome{VK_HOME, true, false}, ctrlEnd{VK_END, true, false}, shiftRight{VK_RIGHT, false, true},
         shiftLeft{VK_LEFT, false, true}, shiftDown{VK_DOWN, false, true}, tab{VK_TAB, false, false},
-        ctrlShiftEnd{VK_END, true, true}, ctrlA{'A', true, false};
+        ctrlShiftEnd{VK_END, true, true}, ctrlA{'A', true, false}, shiftEnd{VK_END, false, true},
+        shiftHome{VK_HOME, false, true};
     const MoveCase cases[] = {
         {"right", {right}, 1, 1, 0, BGPANE_HEX},
         {"right right left", {right, right, left}, 1, 1, 0, BGPANE_HEX},
@@ -323,6 +327,13 @@ TEST_F(GridWindow, KeysMoveTheCaretAndTheSelection)
         {"shift+left selects backwards", {right, right, right, right, right, shiftLeft, shiftLeft}, 3, 3, 2, BGPANE_HEX},
         {"shift+down", {shiftDown}, 16, 0, 16, BGPANE_HEX},
         {"ctrl+shift+end", {right, ctrlShiftEnd}, 307, 1, 306, BGPANE_HEX},
+        // Shift+End selects to the end of the row, its last byte too.
+        {"shift+end selects the whole row", {shiftEnd}, 16, 0, 16, BGPANE_HEX},
+        {"shift+end again stays in the row", {shiftEnd, shiftEnd}, 16, 0, 16, BGPANE_HEX},
+        {"shift+end from inside a row", {down, right, shiftEnd}, 32, 17, 15, BGPANE_HEX},
+        {"shift+home after shift+end", {right, right, shiftEnd, shiftHome}, 0, 0, 2, BGPANE_HEX},
+        {"shift+end in the last row", {ctrlEnd, home, shiftEnd}, 307, 304, 3, BGPANE_HEX},
+        {"shift+home selects back", {down, right, right, shiftHome}, 16, 16, 2, BGPANE_HEX},
         {"ctrl+a", {down, ctrlA}, 307, 0, 307, BGPANE_HEX},
         {"a plain move drops the selection", {shiftRight, shiftRight, right}, 3, 3, 0, BGPANE_HEX},
         {"tab to the ascii pane", {right, tab}, 1, 1, 0, BGPANE_ASCII},
@@ -778,6 +789,54 @@ TEST_F(GridWindow, UnicodeTextFromOtherProgramsPastesAsUtf8)
     Send(BGM_SETPOSITION, 0);
     ASSERT_EQ(Send(WM_PASTE), 1);
     EXPECT_EQ(Shown(0, 3), Bytes("\xE9t\xE9"));
+}
+
+// Letters typed into the character pane beyond ASCII are kept as their
+// UTF-8 bytes; copied from there they reach a Unicode program (the editor's
+// own text documents) as the same letters, not as two or three others made
+// of their bytes, while bytes that are no UTF-8 read as the system's ANSI
+// text. The hex pane's digits copy as they are in both forms.
+TEST_F(GridWindow, CharactersCopiedFromTheCharacterPaneReachUnicodeProgramsWhole)
+{
+    Send(BGM_SETMODEFLAG, 1);
+    Send(BGM_SETPANE, BGPANE_ASCII);
+    Send(BGM_SETPOSITION, 0);
+    for (UINT ch : {UINT('c'), 0xE9u, 0x03A9u, 0x6F22u, 0x1F600u})
+        Send(WM_UNICHAR, ch, 1);
+    const uint8_t legacy[] = {' ', 0xE9, 't', 0xE9, '!'}; // "été" in a Western code page
+    for (uint8_t b : legacy)
+        Send(WM_CHAR, b, 1);
+    const size_t typed = 1 + 2 + 2 + 3 + 4 + sizeof legacy;
+    ASSERT_EQ(Shown(0, 14), Bytes("c\xC3\xA9\xCE\xA9\xE6\xBC\xA2\xF0\x9F\x98\x80 \xE9"));
+
+    Send(BGM_SETSELECTION, 0, typed);
+    ASSERT_EQ(Send(WM_COPY), 1);
+    std::string ansi, unicode;
+    ASSERT_TRUE(qmtest::ClipboardText(ansi));
+    const std::vector<uint8_t> bytes = Shown(0, typed);
+    EXPECT_EQ(ansi, std::string(bytes.begin(), bytes.end())) << "the ANSI form holds the bytes themselves";
+    ASSERT_TRUE(qmtest::ClipboardUnicodeText(unicode)) << "no Unicode text on the clipboard";
+    wchar_t e9 = 0;
+    const char e9byte = '\xE9';
+    ASSERT_EQ(MultiByteToWideChar(fx::LegacyAnsiCodePage(), 0, &e9byte, 1, &e9, 1), 1);
+    std::string e9utf8(4, '\0');
+    e9utf8.resize(static_cast<size_t>(WideCharToMultiByte(CP_UTF8, 0, &e9, 1, &e9utf8[0], 4, nullptr, nullptr)));
+    EXPECT_EQ(unicode, "c\xC3\xA9\xCE\xA9\xE6\xBC\xA2\xF0\x9F\x98\x80 " + e9utf8 + "t" + e9utf8 + "!");
+
+    Send(BGM_SETPANE, BGPANE_HEX);
+    Send(BGM_SETSELECTION, 0, 3);
+    ASSERT_EQ(Send(WM_COPY), 1);
+    ASSERT_TRUE(qmtest::ClipboardUnicodeText(unicode));
+    EXPECT_EQ(unicode, "63 C3 A9");
+
+    // Pasted back, the bytes are the same.
+    Send(BGM_SETPANE, BGPANE_ASCII);
+    Send(BGM_SETSELECTION, 0, typed);
+    ASSERT_EQ(Send(WM_COPY), 1);
+    std::vector<uint8_t> copied = Shown(0, typed);
+    Send(BGM_SETPOSITION, Length());
+    ASSERT_EQ(Send(WM_PASTE), 1);
+    EXPECT_EQ(Shown(Length() - typed, typed), copied);
 }
 
 TEST_F(GridWindow, SaveWritesTheBytesAndClearsTheModifiedState)

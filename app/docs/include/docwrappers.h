@@ -68,6 +68,7 @@ public:
     ULONGLONG GetPosition();
     void SetPosition(ULONGLONG nPos);
     void SetSelection(ULONGLONG nStart, ULONGLONG nLength);
+    ULONGLONG GetSelLength();
     void ScrollTo(ULONGLONG nPos);
     ULONGLONG GetLength();
     BOOL IsModified();

@@ -134,6 +134,7 @@ void CMFCBytegrid::SetSelection(ULONGLONG nStart, ULONGLONG nLength)
     ::SendMessageA(m_hWnd, BGM_SETSELECTION, (WPARAM)nStart, (LPARAM)nLength);
 }
 
+ULONGLONG CMFCBytegrid::GetSelLength() { return (ULONGLONG)::SendMessageA(m_hWnd, BGM_GETSELLENGTH, 0, 0); }
 void CMFCBytegrid::ScrollTo(ULONGLONG nPos) { ::SendMessageA(m_hWnd, BGM_SCROLLTO, (WPARAM)nPos, 0); }
 ULONGLONG CMFCBytegrid::GetLength() { return (ULONGLONG)::SendMessageA(m_hWnd, BGM_GETLENGTH, 0, 0); }
 BOOL CMFCBytegrid::IsModified() { return ::SendMessageA(m_hWnd, BGM_ISMODIFIED, 0, 0) != 0; }

@@ -19,6 +19,39 @@ bool IsHexDigit(char c)
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
 
+// 104857600 as "104,857,600".
+CString WithThousands(ULONGLONG n)
+{
+    std::string digits = std::to_string(n);
+    for (int i = (int)digits.size() - 3; i > 0; i -= 3)
+        digits.insert((size_t)i, ",");
+    return CString(digits.c_str());
+}
+
+// Says why a clipboard command of the view did nothing. A command with
+// nothing to work on (no selection, a document open read-only) is left to
+// the control's beep, as typing into a read-only document is.
+void ReportClipboardFailure(CMFCBytegrid& grid, LPCSTR lpszCommand, ULONGLONG nSelected)
+{
+    const DWORD dwError = grid.GetLastError();
+    if (dwError == ERROR_NO_DATA || dwError == ERROR_WRITE_PROTECT)
+        return;
+    CString strReason;
+    if (dwError == ERROR_NOT_ENOUGH_MEMORY && nSelected > BYTEGRID_MAX_CLIPBOARD_BYTES)
+        strReason.Format("The selection holds %s bytes; the hex view puts at most %s bytes (64 MB) on the "
+                         "clipboard. The clipboard and the bytes are as they were.",
+                         (LPCSTR)WithThousands(nSelected), (LPCSTR)WithThousands(BYTEGRID_MAX_CLIPBOARD_BYTES));
+    else if (dwError == ERROR_FILE_TOO_LARGE)
+        strReason = "The document would grow past 4 GB (4,294,967,295 bytes), the most the hex view holds.";
+    else if (dwError == ERROR_INVALID_DATA)
+        strReason = "The clipboard holds nothing the hex view can paste.";
+    else
+        strReason = fx::SystemErrorText(dwError);
+    CString str;
+    str.Format("Cannot %s.\n\n%s", lpszCommand, (LPCSTR)strReason);
+    AfxMessageBox(str, MB_OK | MB_ICONEXCLAMATION);
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -140,6 +173,11 @@ BOOL CHexDocument::DoSave(LPCSTR lpszPathName, BOOL bReplace)
         return FALSE;
     }
     grid.FileSaved(strPath);
+    // A file opened read-only keeps that file from changes; the copy saved
+    // under a name chosen for it is the document now, and can be changed
+    // (as a text document opened read-only can be once saved under a name).
+    if (bChosen)
+        grid.SetOption(BGO_NOTIFY);
     if (bReplace || bChosen)
         SetPathName(strPath);
     SetModifiedFlag(FALSE);
@@ -223,8 +261,16 @@ void CHexEditView::OnSetFocus(CWnd* pOldWnd)
 
 void CHexEditView::OnDestroy()
 {
+    // The main frame's current view is another one's while another child
+    // frame is active: a document closed behind the active one, or one
+    // closed in front of another (which the MDI client activates first),
+    // leaves that view current. Only the view of the last one goes.
+    CMDIFrameWnd* pMain = dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd());
+    CMDIChildWnd* pActive = pMain != NULL && pMain->GetSafeHwnd() != NULL ? pMain->MDIGetActive() : NULL;
+    const BOOL bOtherActive = pActive != NULL && pActive != GetParentFrame();
     CView::OnDestroy();
-    if (IEditorFrame* pFrame = GetEditorFrame())
+    IEditorFrame* pFrame = GetEditorFrame();
+    if (pFrame != NULL && !bOtherActive)
         pFrame->SetCurrentViewWnd(NULL);
 }
 
@@ -284,9 +330,27 @@ BOOL CHexEditView::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
     return CView::OnNotify(wParam, lParam, pResult);
 }
 
-void CHexEditView::OnEditCopy() { m_wndGrid.Copy(); }
-void CHexEditView::OnEditCut() { m_wndGrid.Cut(); }
-void CHexEditView::OnEditPaste() { m_wndGrid.Paste(); }
+// A copy, cut or paste that fails says why: a beep alone left the user to
+// paste whatever the clipboard held before as if it were the bytes copied.
+void CHexEditView::OnEditCopy()
+{
+    const ULONGLONG nSelected = m_wndGrid.GetSelLength();
+    if (!m_wndGrid.Copy())
+        ReportClipboardFailure(m_wndGrid, "copy", nSelected);
+}
+
+void CHexEditView::OnEditCut()
+{
+    const ULONGLONG nSelected = m_wndGrid.GetSelLength();
+    if (!m_wndGrid.Cut())
+        ReportClipboardFailure(m_wndGrid, "cut", nSelected);
+}
+
+void CHexEditView::OnEditPaste()
+{
+    if (!m_wndGrid.Paste())
+        ReportClipboardFailure(m_wndGrid, "paste", 0);
+}
 void CHexEditView::OnEditUndo() { m_wndGrid.Undo(); }
 void CHexEditView::OnEditRedo() { m_wndGrid.Redo(); }
 

@@ -169,6 +169,52 @@ TEST_F(HexDocTest, AReadOnlyOpenRefusesChanges)
     EXPECT_TRUE(pFree->IsModified());
 }
 
+// A file opened read-only and saved under a name chosen in the Save As
+// dialog: the copy is the document now and takes changes (the document kept
+// refusing every one, with only a beep, as for the file opened read-only);
+// the file opened read-only keeps its bytes.
+TEST_F(HexDocTest, ACopySavedUnderANewNameOfAReadOnlyOpenTakesChanges)
+{
+    const std::string original = MakeBinary();
+    std::string path = Path("locked.bin");
+    coretest::WriteBytes(path, original);
+    CHexDocument::SetOpenReadOnly(TRUE);
+    CHexDocument* pDoc = OpenHex(path);
+    ASSERT_TRUE(pDoc != NULL);
+    CMFCBytegrid& grid = HexView(pDoc)->GetGrid();
+    grid.SetPosition(16);
+    grid.SendMessage(WM_CHAR, '4');
+    grid.SendMessage(WM_CHAR, '1');
+    ASSERT_FALSE(pDoc->IsModified()) << "the read-only document took a change";
+
+    std::string copy = Path("patched.bin");
+    dlgtest::ModalScript script({[&] {
+        HWND h = dlgtest::FindDialog("Save As");
+        HWND hName = h != NULL ? ::GetDlgItem(h, 0x47C) : NULL;
+        if (h != NULL && hName == NULL)
+            hName = ::GetDlgItem(h, 0x480);
+        if (hName == NULL)
+            return false;
+        ::SendMessageA(hName, WM_SETTEXT, 0, (LPARAM)copy.c_str());
+        ::PostMessageA(h, WM_COMMAND, IDOK, 0);
+        return true;
+    }});
+    m_pMain->SendMessage(WM_COMMAND, ID_FILE_SAVE_AS);
+    ASSERT_TRUE(script.Finished()) << "no Save As dialog";
+    ASSERT_EQ(copy, std::string(pDoc->GetPathName()));
+    EXPECT_EQ(original, coretest::ReadBytes(copy));
+
+    grid.SetPosition(16);
+    grid.SendMessage(WM_CHAR, '4');
+    grid.SendMessage(WM_CHAR, '1');
+    EXPECT_TRUE(pDoc->IsModified()) << "the copy refuses changes";
+    m_pMain->SendMessage(WM_COMMAND, ID_FILE_SAVE);
+    std::string expected = original;
+    expected[16] = 'A';
+    EXPECT_EQ(expected, coretest::ReadBytes(copy));
+    EXPECT_EQ(original, coretest::ReadBytes(path));
+}
+
 TEST_F(HexDocTest, SaveAsWritesTheNewFileAndTakesItsName)
 {
     std::string path = Path("data.bin");
@@ -837,6 +883,53 @@ TEST_F(HexDocTest, CommandStatesFollowTheControl)
     EXPECT_EQ(path, ClipboardText());
 }
 
+// Copy and Cut of more bytes than the clipboard takes from the hex view say
+// so and change nothing: a beep alone left the user to paste what the
+// clipboard held before as if it were the bytes. A copy with nothing
+// selected only beeps.
+TEST_F(HexDocTest, CopyAndCutOfMoreThanTheClipboardTakesSaySoAndChangeNothing)
+{
+    std::string path = Path("large.bin");
+    HANDLE h = ::CreateFileA(path.c_str(), GENERIC_WRITE, 0, NULL, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, NULL);
+    ASSERT_NE(INVALID_HANDLE_VALUE, h);
+    LARGE_INTEGER size;
+    size.QuadPart = (LONGLONG)BYTEGRID_MAX_CLIPBOARD_BYTES + 1; // 67,108,865 zero bytes
+    const bool sized = ::SetFilePointerEx(h, size, NULL, FILE_BEGIN) && ::SetEndOfFile(h);
+    ::CloseHandle(h);
+    ASSERT_TRUE(sized) << ::GetLastError();
+    CHexDocument* pDoc = OpenHex(path);
+    ASSERT_TRUE(pDoc != NULL);
+    CMFCBytegrid& grid = HexView(pDoc)->GetGrid();
+    SetClipboardText("copied before");
+
+    qmtest::MessageBoxRecorder boxes;
+    m_pMain->SendMessage(WM_COMMAND, ID_EDIT_COPY); // nothing selected
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.Texts()[0];
+
+    m_pMain->SendMessage(WM_COMMAND, ID_EDIT_SELECT_ALL);
+    ASSERT_EQ(size.QuadPart, (LONGLONG)grid.GetSelLength());
+    for (const char* command : {"copy", "cut"}) {
+        SCOPED_TRACE(command);
+        const size_t before = boxes.Texts().size();
+        m_pMain->SendMessage(WM_COMMAND, command[0] == 'c' && command[1] == 'o' ? ID_EDIT_COPY : ID_EDIT_CUT);
+        ASSERT_EQ(before + 1, boxes.Texts().size()) << "the failed " << command << " said nothing";
+        const std::string& said = boxes.Texts().back();
+        EXPECT_EQ(0u, said.find(std::string("Cannot ") + command)) << said;
+        EXPECT_NE(std::string::npos, said.find("67,108,865 bytes")) << said;
+        EXPECT_NE(std::string::npos, said.find("67,108,864 bytes (64 MB)")) << said;
+        EXPECT_EQ(MB_ICONEXCLAMATION, boxes.Types().back() & MB_ICONMASK);
+        EXPECT_EQ("copied before", ClipboardText());
+        EXPECT_EQ((ULONGLONG)size.QuadPart, grid.GetLength());
+        EXPECT_FALSE(pDoc->IsModified());
+    }
+
+    // A selection the clipboard takes is copied without a word.
+    grid.SetSelection(16, 4);
+    m_pMain->SendMessage(WM_COMMAND, ID_EDIT_COPY);
+    EXPECT_EQ("00 00 00 00", ClipboardText());
+    EXPECT_EQ(2u, boxes.Texts().size());
+}
+
 TEST_F(HexDocTest, TheContextMenuOffersTheEditCommands)
 {
     std::string path = Path("data.bin");
@@ -901,6 +994,42 @@ TEST_F(HexDocTest, TheStatusBarFollowsTheActiveHexView)
     m_pMain->MDIActivate(FrameOf(pTwo));
     EXPECT_EQ("Pos: 22", m_pMain->m_status[1]);
     EXPECT_EQ("", m_pMain->m_status[2]);
+}
+
+// The main frame keeps the active hex view as its current view when another
+// document closes behind it (the view that closed forgot it whatever it was,
+// so Save All was no longer offered for the changed hex document in front),
+// and forgets it when it closes itself.
+TEST_F(HexDocTest, ClosingAnotherDocumentKeepsTheActiveViewCurrent)
+{
+    coretest::WriteBytes(Path("one.bin"), MakeBinary());
+    coretest::WriteBytes(Path("two.bin"), MakeBinary());
+    CHexDocument* pOne = OpenHex(Path("one.bin"));
+    ASSERT_TRUE(pOne != NULL);
+    CHexDocument* pTwo = OpenHex(Path("two.bin"));
+    ASSERT_TRUE(pTwo != NULL);
+    m_pMain->MDIActivate(FrameOf(pTwo));
+    HexView(pTwo)->SetFocus();
+    ASSERT_EQ(HexView(pTwo), m_pMain->m_pCurrentView);
+
+    FrameOf(pOne)->SendMessage(WM_CLOSE);
+    EXPECT_EQ(1, CountDocs(m_pHexTemplate));
+    EXPECT_EQ(HexView(pTwo), m_pMain->m_pCurrentView) << "the view in front is no longer current";
+
+    // Closed in front of another, the view that comes to the front is
+    // current (it took the focus before this one went).
+    CHexDocument* pThree = OpenHex(Path("one.bin"));
+    ASSERT_TRUE(pThree != NULL);
+    m_pMain->MDIActivate(FrameOf(pThree));
+    HexView(pThree)->SetFocus();
+    ASSERT_EQ(HexView(pThree), m_pMain->m_pCurrentView);
+    FrameOf(pThree)->SendMessage(WM_CLOSE);
+    ASSERT_EQ(FrameOf(pTwo), m_pMain->MDIGetActive());
+    EXPECT_EQ(HexView(pTwo), m_pMain->m_pCurrentView);
+
+    FrameOf(pTwo)->SendMessage(WM_CLOSE);
+    EXPECT_EQ(0, CountDocs(m_pHexTemplate));
+    EXPECT_EQ(nullptr, m_pMain->m_pCurrentView);
 }
 
 TEST_F(HexDocTest, ClosingAModifiedDocumentAsksAndSavesOnYes)
