@@ -40,10 +40,14 @@ QxHsl AFXAPI RgbToHsl(COLORREF clr)
     return hsl;
 }
 
+double AFXAPI QxColorBrightness(COLORREF clr)
+{
+    return (299.0 * GetRValue(clr) + 587.0 * GetGValue(clr) + 114.0 * GetBValue(clr)) * 0.001;
+}
+
 COLORREF AFXAPI QxContrastColor(COLORREF clr)
 {
-    const double y = (299.0 * GetRValue(clr) + 587.0 * GetGValue(clr) + 114.0 * GetBValue(clr)) * 0.001;
-    return y > 128 ? RGB(0, 0, 0) : RGB(255, 255, 255);
+    return QxColorBrightness(clr) > 128 ? RGB(0, 0, 0) : RGB(255, 255, 255);
 }
 
 // ---------------------------------------------------------------------------

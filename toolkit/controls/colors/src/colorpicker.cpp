@@ -64,8 +64,7 @@ void CColorPickerTheme::DrawColorBox(LPDRAWITEMSTRUCT lpDIS, CQXColorPicker* pPi
     COLORREF clrOutline = pColors->GetColor(COLOR_3DSHADOW);
     if (!bDisabled) {
         const COLORREF clrFace = pDC->GetPixel(rcBox.left, rcBox.top);
-        const BOOL bDarkFace = clrFace != CLR_INVALID &&
-                               299 * GetRValue(clrFace) + 587 * GetGValue(clrFace) + 114 * GetBValue(clrFace) < 48000;
+        const BOOL bDarkFace = clrFace != CLR_INVALID && QxColorBrightness(clrFace) < 48;
         clrOutline = bDarkFace ? RGB(255, 255, 255) : RGB(0, 0, 0);
     }
     {

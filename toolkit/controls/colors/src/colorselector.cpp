@@ -11,6 +11,7 @@
 #include <qx/wndshadow.h>
 
 #include <algorithm>
+#include <cmath>
 
 // ---------------------------------------------------------------------------
 // Themes.
@@ -60,10 +61,6 @@ void CColorSelectorTheme::FillBackground(CDC* pDC, const CRect& rc)
         pDC->FillSolidRect(rc, m_clrBackground);
 }
 
-namespace {
-int Brightness(COLORREF clr) { return (299 * GetRValue(clr) + 587 * GetGValue(clr) + 114 * GetBValue(clr)) / 1000; }
-} // namespace
-
 void CColorSelectorTheme::BackTextOnPattern(CDC* pDC, const CString& strText, const CRect& rc)
 {
     // The halftone mixes the face and highlight colours. In the usual schemes
@@ -73,9 +70,10 @@ void CColorSelectorTheme::BackTextOnPattern(CDC* pDC, const CString& strText, co
     // text gets a backing of the pattern colour it stands out from.
     ToolkitColorManager* pColors = ToolkitColorManager::Instance();
     const COLORREF clrFace = pColors->GetColor(COLOR_BTNFACE), clrLight = pColors->GetColor(COLOR_BTNHIGHLIGHT);
-    const int nText = Brightness(m_clrText);
-    const int nFace = std::abs(Brightness(clrFace) - nText), nLight = std::abs(Brightness(clrLight) - nText);
-    const int kLegible = 96;
+    const double nText = QxColorBrightness(m_clrText);
+    const double nFace = std::fabs(QxColorBrightness(clrFace) - nText);
+    const double nLight = std::fabs(QxColorBrightness(clrLight) - nText);
+    const double kLegible = 96;
     if (nFace >= kLegible && nLight >= kLegible)
         return;
     CRect rcText = rc;

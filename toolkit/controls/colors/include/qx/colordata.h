@@ -35,8 +35,10 @@ struct QxHsl {
 };
 QxHsl AFXAPI RgbToHsl(COLORREF clr);
 
-// Black when the colour's brightness (299 R + 587 G + 114 B) / 1000 is above
-// 128, else white.
+// A colour's brightness, (299 R + 587 G + 114 B) / 1000: 0 black, 255 white.
+double AFXAPI QxColorBrightness(COLORREF clr);
+
+// Black when the colour's brightness is above 128, else white.
 COLORREF AFXAPI QxContrastColor(COLORREF clr);
 
 // ---------------------------------------------------------------------------
