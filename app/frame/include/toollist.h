@@ -2,7 +2,8 @@
 // start folder of each, kept in order and stored as the binary value "Tools"
 // of section "TOOLS_CUSTOMIZATION" (a framework archive: the count, then
 // four strings per tool; read and written by the Tools page,
-// customizetools.h).
+// customizetools.h), with each tool's output mode beside it in the string
+// value "OutputModes".
 #pragma once
 
 #include <fx/fx.h>
@@ -17,7 +18,7 @@ struct CToolRecord {
     CString strArguments;
     CString strCommand;
     CString strFolder;
-    int nOutputMode = 0; // 0 output window, 1 editor window, 2 plain start; not stored
+    int nOutputMode = 0; // 0 output window, 1 editor window, 2 plain start; stored apart
 };
 
 class CToolList {
@@ -41,6 +42,14 @@ public:
     // The stored bytes of a list, and the list of stored bytes.
     std::vector<BYTE> ToBytes() const;
     BOOL FromBytes(const BYTE* pData, UINT nBytes);
+
+    // The output modes of the tools from nFirst on, in list order, as text
+    // ("0,1,2"): kept beside the stored bytes, which have no room for them.
+    // ModesFromText sets them only when the text names one known mode for
+    // each of those tools (another count is another list: its tools keep
+    // mode 0); FALSE then.
+    CString ModesToText(int nFirst = 0) const;
+    BOOL ModesFromText(LPCSTR lpszText, int nFirst = 0);
 
     int GetCount() const { return (int)m_tools.size(); }
     const CToolRecord& GetAt(int i) const { return m_tools[(size_t)i]; }

@@ -13,6 +13,8 @@ END_MESSAGE_MAP()
 
 namespace {
 const char* const kOutputModes[] = {"Output Window", "Editor Window", "Dos Prompt"};
+// The value beside "Tools" that keeps each tool's output mode.
+const char kOutputModesEntry[] = "OutputModes";
 const UINT kFieldIds[] = {IDC_TOOLS_COMMAND, IDC_TOOLS_ARGS, IDC_TOOLS_FOLDER, IDC_TOOLS_OUTPUT};
 // Browse modes of the edits: a folder, a file.
 const DWORD kBrowseFolder = 1;
@@ -51,10 +53,14 @@ BOOL CCustomizePageTools::LoadTools(CToolList& tools, LPCSTR lpszSection, BOOL* 
         delete[] pData;
         return FALSE;
     }
+    const int nFirst = tools.GetCount();
     BOOL bOk = tools.FromBytes(pData, nBytes);
     delete[] pData;
     if (pDamaged != NULL)
         *pDamaged = !bOk;
+    // Where each tool's output goes, as the page last set it.
+    if (bOk)
+        tools.ModesFromText(store.GetProfileString(lpszSection, kOutputModesEntry, ""), nFirst);
     return bOk;
 }
 
@@ -62,7 +68,13 @@ BOOL CCustomizePageTools::SaveTools(const CToolList& tools, LPCSTR lpszSection)
 {
     std::vector<BYTE> bytes = tools.ToBytes();
     CQXProfileStore store;
-    return store.WriteProfileBinary(lpszSection, "Tools", bytes.data(), (UINT)bytes.size());
+    if (!store.WriteProfileBinary(lpszSection, "Tools", bytes.data(), (UINT)bytes.size()))
+        return FALSE;
+    // The list's stored form has no room for the output modes: they go
+    // beside it, or a tool set to the editor window or a plain start would
+    // run in the output window again after a restart.
+    store.WriteProfileString(lpszSection, kOutputModesEntry, tools.ModesToText());
+    return TRUE;
 }
 
 BOOL CCustomizePageTools::OnInitDialog()

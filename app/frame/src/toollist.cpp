@@ -55,6 +55,43 @@ std::vector<BYTE> CToolList::ToBytes() const
     return bytes;
 }
 
+CString CToolList::ModesToText(int nFirst) const
+{
+    CString text;
+    for (int i = nFirst < 0 ? 0 : nFirst; i < GetCount(); ++i) {
+        const int nMode = m_tools[(size_t)i].nOutputMode;
+        if (i > nFirst)
+            text += ',';
+        text += (char)('0' + (nMode >= 0 && nMode <= 2 ? nMode : 0));
+    }
+    return text;
+}
+
+BOOL CToolList::ModesFromText(LPCSTR lpszText, int nFirst)
+{
+    if (nFirst < 0 || nFirst > GetCount())
+        return FALSE;
+    std::vector<int> modes;
+    const CString text(lpszText != NULL ? lpszText : "");
+    for (int nPos = 0; nPos < text.GetLength();) {
+        int nEnd = text.Find(',', nPos);
+        if (nEnd < 0)
+            nEnd = text.GetLength();
+        const CString token = text.Mid(nPos, nEnd - nPos);
+        if (token.GetLength() != 1 || token[0] < '0' || token[0] > '2')
+            return FALSE;
+        modes.push_back(token[0] - '0');
+        nPos = nEnd + 1;
+        if (nEnd == text.GetLength() - 1)
+            return FALSE; // a trailing comma: a mode is missing
+    }
+    if (modes.size() != (size_t)(GetCount() - nFirst))
+        return FALSE;
+    for (size_t i = 0; i < modes.size(); ++i)
+        m_tools[(size_t)nFirst + i].nOutputMode = modes[i];
+    return TRUE;
+}
+
 void CToolList::SetDefaults()
 {
     m_tools.clear();

@@ -6,6 +6,7 @@
 #include "toollist.h"
 
 #include <qx/images.h>
+#include <qx/profile.h>
 
 #include <cstring>
 #include <functional>
@@ -453,6 +454,55 @@ TEST_F(SettingsTest, ToolsGoThroughTheProfile)
     CToolList back;
     ASSERT_TRUE(CCustomizePageTools::LoadTools(back));
     EXPECT_EQ(2, back.GetCount());
+}
+
+// Each tool's output mode (output window, editor window, a plain start)
+// comes back after a restart as the Tools page set it; stored modes that do
+// not fit the stored list (missing, another count, unknown) leave every tool
+// in the output window.
+TEST_F(SettingsTest, ToolOutputModesComeBackWithTheTools)
+{
+    CToolList tools;
+    for (const char* name : {"Build", "Preprocess", "Open folder"}) {
+        CToolRecord tool;
+        tool.strMenuText = name;
+        tool.strCommand = "cmd.exe";
+        tools.Add(tool);
+    }
+    tools.GetAt(0).nOutputMode = 1;
+    tools.GetAt(2).nOutputMode = 2;
+    ASSERT_TRUE(CCustomizePageTools::SaveTools(tools));
+    CToolList back;
+    ASSERT_TRUE(CCustomizePageTools::LoadTools(back));
+    ASSERT_EQ(3, back.GetCount());
+    EXPECT_EQ(1, back.GetAt(0).nOutputMode);
+    EXPECT_EQ(0, back.GetAt(1).nOutputMode);
+    EXPECT_EQ(2, back.GetAt(2).nOutputMode);
+    // The stored list itself is as it always was.
+    EXPECT_EQ(Bytes(tools.ToBytes()), Bytes(GetBinary("TOOLS_CUSTOMIZATION", "Tools", NULL)));
+
+    const struct {
+        const char* stored; // NULL: no value
+        std::vector<int> modes;
+    } rows[] = {
+        {NULL, {0, 0, 0}}, {"", {0, 0, 0}},      {"1,0", {0, 0, 0}},   {"1,0,2,1", {0, 0, 0}},
+        {"1,7,2", {0, 0, 0}}, {"1,,2", {0, 0, 0}}, {"1,0,", {0, 0, 0}}, {"2,2,1", {2, 2, 1}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.stored != NULL ? row.stored : "(none)");
+        CQXProfileStore store;
+        if (row.stored != NULL)
+            store.WriteProfileString("TOOLS_CUSTOMIZATION", "OutputModes", row.stored);
+        else
+            store.DeleteProfileValue("TOOLS_CUSTOMIZATION", "OutputModes");
+        CToolList read;
+        ASSERT_TRUE(CCustomizePageTools::LoadTools(read));
+        ASSERT_EQ(3, read.GetCount());
+        std::vector<int> modes;
+        for (int i = 0; i < read.GetCount(); ++i)
+            modes.push_back(read.GetAt(i).nOutputMode);
+        EXPECT_EQ(row.modes, modes);
+    }
 }
 
 TEST(ToolArguments, VariablesTakeThePartsOfTheActiveDocument)

@@ -238,6 +238,9 @@ private:
     // header's line, lines that each end in ";", and nothing before the
     // block open on its line (comments count as blanks).
     bool IsKnrDeclarations(Sci_Position nFrom, Sci_Position nTo);
+    // Whether a later header stands between a header's end and its block
+    // open (kRuleLastHeaderTakesBody).
+    bool HeaderBeforeBody(Sci_Position nFrom, Sci_Position nTo);
     // True when the word "end" stands last on a header's line before it.
     bool FollowsEnd(const FunctionEntry& entry);
 

@@ -263,7 +263,8 @@ const PairText kPairs38[] = {{R"~(--)~", ""}};
 const LanguageRow kRows[] = {
     {1, 0, SCFIND_MATCHCASE, R"~(\{)~", "", kSets1, Count(kSets1), kPairs1, Count(kPairs1), kRuleCodeBraces},
     {2, 3, SCFIND_MATCHCASE, R"~(\{)~", "", kSets2_3, Count(kSets2_3), kPairs2_3, Count(kPairs2_3),
-     kRuleNoCommentedHeaders | kRuleContinuedLines | kRuleKnrDeclarations | kRuleCodeBraces | kRuleEscapes,
+     kRuleNoCommentedHeaders | kRuleContinuedLines | kRuleKnrDeclarations | kRuleCodeBraces | kRuleEscapes |
+         kRuleLastHeaderTakesBody,
      kReservedC,
      Count(kReservedC)},
     {4, 6, SCFIND_MATCHCASE, R"~(\{)~", "", kSets4_6, Count(kSets4_6), kPairs4_6, Count(kPairs4_6), kRuleCodeBraces},

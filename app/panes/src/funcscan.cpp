@@ -755,6 +755,9 @@ bool CFunctionScan::FindBody(const FunctionPattern& set, FunctionEntry& entry)
             !((m_language.nRules & kRuleKnrDeclarations) != 0 && entry.bParamCheck &&
               IsKnrDeclarations(entry.nEndPos, open.nPos)))
             return false;
+        if ((m_language.nRules & kRuleLastHeaderTakesBody) != 0 && entry.bParamCheck &&
+            HeaderBeforeBody(entry.nEndPos, open.nPos))
+            return false;
         if (!m_language.strNestedDeclarations.empty()) {
             // A nested routine declared before the body: its body comes
             // first, the routine's own block open is a later one.
@@ -862,6 +865,82 @@ bool CFunctionScan::IsKnrDeclarations(Sci_Position nFrom, Sci_Position nTo)
         bDeclared = true;
     }
     return bDeclared;
+}
+
+namespace {
+
+// A line that opens with a header: words (a type, a qualified name, a
+// template's arguments) and then a name and its "(", not ended by ";".
+bool OpensWithHeader(const FunctionLanguage& lang, const std::string& code)
+{
+    const size_t nFirst = code.find_first_not_of(" \t");
+    const size_t nLast = code.find_last_not_of(" \t\r\n\f\v");
+    const size_t nParen = code.find('(');
+    if (nFirst == std::string::npos || nParen == std::string::npos || code[nLast] == ';')
+        return false;
+    const char chFirst = code[nFirst];
+    if (!(isalpha((unsigned char)chFirst) || chFirst == '_' || chFirst == '~'))
+        return false;
+    for (size_t i = nFirst; i < nParen; i++) {
+        const char ch = code[i];
+        if (!(isalnum((unsigned char)ch) || strchr("_~:*&<>, \t", ch) != NULL))
+            return false;
+    }
+    // The name before the "(" ("sizeof (x)" or "__declspec(x)" are no
+    // headers).
+    size_t nNameEnd = code.find_last_not_of(" \t", nParen - 1);
+    if (nNameEnd == std::string::npos || !(isalnum((unsigned char)code[nNameEnd]) || code[nNameEnd] == '_'))
+        return false;
+    size_t nNameStart = nNameEnd;
+    while (nNameStart > nFirst && (isalnum((unsigned char)code[nNameStart - 1]) || code[nNameStart - 1] == '_'))
+        nNameStart--;
+    return !IsReservedName(lang, code.substr(nNameStart, nNameEnd + 1 - nNameStart));
+}
+
+// "public:", "protected:" and "private:" say nothing of what follows.
+bool IsAccessLabel(const std::string& code)
+{
+    std::string word;
+    for (char ch : code)
+        if (!isspace((unsigned char)ch))
+            word += ch;
+    return word == "public:" || word == "protected:" || word == "private:";
+}
+
+} // namespace
+
+bool CFunctionScan::HeaderBeforeBody(Sci_Position nFrom, Sci_Position nTo)
+{
+    // A few dozen lines at most, none of them long (a message map).
+    const Sci_Position kMaxLines = 256, kMaxLine = 1024;
+    const Sci_Position nFirstLine = m_editor.LineFromPosition(nFrom);
+    const Sci_Position nLastLine = m_editor.LineFromPosition(nTo);
+    if (nLastLine == nFirstLine || nLastLine - nFirstLine > kMaxLines)
+        return false;
+    char chBefore = ')'; // the header ends with its parameters
+    std::string code;
+    for (Sci_Position nLine = nFirstLine; nLine <= nLastLine; nLine++) {
+        const Sci_Position nStart = nLine == nFirstLine ? nFrom : m_editor.PositionFromLine(nLine);
+        const Sci_Position nEnd = nLine == nLastLine ? nTo : m_editor.GetLineEndPosition(nLine);
+        if (nEnd - nStart > kMaxLine)
+            return false;
+        m_pace.Read(nEnd - nStart);
+        // The line's code: comments (and preprocessor lines) count as blanks.
+        code.assign((size_t)(nEnd - nStart) + 1, '\0');
+        m_editor.GetTextRange(nStart, nEnd, &code[0]);
+        code.resize((size_t)(nEnd - nStart));
+        for (size_t i = 0; i < code.size(); i++)
+            if (!isspace((unsigned char)code[i]) && InComment(nStart + (Sci_Position)i, nStart + (Sci_Position)i + 1))
+                code[i] = ' ';
+        const size_t nLast = code.find_last_not_of(" \t\r\n\f\v");
+        if (nLast == std::string::npos)
+            continue;
+        if (nLine != nFirstLine && chBefore == ')' && OpensWithHeader(m_language, code))
+            return true;
+        if (!IsAccessLabel(code))
+            chBefore = code[nLast];
+    }
+    return false;
 }
 
 void CFunctionScan::BuildTopLevelList()

@@ -477,6 +477,21 @@ const EdgeCase kCCases[] = {
      "    // keep it (for now,\n    //\n    //   until the caller) \nstatic int keep(void) {\n}\n", {{"keep", 3}}},
     {"the same over two block comments", 2, "/* see lookup (the cache */\n/* first) */\nint lookup(int k)\n{\n}\n",
      {{"lookup", 2}}},
+    {"MFC's map macros before a constructor and a routine", 3,
+     "IMPLEMENT_DYNAMIC(CMainFrame, CMDIFrameWnd)\n\nBEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)\n"
+     "    ON_WM_CREATE()\n    ON_COMMAND(ID_HELP, OnHelp) // F1\nEND_MESSAGE_MAP()\n\n"
+     "CMainFrame::CMainFrame()\n    : m_nCount(0),\n      m_pBar(NULL)\n{\n}\n\n"
+     "IMPLEMENT_DYNCREATE(CMyView, CView)\n\nint CMyView::OnCreate(LPCREATESTRUCT lpcs)\n{\n    return 0;\n}\n"
+     "IMPLEMENT_SERIAL(CDoc, CDocument, 1)\nCDoc::CDoc() {}\n",
+     {{"CMainFrame", 7}, {"OnCreate", 15}, {"CDoc", 20}}},
+    {"a class's map macro before its inline constructor", 3,
+     "class CFoo : public CObject\n{\n    DECLARE_DYNAMIC(CFoo)\npublic:\n    CFoo() { }\n"
+     "    int Get() const { return 1; }\n};\n",
+     {{"CFoo", 4}, {"Get", 5}}},
+    {"initializer lists calling bases and members on lines of their own", 3,
+     "CFoo::CFoo(int a) :\n    CBase(a),\n    m_b(a)\n{\n}\nCBar::CBar()\n    : CBase(1)\n    , m_c(f(2))\n{\n}\n"
+     "template <typename T>\nstd::map<int, T> Make(T t)\n    __attribute__((noinline))\n{\n}\n",
+     {{"CFoo", 0}, {"CBar", 5}, {"Make", 11}}},
     {"a header over two lines with a comment after each", 2,
      "int add(int a, /* first */\n        int b)  // second\n{\n    return a + b;\n}\n", {{"add", 0}}},
     {"parameters that default to a string or a character", 2,

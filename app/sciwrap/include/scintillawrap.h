@@ -93,7 +93,6 @@ public:
         IDR_EDITOR_CONTEXT = 141, // context menu resource
         IDS_NO_OTHER_BOOKMARK = 10502,
         FIND_SEED_MAX = 100,     // longer selections are cut to FIND_SEED_MAX - 1 characters
-        COMMENT_LINE_MAX = 1000, // longer lines are not (un)commented
         MSG_SETTING_2900 = 2900,
         MSG_MARGIN_BACK = 10001,
         MSG_SETLEXERLANGUAGE = 4006

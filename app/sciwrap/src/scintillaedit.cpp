@@ -392,9 +392,9 @@ void CMFCScintilla::ChangeLineComments(LPCSTR lpszMarker, BOOL bComment)
     BeginUndoAction();
     for (Sci_Position nLine = nFirstLine; nLine <= nLastLine; ++nLine) {
         const Sci_Position nLineStart = PositionFromLine(nLine);
+        // Every line, however long: a long one left as code among lines
+        // commented out would still be compiled.
         const Sci_Position nLineEnd = GetLineEndPosition(nLine);
-        if (nLineEnd - nLineStart >= COMMENT_LINE_MAX)
-            continue;
         if (bComment) {
             Call(SCI_INSERTTEXT, (uptr_t)nLineStart, (sptr_t)prefix.c_str());
             const Sci_Position nAdded = (Sci_Position)prefix.size();

@@ -1222,15 +1222,27 @@ INSTANTIATE_TEST_SUITE_P(
         CommentCase{"uncomment_word_marker_as_a_whole_word", "rem", false, "remote.exe\nrem x\nremark\n", 0, 24,
                     "remote.exe\nx\nremark\n", 0, 20}));
 
-TEST_F(EditorTest, CommentSkipsLinesOfAThousandCharacters)
+// A line of a thousand characters or more (a long literal, a generated
+// table) is commented out and back in with the others: left as code among
+// the commented lines, it would still be compiled.
+TEST_F(EditorTest, CommentTakesLinesOfAThousandCharactersAndMore)
 {
-    std::string longLine(1000, 'x');
-    SetText("a\n" + longLine + "\nb\n");
-    editor.SetSel(0, (int)editor.GetLength());
-    editor.CommentLines("//");
-    EXPECT_EQ(Text(), "// a\n" + longLine + "\n// b\n");
-    editor.Undo();
-    EXPECT_EQ(Text(), "a\n" + longLine + "\nb\n"); // one undo step
+    for (size_t nLength : {999u, 1000u, 5000u}) {
+        SCOPED_TRACE(nLength);
+        const std::string longLine(nLength, 'x');
+        const std::string plain = "a\n" + longLine + "\nb\n";
+        SetText(plain);
+        editor.SetSel(0, (int)editor.GetLength());
+        editor.CommentLines("//");
+        EXPECT_EQ(Text(), "// a\n// " + longLine + "\n// b\n");
+        editor.Undo();
+        EXPECT_EQ(Text(), plain); // one undo step
+
+        SetText("// a\n// " + longLine + "\n// b\n");
+        editor.SetSel(0, (int)editor.GetLength());
+        editor.UncommentLines("//");
+        EXPECT_EQ(Text(), plain);
+    }
 }
 
 // --- braces --------------------------------------------------------------------------

@@ -510,6 +510,12 @@ bool HandleWaitingMessages()
     return true;
 }
 
+// A step of one line end alone, as the component records Enter.
+bool IsTypedLineBreak(const CMacroStep& step)
+{
+    return step.msg == SCI_REPLACESEL && (step.sparam == "\n" || step.sparam == "\r" || step.sparam == "\r\n");
+}
+
 } // namespace
 
 void CDoodleView::PlayMacro(const CMacroStore& macro)
@@ -523,13 +529,25 @@ void CDoodleView::PlayMacro(const CMacroStore& macro)
     const std::vector<CMacroStep> steps = macro.GetSteps(); // the caller's store may change meanwhile
     m_editor.PlayMacroStep(SCI_SEARCHANCHOR, 0, 0);
     ULONGLONG nLastAnswer = ::GetTickCount64();
-    for (const CMacroStep& step : steps) {
+    for (size_t i = 0; i < steps.size(); ++i) {
+        const CMacroStep& step = steps[i];
         if (step.msg == CMacroStep::kCommandStep) {
             const BOOL bGoOn = PlayCommandStep(step);
             if (!*alive)
                 return; // a message box of the command let the view go
             if (!bGoOn)
                 break;
+        } else if (IsTypedLineBreak(step)) {
+            // Enter was recorded as the line end of the document it was
+            // pressed in ("\r\n" as a "\r" step and a "\n" step): played,
+            // it is Enter again, with the line end of this document, or a
+            // Windows file would get a bare "\n" line (and a Unix one "\r\n").
+            if (step.sparam == "\r" && i + 1 < steps.size() && IsTypedLineBreak(steps[i + 1]) &&
+                steps[i + 1].sparam == "\n")
+                ++i;
+            // The component tells of the line end as typed: it is indented
+            // after as it was when typed.
+            m_editor.PlayMacroStep(SCI_NEWLINE, 0, 0);
         } else {
             WPARAM wParam = 0;
             LPARAM lParam = 0;

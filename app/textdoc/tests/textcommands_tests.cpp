@@ -1381,6 +1381,50 @@ TEST_F(TextCommandsTest, MacroOfTypedLinesIndentsWhereItPlays)
     }
 }
 
+// Enter in a macro is recorded as the line end of the document it was
+// pressed in; played in a document of the other kind it puts that document's
+// line end, as Enter would there: a Windows file gets no bare "\n" line, a
+// Unix one no "\r\n".
+TEST_F(TextCommandsTest, MacroLineBreakTakesTheLineEndOfWhereItPlays)
+{
+    struct Case {
+        const char* name;
+        int recordEol;      // line ends of the document it is recorded in
+        const char* before; // marked text it is recorded in
+        int playEol;        // line ends of the document it plays in
+        const char* playIn; // marked text it plays in
+        const char* played; // marked text after playing
+    } cases[] = {
+        {"Unix to Windows", SC_EOL_LF, "x\n|", SC_EOL_CRLF, "y\r\n|", "y\r\na\r\nb|"},
+        {"Windows to Unix", SC_EOL_CRLF, "x\r\n|", SC_EOL_LF, "y\n|", "y\na\nb|"},
+        {"Windows to Windows", SC_EOL_CRLF, "x\r\n|", SC_EOL_CRLF, "y\r\n|", "y\r\na\r\nb|"},
+        {"Unix to Unix", SC_EOL_LF, "x\n|", SC_EOL_LF, "y\n|", "y\na\nb|"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        qmtest::MessageBoxRecorder boxes;
+        CDoodleView* pView = NewView(c.before);
+        ASSERT_NE(pView, nullptr);
+        CMFCScintilla& ed = pView->GetEditor();
+        ed.SetEOLMode(c.recordEol);
+        ed.SetFocus();
+        pView->StartMacroRecording("eol");
+        Type(ed, "a\nb");
+        pView->StopMacroRecording();
+        const std::string eol = c.recordEol == SC_EOL_LF ? "\n" : "\r\n";
+        ASSERT_EQ(Show(ed), std::string(Parse(c.before).text) + "a" + eol + "b|");
+
+        CDoodleView* pOther = NewView(c.playIn);
+        ASSERT_NE(pOther, nullptr);
+        pOther->GetEditor().SetEOLMode(c.playEol);
+        pOther->PlayMacro(pView->GetMacro());
+        EXPECT_EQ(Show(pOther->GetEditor()), c.played);
+        EXPECT_TRUE(boxes.Texts().empty());
+        CloseDiscarding(pOther);
+        CloseDiscarding(pView);
+    }
+}
+
 // A macro of a menu command acts on the line where it plays, as the command
 // would there, not on the line where it was recorded.
 TEST_F(TextCommandsTest, MacroOfALineCommandActsWhereItPlays)
