@@ -95,12 +95,16 @@ protected:
     BOOL NextChunk();
     // "Change" can replace the word: the editor takes edits.
     BOOL CanChange() const;
-    // TRUE when Aspell took the current word into a word list (bTaken: what
-    // the call returned); otherwise says why and keeps the word shown.
-    BOOL WordTaken(BOOL bTaken, LPCSTR lpszList);
-    // TRUE when the current word is short enough for Aspell's word lists;
-    // otherwise says so and keeps the word shown.
-    BOOL WordFits(LPCSTR lpszList);
+    // The word "Ignore All" and "Add to Dictionary" keep: the one in the
+    // box, as shown or as the user typed it. A suggestion picked from the
+    // list is a word the dictionary knows already; it only goes to "Change".
+    CString WordInBox() const;
+    // TRUE when Aspell took the word into a word list (bTaken: what the call
+    // returned); otherwise says why and keeps the word shown.
+    BOOL WordTaken(const CString& strWord, BOOL bTaken, LPCSTR lpszList);
+    // TRUE when the word is short enough for Aspell's word lists; otherwise
+    // says so and keeps the word shown.
+    BOOL WordFits(const CString& strWord, LPCSTR lpszList);
 
     CEdit m_edit;
     CStatic m_suggestionsLabel;

@@ -499,14 +499,23 @@ void CSpellCheckDialog::OnIgnore()
     NextMisspelling(TRUE);
 }
 
-BOOL CSpellCheckDialog::WordFits(LPCSTR lpszList)
+CString CSpellCheckDialog::WordInBox() const
 {
-    if (m_strCurrent.GetLength() <= kLongestWord)
+    if (m_edit.GetSafeHwnd() == NULL)
+        return m_strMisspelled;
+    CString word;
+    m_edit.GetWindowText(word);
+    return word;
+}
+
+BOOL CSpellCheckDialog::WordFits(const CString& strWord, LPCSTR lpszList)
+{
+    if (strWord.GetLength() <= kLongestWord)
         return TRUE;
     CString strMsg;
     strMsg.Format("The word could not be added to %s: it is %d bytes long, and a word list holds words of at most "
                   "%d bytes.",
-                  lpszList, m_strCurrent.GetLength(), kLongestWord);
+                  lpszList, strWord.GetLength(), kLongestWord);
     AfxMessageBox(strMsg, MB_ICONEXCLAMATION);
     if (m_edit.GetSafeHwnd() != NULL) {
         m_edit.SetFocus();
@@ -515,7 +524,7 @@ BOOL CSpellCheckDialog::WordFits(LPCSTR lpszList)
     return FALSE;
 }
 
-BOOL CSpellCheckDialog::WordTaken(BOOL bTaken, LPCSTR lpszList)
+BOOL CSpellCheckDialog::WordTaken(const CString& strWord, BOOL bTaken, LPCSTR lpszList)
 {
     const AspellLibrary* pAspell = BoundAspell();
     if (bTaken && pAspell->aspell_speller_error_number(m_pSpeller) == 0)
@@ -524,7 +533,7 @@ BOOL CSpellCheckDialog::WordTaken(BOOL bTaken, LPCSTR lpszList)
     // dictionary has not): the user is told and stays on the word, which is
     // still unknown.
     CString strMsg;
-    strMsg.Format("\"%s\" could not be added to %s.\n\n%s", m_strCurrent.GetString(), lpszList,
+    strMsg.Format("\"%s\" could not be added to %s.\n\n%s", strWord.GetString(), lpszList,
                   pAspell->aspell_speller_error_message(m_pSpeller));
     AfxMessageBox(strMsg, MB_ICONEXCLAMATION);
     if (m_edit.GetSafeHwnd() != NULL) {
@@ -537,9 +546,10 @@ BOOL CSpellCheckDialog::WordTaken(BOOL bTaken, LPCSTR lpszList)
 void CSpellCheckDialog::OnIgnoreAll()
 {
     const AspellLibrary* pAspell = BoundAspell();
-    if (m_pSpeller != NULL && !m_strCurrent.IsEmpty() &&
-        (!WordFits("the words ignored") ||
-         !WordTaken(pAspell->aspell_speller_add_to_session(m_pSpeller, m_strCurrent, -1), "the words ignored")))
+    const CString word = WordInBox();
+    if (m_pSpeller != NULL && !word.IsEmpty() &&
+        (!WordFits(word, "the words ignored") ||
+         !WordTaken(word, pAspell->aspell_speller_add_to_session(m_pSpeller, word, -1), "the words ignored")))
         return;
     NextMisspelling(TRUE);
 }
@@ -547,8 +557,10 @@ void CSpellCheckDialog::OnIgnoreAll()
 void CSpellCheckDialog::OnAddToDictionary()
 {
     const AspellLibrary* pAspell = BoundAspell();
-    if (m_pSpeller != NULL && !m_strCurrent.IsEmpty()) {
-        if (!WordFits("the dictionary") || !WordTaken(pAspell->aspell_speller_add_to_personal(m_pSpeller, m_strCurrent, -1), "the dictionary"))
+    const CString word = WordInBox();
+    if (m_pSpeller != NULL && !word.IsEmpty()) {
+        if (!WordFits(word, "the dictionary") ||
+            !WordTaken(word, pAspell->aspell_speller_add_to_personal(m_pSpeller, word, -1), "the dictionary"))
             return;
         m_bPersonalChanged = TRUE;
     }

@@ -441,6 +441,53 @@ TEST_F(SpellingTest, Utf8WordsAreSelectedWhole)
     EXPECT_EQ(shown[1].selStart, 7);
 }
 
+// "Ignore All" and "Add to Dictionary" keep the word in the box, even after
+// a suggestion was picked from the list (they kept the suggestion, a word
+// the dictionary knows: the unknown word was asked about again and the
+// personal word list took the wrong word). The text is left as it was.
+TEST_F(SpellingTest, IgnoreAllAndAddKeepTheWordShownNotAPickedSuggestion)
+{
+    const std::string text = "teh wrold teh wrold";
+    CDoodleView* pView = NewView(text);
+    ASSERT_NE(pView, nullptr);
+    CMFCScintilla& ed = pView->GetEditor();
+    qmtest::MessageBoxRecorder boxes;
+    std::vector<Shown> shown;
+    bool bPicked = true;
+    ModalScript script({
+        OnWord(ed, shown, "teh",
+               [&](HWND hDlg) {
+                   bPicked = ChooseSuggestion(hDlg, "the") && bPicked;
+                   Click(hDlg, IDC_SPELL_IGNORE_ALL);
+               }),
+        OnWord(ed, shown, "wrold",
+               [&](HWND hDlg) {
+                   bPicked = ChooseSuggestion(hDlg, "world") && bPicked;
+                   Click(hDlg, IDC_SPELL_ADD);
+               }),
+        // A word asked about again: noted, and the check ends.
+        [&] {
+            HWND hDlg = FindDialog("Spell Checker");
+            if (hDlg == NULL)
+                return false;
+            shown.push_back({WindowText(GetDlgItem(hDlg, IDC_SPELL_WORD))});
+            Click(hDlg, IDCANCEL);
+            return true;
+        },
+    });
+    Spelling();
+    EXPECT_TRUE(bPicked);
+    std::vector<std::string> words;
+    for (const Shown& s : shown)
+        words.push_back(s.word);
+    EXPECT_EQ(words, (std::vector<std::string>{"teh", "wrold"}));
+    EXPECT_EQ(EditorText(ed), text);
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{kComplete});
+    const std::string personal = coretest::ReadBytes(std::string((LPCSTR)GetAppDataFolder()) + "\\en.pws");
+    EXPECT_NE(personal.find("wrold"), std::string::npos) << personal;
+    EXPECT_EQ(personal.find("world"), std::string::npos) << personal;
+}
+
 // Enter confirms what the user chose: a word typed into the box or a
 // suggestion picked from the list changes the unknown word (Enter used to
 // ignore it, and the correction was lost without a word); an unknown word
