@@ -67,6 +67,8 @@ public:
     // The button Enter presses: "Change" once the user chose a word, else
     // "Ignore".
     void UpdateDefaultButton();
+    // The focus in the word's box, its text selected.
+    void FocusWord();
     // Saves the personal word list when it changed and frees the speller;
     // safe to call more than once.
     void ReleaseSpeller();

@@ -405,7 +405,7 @@ int CSpellCheckDialog::NextMisspelling(BOOL bShow)
         if (bShow) {
             FillSuggestions();
             UpdateDefaultButton();
-            m_edit.SetFocus();
+            FocusWord();
         }
         return 1;
     }
@@ -478,8 +478,17 @@ BOOL CSpellCheckDialog::OnInitDialog()
     SetResize(IDCANCEL, QXRESIZE_BOTTOM_RIGHT, QXRESIZE_BOTTOM_RIGHT);
     FillSuggestions();
     SetIconFrom(this, IDR_TEXTTYPE, FALSE);
-    m_edit.SetFocus();
+    FocusWord();
     return FALSE;
+}
+
+void CSpellCheckDialog::FocusWord()
+{
+    // The word shown is selected whole, as the dialog manager does for an
+    // edit it moves to: what the user types replaces it instead of joining
+    // it ("satsitt" for "sitt").
+    m_edit.SetFocus();
+    m_edit.SetSel(0, -1);
 }
 
 void CSpellCheckDialog::OnOK()

@@ -17,6 +17,7 @@
 #include <qmtest/walllimit.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -486,6 +487,36 @@ TEST_F(SpellingTest, IgnoreAllAndAddKeepTheWordShownNotAPickedSuggestion)
     const std::string personal = coretest::ReadBytes(std::string((LPCSTR)GetAppDataFolder()) + "\\en.pws");
     EXPECT_NE(personal.find("wrold"), std::string::npos) << personal;
     EXPECT_EQ(personal.find("world"), std::string::npos) << personal;
+}
+
+// The word shown waits in its box selected whole, as each word comes: what
+// the user types replaces it (it went in before the word, and Enter changed
+// "sitt" to "satsitt").
+TEST_F(SpellingTest, TypingReplacesTheWordInTheBox)
+{
+    CDoodleView* pView = NewView("teh cat sitt on the mat");
+    ASSERT_NE(pView, nullptr);
+    CMFCScintilla& ed = pView->GetEditor();
+    qmtest::MessageBoxRecorder boxes;
+    std::vector<Shown> shown;
+    std::vector<std::pair<DWORD, DWORD>> selections;
+    auto type = [&](const char* word) {
+        return [&selections, word](HWND hDlg) {
+            DWORD dwStart = 0, dwEnd = 0;
+            ::SendDlgItemMessageA(hDlg, IDC_SPELL_WORD, EM_GETSEL, (WPARAM)&dwStart, (LPARAM)&dwEnd);
+            selections.push_back({dwStart, dwEnd});
+            for (const char* p = word; *p != '\0'; ++p)
+                qmtest::KeyStroke((WORD)::toupper((unsigned char)*p));
+            qmtest::KeyStroke(VK_RETURN);
+        };
+    };
+    ModalScript script({OnWord(ed, shown, "teh", type("the")), OnWord(ed, shown, "sitt", type("sat"))});
+    ASSERT_TRUE(qmtest::PumpUntilForeground(m_pFrame->GetSafeHwnd()));
+    Spelling();
+    EXPECT_TRUE(script.Finished());
+    EXPECT_EQ(selections, (std::vector<std::pair<DWORD, DWORD>>{{0, 3}, {0, 4}}));
+    EXPECT_EQ(EditorText(ed), "the cat sat on the mat");
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{kComplete});
 }
 
 // Enter confirms what the user chose: a word typed into the box or a
