@@ -16,6 +16,7 @@
 #include <qx/resizedialog.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 class CMFCScintilla;
@@ -122,6 +123,12 @@ protected:
     int m_nChunkStart, m_nChunkEnd, m_nRegionStart, m_nRegionEnd;
     int m_nLine, m_nFirstLine, m_nLastLine;
     BOOL m_bRegionSet;
+    // The pieces of a rectangular or multiple selection, in order, as they
+    // were before the check (empty: the region runs line by line); the next
+    // one, and the length changes of "Change" so far, which move them.
+    std::vector<std::pair<int, int>> m_pieces;
+    size_t m_nPiece;
+    int m_nPieceShift;
     std::vector<char> m_chunk;         // the chunk's bytes, NUL-terminated
     int m_nOffsetCorrection;           // length changes of "Change" inside the chunk
     int m_nMissOffset, m_nMissLength;  // byte offset in the chunk; length 0: none pending

@@ -197,6 +197,8 @@ CSpellCheckDialog::CSpellCheckDialog(CWnd* pParent)
       m_nFirstLine(0),
       m_nLastLine(-1),
       m_bRegionSet(FALSE),
+      m_nPiece(0),
+      m_nPieceShift(0),
       m_nOffsetCorrection(0),
       m_nMissOffset(0),
       m_nMissLength(0),
@@ -344,10 +346,22 @@ BOOL CSpellCheckDialog::NextChunk()
 {
     const AspellLibrary* pAspell = BoundAspell();
     const CMFCScintilla& ed = *m_pEditor;
-    while (m_nLine <= m_nLastLine) {
-        m_nChunkStart = m_nLine == m_nFirstLine ? m_nRegionStart : (int)ed.PositionFromLine(m_nLine);
-        m_nChunkEnd = m_nLine == m_nLastLine ? m_nRegionEnd : (int)ed.GetLineEndPosition(m_nLine);
-        ++m_nLine;
+    for (;;) {
+        if (!m_pieces.empty()) {
+            // A rectangular (or multiple) selection: its pieces, moved by
+            // the changes made before them.
+            if (m_nPiece >= m_pieces.size())
+                return FALSE;
+            m_nChunkStart = m_pieces[m_nPiece].first + m_nPieceShift;
+            m_nChunkEnd = m_pieces[m_nPiece].second + m_nPieceShift;
+            ++m_nPiece;
+        } else {
+            if (m_nLine > m_nLastLine)
+                return FALSE;
+            m_nChunkStart = m_nLine == m_nFirstLine ? m_nRegionStart : (int)ed.PositionFromLine(m_nLine);
+            m_nChunkEnd = m_nLine == m_nLastLine ? m_nRegionEnd : (int)ed.GetLineEndPosition(m_nLine);
+            ++m_nLine;
+        }
         if (m_nChunkEnd <= m_nChunkStart)
             continue;
         m_chunk.assign((size_t)(m_nChunkEnd - m_nChunkStart) + 1, '\0');
@@ -364,7 +378,6 @@ BOOL CSpellCheckDialog::NextChunk()
         if (m_nMissLength > 0)
             return TRUE;
     }
-    return FALSE;
 }
 
 int CSpellCheckDialog::NextMisspelling(BOOL bShow)
@@ -386,6 +399,21 @@ int CSpellCheckDialog::NextMisspelling(BOOL bShow)
         m_nFirstLine = (int)m_pEditor->LineFromPosition(nStart);
         m_nLastLine = (int)m_pEditor->LineFromPosition(nEnd);
         m_nLine = m_nFirstLine;
+        // A rectangular selection (or several selections) is checked piece
+        // by piece: the text beside a column block is not selected.
+        m_pieces.clear();
+        m_nPiece = 0;
+        m_nPieceShift = 0;
+        const int nSelections = (int)m_pEditor->Call(SCI_GETSELECTIONS);
+        if (nSelections > 1 || m_pEditor->Call(SCI_SELECTIONISRECTANGLE) != 0) {
+            for (int i = 0; i < nSelections; ++i) {
+                const int nPieceStart = (int)m_pEditor->Call(SCI_GETSELECTIONNSTART, (uptr_t)i);
+                const int nPieceEnd = (int)m_pEditor->Call(SCI_GETSELECTIONNEND, (uptr_t)i);
+                if (nPieceEnd > nPieceStart)
+                    m_pieces.push_back({nPieceStart, nPieceEnd});
+            }
+            std::sort(m_pieces.begin(), m_pieces.end());
+        }
         m_bRegionSet = TRUE;
     } else if (m_nMissLength > 0) {
         AspellToken token = pAspell->aspell_document_checker_next_misspelling(m_pChecker);
@@ -596,6 +624,7 @@ void CSpellCheckDialog::OnChange()
     m_replacements.push_back({nStart, nOldLength, nOldLength + nDelta});
     m_nOffsetCorrection += nDelta;
     m_nRegionEnd += nDelta;
+    m_nPieceShift += nDelta;
     NextMisspelling(TRUE);
 }
 

@@ -257,6 +257,62 @@ TEST_F(SpellingTest, TheSelectionComesBackOverTheChangedText)
     }
 }
 
+// A column block (Alt+drag) is checked as the text it selects: the words
+// beside it on its lines are not asked about (they were, from the block's
+// first corner to its last). A change inside it moves the pieces after it,
+// and the block comes back over the changed text.
+TEST_F(SpellingTest, AColumnBlockIsCheckedPieceByPiece)
+{
+    const std::string text = "alpha teh   | wrold beta\n"
+                             "gamma zzqx  | qqmx delta\n"
+                             "epsilon ok  | mmrx zeta\n";
+    CDoodleView* pView = NewView(text);
+    ASSERT_NE(pView, nullptr);
+    CMFCScintilla& ed = pView->GetEditor();
+    const Sci_Position nCorner = ed.PositionFromLine(2) + 11;
+    ed.Call(SCI_SETRECTANGULARSELECTIONANCHOR, 0);
+    ed.Call(SCI_SETRECTANGULARSELECTIONCARET, (uptr_t)nCorner);
+    ASSERT_EQ(ed.Call(SCI_GETSELECTIONS), 3);
+    qmtest::MessageBoxRecorder boxes;
+    std::vector<Shown> shown;
+    ModalScript script({
+        OnWord(ed, shown, "teh", [](HWND hDlg) { Click(hDlg, IDC_SPELL_IGNORE); }),
+        OnWord(ed, shown, "zzqx",
+               [](HWND hDlg) {
+                   SetWindowTextA(GetDlgItem(hDlg, IDC_SPELL_WORD), "zz");
+                   Click(hDlg, IDC_SPELL_CHANGE);
+               }),
+        OnWord(ed, shown, "ok", [](HWND hDlg) { Click(hDlg, IDC_SPELL_IGNORE); }),
+        // A word beside the block: noted, and the check ends.
+        [&] {
+            HWND hDlg = FindDialog("Spell Checker");
+            if (hDlg == NULL)
+                return false;
+            Shown s;
+            s.word = WindowText(GetDlgItem(hDlg, IDC_SPELL_WORD));
+            shown.push_back(s);
+            Click(hDlg, IDCANCEL);
+            return true;
+        },
+    });
+    Spelling();
+    std::vector<std::string> words;
+    for (const Shown& s : shown)
+        words.push_back(s.word);
+    EXPECT_EQ(words, (std::vector<std::string>{"teh", "zzqx", "ok"}));
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[1].selStart, (Sci_Position)text.find("zzqx"));
+    EXPECT_EQ(shown[2].selected, "ok");
+    EXPECT_EQ(shown[2].selStart, (Sci_Position)text.find(" ok") + 1 - 2);
+    std::string changed = text;
+    changed.replace(text.find("zzqx"), 4, "zz");
+    EXPECT_EQ(EditorText(ed), changed);
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{kComplete});
+    EXPECT_NE(ed.Call(SCI_SELECTIONISRECTANGLE), 0) << "the block came back as a stream of text";
+    EXPECT_EQ(ed.Call(SCI_GETRECTANGULARSELECTIONANCHOR), 0);
+    EXPECT_EQ(ed.Call(SCI_GETRECTANGULARSELECTIONCARET), nCorner - 2);
+}
+
 TEST_F(SpellingTest, MessagesWithoutADialog)
 {
     struct Case {
@@ -471,7 +527,9 @@ TEST_F(SpellingTest, IgnoreAllAndAddKeepTheWordShownNotAPickedSuggestion)
             HWND hDlg = FindDialog("Spell Checker");
             if (hDlg == NULL)
                 return false;
-            shown.push_back({WindowText(GetDlgItem(hDlg, IDC_SPELL_WORD))});
+            Shown s;
+            s.word = WindowText(GetDlgItem(hDlg, IDC_SPELL_WORD));
+            shown.push_back(s);
             Click(hDlg, IDCANCEL);
             return true;
         },
