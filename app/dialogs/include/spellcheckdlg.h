@@ -16,6 +16,7 @@
 #include <qx/resizedialog.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 class CMFCScintilla;
@@ -67,6 +68,8 @@ public:
     // The button Enter presses: "Change" once the user chose a word, else
     // "Ignore".
     void UpdateDefaultButton();
+    // The focus in the word's box, its text selected.
+    void FocusWord();
     // Saves the personal word list when it changed and frees the speller;
     // safe to call more than once.
     void ReleaseSpeller();
@@ -95,12 +98,16 @@ protected:
     BOOL NextChunk();
     // "Change" can replace the word: the editor takes edits.
     BOOL CanChange() const;
-    // TRUE when Aspell took the current word into a word list (bTaken: what
-    // the call returned); otherwise says why and keeps the word shown.
-    BOOL WordTaken(BOOL bTaken, LPCSTR lpszList);
-    // TRUE when the current word is short enough for Aspell's word lists;
-    // otherwise says so and keeps the word shown.
-    BOOL WordFits(LPCSTR lpszList);
+    // The word "Ignore All" and "Add to Dictionary" keep: the one in the
+    // box, as shown or as the user typed it. A suggestion picked from the
+    // list is a word the dictionary knows already; it only goes to "Change".
+    CString WordInBox() const;
+    // TRUE when Aspell took the word into a word list (bTaken: what the call
+    // returned); otherwise says why and keeps the word shown.
+    BOOL WordTaken(const CString& strWord, BOOL bTaken, LPCSTR lpszList);
+    // TRUE when the word is short enough for Aspell's word lists; otherwise
+    // says so and keeps the word shown.
+    BOOL WordFits(const CString& strWord, LPCSTR lpszList);
 
     CEdit m_edit;
     CStatic m_suggestionsLabel;
@@ -116,6 +123,12 @@ protected:
     int m_nChunkStart, m_nChunkEnd, m_nRegionStart, m_nRegionEnd;
     int m_nLine, m_nFirstLine, m_nLastLine;
     BOOL m_bRegionSet;
+    // The pieces of a rectangular or multiple selection, in order, as they
+    // were before the check (empty: the region runs line by line); the next
+    // one, and the length changes of "Change" so far, which move them.
+    std::vector<std::pair<int, int>> m_pieces;
+    size_t m_nPiece;
+    int m_nPieceShift;
     std::vector<char> m_chunk;         // the chunk's bytes, NUL-terminated
     int m_nOffsetCorrection;           // length changes of "Change" inside the chunk
     int m_nMissOffset, m_nMissLength;  // byte offset in the chunk; length 0: none pending

@@ -197,6 +197,8 @@ CSpellCheckDialog::CSpellCheckDialog(CWnd* pParent)
       m_nFirstLine(0),
       m_nLastLine(-1),
       m_bRegionSet(FALSE),
+      m_nPiece(0),
+      m_nPieceShift(0),
       m_nOffsetCorrection(0),
       m_nMissOffset(0),
       m_nMissLength(0),
@@ -344,10 +346,22 @@ BOOL CSpellCheckDialog::NextChunk()
 {
     const AspellLibrary* pAspell = BoundAspell();
     const CMFCScintilla& ed = *m_pEditor;
-    while (m_nLine <= m_nLastLine) {
-        m_nChunkStart = m_nLine == m_nFirstLine ? m_nRegionStart : (int)ed.PositionFromLine(m_nLine);
-        m_nChunkEnd = m_nLine == m_nLastLine ? m_nRegionEnd : (int)ed.GetLineEndPosition(m_nLine);
-        ++m_nLine;
+    for (;;) {
+        if (!m_pieces.empty()) {
+            // A rectangular (or multiple) selection: its pieces, moved by
+            // the changes made before them.
+            if (m_nPiece >= m_pieces.size())
+                return FALSE;
+            m_nChunkStart = m_pieces[m_nPiece].first + m_nPieceShift;
+            m_nChunkEnd = m_pieces[m_nPiece].second + m_nPieceShift;
+            ++m_nPiece;
+        } else {
+            if (m_nLine > m_nLastLine)
+                return FALSE;
+            m_nChunkStart = m_nLine == m_nFirstLine ? m_nRegionStart : (int)ed.PositionFromLine(m_nLine);
+            m_nChunkEnd = m_nLine == m_nLastLine ? m_nRegionEnd : (int)ed.GetLineEndPosition(m_nLine);
+            ++m_nLine;
+        }
         if (m_nChunkEnd <= m_nChunkStart)
             continue;
         m_chunk.assign((size_t)(m_nChunkEnd - m_nChunkStart) + 1, '\0');
@@ -364,7 +378,6 @@ BOOL CSpellCheckDialog::NextChunk()
         if (m_nMissLength > 0)
             return TRUE;
     }
-    return FALSE;
 }
 
 int CSpellCheckDialog::NextMisspelling(BOOL bShow)
@@ -386,6 +399,21 @@ int CSpellCheckDialog::NextMisspelling(BOOL bShow)
         m_nFirstLine = (int)m_pEditor->LineFromPosition(nStart);
         m_nLastLine = (int)m_pEditor->LineFromPosition(nEnd);
         m_nLine = m_nFirstLine;
+        // A rectangular selection (or several selections) is checked piece
+        // by piece: the text beside a column block is not selected.
+        m_pieces.clear();
+        m_nPiece = 0;
+        m_nPieceShift = 0;
+        const int nSelections = (int)m_pEditor->Call(SCI_GETSELECTIONS);
+        if (nSelections > 1 || m_pEditor->Call(SCI_SELECTIONISRECTANGLE) != 0) {
+            for (int i = 0; i < nSelections; ++i) {
+                const int nPieceStart = (int)m_pEditor->Call(SCI_GETSELECTIONNSTART, (uptr_t)i);
+                const int nPieceEnd = (int)m_pEditor->Call(SCI_GETSELECTIONNEND, (uptr_t)i);
+                if (nPieceEnd > nPieceStart)
+                    m_pieces.push_back({nPieceStart, nPieceEnd});
+            }
+            std::sort(m_pieces.begin(), m_pieces.end());
+        }
         m_bRegionSet = TRUE;
     } else if (m_nMissLength > 0) {
         AspellToken token = pAspell->aspell_document_checker_next_misspelling(m_pChecker);
@@ -405,7 +433,7 @@ int CSpellCheckDialog::NextMisspelling(BOOL bShow)
         if (bShow) {
             FillSuggestions();
             UpdateDefaultButton();
-            m_edit.SetFocus();
+            FocusWord();
         }
         return 1;
     }
@@ -478,8 +506,17 @@ BOOL CSpellCheckDialog::OnInitDialog()
     SetResize(IDCANCEL, QXRESIZE_BOTTOM_RIGHT, QXRESIZE_BOTTOM_RIGHT);
     FillSuggestions();
     SetIconFrom(this, IDR_TEXTTYPE, FALSE);
-    m_edit.SetFocus();
+    FocusWord();
     return FALSE;
+}
+
+void CSpellCheckDialog::FocusWord()
+{
+    // The word shown is selected whole, as the dialog manager does for an
+    // edit it moves to: what the user types replaces it instead of joining
+    // it ("satsitt" for "sitt").
+    m_edit.SetFocus();
+    m_edit.SetSel(0, -1);
 }
 
 void CSpellCheckDialog::OnOK()
@@ -499,14 +536,23 @@ void CSpellCheckDialog::OnIgnore()
     NextMisspelling(TRUE);
 }
 
-BOOL CSpellCheckDialog::WordFits(LPCSTR lpszList)
+CString CSpellCheckDialog::WordInBox() const
 {
-    if (m_strCurrent.GetLength() <= kLongestWord)
+    if (m_edit.GetSafeHwnd() == NULL)
+        return m_strMisspelled;
+    CString word;
+    m_edit.GetWindowText(word);
+    return word;
+}
+
+BOOL CSpellCheckDialog::WordFits(const CString& strWord, LPCSTR lpszList)
+{
+    if (strWord.GetLength() <= kLongestWord)
         return TRUE;
     CString strMsg;
     strMsg.Format("The word could not be added to %s: it is %d bytes long, and a word list holds words of at most "
                   "%d bytes.",
-                  lpszList, m_strCurrent.GetLength(), kLongestWord);
+                  lpszList, strWord.GetLength(), kLongestWord);
     AfxMessageBox(strMsg, MB_ICONEXCLAMATION);
     if (m_edit.GetSafeHwnd() != NULL) {
         m_edit.SetFocus();
@@ -515,7 +561,7 @@ BOOL CSpellCheckDialog::WordFits(LPCSTR lpszList)
     return FALSE;
 }
 
-BOOL CSpellCheckDialog::WordTaken(BOOL bTaken, LPCSTR lpszList)
+BOOL CSpellCheckDialog::WordTaken(const CString& strWord, BOOL bTaken, LPCSTR lpszList)
 {
     const AspellLibrary* pAspell = BoundAspell();
     if (bTaken && pAspell->aspell_speller_error_number(m_pSpeller) == 0)
@@ -524,7 +570,7 @@ BOOL CSpellCheckDialog::WordTaken(BOOL bTaken, LPCSTR lpszList)
     // dictionary has not): the user is told and stays on the word, which is
     // still unknown.
     CString strMsg;
-    strMsg.Format("\"%s\" could not be added to %s.\n\n%s", m_strCurrent.GetString(), lpszList,
+    strMsg.Format("\"%s\" could not be added to %s.\n\n%s", strWord.GetString(), lpszList,
                   pAspell->aspell_speller_error_message(m_pSpeller));
     AfxMessageBox(strMsg, MB_ICONEXCLAMATION);
     if (m_edit.GetSafeHwnd() != NULL) {
@@ -537,9 +583,10 @@ BOOL CSpellCheckDialog::WordTaken(BOOL bTaken, LPCSTR lpszList)
 void CSpellCheckDialog::OnIgnoreAll()
 {
     const AspellLibrary* pAspell = BoundAspell();
-    if (m_pSpeller != NULL && !m_strCurrent.IsEmpty() &&
-        (!WordFits("the words ignored") ||
-         !WordTaken(pAspell->aspell_speller_add_to_session(m_pSpeller, m_strCurrent, -1), "the words ignored")))
+    const CString word = WordInBox();
+    if (m_pSpeller != NULL && !word.IsEmpty() &&
+        (!WordFits(word, "the words ignored") ||
+         !WordTaken(word, pAspell->aspell_speller_add_to_session(m_pSpeller, word, -1), "the words ignored")))
         return;
     NextMisspelling(TRUE);
 }
@@ -547,8 +594,10 @@ void CSpellCheckDialog::OnIgnoreAll()
 void CSpellCheckDialog::OnAddToDictionary()
 {
     const AspellLibrary* pAspell = BoundAspell();
-    if (m_pSpeller != NULL && !m_strCurrent.IsEmpty()) {
-        if (!WordFits("the dictionary") || !WordTaken(pAspell->aspell_speller_add_to_personal(m_pSpeller, m_strCurrent, -1), "the dictionary"))
+    const CString word = WordInBox();
+    if (m_pSpeller != NULL && !word.IsEmpty()) {
+        if (!WordFits(word, "the dictionary") ||
+            !WordTaken(word, pAspell->aspell_speller_add_to_personal(m_pSpeller, word, -1), "the dictionary"))
             return;
         m_bPersonalChanged = TRUE;
     }
@@ -575,6 +624,7 @@ void CSpellCheckDialog::OnChange()
     m_replacements.push_back({nStart, nOldLength, nOldLength + nDelta});
     m_nOffsetCorrection += nDelta;
     m_nRegionEnd += nDelta;
+    m_nPieceShift += nDelta;
     NextMisspelling(TRUE);
 }
 

@@ -435,6 +435,12 @@ void CDoodleView::OnSpelling()
 {
     Sci_Position nAnchor = m_editor.Call(SCI_GETANCHOR);
     Sci_Position nCaret = m_editor.GetCurrentPos();
+    // A column block comes back as a block, by its corners.
+    const BOOL bRectangle = m_editor.Call(SCI_SELECTIONISRECTANGLE) != 0;
+    const Sci_Position nRectAnchor = m_editor.Call(SCI_GETRECTANGULARSELECTIONANCHOR);
+    const Sci_Position nRectCaret = m_editor.Call(SCI_GETRECTANGULARSELECTIONCARET);
+    const Sci_Position nAnchorSpace = m_editor.Call(SCI_GETRECTANGULARSELECTIONANCHORVIRTUALSPACE);
+    const Sci_Position nCaretSpace = m_editor.Call(SCI_GETRECTANGULARSELECTIONCARETVIRTUALSPACE);
     if (m_editor.GetLength() > 0) {
         CEditorSettings* pSettings = GetEditorFrame() != NULL ? GetEditorFrame()->GetEditorSettings() : NULL;
         CSpellCheckDialog dlg(this);
@@ -453,7 +459,14 @@ void CDoodleView::OnSpelling()
         // comes back with its anchor and caret as they were (a selection
         // made backwards stays backwards), over the same text: the words
         // changed before or inside it move its ends.
-        m_editor.SetSel(dlg.MapPosition((int)nAnchor), dlg.MapPosition((int)nCaret));
+        if (bRectangle) {
+            m_editor.Call(SCI_SETRECTANGULARSELECTIONANCHOR, (uptr_t)dlg.MapPosition((int)nRectAnchor));
+            m_editor.Call(SCI_SETRECTANGULARSELECTIONCARET, (uptr_t)dlg.MapPosition((int)nRectCaret));
+            m_editor.Call(SCI_SETRECTANGULARSELECTIONANCHORVIRTUALSPACE, (uptr_t)nAnchorSpace);
+            m_editor.Call(SCI_SETRECTANGULARSELECTIONCARETVIRTUALSPACE, (uptr_t)nCaretSpace);
+        } else {
+            m_editor.SetSel(dlg.MapPosition((int)nAnchor), dlg.MapPosition((int)nCaret));
+        }
     }
     AfxMessageBox("The spelling check is complete", MB_ICONINFORMATION);
 }

@@ -17,6 +17,7 @@
 #include <qmtest/walllimit.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -256,6 +257,62 @@ TEST_F(SpellingTest, TheSelectionComesBackOverTheChangedText)
     }
 }
 
+// A column block (Alt+drag) is checked as the text it selects: the words
+// beside it on its lines are not asked about (they were, from the block's
+// first corner to its last). A change inside it moves the pieces after it,
+// and the block comes back over the changed text.
+TEST_F(SpellingTest, AColumnBlockIsCheckedPieceByPiece)
+{
+    const std::string text = "alpha teh   | wrold beta\n"
+                             "gamma zzqx  | qqmx delta\n"
+                             "epsilon ok  | mmrx zeta\n";
+    CDoodleView* pView = NewView(text);
+    ASSERT_NE(pView, nullptr);
+    CMFCScintilla& ed = pView->GetEditor();
+    const Sci_Position nCorner = ed.PositionFromLine(2) + 11;
+    ed.Call(SCI_SETRECTANGULARSELECTIONANCHOR, 0);
+    ed.Call(SCI_SETRECTANGULARSELECTIONCARET, (uptr_t)nCorner);
+    ASSERT_EQ(ed.Call(SCI_GETSELECTIONS), 3);
+    qmtest::MessageBoxRecorder boxes;
+    std::vector<Shown> shown;
+    ModalScript script({
+        OnWord(ed, shown, "teh", [](HWND hDlg) { Click(hDlg, IDC_SPELL_IGNORE); }),
+        OnWord(ed, shown, "zzqx",
+               [](HWND hDlg) {
+                   SetWindowTextA(GetDlgItem(hDlg, IDC_SPELL_WORD), "zz");
+                   Click(hDlg, IDC_SPELL_CHANGE);
+               }),
+        OnWord(ed, shown, "ok", [](HWND hDlg) { Click(hDlg, IDC_SPELL_IGNORE); }),
+        // A word beside the block: noted, and the check ends.
+        [&] {
+            HWND hDlg = FindDialog("Spell Checker");
+            if (hDlg == NULL)
+                return false;
+            Shown s;
+            s.word = WindowText(GetDlgItem(hDlg, IDC_SPELL_WORD));
+            shown.push_back(s);
+            Click(hDlg, IDCANCEL);
+            return true;
+        },
+    });
+    Spelling();
+    std::vector<std::string> words;
+    for (const Shown& s : shown)
+        words.push_back(s.word);
+    EXPECT_EQ(words, (std::vector<std::string>{"teh", "zzqx", "ok"}));
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[1].selStart, (Sci_Position)text.find("zzqx"));
+    EXPECT_EQ(shown[2].selected, "ok");
+    EXPECT_EQ(shown[2].selStart, (Sci_Position)text.find(" ok") + 1 - 2);
+    std::string changed = text;
+    changed.replace(text.find("zzqx"), 4, "zz");
+    EXPECT_EQ(EditorText(ed), changed);
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{kComplete});
+    EXPECT_NE(ed.Call(SCI_SELECTIONISRECTANGLE), 0) << "the block came back as a stream of text";
+    EXPECT_EQ(ed.Call(SCI_GETRECTANGULARSELECTIONANCHOR), 0);
+    EXPECT_EQ(ed.Call(SCI_GETRECTANGULARSELECTIONCARET), nCorner - 2);
+}
+
 TEST_F(SpellingTest, MessagesWithoutADialog)
 {
     struct Case {
@@ -439,6 +496,85 @@ TEST_F(SpellingTest, Utf8WordsAreSelectedWhole)
     EXPECT_EQ(shown[0].selected, "na\xc3\xafvx");
     EXPECT_EQ(shown[1].selected, "teh");
     EXPECT_EQ(shown[1].selStart, 7);
+}
+
+// "Ignore All" and "Add to Dictionary" keep the word in the box, even after
+// a suggestion was picked from the list (they kept the suggestion, a word
+// the dictionary knows: the unknown word was asked about again and the
+// personal word list took the wrong word). The text is left as it was.
+TEST_F(SpellingTest, IgnoreAllAndAddKeepTheWordShownNotAPickedSuggestion)
+{
+    const std::string text = "teh wrold teh wrold";
+    CDoodleView* pView = NewView(text);
+    ASSERT_NE(pView, nullptr);
+    CMFCScintilla& ed = pView->GetEditor();
+    qmtest::MessageBoxRecorder boxes;
+    std::vector<Shown> shown;
+    bool bPicked = true;
+    ModalScript script({
+        OnWord(ed, shown, "teh",
+               [&](HWND hDlg) {
+                   bPicked = ChooseSuggestion(hDlg, "the") && bPicked;
+                   Click(hDlg, IDC_SPELL_IGNORE_ALL);
+               }),
+        OnWord(ed, shown, "wrold",
+               [&](HWND hDlg) {
+                   bPicked = ChooseSuggestion(hDlg, "world") && bPicked;
+                   Click(hDlg, IDC_SPELL_ADD);
+               }),
+        // A word asked about again: noted, and the check ends.
+        [&] {
+            HWND hDlg = FindDialog("Spell Checker");
+            if (hDlg == NULL)
+                return false;
+            Shown s;
+            s.word = WindowText(GetDlgItem(hDlg, IDC_SPELL_WORD));
+            shown.push_back(s);
+            Click(hDlg, IDCANCEL);
+            return true;
+        },
+    });
+    Spelling();
+    EXPECT_TRUE(bPicked);
+    std::vector<std::string> words;
+    for (const Shown& s : shown)
+        words.push_back(s.word);
+    EXPECT_EQ(words, (std::vector<std::string>{"teh", "wrold"}));
+    EXPECT_EQ(EditorText(ed), text);
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{kComplete});
+    const std::string personal = coretest::ReadBytes(std::string((LPCSTR)GetAppDataFolder()) + "\\en.pws");
+    EXPECT_NE(personal.find("wrold"), std::string::npos) << personal;
+    EXPECT_EQ(personal.find("world"), std::string::npos) << personal;
+}
+
+// The word shown waits in its box selected whole, as each word comes: what
+// the user types replaces it (it went in before the word, and Enter changed
+// "sitt" to "satsitt").
+TEST_F(SpellingTest, TypingReplacesTheWordInTheBox)
+{
+    CDoodleView* pView = NewView("teh cat sitt on the mat");
+    ASSERT_NE(pView, nullptr);
+    CMFCScintilla& ed = pView->GetEditor();
+    qmtest::MessageBoxRecorder boxes;
+    std::vector<Shown> shown;
+    std::vector<std::pair<DWORD, DWORD>> selections;
+    auto type = [&](const char* word) {
+        return [&selections, word](HWND hDlg) {
+            DWORD dwStart = 0, dwEnd = 0;
+            ::SendDlgItemMessageA(hDlg, IDC_SPELL_WORD, EM_GETSEL, (WPARAM)&dwStart, (LPARAM)&dwEnd);
+            selections.push_back({dwStart, dwEnd});
+            for (const char* p = word; *p != '\0'; ++p)
+                qmtest::KeyStroke((WORD)::toupper((unsigned char)*p));
+            qmtest::KeyStroke(VK_RETURN);
+        };
+    };
+    ModalScript script({OnWord(ed, shown, "teh", type("the")), OnWord(ed, shown, "sitt", type("sat"))});
+    ASSERT_TRUE(qmtest::PumpUntilForeground(m_pFrame->GetSafeHwnd()));
+    Spelling();
+    EXPECT_TRUE(script.Finished());
+    EXPECT_EQ(selections, (std::vector<std::pair<DWORD, DWORD>>{{0, 3}, {0, 4}}));
+    EXPECT_EQ(EditorText(ed), "the cat sat on the mat");
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{kComplete});
 }
 
 // Enter confirms what the user chose: a word typed into the box or a
