@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <string>
 
 #include <SciLexer.h>
@@ -866,9 +867,23 @@ void CMFCScintilla::ApplyLexerSettings(const CLexerConfig& config, const CLexerA
         Call(SCI_STYLESETBACK, (uptr_t)style.style, (sptr_t)style.back);
         Call(SCI_STYLESETEOLFILLED, (uptr_t)style.style, style.eolFilled ? 1 : 0);
     }
+    // The lexers of languages whose words are the same in any case look a
+    // word up in lower case: a keyword a language file lists in capitals
+    // ("QUALIFY" in SQL, "Dim" in Visual Basic) would never match the text,
+    // whatever case it is written in, so these lists go to them in lower
+    // case (ASCII letters only, as the lexers lower the text).
+    static const char* const kLowerCaseLexers[] = {"asm", "as", "batch", "css", "f77", "fortran",
+                                                   "pascal", "powershell", "sql", "vb", "vbscript", "vhdl"};
+    const CString lexerName = config.GetLexerName();
+    const bool bLowerCase = std::any_of(std::begin(kLowerCaseLexers), std::end(kLowerCaseLexers),
+                                        [&](const char* psz) { return lexerName == psz; });
     for (int i = 0; i < config.GetKeywordCount(); ++i) {
-        CString keywords = config.GetKeywords(i);
-        Call(SCI_SETKEYWORDS, (uptr_t)i, (sptr_t)keywords.GetString());
+        std::string keywords = config.GetKeywords(i).GetString();
+        if (bLowerCase)
+            for (char& c : keywords)
+                if (c >= 'A' && c <= 'Z')
+                    c = (char)(c - 'A' + 'a');
+        Call(SCI_SETKEYWORDS, (uptr_t)i, (sptr_t)keywords.c_str());
     }
     // Colouring 50 MB at once takes seconds before the window shows
     // anything; past the first megabyte the text is coloured as it is shown.

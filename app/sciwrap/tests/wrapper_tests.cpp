@@ -260,6 +260,49 @@ TEST_F(EditorTest, LexersColourWhatTheirLanguagesHold)
     }
 }
 
+// Keywords a user lists in capitals, or capitalised, in a language file of a
+// language whose words are the same in any case ("QUALIFY" in SQL, "Dim" in
+// Visual Basic) colour the word however the text writes it; in a language
+// where case matters a keyword stays as it is listed.
+TEST_F(EditorTest, KeywordsListedInAnyCaseColourCaseInsensitiveLanguages)
+{
+    struct Case {
+        const char* lexer;
+        const char* keywords;
+        std::string text;
+        const char* word; // first place of the word in the text
+        int style;
+    } cases[] = {
+        {"sql", "select QUALIFY", "select a from t QUALIFY x", "QUALIFY", SCE_SQL_WORD},
+        {"sql", "select QUALIFY", "select a from t qualify x", "qualify", SCE_SQL_WORD},
+        {"vb", "Dim As", "DIM x AS Integer", "DIM", SCE_B_KEYWORD},
+        {"vbscript", "Dim", "dim x", "dim", SCE_B_KEYWORD},
+        {"fortran", "INTEGER", "integer :: n", "integer", SCE_F_WORD},
+        {"f77", "Program", "      PROGRAM p", "PROGRAM", SCE_F_WORD},
+        {"pascal", "Begin End", "begin end.", "begin", SCE_PAS_WORD},
+        {"batch", "ECHO", "echo hello", "echo", SCE_BAT_WORD},
+        {"vhdl", "ENTITY", "entity e is", "entity", SCE_VHDL_KEYWORD},
+        {"powershell", "Function", "function f {}", "function", SCE_POWERSHELL_KEYWORD},
+        {"asm", "MOV", "mov eax, 1", "mov", SCE_ASM_CPUINSTRUCTION},
+        {"css", "Color", "p { color: red; }", "color", SCE_CSS_IDENTIFIER},
+        // Case matters in C: "Int" listed is not the keyword int.
+        {"cpp", "Int", "int Int;", "int", SCE_C_IDENTIFIER},
+        {"cpp", "Int", "int Int;", "Int", SCE_C_WORD},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.lexer << " [" << c.keywords << "] " << c.text);
+        SetText(c.text);
+        CLexerConfig config(1);
+        config.SetLexerName(c.lexer);
+        config.AddKeywords(c.keywords);
+        config.AddStyle("Default", 0, "#000000", "", FALSE);
+        editor.ApplyLexerSettings(config, CLexerApplyOptions());
+        const size_t at = c.text.find(c.word);
+        ASSERT_NE(at, std::string::npos);
+        EXPECT_EQ(editor.GetStyleAt((Sci_Position)at), c.style);
+    }
+}
+
 // The font chosen for the documents (face, size, bold, italic) is the font
 // of every style a lexer colours, chosen again and after another language.
 TEST_F(EditorTest, TheDocumentFontReachesEveryStyleOfTheLanguage)
