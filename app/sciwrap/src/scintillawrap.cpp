@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <iterator>
 #include <string>
 
 #include <SciLexer.h>
@@ -871,15 +870,35 @@ void CMFCScintilla::ApplyLexerSettings(const CLexerConfig& config, const CLexerA
     // word up in lower case: a keyword a language file lists in capitals
     // ("QUALIFY" in SQL, "Dim" in Visual Basic) would never match the text,
     // whatever case it is written in, so these lists go to them in lower
-    // case (ASCII letters only, as the lexers lower the text).
-    static const char* const kLowerCaseLexers[] = {"asm", "as", "batch", "css", "f77", "fortran",
-                                                   "pascal", "powershell", "sql", "vb", "vbscript", "vhdl"};
+    // case (ASCII letters only, as the lexers lower the text). The HTML
+    // lexer does so for its tags and attributes (set 0), VBScript (set 2)
+    // and PHP (set 4), not for JavaScript, Python or SGML.
+    static const struct {
+        const char* lexer;
+        unsigned sets; // a bit for each keyword set looked up in lower case
+    } kLowerCaseSets[] = {
+        {"asm", ~0u},
+        {"as", ~0u},
+        {"batch", ~0u},
+        {"css", ~0u},
+        {"f77", ~0u},
+        {"fortran", ~0u},
+        {"pascal", ~0u},
+        {"powershell", ~0u},
+        {"sql", ~0u},
+        {"vb", ~0u},
+        {"vbscript", ~0u},
+        {"vhdl", ~0u},
+        {"hypertext", 1u << 0 | 1u << 2 | 1u << 4},
+    };
     const CString lexerName = config.GetLexerName();
-    const bool bLowerCase = std::any_of(std::begin(kLowerCaseLexers), std::end(kLowerCaseLexers),
-                                        [&](const char* psz) { return lexerName == psz; });
+    unsigned nLowerSets = 0;
+    for (const auto& entry : kLowerCaseSets)
+        if (lexerName == entry.lexer)
+            nLowerSets = entry.sets;
     for (int i = 0; i < config.GetKeywordCount(); ++i) {
         std::string keywords = config.GetKeywords(i).GetString();
-        if (bLowerCase)
+        if (nLowerSets & (1u << i))
             for (char& c : keywords)
                 if (c >= 'A' && c <= 'Z')
                     c = (char)(c - 'A' + 'a');
