@@ -866,9 +866,43 @@ void CMFCScintilla::ApplyLexerSettings(const CLexerConfig& config, const CLexerA
         Call(SCI_STYLESETBACK, (uptr_t)style.style, (sptr_t)style.back);
         Call(SCI_STYLESETEOLFILLED, (uptr_t)style.style, style.eolFilled ? 1 : 0);
     }
+    // The lexers of languages whose words are the same in any case look a
+    // word up in lower case: a keyword a language file lists in capitals
+    // ("QUALIFY" in SQL, "Dim" in Visual Basic) would never match the text,
+    // whatever case it is written in, so these lists go to them in lower
+    // case (ASCII letters only, as the lexers lower the text). The HTML
+    // lexer does so for its tags and attributes (set 0), VBScript (set 2)
+    // and PHP (set 4), not for JavaScript, Python or SGML.
+    static const struct {
+        const char* lexer;
+        unsigned sets; // a bit for each keyword set looked up in lower case
+    } kLowerCaseSets[] = {
+        {"asm", ~0u},
+        {"as", ~0u},
+        {"batch", ~0u},
+        {"css", ~0u},
+        {"f77", ~0u},
+        {"fortran", ~0u},
+        {"pascal", ~0u},
+        {"powershell", ~0u},
+        {"sql", ~0u},
+        {"vb", ~0u},
+        {"vbscript", ~0u},
+        {"vhdl", ~0u},
+        {"hypertext", 1u << 0 | 1u << 2 | 1u << 4},
+    };
+    const CString lexerName = config.GetLexerName();
+    unsigned nLowerSets = 0;
+    for (const auto& entry : kLowerCaseSets)
+        if (lexerName == entry.lexer)
+            nLowerSets = entry.sets;
     for (int i = 0; i < config.GetKeywordCount(); ++i) {
-        CString keywords = config.GetKeywords(i);
-        Call(SCI_SETKEYWORDS, (uptr_t)i, (sptr_t)keywords.GetString());
+        std::string keywords = config.GetKeywords(i).GetString();
+        if (nLowerSets & (1u << i))
+            for (char& c : keywords)
+                if (c >= 'A' && c <= 'Z')
+                    c = (char)(c - 'A' + 'a');
+        Call(SCI_SETKEYWORDS, (uptr_t)i, (sptr_t)keywords.c_str());
     }
     // Colouring 50 MB at once takes seconds before the window shows
     // anything; past the first megabyte the text is coloured as it is shown.

@@ -238,13 +238,8 @@ TEST_F(EditorTest, LexersColourWhatTheirLanguagesHold)
         std::string text;
         std::vector<Mark> marks;
     } cases[] = {
-        {"cpp", "p := `http://x/\"q\" /* no */\nline`\nreturn \"a\\tb\" + 42",
-         {{"`http", SCE_C_STRINGRAW}, {"//x", SCE_C_STRINGRAW}, {"\"q\"", SCE_C_STRINGRAW}, {"/* no", SCE_C_STRINGRAW},
-          {"line`", SCE_C_STRINGRAW}, {"return", SCE_C_WORD}, {"\\t", SCE_C_ESCAPESEQUENCE}, {"b\"", SCE_C_STRING},
-          {"42", SCE_C_NUMBER}}},
-        {"json", "{\n  // note\n  \"a\": 1, /* old */ \"b\": \"x\\ny\"\n}",
-         {{"// note", SCE_JSON_LINECOMMENT}, {"/* old", SCE_JSON_BLOCKCOMMENT}, {"\"b\"", SCE_JSON_PROPERTYNAME},
-          {"1", SCE_JSON_NUMBER}, {"\\n", SCE_JSON_ESCAPESEQUENCE}}},
+        {"cpp", "p := `http://x/\"q\" /* no */\nline`\nreturn \"a\\tb\" + 42", {{"`http", SCE_C_STRINGRAW}, {"//x", SCE_C_STRINGRAW}, {"\"q\"", SCE_C_STRINGRAW}, {"/* no", SCE_C_STRINGRAW}, {"line`", SCE_C_STRINGRAW}, {"return", SCE_C_WORD}, {"\\t", SCE_C_ESCAPESEQUENCE}, {"b\"", SCE_C_STRING}, {"42", SCE_C_NUMBER}}},
+        {"json", "{\n  // note\n  \"a\": 1, /* old */ \"b\": \"x\\ny\"\n}", {{"// note", SCE_JSON_LINECOMMENT}, {"/* old", SCE_JSON_BLOCKCOMMENT}, {"\"b\"", SCE_JSON_PROPERTYNAME}, {"1", SCE_JSON_NUMBER}, {"\\n", SCE_JSON_ESCAPESEQUENCE}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lexer);
@@ -257,6 +252,57 @@ TEST_F(EditorTest, LexersColourWhatTheirLanguagesHold)
             ASSERT_NE(at, std::string::npos) << m.word;
             EXPECT_EQ(editor.GetStyleAt((Sci_Position)at), m.style) << m.word;
         }
+    }
+}
+
+// Keywords a user lists in capitals, or capitalised, in a language file of a
+// language whose words are the same in any case ("QUALIFY" in SQL, "Dim" in
+// Visual Basic) colour the word however the text writes it; in a language
+// where case matters a keyword stays as it is listed.
+TEST_F(EditorTest, KeywordsListedInAnyCaseColourCaseInsensitiveLanguages)
+{
+    struct Case {
+        const char* lexer;
+        std::vector<std::string> sets; // keyword sets 0, 1, ...
+        std::string text;
+        const char* word; // first place of the word in the text
+        int style;
+    } cases[] = {
+        {"sql", {"select QUALIFY"}, "select a from t QUALIFY x", "QUALIFY", SCE_SQL_WORD},
+        {"sql", {"select QUALIFY"}, "select a from t qualify x", "qualify", SCE_SQL_WORD},
+        {"vb", {"Dim As"}, "DIM x AS Integer", "DIM", SCE_B_KEYWORD},
+        {"vbscript", {"Dim"}, "dim x", "dim", SCE_B_KEYWORD},
+        {"fortran", {"INTEGER"}, "integer :: n", "integer", SCE_F_WORD},
+        {"f77", {"Program"}, "      PROGRAM p", "PROGRAM", SCE_F_WORD},
+        {"pascal", {"Begin End"}, "begin end.", "begin", SCE_PAS_WORD},
+        {"batch", {"ECHO"}, "echo hello", "echo", SCE_BAT_WORD},
+        {"vhdl", {"ENTITY"}, "entity e is", "entity", SCE_VHDL_KEYWORD},
+        {"powershell", {"Function"}, "function f {}", "function", SCE_POWERSHELL_KEYWORD},
+        {"asm", {"MOV"}, "mov eax, 1", "mov", SCE_ASM_CPUINSTRUCTION},
+        {"css", {"Color"}, "p { color: red; }", "color", SCE_CSS_IDENTIFIER},
+        // HTML's tags and attributes, and its VBScript, in any case; its
+        // JavaScript as listed.
+        {"hypertext", {"Table Border"}, "<TABLE border=1>", "TABLE", SCE_H_TAG},
+        {"hypertext", {"Table Border"}, "<TABLE border=1>", "border", SCE_H_ATTRIBUTE},
+        {"hypertext", {"table script language", "var", "Dim"}, "<script language=\"vbscript\">dim x</script>", "dim", SCE_HB_WORD},
+        {"hypertext", {"table script", "Var"}, "<script>var x;</script>", "var", SCE_HJ_WORD},
+        {"hypertext", {"", "", "", "", "ECHO"}, "<?php echo 1; ?>", "echo", SCE_HPHP_WORD},
+        // Case matters in C: "Int" listed is not the keyword int.
+        {"cpp", {"Int"}, "int Int;", "int", SCE_C_IDENTIFIER},
+        {"cpp", {"Int"}, "int Int;", "Int", SCE_C_WORD},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.lexer << " [" << c.sets.back() << "] " << c.text);
+        SetText(c.text);
+        CLexerConfig config(1);
+        config.SetLexerName(c.lexer);
+        for (const std::string& set : c.sets)
+            config.AddKeywords(set.c_str());
+        config.AddStyle("Default", 0, "#000000", "", FALSE);
+        editor.ApplyLexerSettings(config, CLexerApplyOptions());
+        const size_t at = c.text.find(c.word);
+        ASSERT_NE(at, std::string::npos);
+        EXPECT_EQ(editor.GetStyleAt((Sci_Position)at), c.style);
     }
 }
 
@@ -425,8 +471,8 @@ TEST_F(EditorTest, FindTextMovesPastAnEmptyMatchAtTheCaret)
 TEST_F(EditorTest, RegexSearchInRunsOfLinesFindsWhatOneSearchFinds)
 {
     std::string text;
-    const std::string lines[] = {"int a = 1;",           std::string(3000, 'a') + "b = 22;", "",
-                                 "xa b",                 std::string(2500, 'q') + " aqb",    "return 0;",
+    const std::string lines[] = {"int a = 1;", std::string(3000, 'a') + "b = 22;", "",
+                                 "xa b", std::string(2500, 'q') + " aqb", "return 0;",
                                  "a" + std::string(1800, ' ') + "b", "end"};
     for (const std::string& line : lines)
         text += line + "\r\n";
@@ -807,16 +853,26 @@ INSTANTIATE_TEST_SUITE_P(
     Letters, Utf8ReplaceAllTest,
     ::testing::Values(
         ReplaceCase{"utf8_any_before_a_letter", "\xC3\xA9x \xE6\x97\xA5x", ".x", "Y", RE, true, false, 0, 0, "Y Y", 2},
-        ReplaceCase{"utf8_tags_swap_letters", "\xC3\xA9" "a\n\xE6\x97\xA5\xE6\x9C\xAC", "\\(.\\)\\(.\\)", "\\2\\1", RE,
+        ReplaceCase{"utf8_tags_swap_letters", "\xC3\xA9"
+                                              "a\n\xE6\x97\xA5\xE6\x9C\xAC",
+                    "\\(.\\)\\(.\\)", "\\2\\1", RE,
                     true, false, 0, 0, "a\xC3\xA9\n\xE6\x9C\xAC\xE6\x97\xA5", 2},
-        ReplaceCase{"utf8_any_within_a_word", "a\xC3\xA9" "b a\xF0\x9F\x98\x80" "b", "a.b", "<>", RE, true, false, 0, 0,
+        ReplaceCase{"utf8_any_within_a_word", "a\xC3\xA9"
+                                              "b a\xF0\x9F\x98\x80"
+                                              "b",
+                    "a.b", "<>", RE, true, false, 0, 0,
                     "<> <>", 2},
-        ReplaceCase{"utf8_optional_letter", "a\xD0\xB6" "b ab", "a.?b", "-", RE, true, false, 0, 0, "- -", 2},
+        ReplaceCase{"utf8_optional_letter", "a\xD0\xB6"
+                                            "b ab",
+                    "a.?b", "-", RE, true, false, 0, 0, "- -", 2},
         ReplaceCase{"utf8_negated_class", "\xD0\x9F\xD1\x80\xD0\xB8,x", "[^,]", "-", RE, true, false, 0, 0, "---,-", 4},
         ReplaceCase{"utf8_two_non_blanks", "\xE6\x97\xA5\xE6\x9C\xAC", "\\S\\S", "X", RE, true, false, 0, 0, "X", 1},
         ReplaceCase{"utf8_tagged_run", "\xCE\xBA\xCE\xB1\xCE\xBB\xCE\xAE;", "\\(.+\\);", "[\\1]", RE, true, false, 0,
                     0, "[\xCE\xBA\xCE\xB1\xCE\xBB\xCE\xAE]", 1},
-        ReplaceCase{"utf8_class_of_ascii", "\xC3\xA9" "1\xE2\x82\xAC" "2", "[0-9]", "#", RE, true, false, 0, 0,
+        ReplaceCase{"utf8_class_of_ascii", "\xC3\xA9"
+                                           "1\xE2\x82\xAC"
+                                           "2",
+                    "[0-9]", "#", RE, true, false, 0, 0,
                     "\xC3\xA9#\xE2\x82\xAC#", 2},
         ReplaceCase{"utf8_plain_text", "\xC3\x89T\xC3\x89 \xC3\xA9t\xC3\xA9", "\xC3\xA9t\xC3\xA9", "x", 0, false, false,
                     0, 0, "x x", 2}));
@@ -1893,4 +1949,3 @@ TEST_F(EditorTest, ComponentNotificationsNeverRunTheCommandOfTheSameId)
 }
 
 } // namespace
-
