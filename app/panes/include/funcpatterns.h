@@ -55,12 +55,14 @@ enum {
     // ("sed 's/{/(/'" or "echo \"}\"" ended the body early or kept it open
     // over the functions after it).
     kRuleShellBraces = 64,
-    // A header is no routine when another one stands before its block
-    // open at the start of a line, after a line whose code ends in ")":
-    // the body is the later header's (MFC's IMPLEMENT_DYNAMIC(...) and
-    // message map before a constructor, DECLARE_DYNAMIC(...) before an
-    // inline one). Lines of a constructor's initializer list follow a ":"
-    // or a ",", and are no headers.
+    // A header that is a bare call, a name and its "(" with no type before
+    // it, is no routine when another header stands before its block open at
+    // the start of a line, after a line whose code ends in ")": the body is
+    // the later header's (MFC's IMPLEMENT_DYNAMIC(...) and message map
+    // before a constructor, DECLARE_DYNAMIC(...) before an inline one).
+    // Lines of a constructor's initializer list follow a ":" or a ",", and
+    // are no headers; a routine with a type keeps its body over a line of
+    // annotations ("_Requires_lock_held_(cs)", "noexcept(...)").
     kRuleLastHeaderTakesBody = 128,
 };
 

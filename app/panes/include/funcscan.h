@@ -241,6 +241,9 @@ private:
     // Whether a later header stands between a header's end and its block
     // open (kRuleLastHeaderTakesBody).
     bool HeaderBeforeBody(Sci_Position nFrom, Sci_Position nTo);
+    // Whether the header's line opens with a bare call: a name and its "(",
+    // no type or qualified name before it (kRuleLastHeaderTakesBody).
+    bool IsBareCall(const FunctionEntry& entry);
     // True when the word "end" stands last on a header's line before it.
     bool FollowsEnd(const FunctionEntry& entry);
 

@@ -755,7 +755,7 @@ bool CFunctionScan::FindBody(const FunctionPattern& set, FunctionEntry& entry)
             !((m_language.nRules & kRuleKnrDeclarations) != 0 && entry.bParamCheck &&
               IsKnrDeclarations(entry.nEndPos, open.nPos)))
             return false;
-        if ((m_language.nRules & kRuleLastHeaderTakesBody) != 0 && entry.bParamCheck &&
+        if ((m_language.nRules & kRuleLastHeaderTakesBody) != 0 && entry.bParamCheck && IsBareCall(entry) &&
             HeaderBeforeBody(entry.nEndPos, open.nPos))
             return false;
         if (!m_language.strNestedDeclarations.empty()) {
@@ -908,6 +908,27 @@ bool IsAccessLabel(const std::string& code)
 }
 
 } // namespace
+
+bool CFunctionScan::IsBareCall(const FunctionEntry& entry)
+{
+    const Sci_Position kMaxHeader = 1024;
+    const Sci_Position nStart = entry.nLineStart;
+    const Sci_Position nEnd = std::min(entry.nEndPos, nStart + kMaxHeader);
+    if (nStart < 0 || nEnd <= nStart)
+        return false;
+    m_pace.Read(nEnd - nStart);
+    std::string code((size_t)(nEnd - nStart) + 1, '\0');
+    m_editor.GetTextRange(nStart, nEnd, &code[0]);
+    code.resize((size_t)(nEnd - nStart));
+    size_t i = code.find_first_not_of(" \t");
+    if (i == std::string::npos || !(isalpha((unsigned char)code[i]) || code[i] == '_'))
+        return false;
+    while (i < code.size() && (isalnum((unsigned char)code[i]) || code[i] == '_'))
+        i++;
+    while (i < code.size() && (code[i] == ' ' || code[i] == '\t'))
+        i++;
+    return i < code.size() && code[i] == '(';
+}
 
 bool CFunctionScan::HeaderBeforeBody(Sci_Position nFrom, Sci_Position nTo)
 {

@@ -488,6 +488,10 @@ const EdgeCase kCCases[] = {
      "class CFoo : public CObject\n{\n    DECLARE_DYNAMIC(CFoo)\npublic:\n    CFoo() { }\n"
      "    int Get() const { return 1; }\n};\n",
      {{"CFoo", 4}, {"Get", 5}}},
+    {"annotations on a line of their own between the parameters and the body", 3,
+     "void Push(int x)\n    _Requires_lock_held_(m_cs)\n{\n}\nvoid Pop()\n    LOCKS_EXCLUDED(mu)\n{\n}\n"
+     "template <class T> void Swap(T& a, T& b)\n    noexcept(noexcept(a.Swap(b)))\n{\n}\n",
+     {{"Push", 0}, {"Pop", 4}, {"Swap", 8}}},
     {"initializer lists calling bases and members on lines of their own", 3,
      "CFoo::CFoo(int a) :\n    CBase(a),\n    m_b(a)\n{\n}\nCBar::CBar()\n    : CBase(1)\n    , m_c(f(2))\n{\n}\n"
      "template <typename T>\nstd::map<int, T> Make(T t)\n    __attribute__((noinline))\n{\n}\n",

@@ -55,14 +55,11 @@ struct LanguageDigest {
 // or comment kept bodies open); id 26 since a shell function's name may
 // touch its "()"; id 25 since a routine is listed once and its "end"
 // line names none; every id with a block open since a block open inside a
-// comment opens no body of a header outside comments; C and C++ since a
-// header followed by another at a line start before the block open ("int
-// f(int a)" on one line, "void g(char* s, int n)" and "{" on the next) gives
-// the body to the later one.
+// comment opens no body of a header outside comments.
 const LanguageDigest kDigests[] = {
     {1, 32, 32, 0x0923464370B549F8ull, 0x0923464370B549F8ull},
-    {2, 24, 24, 0x58C9FE19C9D8DB24ull, 0x58C9FE19C9D8DB24ull},
-    {3, 24, 24, 0x58C9FE19C9D8DB24ull, 0x58C9FE19C9D8DB24ull},
+    {2, 24, 24, 0xF5BFB45F9D6D0984ull, 0xF5BFB45F9D6D0984ull},
+    {3, 24, 24, 0xF5BFB45F9D6D0984ull, 0xF5BFB45F9D6D0984ull},
     {4, 54, 54, 0x67F36B6DE77F6B32ull, 0x67F36B6DE77F6B32ull},
     {5, 67, 47, 0xF467AC465B33D769ull, 0x9841A5E6408368B9ull},
     {6, 54, 54, 0x67F36B6DE77F6B32ull, 0x67F36B6DE77F6B32ull},
