@@ -8,9 +8,10 @@
 //     the whole file;
 //   - the compare window and the editor leave the last bytes of the head out
 //     of the UTF-8 test and need more than six bytes to call a file UTF-8;
-//   - only the editor calls a file binary (no encoding found, a NUL byte),
-//     and it takes a head made mostly of NUL characters for binary, not for
-//     UTF-16.
+//   - only the editor calls a file binary (no encoding found, a NUL byte);
+//     it and find in files take a head made mostly of NUL characters for no
+//     UTF-16 (binary to the editor, bytes as they stand to find in files),
+//     where the compare window reads it as UTF-16.
 #include "encoding_codes.h"
 
 #include <gtest/gtest.h>
@@ -105,10 +106,10 @@ const DetectorsCase kCases[] = {
     {"UTF-8 cut by the end of the head", Times("caf\xC3\xA9 ", 169) + "au l\xE2\x82", 5000, "UTF-8/0", "UTF-8/0",
      "UTF-8/0"},
 
-    // Only the editor calls a file binary, and a head mostly of NUL
-    // characters is binary to it rather than UTF-16.
-    {"two zero bytes", Bytes("\0\0", 2), -1, "UTF-16LE/0", "UTF-16LE/0", "ANSI/0+binary"},
-    {"a run of NUL bytes", std::string(64, '\0'), -1, "UTF-16LE/0", "UTF-16LE/0", "ANSI/0+binary"},
+    // Only the editor calls a file binary; a head mostly of NUL characters
+    // is no UTF-16 to it nor to find in files.
+    {"two zero bytes", Bytes("\0\0", 2), -1, "ANSI/0", "UTF-16LE/0", "ANSI/0+binary"},
+    {"a run of NUL bytes", std::string(64, '\0'), -1, "ANSI/0", "UTF-16LE/0", "ANSI/0+binary"},
     {"UTF-16 text with a NUL character", Bytes("a\0\0\0b\0c\0", 8), -1, "UTF-16LE/0", "UTF-16LE/0", "UTF-16LE/0"},
     {"NUL in text", Bytes("ab\0cd", 5), -1, "ANSI/0", "ANSI/0", "ANSI/0+binary"},
     {"NUL after a UTF-8 letter", Bytes("caf\xC3\xA9\0 au lait", 14), -1, "UTF-8/0", "UTF-8/0", "UTF-8/0"},
