@@ -395,6 +395,9 @@ BOOL CQXPTabManager::DeleteItem(int nIndex)
         m_pSelected = NULL;
         if (!m_arrItems.empty())
             m_pSelected = m_arrItems[std::min<int>(nIndex, (int)m_arrItems.size() - 1)];
+        // The tab taking the closed one's place is a new selection: it is
+        // scrolled into view as any other, wherever the strip was scrolled.
+        m_bRevealSelected = m_pSelected != NULL;
     }
     OnItemsChanged();
     return TRUE;

@@ -2330,6 +2330,58 @@ TEST_F(MdiFixture, ABackgroundDocumentsTabIsScrolledIntoView)
     }
 }
 
+// The active document closed on a strip the user scrolled away from it: the
+// document that comes forward takes its place in the strip, and its tab is
+// scrolled into view, whether it follows the closed tab or comes before it.
+TEST_F(MdiFixture, ClosingTheActiveDocumentShowsTheNextActiveTab)
+{
+    for (int i = 0; i < 14; ++i)
+        ASSERT_NE(nullptr, AddNumberedDocument(i + 1));
+    Pump();
+    ASSERT_TRUE(tabs.Attach(frame, FALSE));
+    Pump();
+    CQXPTabWorkspace* ws = tabs.GetWorkspace();
+    auto idle = [&] {
+        SendMessageA(frame->m_hWndMDIClient, WM_IDLEUPDATECMDUI, TRUE, 0);
+        Pump();
+    };
+    auto activate = [&](HWND h) {
+        SendMessageA(frame->m_hWndMDIClient, WM_MDIACTIVATE, (WPARAM)h, 0);
+        idle();
+    };
+    struct Case {
+        int nClosed; // the closed tab, active
+        int nNext;   // the tab behind it, active next
+        bool bAtEnd; // the user scrolled the strip to its end, else to its start
+        const char* name;
+    } cases[] = {{0, 1, true, "the first tab, the strip at its end"}, {-1, -2, false, "the last tab, the strip at its start"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto at = [&](int i) { return ws->GetItem(i < 0 ? ws->GetItemCount() + i : i)->m_hWnd; };
+        const HWND hClosed = at(c.nClosed), hNext = at(c.nNext);
+        activate(at(-1));
+        const int nScrolled = c.bAtEnd ? ws->GetScrollOffset() : 0;
+        activate(hNext);
+        activate(hClosed);
+        ws->SetScrollOffset(nScrolled);
+        idle();
+        ASSERT_EQ(nScrolled, ws->GetScrollOffset());
+        ASSERT_EQ(c.bAtEnd, ws->GetScrollOffset() < 0) << "the strip overflows";
+
+        SendMessageA(frame->m_hWndMDIClient, WM_MDIDESTROY, (WPARAM)hClosed, 0);
+        idle();
+        ASSERT_EQ(hNext, Active());
+        CQXPTabManagerItem* item = tabs.FindItem(hNext);
+        ASSERT_NE(nullptr, item);
+        EXPECT_EQ(item, ws->GetSelectedItem());
+        const RECT r = item->GetRect();
+        const RECT& header = ws->m_rcHeaderRect;
+        EXPECT_GT(r.right - r.left, 0);
+        EXPECT_GE(r.left, header.left) << r.left << ".." << r.right << " in " << header.left << ".." << header.right;
+        EXPECT_LE(r.right, header.right) << r.left << ".." << r.right << " in " << header.left << ".." << header.right;
+    }
+}
+
 // Tabs attached to a frame whose documents overflow the strip, the active
 // document's tab at the end (new tabs go first, so the documents behind it
 // come before it): its tab is in view as the tabs first show, with and
