@@ -291,7 +291,7 @@ void CQXPTabManager::SetItemCloseMode(int nMode)
 
 // ---------------------------------------------------------------------------
 CQXPTabManager::CQXPTabManager()
-    : m_nItemCloseMode(0), m_nScrollStep(20), m_bRevealSelected(FALSE), m_pSelected(NULL), m_pHighlighted(NULL), m_pPressed(NULL), m_pHighlightedNavigateButton(NULL), m_nScrollDelta(0),
+    : m_nItemCloseMode(0), m_nScrollStep(20), m_bRevealSelected(FALSE), m_nLaidOutPosition(-1), m_pSelected(NULL), m_pHighlighted(NULL), m_pPressed(NULL), m_pHighlightedNavigateButton(NULL), m_nScrollDelta(0),
       m_bAllowReorder(TRUE), m_bActive(TRUE)
 {
     SetRectEmpty(&m_rcHeaderRect);

@@ -2275,6 +2275,46 @@ TEST_F(MdiFixture, ADocumentShownWithoutActivationGetsTheSelectedTab)
     EXPECT_EQ(2, ws->GetItemCount());
 }
 
+// The tabs moved to another side of a strip that overflows (Align Left,
+// Right, Bottom, Top): the active document's tab lies whole inside the
+// strip on each side, wherever the old side's scrolling had left it.
+TEST_F(MdiFixture, ActiveTabStaysInsideTheStripOnEverySide)
+{
+    // A wide, low frame: its strip along the top is far longer than along
+    // a side.
+    SetWindowPos(frame->GetSafeHwnd(), NULL, 0, 0, 1000, 360, SWP_NOZORDER | SWP_NOMOVE);
+    for (int i = 0; i < 14; ++i)
+        ASSERT_NE(nullptr, AddNumberedDocument(i + 1));
+    ASSERT_TRUE(tabs.Attach(frame, FALSE));
+    Pump();
+    CQXPTabWorkspace* ws = tabs.GetWorkspace();
+    // The document of the strip's last tab.
+    const HWND hActive = ws->GetItem(ws->GetItemCount() - 1)->m_hWnd;
+    SendMessageA(frame->m_hWndMDIClient, WM_MDIACTIVATE, (WPARAM)hActive, 0);
+    SendMessageA(frame->m_hWndMDIClient, WM_IDLEUPDATECMDUI, TRUE, 0);
+    Pump();
+    ASSERT_LT(ws->GetScrollOffset(), 0) << "the strip overflows";
+    for (int nPosition : {tabPositionLeft, tabPositionBottom, tabPositionRight, tabPositionTop}) {
+        SCOPED_TRACE(nPosition);
+        tabs.GetPaintManager()->SetPosition(nPosition);
+        tabs.Refresh();
+        SendMessageA(frame->m_hWndMDIClient, WM_IDLEUPDATECMDUI, TRUE, 0);
+        Pump();
+        ASSERT_EQ(hActive, Active());
+        CQXPTabManagerItem* item = tabs.FindItem(hActive);
+        ASSERT_NE(nullptr, item);
+        EXPECT_EQ(item, ws->GetSelectedItem());
+        const bool bHorizontal = nPosition == tabPositionTop || nPosition == tabPositionBottom;
+        const RECT r = item->GetRect();
+        const RECT& header = ws->m_rcHeaderRect;
+        const int start = bHorizontal ? r.left : r.top, end = bHorizontal ? r.right : r.bottom;
+        const int first = bHorizontal ? header.left : header.top, last = bHorizontal ? header.right : header.bottom;
+        EXPECT_GT(end - start, 0);
+        EXPECT_GE(start, first) << start << ".." << end << " in " << first << ".." << last;
+        EXPECT_LE(end, last) << start << ".." << end << " in " << first << ".." << last;
+    }
+}
+
 // A document shown without being activated on a strip that overflows: its
 // new tab is scrolled into view, at the end as at the start of the strip,
 // while the active document stays the active one.
