@@ -291,7 +291,7 @@ void CQXPTabManager::SetItemCloseMode(int nMode)
 
 // ---------------------------------------------------------------------------
 CQXPTabManager::CQXPTabManager()
-    : m_nItemCloseMode(0), m_nScrollStep(20), m_bRevealSelected(FALSE), m_pSelected(NULL), m_pHighlighted(NULL), m_pPressed(NULL), m_pHighlightedNavigateButton(NULL), m_nScrollDelta(0),
+    : m_nItemCloseMode(0), m_nScrollStep(20), m_bRevealSelected(FALSE), m_nLaidOutPosition(-1), m_pSelected(NULL), m_pHighlighted(NULL), m_pPressed(NULL), m_pHighlightedNavigateButton(NULL), m_nScrollDelta(0),
       m_bAllowReorder(TRUE), m_bActive(TRUE)
 {
     SetRectEmpty(&m_rcHeaderRect);
@@ -395,6 +395,9 @@ BOOL CQXPTabManager::DeleteItem(int nIndex)
         m_pSelected = NULL;
         if (!m_arrItems.empty())
             m_pSelected = m_arrItems[std::min<int>(nIndex, (int)m_arrItems.size() - 1)];
+        // The tab taking the closed one's place is a new selection: it is
+        // scrolled into view as any other, wherever the strip was scrolled.
+        m_bRevealSelected = m_pSelected != NULL;
     }
     OnItemsChanged();
     return TRUE;

@@ -656,6 +656,14 @@ void CQXPTabPainter::RepositionTabControl(CQXPTabManager* pManager, HDC hDC, con
 {
     RECT rc = DeflateControlRect(rcIn, pManager->IsDrawStaticFrame());
     pManager->m_rcControl = rcIn;
+    // Tabs moved to another side of their strip (Align Left after Top): the
+    // scroll offset of the old side would leave the selected tab anywhere,
+    // so it is scrolled into view anew.
+    if (pManager->m_nLaidOutPosition != m_nPosition) {
+        if (pManager->m_nLaidOutPosition >= 0 && pManager->GetSelectedItem())
+            pManager->m_bRevealSelected = TRUE;
+        pManager->m_nLaidOutPosition = m_nPosition;
+    }
     if (m_nAppearance == 8) {
         LayoutStacked(pManager, rc);
         return;

@@ -2275,6 +2275,46 @@ TEST_F(MdiFixture, ADocumentShownWithoutActivationGetsTheSelectedTab)
     EXPECT_EQ(2, ws->GetItemCount());
 }
 
+// The tabs moved to another side of a strip that overflows (Align Left,
+// Right, Bottom, Top): the active document's tab lies whole inside the
+// strip on each side, wherever the old side's scrolling had left it.
+TEST_F(MdiFixture, ActiveTabStaysInsideTheStripOnEverySide)
+{
+    // A wide, low frame: its strip along the top is far longer than along
+    // a side.
+    SetWindowPos(frame->GetSafeHwnd(), NULL, 0, 0, 1000, 360, SWP_NOZORDER | SWP_NOMOVE);
+    for (int i = 0; i < 14; ++i)
+        ASSERT_NE(nullptr, AddNumberedDocument(i + 1));
+    ASSERT_TRUE(tabs.Attach(frame, FALSE));
+    Pump();
+    CQXPTabWorkspace* ws = tabs.GetWorkspace();
+    // The document of the strip's last tab.
+    const HWND hActive = ws->GetItem(ws->GetItemCount() - 1)->m_hWnd;
+    SendMessageA(frame->m_hWndMDIClient, WM_MDIACTIVATE, (WPARAM)hActive, 0);
+    SendMessageA(frame->m_hWndMDIClient, WM_IDLEUPDATECMDUI, TRUE, 0);
+    Pump();
+    ASSERT_LT(ws->GetScrollOffset(), 0) << "the strip overflows";
+    for (int nPosition : {tabPositionLeft, tabPositionBottom, tabPositionRight, tabPositionTop}) {
+        SCOPED_TRACE(nPosition);
+        tabs.GetPaintManager()->SetPosition(nPosition);
+        tabs.Refresh();
+        SendMessageA(frame->m_hWndMDIClient, WM_IDLEUPDATECMDUI, TRUE, 0);
+        Pump();
+        ASSERT_EQ(hActive, Active());
+        CQXPTabManagerItem* item = tabs.FindItem(hActive);
+        ASSERT_NE(nullptr, item);
+        EXPECT_EQ(item, ws->GetSelectedItem());
+        const bool bHorizontal = nPosition == tabPositionTop || nPosition == tabPositionBottom;
+        const RECT r = item->GetRect();
+        const RECT& header = ws->m_rcHeaderRect;
+        const int start = bHorizontal ? r.left : r.top, end = bHorizontal ? r.right : r.bottom;
+        const int first = bHorizontal ? header.left : header.top, last = bHorizontal ? header.right : header.bottom;
+        EXPECT_GT(end - start, 0);
+        EXPECT_GE(start, first) << start << ".." << end << " in " << first << ".." << last;
+        EXPECT_LE(end, last) << start << ".." << end << " in " << first << ".." << last;
+    }
+}
+
 // A document shown without being activated on a strip that overflows: its
 // new tab is scrolled into view, at the end as at the start of the strip,
 // while the active document stays the active one.
@@ -2327,6 +2367,58 @@ TEST_F(MdiFixture, ABackgroundDocumentsTabIsScrolledIntoView)
         SendMessageA(frame->m_hWndMDIClient, WM_MDIDESTROY, (WPARAM)hNew, 0);
         client.Detach();
         Pump();
+    }
+}
+
+// The active document closed on a strip the user scrolled away from it: the
+// document that comes forward takes its place in the strip, and its tab is
+// scrolled into view, whether it follows the closed tab or comes before it.
+TEST_F(MdiFixture, ClosingTheActiveDocumentShowsTheNextActiveTab)
+{
+    for (int i = 0; i < 14; ++i)
+        ASSERT_NE(nullptr, AddNumberedDocument(i + 1));
+    Pump();
+    ASSERT_TRUE(tabs.Attach(frame, FALSE));
+    Pump();
+    CQXPTabWorkspace* ws = tabs.GetWorkspace();
+    auto idle = [&] {
+        SendMessageA(frame->m_hWndMDIClient, WM_IDLEUPDATECMDUI, TRUE, 0);
+        Pump();
+    };
+    auto activate = [&](HWND h) {
+        SendMessageA(frame->m_hWndMDIClient, WM_MDIACTIVATE, (WPARAM)h, 0);
+        idle();
+    };
+    struct Case {
+        int nClosed; // the closed tab, active
+        int nNext;   // the tab behind it, active next
+        bool bAtEnd; // the user scrolled the strip to its end, else to its start
+        const char* name;
+    } cases[] = {{0, 1, true, "the first tab, the strip at its end"}, {-1, -2, false, "the last tab, the strip at its start"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto at = [&](int i) { return ws->GetItem(i < 0 ? ws->GetItemCount() + i : i)->m_hWnd; };
+        const HWND hClosed = at(c.nClosed), hNext = at(c.nNext);
+        activate(at(-1));
+        const int nScrolled = c.bAtEnd ? ws->GetScrollOffset() : 0;
+        activate(hNext);
+        activate(hClosed);
+        ws->SetScrollOffset(nScrolled);
+        idle();
+        ASSERT_EQ(nScrolled, ws->GetScrollOffset());
+        ASSERT_EQ(c.bAtEnd, ws->GetScrollOffset() < 0) << "the strip overflows";
+
+        SendMessageA(frame->m_hWndMDIClient, WM_MDIDESTROY, (WPARAM)hClosed, 0);
+        idle();
+        ASSERT_EQ(hNext, Active());
+        CQXPTabManagerItem* item = tabs.FindItem(hNext);
+        ASSERT_NE(nullptr, item);
+        EXPECT_EQ(item, ws->GetSelectedItem());
+        const RECT r = item->GetRect();
+        const RECT& header = ws->m_rcHeaderRect;
+        EXPECT_GT(r.right - r.left, 0);
+        EXPECT_GE(r.left, header.left) << r.left << ".." << r.right << " in " << header.left << ".." << header.right;
+        EXPECT_LE(r.right, header.right) << r.left << ".." << r.right << " in " << header.left << ".." << header.right;
     }
 }
 

@@ -212,6 +212,9 @@ public:
     // view (hosts may defer their layout, so the item's rectangle is only
     // known then). Cleared by a layout that had room to show it.
     BOOL m_bRevealSelected;
+    // The strip's position at its last layout (-1 before the first): a
+    // scroll offset taken along one side means nothing along another.
+    int m_nLaidOutPosition;
 
 protected:
     // The click loop from a press at pt: TRUE when the button went up over
