@@ -18,6 +18,11 @@ public:
 
     // TRUE when no other child window shares the MDI client with this frame.
     BOOL IsOnlyChild() const;
+    // TRUE when another child window of the MDI client is the active one.
+    // The main frame's current view is that one's view then: a document
+    // closed behind the active one, or in front of another (which the MDI
+    // client activates first), leaves it current.
+    BOOL IsAnotherChildActive() const;
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCTA lpCreateStruct);

@@ -109,8 +109,14 @@ void CCompareView::OnSetFocus(CWnd* pOldWnd)
 
 void CCompareView::OnDestroy()
 {
+    // The main frame's current view is another one's while another child
+    // frame is active (Save All stayed off for the hex document left in
+    // front); only the view of the last one goes.
+    CExtraDocFrame* pOwnFrame = DYNAMIC_DOWNCAST(CExtraDocFrame, GetParentFrame());
+    const BOOL bOtherActive = pOwnFrame != NULL && pOwnFrame->IsAnotherChildActive();
     CView::OnDestroy();
-    if (IEditorFrame* pFrame = GetEditorFrame())
+    IEditorFrame* pFrame = GetEditorFrame();
+    if (pFrame != NULL && !bOtherActive)
         pFrame->SetCurrentViewWnd(NULL);
     // The compare window holds the result file open while it shows it: it
     // goes first, then the file.

@@ -24,6 +24,15 @@ BOOL CExtraDocFrame::IsOnlyChild() const
     return TRUE;
 }
 
+BOOL CExtraDocFrame::IsAnotherChildActive() const
+{
+    HWND hClient = ::GetParent(m_hWnd);
+    if (hClient == NULL)
+        return FALSE;
+    HWND hActive = (HWND)::SendMessageA(hClient, WM_MDIGETACTIVE, 0, 0);
+    return hActive != NULL && hActive != m_hWnd;
+}
+
 void CExtraDocFrame::ActivateFrame(int nCmdShow)
 {
     if (m_bMaximizeFirst && IsOnlyChild())

@@ -262,12 +262,9 @@ void CHexEditView::OnSetFocus(CWnd* pOldWnd)
 void CHexEditView::OnDestroy()
 {
     // The main frame's current view is another one's while another child
-    // frame is active: a document closed behind the active one, or one
-    // closed in front of another (which the MDI client activates first),
-    // leaves that view current. Only the view of the last one goes.
-    CMDIFrameWnd* pMain = dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd());
-    CMDIChildWnd* pActive = pMain != NULL && pMain->GetSafeHwnd() != NULL ? pMain->MDIGetActive() : NULL;
-    const BOOL bOtherActive = pActive != NULL && pActive != GetParentFrame();
+    // frame is active; only the view of the last one goes.
+    CExtraDocFrame* pOwnFrame = DYNAMIC_DOWNCAST(CExtraDocFrame, GetParentFrame());
+    const BOOL bOtherActive = pOwnFrame != NULL && pOwnFrame->IsAnotherChildActive();
     CView::OnDestroy();
     IEditorFrame* pFrame = GetEditorFrame();
     if (pFrame != NULL && !bOtherActive)

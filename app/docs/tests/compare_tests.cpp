@@ -370,6 +370,35 @@ TEST_F(CompareDocTest, TheCompareFrameJoinsAndLeavesTheChildFrameList)
     EXPECT_EQ(nullptr, m_pMain->m_pCurrentView);
 }
 
+// A compare document closed behind the active one, or in front of another,
+// leaves the view in front current (Save All goes by it); the last one's
+// close forgets it.
+TEST_F(CompareDocTest, ClosingAnotherDocumentKeepsTheActiveViewCurrent)
+{
+    CCompareDocument* pOne = NewCompare();
+    ASSERT_TRUE(pOne != NULL);
+    CCompareDocument* pTwo = NewCompare();
+    ASSERT_TRUE(pTwo != NULL);
+    m_pMain->MDIActivate(FrameOf(pTwo));
+    FrameOf(pTwo)->SetFocus();
+    ASSERT_EQ(ViewOf(pTwo), m_pMain->m_pCurrentView);
+
+    FrameOf(pOne)->SendMessage(WM_CLOSE);
+    EXPECT_EQ(ViewOf(pTwo), m_pMain->m_pCurrentView) << "the view in front is no longer current";
+
+    CCompareDocument* pThree = NewCompare();
+    ASSERT_TRUE(pThree != NULL);
+    m_pMain->MDIActivate(FrameOf(pThree));
+    FrameOf(pThree)->SetFocus();
+    ASSERT_EQ(ViewOf(pThree), m_pMain->m_pCurrentView);
+    FrameOf(pThree)->SendMessage(WM_CLOSE);
+    ASSERT_EQ(FrameOf(pTwo), m_pMain->MDIGetActive());
+    EXPECT_EQ(ViewOf(pTwo), m_pMain->m_pCurrentView);
+
+    FrameOf(pTwo)->SendMessage(WM_CLOSE);
+    EXPECT_EQ(nullptr, m_pMain->m_pCurrentView);
+}
+
 TEST(CompareDialogChecks, EachMissingOrUnreadableFileHasItsMessage)
 {
     qmtest::TempDir dir;
