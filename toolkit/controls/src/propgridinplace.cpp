@@ -591,6 +591,13 @@ LRESULT CQXPPropertyGridInplaceEdit::WindowProc(UINT message, WPARAM wParam, LPA
         m_bTyped = nChar != VK_BACK && nChar != 127;
         break;
     }
+    case WM_MOUSEWHEEL:
+        // A one-line edit has nothing to scroll: the wheel turned over it
+        // scrolls the rows, as it does over the rest of the grid (the edit
+        // moves with its row).
+        if (!(GetStyle() & ES_MULTILINE) && m_pView && m_pView->m_hWnd)
+            return m_pView->SendMessage(WM_MOUSEWHEEL, wParam, lParam);
+        break;
     case WM_PASTE:
         if (!IsMaskActive() && !(GetStyle() & (ES_MULTILINE | ES_READONLY)) && PasteLinesAsOne(m_hWnd))
             return 0;

@@ -549,6 +549,20 @@ BOOL CQXPPropertyGridView::OnViewChar(UINT nChar)
 
 LRESULT CQXPPropertyGridView::OnViewScroll(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    // An open drop-down list is a window of its own over the screen, not
+    // one of the view's children: left open it would stay where it is while
+    // its row scrolls away, and a choice taken there would go to a row out
+    // of sight. It closes as a click elsewhere closes it.
+    if (m_pGrid) {
+        CQXPPropertyGridInplaceList& list = m_pGrid->GetInplaceList();
+        if (list.m_hWnd && list.IsWindowVisible()) {
+            list.Cancel();
+            if (list.m_hWnd && list.IsWindowVisible()) {
+                SetMouseHookTarget(NULL);
+                list.ShowWindow(SW_HIDE);
+            }
+        }
+    }
     std::vector<std::pair<HWND, CRect>> children;
     for (HWND h = ::GetWindow(m_hWnd, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT))
         if (::IsWindowVisible(h)) {

@@ -542,6 +542,58 @@ TEST_F(GridPageTest, TheWheelKeepsTheInplaceEditOnItsRow)
     EXPECT_EQ(rcValue.top, rcEdit.top);
 }
 
+// The wheel turned with the pointer over the open in-place edit scrolls the
+// rows as it does over the names, the edit on its row with what was typed.
+TEST_F(GridPageTest, TheWheelOverTheInplaceEditScrollsTheRows)
+{
+    for (int i = 0; i < 30; i++)
+        pMarkup->AddChildItem(new CQXPPropertyGridItem(CString("Option ") + CString(std::to_string(i).c_str()), "v"));
+    ASSERT_TRUE(qmtest::PumpUntilInputHandled()) << "the posted refresh was handled";
+    ClickValue(pText);
+    ASSERT_EQ(EditHwnd(), ::GetFocus());
+    Type("zz");
+    CRect rcEdit;
+    ::GetWindowRect(EditHwnd(), &rcEdit);
+    qmtest::WheelAt(rcEdit.CenterPoint(), -WHEEL_DELTA);
+    ASSERT_TRUE(qmtest::PumpUntilInputHandled()) << "what the wheel posted was handled";
+    EXPECT_GT(View().GetTopIndex(), 0) << "the wheel over the edit did not scroll the rows";
+    EXPECT_EQ(EditHwnd(), ::GetFocus());
+    CRect rcValue = pText->GetValueRect();
+    ::GetWindowRect(EditHwnd(), &rcEdit);
+    View().ScreenToClient(&rcEdit);
+    EXPECT_EQ(rcValue.top, rcEdit.top);
+    EXPECT_NE(std::string::npos, EditText().find("zz"));
+}
+
+// The wheel turned over the rows while a drop-down list is open: the rows
+// scroll and the list, which would stay where it was over other rows,
+// closes as a click elsewhere closes it, the value as it was.
+TEST_F(GridPageTest, TheWheelClosesAnOpenDropDownList)
+{
+    for (int i = 0; i < 30; i++)
+        pMarkup->AddChildItem(new CQXPPropertyGridItem(CString("Option ") + CString(std::to_string(i).c_str()), "v"));
+    ASSERT_TRUE(qmtest::PumpUntilInputHandled()) << "the posted refresh was handled";
+    ClickValue(pChoice);
+    HWND hList = grid.GetInplaceList().m_hWnd;
+    ASSERT_TRUE(hList && ::IsWindowVisible(hList));
+    page.Clear();
+    CRect rcView;
+    View().GetClientRect(&rcView);
+    qmtest::WheelAt(ScreenOf(rcView, 40, rcView.Height() - 10), -WHEEL_DELTA);
+    ASSERT_TRUE(qmtest::PumpUntilInputHandled()) << "what the wheel posted was handled";
+    ASSERT_GT(View().GetTopIndex(), 0) << "the rows did not scroll";
+    EXPECT_FALSE(::IsWindowVisible(hList)) << "the list stayed open, away from its row";
+    EXPECT_EQ(View().m_hWnd, ::GetFocus());
+    EXPECT_EQ(std::vector<int>({GRIDN_CANCEL_EDIT}), CodesWithout({GRIDN_SELECTION_CHANGED}));
+    EXPECT_STREQ("auto", pChoice->GetValue());
+    // The next click on a row selects it: no list is left to swallow it.
+    CQXPPropertyGridItem* pShown = View().GetItem(View().GetTopIndex() + 1);
+    ASSERT_TRUE(pShown);
+    Sleep(::GetDoubleClickTime() + 50);
+    ClickCaption(pShown);
+    EXPECT_EQ(pShown, grid.GetSelectedItem());
+}
+
 TEST_F(GridPageTest, AccessibilityShowsATableOfRows)
 {
     ::CoInitialize(NULL);
