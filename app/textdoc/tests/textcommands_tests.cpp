@@ -1760,3 +1760,82 @@ TEST_F(TextCommandsTest, CaretUpdatesReportTheCaretPlace)
 } // namespace
 
 
+
+// A macro stored in the macro file and read back plays as the recording went:
+// letters beyond ASCII, Tab and Shift+Tab over selected lines, word moves,
+// typed markup characters, a tab and Enter, and a regular-expression Replace
+// All whose replacement holds a group and a tab.
+TEST_F(TextCommandsTest, MacroReadBackFromItsFilePlaysAsRecorded)
+{
+    ASSERT_TRUE(EnsureAppDataFolders());
+    const CString path = GetAppDataFolder() + "\\roundtrip_macros.xml";
+    ::DeleteFileA(path);
+    qmtest::MessageBoxRecorder boxes;
+    const char* before = "|int a;\r\nint b;\r\nint c;\r\n";
+    CDoodleView* pView = NewView(before);
+    ASSERT_NE(pView, nullptr);
+    CMFCScintilla& ed = pView->GetEditor();
+    ed.SetFocus();
+    pView->StartMacroRecording("round trip");
+    ::SendMessageW(ed.GetSafeHwnd(), WM_CHAR, 0x00E9, 1); // e acute
+    ed.Call(SCI_REPLACESEL, 0, (sptr_t) "\xE4\xB8\xAD"); // a CJK letter, as typing records it
+    ed.Call(SCI_LINEDOWNEXTEND);
+    ed.Call(SCI_LINEDOWNEXTEND);
+    ed.Call(SCI_TAB);
+    ed.Call(SCI_BACKTAB);
+    ed.Call(SCI_TAB);
+    ed.Call(SCI_WORDRIGHT);
+    Type(ed, "x<&\"'\t y\n");
+    pView->SetSearchFlags(FALSE, FALSE, TRUE);
+    ASSERT_EQ(pView->ReplaceAll("\\(i\\)nt", "\\1N\tT", FALSE, TRUE), 3);
+    pView->StopMacroRecording();
+    const std::string recorded = Show(ed);
+    ASSERT_NE(recorded.find("\xC3\xA9\xE4\xB8\xAD"), std::string::npos) << recorded;
+    ASSERT_TRUE(pView->GetMacro().SaveMacro(path, NULL));
+
+    CMacroStore loaded;
+    ASSERT_TRUE(loaded.LoadMacro("round trip", path));
+    CDoodleView* pOther = NewView(before);
+    ASSERT_NE(pOther, nullptr);
+    pOther->PlayMacro(loaded);
+    EXPECT_EQ(Show(pOther->GetEditor()), recorded);
+    EXPECT_TRUE(boxes.Texts().empty());
+    CloseDiscarding(pOther);
+    CloseDiscarding(pView);
+    ::DeleteFileA(path);
+}
+
+// A macro played in a read-only document changes nothing there: typing, the
+// line, case, indentation, comment, tab and trailing-blank commands, the
+// insertions, Tab over selected lines and Replace All.
+TEST_F(TextCommandsTest, MacroPlayedInAReadOnlyDocumentChangesNothing)
+{
+    qmtest::MessageBoxRecorder boxes;
+    const char* before = "|int a;  \r\n\tint b;\r\nint    c;\r\n";
+    CDoodleView* pView = NewView(before);
+    ASSERT_NE(pView, nullptr);
+    CMFCScintilla& ed = pView->GetEditor();
+    ed.SetFocus();
+    pView->StartMacroRecording("edits");
+    Type(ed, "q");
+    for (UINT id : {ID_EDIT_COMMENT, ID_EDIT_UNCOMMENT, ID_EDIT_INDENT_RIGHT, ID_EDIT_INDENT_LEFT, ID_EDIT_TABS_TO_SPACES,
+                    ID_EDIT_SPACES_TO_TABS, ID_EDIT_TRIM_TRAILING, ID_EDIT_INSERT_DATE, ID_EDIT_INSERT_FILENAME,
+                    ID_EDIT_DELETE_WORD, ID_EDIT_UPPER_CASE, ID_EDIT_DELETE_LINE, ID_EDIT_CUT_APPEND})
+        Command(id);
+    ed.Call(SCI_LINEDOWNEXTEND);
+    ed.Call(SCI_TAB);
+    pView->SetSearchFlags(FALSE, FALSE, FALSE);
+    pView->ReplaceAll("int", "long", FALSE, FALSE);
+    pView->StopMacroRecording();
+    ASSERT_NE(EditorText(ed), Parse(before).text);
+
+    CDoodleView* pOther = NewView(before);
+    ASSERT_NE(pOther, nullptr);
+    pOther->GetEditor().SetReadOnly(TRUE);
+    pOther->PlayMacro(pView->GetMacro());
+    EXPECT_EQ(EditorText(pOther->GetEditor()), Parse(before).text);
+    EXPECT_FALSE(pOther->IsPlayingMacro());
+    pOther->GetEditor().SetReadOnly(FALSE);
+    CloseDiscarding(pOther);
+    CloseDiscarding(pView);
+}
