@@ -1839,3 +1839,48 @@ TEST_F(TextCommandsTest, MacroPlayedInAReadOnlyDocumentChangesNothing)
     CloseDiscarding(pOther);
     CloseDiscarding(pView);
 }
+
+// Go To Line recorded in a macro, played where the line lies inside a folded
+// block, opens the fold as the command does: the caret is not left on a line
+// the user cannot see (a bookmark toggled or a line deleted there next would
+// be out of sight).
+TEST_F(TextCommandsTest, MacroOfGoToLineShowsTheLineWhereItPlays)
+{
+    const char* before = "|int f()\r\n{\r\n    int a;\r\n    return a;\r\n}\r\nint b;\r\n";
+    qmtest::MessageBoxRecorder boxes;
+    CDoodleView* pView = NewView(before);
+    ASSERT_NE(pView, nullptr);
+    CMFCScintilla& ed = pView->GetEditor();
+    ed.SetFocus();
+    pView->StartMacroRecording("go to");
+    {
+        dlgtest::ModalScript script({[&] {
+            HWND h = dlgtest::FindDialog("Go To Line");
+            if (h == NULL)
+                return false;
+            ::SetDlgItemTextA(h, IDC_GOTO_LINE, "4");
+            dlgtest::Click(h, IDOK);
+            return true;
+        }});
+        Command(ID_SEARCH_GOTO);
+        EXPECT_TRUE(script.Finished());
+    }
+    pView->StopMacroRecording();
+    const std::string typed = "int f()\r\n{\r\n    int a;\r\n|    return a;\r\n}\r\nint b;\r\n";
+    ASSERT_EQ(Show(ed), typed);
+
+    CDoodleView* pOther = NewView(before);
+    ASSERT_NE(pOther, nullptr);
+    CMFCScintilla& other = pOther->GetEditor();
+    other.SetFoldProperties(TRUE);
+    other.Call(SCI_COLOURISE, 0, -1);
+    ASSERT_TRUE(other.Call(SCI_GETFOLDLEVEL, 1) & SC_FOLDLEVELHEADERFLAG) << "the block is no fold";
+    other.Call(SCI_FOLDLINE, 1, SC_FOLDACTION_CONTRACT);
+    ASSERT_FALSE(other.Call(SCI_GETLINEVISIBLE, 3));
+    pOther->PlayMacro(pView->GetMacro());
+    EXPECT_EQ(Show(other), typed);
+    EXPECT_TRUE(other.Call(SCI_GETLINEVISIBLE, 3));
+    EXPECT_TRUE(boxes.Texts().empty());
+    CloseDiscarding(pOther);
+    CloseDiscarding(pView);
+}
