@@ -1884,3 +1884,58 @@ TEST_F(TextCommandsTest, MacroOfGoToLineShowsTheLineWhereItPlays)
     CloseDiscarding(pOther);
     CloseDiscarding(pView);
 }
+
+// Cut Line and Copy Line recorded in a macro over lines selected by Shift and
+// Down (the selection ends at the start of the next line) play as the command
+// does: they take the selected lines, not the unselected line after them too.
+TEST_F(TextCommandsTest, MacroOfCutOrCopyLineTakesTheSelectedLines)
+{
+    struct Case {
+        const char* name;
+        UINT id;
+        const char* after; // the text after recording, and after playing
+    } cases[] = {
+        {"Cut Line", ID_EDIT_CUT_LINE, "three\r\nfour"},
+        {"Copy Line", ID_EDIT_COPY_LINE, "one\r\ntwo\r\nthree\r\nfour"},
+    };
+    const char* before = "|one\r\ntwo\r\nthree\r\nfour";
+    auto clipboard = [] {
+        std::string text;
+        if (!OpenClipboard(NULL))
+            return std::string("(not opened)");
+        if (HANDLE h = GetClipboardData(CF_TEXT)) {
+            text = (const char*)GlobalLock(h);
+            GlobalUnlock(h);
+        }
+        CloseClipboard();
+        return text;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        qmtest::MessageBoxRecorder boxes;
+        CDoodleView* pView = NewView(before);
+        ASSERT_NE(pView, nullptr);
+        CMFCScintilla& ed = pView->GetEditor();
+        ed.SetFocus();
+        pView->StartMacroRecording("lines");
+        ed.Call(SCI_LINEDOWNEXTEND);
+        ed.Call(SCI_LINEDOWNEXTEND);
+        Command(c.id);
+        pView->StopMacroRecording();
+        ASSERT_EQ(EditorText(ed), c.after);
+        const std::string recordedClip = clipboard();
+        ASSERT_EQ(recordedClip, "one\r\ntwo\r\n");
+
+        ASSERT_TRUE(OpenClipboard(NULL));
+        EmptyClipboard();
+        CloseClipboard();
+        CDoodleView* pOther = NewView(before);
+        ASSERT_NE(pOther, nullptr);
+        pOther->PlayMacro(pView->GetMacro());
+        EXPECT_EQ(EditorText(pOther->GetEditor()), c.after);
+        EXPECT_EQ(clipboard(), recordedClip);
+        EXPECT_TRUE(boxes.Texts().empty());
+        CloseDiscarding(pOther);
+        CloseDiscarding(pView);
+    }
+}
