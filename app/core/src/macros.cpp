@@ -1,6 +1,7 @@
 // macros.cpp - the macro store and macros.xml.
 #include "macros.h"
 #include "apphelpers.h"
+#include "filehead.h"
 #include "fx/app.h"
 #include "fx/file.h"
 #include "textfile.h"
@@ -213,8 +214,35 @@ enum LoadState {
     XML_BROKEN,     // read, but not well-formed
 };
 
-// Reads the file as its bytes: text arguments may hold ANSI bytes as well as
-// UTF-8, and both must come back unchanged. A UTF-8 mark is skipped.
+// A file in the system's code page becomes the same text in UTF-8: one with
+// letters beyond ASCII, none of them UTF-8. A file that holds UTF-8 letters
+// is the editor's own, and a stray byte in it (searched for in a document
+// that had one) stays as it is, with the letters around it.
+bool CodePageTextToUtf8(std::string& data)
+{
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(data.data());
+    bool bStray = false;
+    for (size_t i = 0; i < data.size();) {
+        if (p[i] < 0x80) {
+            ++i;
+            continue;
+        }
+        const int nLength = Utf8LetterLength(p + i, data.size() - i);
+        if (nLength > 0)
+            return false;
+        bStray = true;
+        ++i;
+    }
+    std::string utf8;
+    if (!bStray || !ConvertTextCodePage(data, TRUE, FALSE, utf8))
+        return false;
+    data.swap(utf8);
+    return true;
+}
+
+// Reads the file as its bytes (the editor's own UTF-8, and any stray byte in
+// it, come back unchanged), a file in UTF-16 or in the code page as its text.
+// A UTF-8 mark is skipped.
 LoadState LoadMacroFile(LPCSTR lpszPath, TiXmlDocument& doc, CString* pError = NULL)
 {
     std::string data;
@@ -229,6 +257,12 @@ LoadState LoadMacroFile(LPCSTR lpszPath, TiXmlDocument& doc, CString* pError = N
     // by hand) is read as the same text in UTF-8; it is written back in
     // UTF-8 with the next change.
     const bool bUtf16 = Utf16TextToUtf8(data, false);
+    // One saved in the system's code page (Notepad's "ANSI") is read as its
+    // text too: taken byte for byte, a name with an accented letter was
+    // listed garbled, Run found no macro under it, and a typed accented
+    // letter put a byte into the document that is no UTF-8. It too is
+    // written back in UTF-8 with the next change.
+    const bool bCodePage = !bUtf16 && CodePageTextToUtf8(data);
     size_t nStart = 0;
     if (data.size() >= 3 && data.compare(0, 3, "\xEF\xBB\xBF") == 0)
         nStart = 3;
@@ -245,8 +279,9 @@ LoadState LoadMacroFile(LPCSTR lpszPath, TiXmlDocument& doc, CString* pError = N
             *pError = doc.ErrorDesc();
         return XML_BROKEN;
     }
-    // Its declaration still says UTF-16: the text is UTF-8 now.
-    if (bUtf16) {
+    // Its declaration still names UTF-16 or the code page: the text is
+    // UTF-8 now.
+    if (bUtf16 || bCodePage) {
         if (TiXmlNode* pFirst = doc.FirstChild()) {
             if (const TiXmlDeclaration* pDecl = pFirst->ToDeclaration())
                 doc.ReplaceChild(pFirst, TiXmlDeclaration("1.0", "UTF-8", pDecl->Standalone()));

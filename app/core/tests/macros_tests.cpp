@@ -5,6 +5,7 @@
 #include "macros.h"
 
 #include <Scintilla.h>
+#include <fx/codepage.h>
 #include <gmock/gmock.h>
 
 using coretest::FileExists;
@@ -351,4 +352,42 @@ TEST(MacroStore, DefaultFileIsInTheDataFolder)
     EXPECT_TRUE(FileExists(GetMacroFilePath().GetString()));
     CMacroStore store;
     EXPECT_TRUE(store.LoadMacro("default"));
+}
+
+// A macros.xml the user saved in the system's code page (Notepad's "ANSI"),
+// its declaration naming that code page or still saying UTF-8: its names and
+// texts read as the letters they are, the macro is found under its name and
+// types its letters in UTF-8, and the next macro recorded is added to them in
+// a file written in UTF-8. A file of the editor's own with a stray byte among
+// its UTF-8 letters stays as it was (StepsKeepTheirWholeTextThroughTheFile).
+TEST(MacroStore, CodePageFileIsReadAsItsText)
+{
+    ASSERT_EQ(1252u, fx::LegacyAnsiCodePage()) << "the test session's locale gives the file's code page";
+    for (const char* declared : {"windows-1252", "UTF-8"}) {
+        SCOPED_TRACE(declared);
+        qmtest::TempDir temp;
+        const std::string path = temp.Path("macros.xml");
+        WriteBytes(path, std::string("<?xml version=\"1.0\" encoding=\"") + declared +
+                             "\" ?>\r\n<macros>\r\n    <macro name=\"caf\xE9\">\r\n"
+                             "        <step msg=\"2170\" wparam=\"0\" lparam=\"0\" sparam=\"\xE9\" />\r\n"
+                             "        <step msg=\"2170\" wparam=\"0\" lparam=\"0\" sparam=\"\xFC\xDF!\" />\r\n"
+                             "    </macro>\r\n</macros>\r\n");
+        qmtest::MessageBoxRecorder boxes;
+
+        CString strError;
+        EXPECT_TRUE(CMacroStore::CheckMacroFile(path.c_str(), strError)) << strError.GetString();
+        EXPECT_EQ(Names(path), (std::vector<std::string>{"caf\xC3\xA9"}));
+        CMacroStore store;
+        ASSERT_TRUE(store.LoadMacro("caf\xC3\xA9", path.c_str()));
+        ASSERT_EQ(store.GetSteps().size(), 2u);
+        EXPECT_EQ(PlayText(store.GetSteps()[0]), "\xC3\xA9");
+        EXPECT_EQ(PlayText(store.GetSteps()[1]), "\xC3\xBC\xC3\x9F!");
+
+        ASSERT_TRUE(Recorded("next", {"n"}).SaveMacro(path.c_str()));
+        EXPECT_EQ(Names(path), (std::vector<std::string>{"caf\xC3\xA9", "next"}));
+        EXPECT_EQ(ReadBytes(path).rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"", 0), 0u) << ReadBytes(path);
+        EXPECT_NE(ReadBytes(path).find("sparam=\"\xC3\xBC\xC3\x9F!\""), std::string::npos) << ReadBytes(path);
+        EXPECT_FALSE(FileExists(path + ".bad"));
+        EXPECT_TRUE(boxes.Texts().empty());
+    }
 }

@@ -1021,6 +1021,19 @@ BOOL CMFCScintilla::PlayMacroStep(UINT nMsg, uptr_t wParam, sptr_t lParam)
         PlayTypedText((LPCSTR)lParam);
         return TRUE;
     }
+    // Go To Line (and a jump to a place) opened a fold around the line when
+    // it was recorded, but the component records only the move: played, the
+    // caret was left on a line hidden in a folded block. The line is shown
+    // first, as the command does.
+    if (nMsg == SCI_GOTOLINE || nMsg == SCI_GOTOPOS) {
+        // A line past either end goes to the first or last line, as the
+        // component takes it.
+        Sci_Position nLine = nMsg == SCI_GOTOLINE ? (Sci_Position)wParam : LineFromPosition((Sci_Position)wParam);
+        nLine = std::max<Sci_Position>(0, std::min<Sci_Position>(nLine, GetLineCount() - 1));
+        Call(SCI_ENSUREVISIBLEENFORCEPOLICY, (uptr_t)nLine);
+        Call(nMsg, wParam, lParam);
+        return TRUE;
+    }
     const bool bNextOrPrev = nMsg == SCI_SEARCHNEXT || nMsg == SCI_SEARCHPREV;
     const int nFlags = bNextOrPrev ? (int)wParam : GetSearchFlags();
     const bool bGuarded = (nFlags & SCFIND_REGEXP) && !(nFlags & SCFIND_CXX11REGEX);

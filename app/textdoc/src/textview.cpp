@@ -898,9 +898,13 @@ bool CDoodleView::IsMacroCommand(UINT nID)
     // text (a comment marker put in at a position, a selection made there)
     // or nothing at all (bookmarks, replacements, the clipboard's append),
     // or a step for each line of a selection (the case changes), or the
-    // caret line alone where the command takes every selected line.
+    // caret line alone where the command takes every selected line, or the
+    // line after a selection that ends at its start too, which the command
+    // leaves (Cut Line and Copy Line).
     switch (nID) {
     case ID_EDIT_DELETE_LINE:
+    case ID_EDIT_CUT_LINE:
+    case ID_EDIT_COPY_LINE:
     case ID_EDIT_UPPER_CASE:
     case ID_EDIT_LOWER_CASE:
     case ID_EDIT_COMMENT:

@@ -1760,3 +1760,182 @@ TEST_F(TextCommandsTest, CaretUpdatesReportTheCaretPlace)
 } // namespace
 
 
+
+// A macro stored in the macro file and read back plays as the recording went:
+// letters beyond ASCII, Tab and Shift+Tab over selected lines, word moves,
+// typed markup characters, a tab and Enter, and a regular-expression Replace
+// All whose replacement holds a group and a tab.
+TEST_F(TextCommandsTest, MacroReadBackFromItsFilePlaysAsRecorded)
+{
+    ASSERT_TRUE(EnsureAppDataFolders());
+    const CString path = GetAppDataFolder() + "\\roundtrip_macros.xml";
+    ::DeleteFileA(path);
+    qmtest::MessageBoxRecorder boxes;
+    const char* before = "|int a;\r\nint b;\r\nint c;\r\n";
+    CDoodleView* pView = NewView(before);
+    ASSERT_NE(pView, nullptr);
+    CMFCScintilla& ed = pView->GetEditor();
+    ed.SetFocus();
+    pView->StartMacroRecording("round trip");
+    ::SendMessageW(ed.GetSafeHwnd(), WM_CHAR, 0x00E9, 1); // e acute
+    ed.Call(SCI_REPLACESEL, 0, (sptr_t) "\xE4\xB8\xAD"); // a CJK letter, as typing records it
+    ed.Call(SCI_LINEDOWNEXTEND);
+    ed.Call(SCI_LINEDOWNEXTEND);
+    ed.Call(SCI_TAB);
+    ed.Call(SCI_BACKTAB);
+    ed.Call(SCI_TAB);
+    ed.Call(SCI_WORDRIGHT);
+    Type(ed, "x<&\"'\t y\n");
+    pView->SetSearchFlags(FALSE, FALSE, TRUE);
+    ASSERT_EQ(pView->ReplaceAll("\\(i\\)nt", "\\1N\tT", FALSE, TRUE), 3);
+    pView->StopMacroRecording();
+    const std::string recorded = Show(ed);
+    ASSERT_NE(recorded.find("\xC3\xA9\xE4\xB8\xAD"), std::string::npos) << recorded;
+    ASSERT_TRUE(pView->GetMacro().SaveMacro(path, NULL));
+
+    CMacroStore loaded;
+    ASSERT_TRUE(loaded.LoadMacro("round trip", path));
+    CDoodleView* pOther = NewView(before);
+    ASSERT_NE(pOther, nullptr);
+    pOther->PlayMacro(loaded);
+    EXPECT_EQ(Show(pOther->GetEditor()), recorded);
+    EXPECT_TRUE(boxes.Texts().empty());
+    CloseDiscarding(pOther);
+    CloseDiscarding(pView);
+    ::DeleteFileA(path);
+}
+
+// A macro played in a read-only document changes nothing there: typing, the
+// line, case, indentation, comment, tab and trailing-blank commands, the
+// insertions, Tab over selected lines and Replace All.
+TEST_F(TextCommandsTest, MacroPlayedInAReadOnlyDocumentChangesNothing)
+{
+    qmtest::MessageBoxRecorder boxes;
+    const char* before = "|int a;  \r\n\tint b;\r\nint    c;\r\n";
+    CDoodleView* pView = NewView(before);
+    ASSERT_NE(pView, nullptr);
+    CMFCScintilla& ed = pView->GetEditor();
+    ed.SetFocus();
+    pView->StartMacroRecording("edits");
+    Type(ed, "q");
+    for (UINT id : {ID_EDIT_COMMENT, ID_EDIT_UNCOMMENT, ID_EDIT_INDENT_RIGHT, ID_EDIT_INDENT_LEFT, ID_EDIT_TABS_TO_SPACES,
+                    ID_EDIT_SPACES_TO_TABS, ID_EDIT_TRIM_TRAILING, ID_EDIT_INSERT_DATE, ID_EDIT_INSERT_FILENAME,
+                    ID_EDIT_DELETE_WORD, ID_EDIT_UPPER_CASE, ID_EDIT_DELETE_LINE, ID_EDIT_CUT_APPEND})
+        Command(id);
+    ed.Call(SCI_LINEDOWNEXTEND);
+    ed.Call(SCI_TAB);
+    pView->SetSearchFlags(FALSE, FALSE, FALSE);
+    pView->ReplaceAll("int", "long", FALSE, FALSE);
+    pView->StopMacroRecording();
+    ASSERT_NE(EditorText(ed), Parse(before).text);
+
+    CDoodleView* pOther = NewView(before);
+    ASSERT_NE(pOther, nullptr);
+    pOther->GetEditor().SetReadOnly(TRUE);
+    pOther->PlayMacro(pView->GetMacro());
+    EXPECT_EQ(EditorText(pOther->GetEditor()), Parse(before).text);
+    EXPECT_FALSE(pOther->IsPlayingMacro());
+    pOther->GetEditor().SetReadOnly(FALSE);
+    CloseDiscarding(pOther);
+    CloseDiscarding(pView);
+}
+
+// Go To Line recorded in a macro, played where the line lies inside a folded
+// block, opens the fold as the command does: the caret is not left on a line
+// the user cannot see (a bookmark toggled or a line deleted there next would
+// be out of sight).
+TEST_F(TextCommandsTest, MacroOfGoToLineShowsTheLineWhereItPlays)
+{
+    const char* before = "|int f()\r\n{\r\n    int a;\r\n    return a;\r\n}\r\nint b;\r\n";
+    qmtest::MessageBoxRecorder boxes;
+    CDoodleView* pView = NewView(before);
+    ASSERT_NE(pView, nullptr);
+    CMFCScintilla& ed = pView->GetEditor();
+    ed.SetFocus();
+    pView->StartMacroRecording("go to");
+    {
+        dlgtest::ModalScript script({[&] {
+            HWND h = dlgtest::FindDialog("Go To Line");
+            if (h == NULL)
+                return false;
+            ::SetDlgItemTextA(h, IDC_GOTO_LINE, "4");
+            dlgtest::Click(h, IDOK);
+            return true;
+        }});
+        Command(ID_SEARCH_GOTO);
+        EXPECT_TRUE(script.Finished());
+    }
+    pView->StopMacroRecording();
+    const std::string typed = "int f()\r\n{\r\n    int a;\r\n|    return a;\r\n}\r\nint b;\r\n";
+    ASSERT_EQ(Show(ed), typed);
+
+    CDoodleView* pOther = NewView(before);
+    ASSERT_NE(pOther, nullptr);
+    CMFCScintilla& other = pOther->GetEditor();
+    other.SetFoldProperties(TRUE);
+    other.Call(SCI_COLOURISE, 0, -1);
+    ASSERT_TRUE(other.Call(SCI_GETFOLDLEVEL, 1) & SC_FOLDLEVELHEADERFLAG) << "the block is no fold";
+    other.Call(SCI_FOLDLINE, 1, SC_FOLDACTION_CONTRACT);
+    ASSERT_FALSE(other.Call(SCI_GETLINEVISIBLE, 3));
+    pOther->PlayMacro(pView->GetMacro());
+    EXPECT_EQ(Show(other), typed);
+    EXPECT_TRUE(other.Call(SCI_GETLINEVISIBLE, 3));
+    EXPECT_TRUE(boxes.Texts().empty());
+    CloseDiscarding(pOther);
+    CloseDiscarding(pView);
+}
+
+// Cut Line and Copy Line recorded in a macro over lines selected by Shift and
+// Down (the selection ends at the start of the next line) play as the command
+// does: they take the selected lines, not the unselected line after them too.
+TEST_F(TextCommandsTest, MacroOfCutOrCopyLineTakesTheSelectedLines)
+{
+    struct Case {
+        const char* name;
+        UINT id;
+        const char* after; // the text after recording, and after playing
+    } cases[] = {
+        {"Cut Line", ID_EDIT_CUT_LINE, "three\r\nfour"},
+        {"Copy Line", ID_EDIT_COPY_LINE, "one\r\ntwo\r\nthree\r\nfour"},
+    };
+    const char* before = "|one\r\ntwo\r\nthree\r\nfour";
+    auto clipboard = [] {
+        std::string text;
+        if (!OpenClipboard(NULL))
+            return std::string("(not opened)");
+        if (HANDLE h = GetClipboardData(CF_TEXT)) {
+            text = (const char*)GlobalLock(h);
+            GlobalUnlock(h);
+        }
+        CloseClipboard();
+        return text;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        qmtest::MessageBoxRecorder boxes;
+        CDoodleView* pView = NewView(before);
+        ASSERT_NE(pView, nullptr);
+        CMFCScintilla& ed = pView->GetEditor();
+        ed.SetFocus();
+        pView->StartMacroRecording("lines");
+        ed.Call(SCI_LINEDOWNEXTEND);
+        ed.Call(SCI_LINEDOWNEXTEND);
+        Command(c.id);
+        pView->StopMacroRecording();
+        ASSERT_EQ(EditorText(ed), c.after);
+        const std::string recordedClip = clipboard();
+        ASSERT_EQ(recordedClip, "one\r\ntwo\r\n");
+
+        ASSERT_TRUE(OpenClipboard(NULL));
+        EmptyClipboard();
+        CloseClipboard();
+        CDoodleView* pOther = NewView(before);
+        ASSERT_NE(pOther, nullptr);
+        pOther->PlayMacro(pView->GetMacro());
+        EXPECT_EQ(EditorText(pOther->GetEditor()), c.after);
+        EXPECT_EQ(clipboard(), recordedClip);
+        EXPECT_TRUE(boxes.Texts().empty());
+        CloseDiscarding(pOther);
+        CloseDiscarding(pView);
+    }
+}
