@@ -822,8 +822,12 @@ BOOL CQXPPopupBar::SetTrackingMode(int bMode, BOOL bSelectFirst, BOOL bKeyboard)
             if (pParent && pParent->GetPopupedIndex() == m_pControlPopup->GetIndex()) {
                 pParent->m_nPopuped = -1;
                 // The menu closed by itself (a command, Esc, a click
-                // outside): the bar that opened it stops tracking too.
-                if (pParent->GetType() != qxpBarTypePopup && pParent->IsTrackingMode())
+                // outside): the bar that opened it stops tracking too. A
+                // popup that opened it (a toolbar-style popup, a ribbon's
+                // tab popup) stays: Esc goes back to it, and a command or a
+                // click outside closes the whole chain anyway.
+                if (pParent->GetType() != qxpBarTypePopup && pParent->GetPosition() != qxpBarPopup &&
+                    pParent->IsTrackingMode())
                     pParent->SetTrackingMode(FALSE);
             }
             m_pControlPopup->RedrawParent();

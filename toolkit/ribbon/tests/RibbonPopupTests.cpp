@@ -279,6 +279,38 @@ TEST_F(RibbonBarTest, QuickAccessCommandsThatDoNotFitShowInTheMorePopup)
     EXPECT_EQ(nExpected, frame.m_commands[0]);
 }
 
+// The customise menu opened from the QAT's overflow popup: Escape closes the
+// menu alone and the overflow popup stays; the next Escape closes it.
+TEST_F(RibbonBarTest, EscapeFromTheMorePopupsCustomiseMenuGoesBackToTheMorePopup)
+{
+    for (int i = 0; i < 36; i++)
+        Ribbon()->AddQuickAccessControl(qxpControlButton, ID_R_CUT)->SetCaption("Command");
+    frame.SetWindowPos(NULL, 0, 0, 500, 480, SWP_NOMOVE | SWP_NOZORDER);
+    Relayout();
+    CQXPControl* pMore = Ribbon()->GetQuickAccessMoreButton();
+    ASSERT_TRUE(pMore->IsVisible(0));
+    qmtest::ClickAt(ScreenPoint(pMore->GetRect().CenterPoint()));
+    CQXPRibbonBarMorePopupToolBar* pPopup = NULL;
+    ASSERT_TRUE(qmtest::PumpUntil(
+        [&] { return IsOpen(pPopup = dynamic_cast<CQXPRibbonBarMorePopupToolBar*>(pMore->GetCommandBar())); }));
+    CQXPControl* pCustomize = pPopup->GetControls()->GetAt(pPopup->GetControls()->GetCount() - 1);
+    ASSERT_EQ(QXP_ID_RIBBON_QAT_CUSTOMIZE, pCustomize->GetID());
+    CPoint pt = pCustomize->GetRect().CenterPoint();
+    pPopup->ClientToScreen(&pt);
+    qmtest::ClickAt(pt);
+    auto menu = [&] { return dynamic_cast<CQXPPopupBar*>(pCustomize->GetCommandBar()); };
+    ASSERT_TRUE(qmtest::PumpUntil([&] { return IsOpen(menu()); }));
+    ::SetFocus(frame.GetSafeHwnd());
+    qmtest::KeyStroke(VK_ESCAPE);
+    EXPECT_TRUE(qmtest::PumpUntil([&] { return !IsOpen(menu()); }));
+    EXPECT_TRUE(IsOpen(pPopup)) << "the overflow popup stays open";
+    EXPECT_TRUE(pPopup->IsTrackingMode());
+    ::SetFocus(frame.GetSafeHwnd());
+    qmtest::KeyStroke(VK_ESCAPE);
+    EXPECT_TRUE(qmtest::PumpUntil([&] { return !IsOpen(pPopup); }));
+    EXPECT_TRUE(frame.m_commands.empty());
+}
+
 // ---------------------------------------------------------------------------
 // Keytips: Alt, a tab's key, a control's key; Escape steps back.
 
@@ -944,6 +976,66 @@ TEST_F(RibbonKeyTipTest, InATabPopupAControlHiddenInACollapsedGroupRunsFromItsKe
     ASSERT_TRUE(pGroupPopup != NULL) << "run through the copy's group popup";
     EXPECT_EQ(pStylesCopy, pGroupPopup->GetSourceGroup());
     EXPECT_TRUE(qmtest::PumpUntil([&] { return !IsOpen(pPopup) && !Ribbon()->IsTrackingMode(); }));
+}
+
+// Escape in a collapsed group's popup opened from a minimised ribbon's tab
+// popup closes that group's popup alone: the tab popup stays (with its own
+// tips when the keys opened them), and the next Escape closes it. Both ways
+// in: Alt, H and the group's key, or the pointer on the tab and the group.
+TEST_F(RibbonKeyTipTest, InATabPopupEscapeFromACollapsedGroupsPopupGoesBackToTheTabPopup)
+{
+    CQXPRibbonGroup* pStyles = CollapseStylesGroup();
+    ASSERT_TRUE(pStyles != NULL);
+    for (const bool bKeys : {true, false}) {
+        SCOPED_TRACE(bKeys ? "from the keys" : "from the pointer");
+        CQXPRibbonTabPopupToolBar* pPopup = NULL;
+        if (bKeys) {
+            pPopup = MinimiseAndOpenHomeFromKeys();
+        } else {
+            Ribbon()->SetRibbonMinimized(TRUE);
+            Relayout();
+            qmtest::PumpFor(::GetDoubleClickTime() + 100);
+            qmtest::ClickAt(TabCentre(0));
+            qmtest::PumpUntil(
+                [&] { return IsOpen(pPopup = dynamic_cast<CQXPRibbonTabPopupToolBar*>(Ribbon()->GetTabPopup())); });
+        }
+        ASSERT_TRUE(IsOpen(pPopup));
+        CQXPRibbonGroup* pStylesCopy = pPopup->GetGroups()->GetAt(4);
+        ASSERT_TRUE(pStylesCopy->IsCollapsed());
+        CQXPRibbonGroupControlPopup* pButton = pStylesCopy->GetPopupButton();
+        if (bKeys) {
+            const CQXPKeyboardTip* pTip = TipOf(pButton);
+            ASSERT_TRUE(pTip != NULL) << Texts();
+            const CString strText = pTip->strText;
+            for (int i = 0; i < strText.GetLength(); i++)
+                Key((WORD)strText[i]);
+        } else {
+            CPoint pt = pButton->GetRect().CenterPoint();
+            pPopup->ClientToScreen(&pt);
+            qmtest::ClickAt(pt);
+        }
+        ASSERT_TRUE(qmtest::PumpUntil([&] { return IsOpen(dynamic_cast<CQXPPopupBar*>(pButton->GetCommandBar())); }));
+        if (bKeys)
+            ASSERT_TRUE(qmtest::PumpUntil([&] { return Tips() && Tips()->GetBar() == pButton->GetCommandBar(); }));
+        Key(VK_ESCAPE);
+        EXPECT_TRUE(qmtest::PumpUntil([&] { return !IsOpen(dynamic_cast<CQXPPopupBar*>(pButton->GetCommandBar())); }));
+        if (bKeys)
+            EXPECT_TRUE(qmtest::PumpUntil([&] {
+                const CQXPKeyboardTip* p = TipOf(pButton);
+                return Tips() && Tips()->GetBar() == pPopup && p && p->hWnd && ::IsWindowVisible(p->hWnd);
+            })) << Texts();
+        EXPECT_TRUE(IsOpen(pPopup)) << "the tab popup stays open";
+        EXPECT_TRUE(Ribbon()->GetTabPopup() == pPopup);
+        EXPECT_TRUE(pPopup->IsTrackingMode());
+        EXPECT_TRUE(frame.m_commands.empty());
+        Key(VK_ESCAPE);
+        EXPECT_TRUE(qmtest::PumpUntil([&] { return !IsOpen(pPopup); }));
+        EXPECT_TRUE(Ribbon()->IsRibbonMinimized());
+        frame.GetCommandBars()->ClosePopups();
+        Ribbon()->SetRibbonMinimized(FALSE);
+        Relayout();
+        qmtest::PumpFor(50);
+    }
 }
 
 // A split button in a minimised ribbon's tab popup and in a collapsed
