@@ -238,6 +238,10 @@ private:
     // header's line, lines that each end in ";", and nothing before the
     // block open on its line (comments count as blanks).
     bool IsKnrDeclarations(Sci_Position nFrom, Sci_Position nTo);
+    // The code of a line within [nFrom, nTo), its comments as blanks; false
+    // when that is longer than nMaxLine.
+    bool ReadLineCode(Sci_Position nLine, Sci_Position nFrom, Sci_Position nTo, Sci_Position nMaxLine,
+                      std::string& code);
     // Whether a later header stands between a header's end and its block
     // open (kRuleLastHeaderTakesBody).
     bool HeaderBeforeBody(Sci_Position nFrom, Sci_Position nTo);

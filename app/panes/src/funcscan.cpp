@@ -831,6 +831,25 @@ bool CFunctionScan::FollowsEnd(const FunctionEntry& entry)
     return true;
 }
 
+bool CFunctionScan::ReadLineCode(Sci_Position nLine, Sci_Position nFrom, Sci_Position nTo, Sci_Position nMaxLine,
+                                 std::string& code)
+{
+    const Sci_Position nStart = std::max(nFrom, m_editor.PositionFromLine(nLine));
+    const Sci_Position nEnd = std::min(nTo, m_editor.GetLineEndPosition(nLine));
+    if (nEnd - nStart > nMaxLine)
+        return false;
+    m_pace.Read(nEnd - nStart);
+    // Comments (and preprocessor lines) count as blanks.
+    code.assign((size_t)std::max<Sci_Position>(nEnd - nStart, 0) + 1, '\0');
+    if (nEnd > nStart)
+        m_editor.GetTextRange(nStart, nEnd, &code[0]);
+    code.resize((size_t)std::max<Sci_Position>(nEnd - nStart, 0));
+    for (size_t i = 0; i < code.size(); i++)
+        if (!isspace((unsigned char)code[i]) && InComment(nStart + (Sci_Position)i, nStart + (Sci_Position)i + 1))
+            code[i] = ' ';
+    return true;
+}
+
 bool CFunctionScan::IsKnrDeclarations(Sci_Position nFrom, Sci_Position nTo)
 {
     // A few dozen lines at most, none of them long.
@@ -842,18 +861,8 @@ bool CFunctionScan::IsKnrDeclarations(Sci_Position nFrom, Sci_Position nTo)
     bool bDeclared = false;
     std::string code;
     for (Sci_Position nLine = nFirstLine; nLine <= nLastLine; nLine++) {
-        const Sci_Position nStart = nLine == nFirstLine ? nFrom : m_editor.PositionFromLine(nLine);
-        const Sci_Position nEnd = nLine == nLastLine ? nTo : m_editor.GetLineEndPosition(nLine);
-        if (nEnd - nStart > kMaxLine)
+        if (!ReadLineCode(nLine, nFrom, nTo, kMaxLine, code))
             return false;
-        m_pace.Read(nEnd - nStart);
-        // The line's code: comments count as blanks.
-        code.assign((size_t)(nEnd - nStart) + 1, '\0');
-        m_editor.GetTextRange(nStart, nEnd, &code[0]);
-        code.resize((size_t)(nEnd - nStart));
-        for (size_t i = 0; i < code.size(); i++)
-            if (!isspace((unsigned char)code[i]) && InComment(nStart + (Sci_Position)i, nStart + (Sci_Position)i + 1))
-                code[i] = ' ';
         const size_t nLast = code.find_last_not_of(" \t\r\n\f\v");
         if (nLast == std::string::npos)
             continue;
@@ -941,18 +950,8 @@ bool CFunctionScan::HeaderBeforeBody(Sci_Position nFrom, Sci_Position nTo)
     char chBefore = ')'; // the header ends with its parameters
     std::string code;
     for (Sci_Position nLine = nFirstLine; nLine <= nLastLine; nLine++) {
-        const Sci_Position nStart = nLine == nFirstLine ? nFrom : m_editor.PositionFromLine(nLine);
-        const Sci_Position nEnd = nLine == nLastLine ? nTo : m_editor.GetLineEndPosition(nLine);
-        if (nEnd - nStart > kMaxLine)
+        if (!ReadLineCode(nLine, nFrom, nTo, kMaxLine, code))
             return false;
-        m_pace.Read(nEnd - nStart);
-        // The line's code: comments (and preprocessor lines) count as blanks.
-        code.assign((size_t)(nEnd - nStart) + 1, '\0');
-        m_editor.GetTextRange(nStart, nEnd, &code[0]);
-        code.resize((size_t)(nEnd - nStart));
-        for (size_t i = 0; i < code.size(); i++)
-            if (!isspace((unsigned char)code[i]) && InComment(nStart + (Sci_Position)i, nStart + (Sci_Position)i + 1))
-                code[i] = ' ';
         const size_t nLast = code.find_last_not_of(" \t\r\n\f\v");
         if (nLast == std::string::npos)
             continue;

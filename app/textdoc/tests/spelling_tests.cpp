@@ -91,6 +91,21 @@ protected:
         };
     }
 
+    // Whatever word is shown: noted, and the check ends.
+    static Step NoteAndClose(std::vector<Shown>& shown)
+    {
+        return [&shown] {
+            HWND hDlg = FindDialog("Spell Checker");
+            if (hDlg == NULL)
+                return false;
+            Shown s;
+            s.word = WindowText(GetDlgItem(hDlg, IDC_SPELL_WORD));
+            shown.push_back(s);
+            Click(hDlg, IDCANCEL);
+            return true;
+        };
+    }
+
     // Selects the suggestion with that text; false when the list has none.
     static bool ChooseSuggestion(HWND hDlg, const std::string& word)
     {
@@ -284,16 +299,7 @@ TEST_F(SpellingTest, AColumnBlockIsCheckedPieceByPiece)
                }),
         OnWord(ed, shown, "ok", [](HWND hDlg) { Click(hDlg, IDC_SPELL_IGNORE); }),
         // A word beside the block: noted, and the check ends.
-        [&] {
-            HWND hDlg = FindDialog("Spell Checker");
-            if (hDlg == NULL)
-                return false;
-            Shown s;
-            s.word = WindowText(GetDlgItem(hDlg, IDC_SPELL_WORD));
-            shown.push_back(s);
-            Click(hDlg, IDCANCEL);
-            return true;
-        },
+        NoteAndClose(shown),
     });
     Spelling();
     std::vector<std::string> words;
@@ -523,16 +529,7 @@ TEST_F(SpellingTest, IgnoreAllAndAddKeepTheWordShownNotAPickedSuggestion)
                    Click(hDlg, IDC_SPELL_ADD);
                }),
         // A word asked about again: noted, and the check ends.
-        [&] {
-            HWND hDlg = FindDialog("Spell Checker");
-            if (hDlg == NULL)
-                return false;
-            Shown s;
-            s.word = WindowText(GetDlgItem(hDlg, IDC_SPELL_WORD));
-            shown.push_back(s);
-            Click(hDlg, IDCANCEL);
-            return true;
-        },
+        NoteAndClose(shown),
     });
     Spelling();
     EXPECT_TRUE(bPicked);
